@@ -1,0 +1,67 @@
+// `tessaloquin info`: what a host learns about a plug-in before it draws.
+#include <CLI/CLI.hpp>
+
+#include <cstdio>
+#include <string>
+
+#include "Commands.h"
+#include "DefaultPlugin.h"
+#include "PluginLibrary.h"
+
+namespace {
+
+std::string fixedText(const char* field, size_t size) {
+  std::string text(field, size);
+  const size_t end = text.find('\0');
+  return end == std::string::npos ? text : text.substr(0, end);
+}
+
+}  // namespace
+
+void addInfoCommand(CLI::App& app, InfoOptions& options, int& status) {
+  CLI::App* command = app.add_subcommand("info", "Print a plug-in's identity, capabilities and parameters");
+  command->add_option("plugin", options.pluginPath, "Plug-in library (default: the one built beside this tool)");
+  command->callback([&options, &status] { status = runInfo(options); });
+}
+
+int runInfo(const InfoOptions& options) {
+  const std::string path = options.pluginPath.empty() ? defaultPluginPath() : options.pluginPath;
+  std::string error;
+  auto plugin = host::PluginLibrary::load(path, error);
+  if (!plugin) {
+    std::fprintf(stderr, "tessaloquin: %s\n", error.c_str());
+    return 1;
+  }
+  const FFPluginInfoRecord* info = plugin->info();
+  if (info == nullptr) {
+    std::fprintf(stderr, "tessaloquin: %s answers no information record\n", path.c_str());
+    return 1;
+  }
+  plugin->initialise();
+
+  std::printf("Plug-in      %s\n", path.c_str());
+  std::printf("Name         %s\n", fixedText(info->name, sizeof info->name).c_str());
+  std::printf("Unique ID    %s\n", fixedText(info->uniqueId, sizeof info->uniqueId).c_str());
+  std::printf("FFGL API     %u.%u\n", info->apiMajorVersion, info->apiMinorVersion);
+  std::printf("Type         %u (%s)\n", info->pluginType, host::pluginTypeName(info->pluginType));
+  if (const FFExtendedInfoRecord* extended = plugin->extendedInfo()) {
+    std::printf("Version      %u.%u\n", extended->pluginMajorVersion, extended->pluginMinorVersion);
+    if (extended->description) std::printf("Description  %s\n", extended->description);
+    if (extended->about) std::printf("About        %s\n", extended->about);
+  }
+  std::printf("Capabilities host time %u, min inputs %u, max inputs %u, top-left textures %u\n",
+              plugin->capability(FF_CAP_SET_TIME), plugin->capability(FF_CAP_MINIMUM_INPUT_FRAMES),
+              plugin->capability(FF_CAP_MAXIMUM_INPUT_FRAMES),
+              plugin->capability(FF_CAP_TOP_LEFT_TEXTURE_ORIENTATION));
+
+  const auto parameters = plugin->parameters();
+  std::printf("Parameters   %u\n", plugin->parameterCount());
+  std::printf("  %-5s %-16s %-9s %-9s %s\n", "index", "name", "type", "default", "range");
+  for (const host::ParameterInfo& param : parameters) {
+    std::printf("  %-5u %-16s %-9s %-9g %g..%g\n", param.index, param.name.c_str(),
+                host::parameterTypeName(param.type), static_cast<double>(param.defaultValue),
+                static_cast<double>(param.range.min), static_cast<double>(param.range.max));
+  }
+  plugin->deinitialise();
+  return 0;
+}

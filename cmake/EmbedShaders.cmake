@@ -1,0 +1,10 @@
+# embed_text(<output .cpp> <input file> <symbol>): generates a source holding the file as text.
+function(embed_text output input symbol)
+  add_custom_command(
+    OUTPUT "${output}"
+    COMMAND "${CMAKE_COMMAND}" -DINPUT=${input} -DOUTPUT=${output} -DSYMBOL=${symbol}
+            -P "${PROJECT_SOURCE_DIR}/cmake/EmbedText.cmake"
+    DEPENDS "${input}" "${PROJECT_SOURCE_DIR}/cmake/EmbedText.cmake"
+    COMMENT "Embedding ${input}"
+    VERBATIM)
+endfunction()

@@ -1,0 +1,248 @@
+// The two exported entry points, and the dispatch of host function codes onto
+// the registered plug-in's objects.
+#include <cstdio>
+#include <new>
+
+#include "FFGLFloatBits.h"
+#include "FFGLGlew.h"
+#include "FFGLPlugin.h"
+#include "FFGLPluginInfo.h"
+#include "FFGLTypes.h"
+
+namespace {
+
+// The layer's process-wide state, as the interface requires it.
+CFFGLPlugin* parameterInfoInstance = nullptr;
+FFLogCallback hostLogCallback = nullptr;
+char parameterDisplayBuffer[16];
+
+constexpr FFMixed failure() { return FFMixed{FF_FAIL}; }
+constexpr FFMixed result(uint32_t value) { return FFMixed{value}; }
+
+// Makes one object through the factory; null when the factory fails or throws.
+CFFGLPlugin* createObject() {
+  const CFFGLPluginInfo* info = CFFGLPluginInfo::Registered();
+  if (info == nullptr || info->GetFactory() == nullptr) return nullptr;
+  CFFGLPlugin* object = nullptr;
+  try {
+    if (info->GetFactory()(&object) != FF_SUCCESS) {
+      delete object;
+      return nullptr;
+    }
+  } catch (...) {
+    return nullptr;
+  }
+  return object;
+}
+
+const CFFGLPlugin* parameterInfo() {
+  if (parameterInfoInstance == nullptr) parameterInfoInstance = createObject();
+  return parameterInfoInstance;
+}
+
+FFResult initialise() { return parameterInfo() ? FF_SUCCESS : FF_FAIL; }
+
+FFResult deinitialise() {
+  delete parameterInfoInstance;
+  parameterInfoInstance = nullptr;
+  return FF_SUCCESS;
+}
+
+FFMixed parameterName(uint32_t index) {
+  const CFFGLPlugin* info = parameterInfo();
+  const char* name = info ? info->GetParamName(index) : nullptr;
+  return ffglMixedFromPointer(name);
+}
+
+FFMixed parameterDefault(uint32_t index) {
+  const CFFGLPlugin* info = parameterInfo();
+  float value = 0.0f;
+  if (info == nullptr || !info->GetParamDefault(index, value)) return failure();
+  return ffglMixedFromFloat(value);
+}
+
+FFMixed parameterType(uint32_t index) {
+  const CFFGLPlugin* info = parameterInfo();
+  return result(info ? info->GetParamType(index) : FF_FAIL);
+}
+
+FFResult parameterRange(FFGetRangeRecord* record) {
+  const CFFGLPlugin* info = parameterInfo();
+  if (record == nullptr || info == nullptr) return FF_FAIL;
+  FFRange range{};
+  if (!info->GetParamRange(record->parameterNumber, range)) return FF_FAIL;
+  record->range = range;
+  return FF_SUCCESS;
+}
+
+FFMixed capability(uint32_t code) {
+  const CFFGLPlugin* info = parameterInfo();
+  return result(info ? info->GetPluginCaps(code) : FF_UNSUPPORTED);
+}
+
+FFMixed instantiate(const FFViewportRecord* viewport) {
+  if (viewport == nullptr) return failure();
+  const CFFGLPlugin* info = parameterInfo();
+  if (info == nullptr) return failure();
+  CFFGLPlugin* object = createObject();
+  if (object == nullptr) return failure();
+
+  const uint32_t count = info->GetNumParams();
+  for (uint32_t index = 0; index < count; ++index) {
+    float value = 0.0f;
+    info->GetParamDefault(index, value);
+    if (object->SetParameterValue(index, value) != FF_SUCCESS) {
+      delete object;
+      return failure();
+    }
+  }
+
+  object->SetViewport(*viewport);
+  if (!ffglInitialiseGlewOnce() || object->SetupGl(viewport) != FF_SUCCESS) {
+    object->ReleaseGl();
+    delete object;
+    return failure();
+  }
+  return ffglMixedFromPointer(object);
+}
+
+FFResult deinstantiate(CFFGLPlugin* object) {
+  object->OnDeinstantiate();
+  object->ReleaseGl();
+  delete object;
+  return FF_SUCCESS;
+}
+
+FFResult setParameter(CFFGLPlugin* object, const FFSetParameterRecord* record) {
+  if (record == nullptr) return FF_FAIL;
+  return object->SetParameterValue(record->parameterNumber,
+                                   ffglFloatFromBits(record->newParameterValue.UIntValue));
+}
+
+FFMixed parameterDisplay(CFFGLPlugin* object, uint32_t index) {
+  const CFFGLPlugin* info = parameterInfo();
+  if (info == nullptr || index >= info->GetNumParams()) return ffglMixedFromPointer(nullptr);
+  object->FormatParameterDisplay(index, parameterDisplayBuffer, sizeof parameterDisplayBuffer);
+  return ffglMixedFromPointer(parameterDisplayBuffer);
+}
+
+FFResult processOpenGl(CFFGLPlugin* object, const FFProcessRecord* frame) {
+  if (frame == nullptr) return FF_FAIL;
+  if (!object->HasDrawnFirstFrame()) {
+    object->OnFirstFrame();
+    object->MarkFirstFrameDrawn();
+  }
+  return object->RenderFrame(frame);
+}
+
+// Codes that need no instance.
+bool dispatchGlobal(uint32_t code, FFMixed input, FFMixed& answer) {
+  const CFFGLPluginInfo* info = CFFGLPluginInfo::Registered();
+  switch (code) {
+    case FF_GET_INFO:
+      answer = info ? ffglMixedFromPointer(info->GetPluginInfo()) : failure();
+      return true;
+    case FF_GET_EXTENDED_INFO:
+      answer = info ? ffglMixedFromPointer(info->GetPluginExtendedInfo()) : failure();
+      return true;
+    case FF_INITIALISE_V2:
+      answer = result(initialise());
+      return true;
+    case FF_GET_NUM_PARAMETERS: {
+      const CFFGLPlugin* params = parameterInfo();
+      answer = params ? result(params->GetNumParams()) : failure();
+      return true;
+    }
+    case FF_GET_PARAMETER_NAME:
+      answer = parameterName(input.UIntValue);
+      return true;
+    case FF_GET_PARAMETER_DEFAULT:
+      answer = parameterDefault(input.UIntValue);
+      return true;
+    case FF_GET_PARAMETER_TYPE:
+      answer = parameterType(input.UIntValue);
+      return true;
+    case FF_GET_RANGE:
+      answer = result(parameterRange(static_cast<FFGetRangeRecord*>(input.PointerValue)));
+      return true;
+    case FF_DEINITIALISE:
+      answer = result(deinitialise());
+      return true;
+    case FF_GET_PLUGIN_CAPS:
+      answer = capability(input.UIntValue);
+      return true;
+    case FF_INSTANTIATE_GL:
+      answer = instantiate(static_cast<const FFViewportRecord*>(input.PointerValue));
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Codes that act on a live instance; the caller has checked it is not null.
+FFMixed dispatchInstance(uint32_t code, FFMixed input, CFFGLPlugin* object) {
+  switch (code) {
+    case FF_SET_PARAMETER:
+      return result(setParameter(object, static_cast<const FFSetParameterRecord*>(input.PointerValue)));
+    case FF_GET_PARAMETER:
+      return ffglMixedFromFloat(object->GetParameterValue(input.UIntValue));
+    case FF_GET_PARAMETER_DISPLAY:
+      return parameterDisplay(object, input.UIntValue);
+    case FF_PROCESS_OPENGL:
+      return result(processOpenGl(object, static_cast<const FFProcessRecord*>(input.PointerValue)));
+    case FF_DEINSTANTIATE_GL:
+      return result(deinstantiate(object));
+    case FF_SET_TIME: {
+      const auto* seconds = static_cast<const double*>(input.PointerValue);
+      if (seconds == nullptr) return failure();
+      object->SetHostTime(*seconds);
+      return result(FF_SUCCESS);
+    }
+    case FF_RESIZE: {
+      const auto* viewport = static_cast<const FFViewportRecord*>(input.PointerValue);
+      if (viewport == nullptr) return failure();
+      object->SetViewport(*viewport);
+      return result(FF_SUCCESS);
+    }
+    case FF_SET_BEAT_INFO: {
+      const auto* beat = static_cast<const FFBeatInfoRecord*>(input.PointerValue);
+      if (beat == nullptr) return failure();
+      object->SetBeatInfo(beat->bpm, beat->barPhase);
+      return result(FF_SUCCESS);
+    }
+    case FF_SET_HOST_INFO: {
+      const auto* host = static_cast<const FFHostInfoRecord*>(input.PointerValue);
+      if (host == nullptr) return failure();
+      object->SetHostInfo(host->name, host->version);
+      return result(FF_SUCCESS);
+    }
+    case FF_SET_SAMPLE_RATE:
+      object->SetSampleRate(input.UIntValue);
+      return result(FF_SUCCESS);
+    case FF_GET_INPUT_STATUS:
+      return result(object->GetInputStatus(input.UIntValue));
+    default:
+      return failure();
+  }
+}
+
+}  // namespace
+
+extern "C" {
+
+FFGL_EXPORT FFMixed FFGL_CALL plugMain(uint32_t functionCode, FFMixed inputValue,
+                                       void* instanceId) {
+  try {
+    FFMixed answer{};
+    if (dispatchGlobal(functionCode, inputValue, answer)) return answer;
+    if (instanceId == nullptr) return failure();
+    return dispatchInstance(functionCode, inputValue, static_cast<CFFGLPlugin*>(instanceId));
+  } catch (...) {
+    // Nothing may cross the library boundary.
+    return failure();
+  }
+}
+
+FFGL_EXPORT void FFGL_CALL SetLogCallback(FFLogCallback callback) { hostLogCallback = callback; }
+
+}  // extern "C"

@@ -1,0 +1,14 @@
+// GLEW initialisation as the layer and its plug-ins need it.
+#pragma once
+
+// Whether an answer of glewInit means the GL entry points are usable. Debian's
+// GLEW is built for GLX: in an EGL context it loads every entry point and then
+// answers GLEW_ERROR_NO_GLX_DISPLAY, which on Linux is therefore a success.
+bool ffglGlewAnswerIsSuccess(unsigned int glewAnswer);
+
+// Calls glewInit (GL context current) and judges the answer.
+bool ffglCallGlewInit();
+
+// The layer's one-time initialisation: the first call runs glewInit, every
+// later call in the process returns that first outcome.
+bool ffglInitialiseGlewOnce();

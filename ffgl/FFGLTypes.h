@@ -1,0 +1,181 @@
+// Binary types, function codes and records of the FFGL 2 plug-in interface.
+// Shared by the plug-in layer and by host code that drives a plug-in.
+#pragma once
+
+#include <cstdint>
+
+#ifdef _WIN32
+#define FFGL_CALL __stdcall
+#define FFGL_EXPORT __declspec(dllexport)
+#else
+#define FFGL_CALL
+#define FFGL_EXPORT __attribute__((visibility("default")))
+#endif
+
+union FFMixed {
+  uint32_t UIntValue;
+  void* PointerValue;
+};
+static_assert(sizeof(FFMixed) == sizeof(void*), "FFMixed is one machine word");
+
+using FFResult = uint32_t;
+
+constexpr FFResult FF_SUCCESS = 0;
+constexpr FFResult FF_FAIL = 0xFFFFFFFFu;
+constexpr uint32_t FF_TRUE = 1;
+constexpr uint32_t FF_FALSE = 0;
+constexpr uint32_t FF_SUPPORTED = 1;
+constexpr uint32_t FF_UNSUPPORTED = 0;
+
+// Host function codes.
+enum FFFunctionCode : uint32_t {
+  FF_GET_INFO = 0,
+  FF_DEINITIALISE = 2,
+  FF_GET_NUM_PARAMETERS = 4,
+  FF_GET_PARAMETER_NAME = 5,
+  FF_GET_PARAMETER_DEFAULT = 6,
+  FF_GET_PARAMETER_DISPLAY = 7,
+  FF_SET_PARAMETER = 8,
+  FF_GET_PARAMETER = 9,
+  FF_GET_PLUGIN_CAPS = 10,
+  FF_GET_EXTENDED_INFO = 13,
+  FF_GET_PARAMETER_TYPE = 15,
+  FF_GET_INPUT_STATUS = 16,
+  FF_PROCESS_OPENGL = 17,
+  FF_INSTANTIATE_GL = 18,
+  FF_DEINSTANTIATE_GL = 19,
+  FF_SET_TIME = 20,
+  FF_CONNECT = 21,
+  FF_DISCONNECT = 22,
+  FF_RESIZE = 23,
+  FF_GET_NUM_PARAMETER_ELEMENTS = 31,
+  FF_GET_PARAMETER_USAGE = 32,
+  FF_GET_PLUGIN_SHORT_NAME = 33,
+  FF_INITIALISE_V2 = 34,
+  FF_SET_BEAT_INFO = 38,
+  FF_SET_HOST_INFO = 39,
+  FF_SET_SAMPLE_RATE = 40,
+  FF_GET_RANGE = 41,
+  FF_GET_THUMBNAIL = 42,
+  FF_ENABLE_PLUGIN_CAP = 49,
+};
+
+// Capability codes (function code 10).
+enum FFCapability : uint32_t {
+  FF_CAP_SET_TIME = 5,
+  FF_CAP_MINIMUM_INPUT_FRAMES = 10,
+  FF_CAP_MAXIMUM_INPUT_FRAMES = 11,
+  FF_CAP_TOP_LEFT_TEXTURE_ORIENTATION = 16,
+};
+
+enum FFPluginType : uint32_t {
+  FF_EFFECT = 0,
+  FF_SOURCE = 1,
+  FF_MIXER = 2,
+};
+
+enum FFParameterType : uint32_t {
+  FF_TYPE_BOOLEAN = 0,
+  FF_TYPE_EVENT = 1,
+  FF_TYPE_STANDARD = 10,
+  FF_TYPE_OPTION = 11,
+  FF_TYPE_BUFFER = 12,
+  FF_TYPE_INTEGER = 13,
+  FF_TYPE_FILE = 14,
+  FF_TYPE_TEXT = 100,
+  FF_TYPE_HUE = 200,
+  FF_TYPE_SATURATION = 201,
+  FF_TYPE_BRIGHTNESS = 202,
+  FF_TYPE_ALPHA = 203,
+};
+
+enum FFInputStatus : uint32_t {
+  FF_INPUT_NOT_IN_USE = 0,
+  FF_INPUT_IN_USE = 1,
+};
+
+struct FFPluginInfoRecord {
+  uint32_t apiMajorVersion;
+  uint32_t apiMinorVersion;
+  char uniqueId[4];  // no terminator
+  char name[16];     // no terminator when 16 long
+  uint32_t pluginType;
+};
+static_assert(sizeof(FFPluginInfoRecord) == 32, "information record layout");
+
+struct FFExtendedInfoRecord {
+  uint32_t pluginMajorVersion;
+  uint32_t pluginMinorVersion;
+  const char* description;
+  const char* about;
+  uint32_t extendedDataSize;
+  void* extendedDataBlock;
+};
+static_assert(sizeof(void*) != 8 || sizeof(FFExtendedInfoRecord) == 40, "extended record layout");
+
+struct FFSetParameterRecord {
+  uint32_t parameterNumber;
+  FFMixed newParameterValue;  // float bits in the low 32 bits
+};
+
+struct FFRange {
+  float min;
+  float max;
+};
+
+struct FFGetRangeRecord {
+  uint32_t parameterNumber;
+  FFRange range;
+};
+static_assert(sizeof(FFGetRangeRecord) == 12, "get-range record layout");
+
+struct FFGetStringRecord {
+  uint32_t parameterNumber;
+  struct {
+    char* address;
+    uint32_t maxToWrite;
+  } buffer;
+};
+
+struct FFViewportRecord {
+  uint32_t x;
+  uint32_t y;
+  uint32_t width;
+  uint32_t height;
+};
+static_assert(sizeof(FFViewportRecord) == 16, "viewport record layout");
+
+struct FFTextureRecord {
+  uint32_t width;
+  uint32_t height;
+  uint32_t hardwareWidth;
+  uint32_t hardwareHeight;
+  uint32_t handle;
+};
+
+struct FFProcessRecord {
+  uint32_t numInputTextures;
+  FFTextureRecord** inputTextures;
+  uint32_t hostFbo;
+};
+
+struct FFBeatInfoRecord {
+  float bpm;
+  float barPhase;
+};
+
+struct FFHostInfoRecord {
+  const char* name;
+  const char* version;
+};
+
+struct FFThumbnailRecord {
+  uint32_t width;
+  uint32_t height;
+  void* rgbaPixelBuffer;
+};
+
+using FFLogCallback = void(FFGL_CALL*)(char*);
+using FFPlugMainFunction = FFMixed(FFGL_CALL*)(uint32_t functionCode, FFMixed inputValue,
+                                                void* instanceId);
+using FFSetLogCallbackFunction = void(FFGL_CALL*)(FFLogCallback);

@@ -1,0 +1,25 @@
+// A shared library opened by path, closed when the object goes.
+#pragma once
+
+#include <memory>
+#include <string>
+
+namespace host {
+
+class DynamicLibrary {
+ public:
+  // Null and a one-line reason in `error` when the library cannot be opened.
+  static std::unique_ptr<DynamicLibrary> open(const std::string& path, std::string& error);
+  ~DynamicLibrary();
+  DynamicLibrary(const DynamicLibrary&) = delete;
+  DynamicLibrary& operator=(const DynamicLibrary&) = delete;
+
+  // Null when the library does not export `name`.
+  void* symbol(const char* name) const;
+
+ private:
+  explicit DynamicLibrary(void* handle) : handle(handle) {}
+  void* handle;
+};
+
+}  // namespace host

@@ -1,0 +1,34 @@
+// An offscreen OpenGL 4.1 core context, current on the calling thread while it lives.
+#pragma once
+
+#include <memory>
+#include <string>
+
+namespace host {
+
+enum class GlBackend {
+  Automatic,  // EGL when no X display is named in DISPLAY, GLX otherwise
+  Egl,        // headless, needs no X server
+  Glx,        // a pbuffer on the X display
+};
+
+class GlContext {
+ public:
+  virtual ~GlContext() = default;
+  virtual bool makeCurrent() = 0;
+  virtual void releaseCurrent() = 0;
+  // The backend's name and what the driver says it is.
+  virtual std::string description() const = 0;
+};
+
+// Makes the context current and loads the GL entry points; null and a one-line
+// reason in `error` when no such context can be had.
+std::unique_ptr<GlContext> createGlContext(GlBackend backend, std::string& error);
+
+std::unique_ptr<GlContext> createEglContext(std::string& error);
+std::unique_ptr<GlContext> createGlxContext(std::string& error);
+
+bool parseGlBackend(const std::string& text, GlBackend& backend);
+const char* glBackendName(GlBackend backend);
+
+}  // namespace host

@@ -1,0 +1,114 @@
+// GLX context on a small pbuffer of the X display named by DISPLAY.
+#include <GL/glx.h>
+#include <X11/Xlib.h>
+
+#include <string>
+
+#include "GlContext.h"
+
+#ifndef GLX_CONTEXT_MAJOR_VERSION_ARB
+#define GLX_CONTEXT_MAJOR_VERSION_ARB 0x2091
+#define GLX_CONTEXT_MINOR_VERSION_ARB 0x2092
+#define GLX_CONTEXT_PROFILE_MASK_ARB 0x9126
+#define GLX_CONTEXT_CORE_PROFILE_BIT_ARB 0x00000001
+#endif
+
+namespace host {
+
+namespace {
+
+using CreateContextAttribs = GLXContext (*)(Display*, GLXFBConfig, GLXContext, Bool, const int*);
+
+// Context creation reports failure through an X error; catch it instead of exiting.
+bool contextCreationFailed = false;
+int recordXError(Display*, XErrorEvent*) {
+  contextCreationFailed = true;
+  return 0;
+}
+
+class GlxContext final : public GlContext {
+ public:
+  GlxContext(Display* display, GLXContext context, GLXPbuffer pbuffer)
+      : display(display), context(context), pbuffer(pbuffer) {}
+
+  ~GlxContext() override {
+    glXMakeContextCurrent(display, None, None, nullptr);
+    glXDestroyPbuffer(display, pbuffer);
+    glXDestroyContext(display, context);
+    XCloseDisplay(display);
+  }
+
+  bool makeCurrent() override {
+    return glXMakeContextCurrent(display, pbuffer, pbuffer, context) == True;
+  }
+
+  void releaseCurrent() override { glXMakeContextCurrent(display, None, None, nullptr); }
+
+  std::string description() const override {
+    const char* vendor = glXGetClientString(display, GLX_VENDOR);
+    return std::string("glx (") + (vendor ? vendor : "unknown vendor") + ")";
+  }
+
+ private:
+  Display* display;
+  GLXContext context;
+  GLXPbuffer pbuffer;
+};
+
+}  // namespace
+
+std::unique_ptr<GlContext> createGlxContext(std::string& error) {
+  Display* display = XOpenDisplay(nullptr);
+  if (display == nullptr) {
+    error = "no X display could be opened (is DISPLAY set and the server running?)";
+    return nullptr;
+  }
+  auto fail = [&](const std::string& reason) -> std::unique_ptr<GlContext> {
+    error = reason;
+    XCloseDisplay(display);
+    return nullptr;
+  };
+
+  const int configAttributes[] = {GLX_DRAWABLE_TYPE, GLX_PBUFFER_BIT, GLX_RENDER_TYPE, GLX_RGBA_BIT,
+                                  GLX_RED_SIZE, 8, GLX_GREEN_SIZE, 8, GLX_BLUE_SIZE, 8,
+                                  GLX_ALPHA_SIZE, 8, None};
+  int configCount = 0;
+  GLXFBConfig* configs =
+      glXChooseFBConfig(display, DefaultScreen(display), configAttributes, &configCount);
+  if (configs == nullptr || configCount < 1) {
+    if (configs) XFree(configs);
+    return fail("the X display has no GLX pbuffer configuration");
+  }
+  const GLXFBConfig config = configs[0];
+  XFree(configs);
+
+  auto createContext = reinterpret_cast<CreateContextAttribs>(
+      glXGetProcAddressARB(reinterpret_cast<const GLubyte*>("glXCreateContextAttribsARB")));
+  if (createContext == nullptr) return fail("GLX cannot create versioned contexts");
+
+  const int contextAttributes[] = {GLX_CONTEXT_MAJOR_VERSION_ARB, 4, GLX_CONTEXT_MINOR_VERSION_ARB,
+                                   1, GLX_CONTEXT_PROFILE_MASK_ARB,
+                                   GLX_CONTEXT_CORE_PROFILE_BIT_ARB, None};
+  contextCreationFailed = false;
+  XErrorHandler previousHandler = XSetErrorHandler(recordXError);
+  GLXContext context = createContext(display, config, nullptr, True, contextAttributes);
+  XSync(display, False);
+  XSetErrorHandler(previousHandler);
+  if (context == nullptr || contextCreationFailed) return fail("GLX gives no OpenGL 4.1 core context");
+
+  const int pbufferAttributes[] = {GLX_PBUFFER_WIDTH, 16, GLX_PBUFFER_HEIGHT, 16, None};
+  GLXPbuffer pbuffer = glXCreatePbuffer(display, config, pbufferAttributes);
+  if (pbuffer == 0) {
+    glXDestroyContext(display, context);
+    return fail("GLX gives no pbuffer");
+  }
+
+  auto result = std::make_unique<GlxContext>(display, context, pbuffer);
+  if (!result->makeCurrent()) {
+    error = "the GLX context cannot be made current";
+    return nullptr;
+  }
+  return result;
+}
+
+}  // namespace host

@@ -1,0 +1,49 @@
+#include "PluginInstance.h"
+
+#include "../ffgl/FFGLFloatBits.h"
+
+namespace host {
+
+std::unique_ptr<PluginInstance> PluginInstance::create(const PluginLibrary& library,
+                                                       const FFViewportRecord& viewport) {
+  const FFMixed answer = library.callWithPointer(FF_INSTANTIATE_GL, &viewport);
+  if (isFailedPointer(answer)) return nullptr;
+  return std::unique_ptr<PluginInstance>(new PluginInstance(library, answer.PointerValue));
+}
+
+PluginInstance::~PluginInstance() { library.call(FF_DEINSTANTIATE_GL, 0u, instance); }
+
+FFResult PluginInstance::setParameter(uint32_t index, float value) const {
+  FFSetParameterRecord record{};
+  record.parameterNumber = index;
+  record.newParameterValue = ffglMixedFromFloat(value);
+  return library.callWithPointer(FF_SET_PARAMETER, &record, instance).UIntValue;
+}
+
+float PluginInstance::parameter(uint32_t index) const {
+  return ffglFloatFromBits(library.call(FF_GET_PARAMETER, index, instance).UIntValue);
+}
+
+std::string PluginInstance::parameterDisplay(uint32_t index) const {
+  const FFMixed answer = library.call(FF_GET_PARAMETER_DISPLAY, index, instance);
+  if (isFailedPointer(answer)) return std::string();
+  return std::string(static_cast<const char*>(answer.PointerValue));
+}
+
+FFResult PluginInstance::draw(uint32_t hostFbo) const {
+  FFProcessRecord frame{};
+  frame.numInputTextures = 0;
+  frame.inputTextures = nullptr;
+  frame.hostFbo = hostFbo;
+  return library.callWithPointer(FF_PROCESS_OPENGL, &frame, instance).UIntValue;
+}
+
+FFResult PluginInstance::setTime(double seconds) const {
+  return library.callWithPointer(FF_SET_TIME, &seconds, instance).UIntValue;
+}
+
+FFResult PluginInstance::resize(const FFViewportRecord& viewport) const {
+  return library.callWithPointer(FF_RESIZE, &viewport, instance).UIntValue;
+}
+
+}  // namespace host

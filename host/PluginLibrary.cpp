@@ -1,0 +1,128 @@
+#include "PluginLibrary.h"
+
+#include "../ffgl/FFGLFloatBits.h"
+
+namespace host {
+
+bool isFailedPointer(FFMixed answer) {
+  return answer.PointerValue == nullptr || answer.UIntValue == FF_FAIL;
+}
+
+std::unique_ptr<PluginLibrary> PluginLibrary::load(const std::string& path, std::string& error) {
+  auto library = DynamicLibrary::open(path, error);
+  if (!library) return nullptr;
+  auto entry = reinterpret_cast<FFPlugMainFunction>(library->symbol("plugMain"));
+  if (entry == nullptr) {
+    error = path + " is not an FFGL plug-in: it exports no plugMain";
+    return nullptr;
+  }
+  std::unique_ptr<PluginLibrary> plugin(new PluginLibrary());
+  plugin->plugMain = entry;
+  plugin->setLogCallback =
+      reinterpret_cast<FFSetLogCallbackFunction>(library->symbol("SetLogCallback"));
+  plugin->library = std::move(library);
+  plugin->libraryPath = path;
+  return plugin;
+}
+
+FFMixed PluginLibrary::call(uint32_t functionCode, FFMixed input, void* instance) const {
+  return plugMain(functionCode, input, instance);
+}
+
+FFMixed PluginLibrary::call(uint32_t functionCode, uint32_t input, void* instance) const {
+  return plugMain(functionCode, ffglMixedFromUInt(input), instance);
+}
+
+FFMixed PluginLibrary::callWithPointer(uint32_t functionCode, const void* input,
+                                       void* instance) const {
+  return plugMain(functionCode, ffglMixedFromPointer(input), instance);
+}
+
+const FFPluginInfoRecord* PluginLibrary::info() const {
+  const FFMixed answer = call(FF_GET_INFO, 0u);
+  return isFailedPointer(answer) ? nullptr : static_cast<const FFPluginInfoRecord*>(answer.PointerValue);
+}
+
+const FFExtendedInfoRecord* PluginLibrary::extendedInfo() const {
+  const FFMixed answer = call(FF_GET_EXTENDED_INFO, 0u);
+  return isFailedPointer(answer) ? nullptr
+                                 : static_cast<const FFExtendedInfoRecord*>(answer.PointerValue);
+}
+
+FFResult PluginLibrary::initialise() const { return call(FF_INITIALISE_V2, 0u).UIntValue; }
+
+FFResult PluginLibrary::deinitialise() const { return call(FF_DEINITIALISE, 0u).UIntValue; }
+
+uint32_t PluginLibrary::parameterCount() const {
+  const uint32_t count = call(FF_GET_NUM_PARAMETERS, 0u).UIntValue;
+  return count == FF_FAIL ? 0 : count;
+}
+
+std::optional<std::string> PluginLibrary::parameterName(uint32_t index) const {
+  const FFMixed answer = call(FF_GET_PARAMETER_NAME, index);
+  if (isFailedPointer(answer)) return std::nullopt;
+  return std::string(static_cast<const char*>(answer.PointerValue));
+}
+
+std::optional<float> PluginLibrary::parameterDefault(uint32_t index) const {
+  const FFMixed answer = call(FF_GET_PARAMETER_DEFAULT, index);
+  if (answer.UIntValue == FF_FAIL) return std::nullopt;
+  return ffglFloatFromBits(answer.UIntValue);
+}
+
+uint32_t PluginLibrary::parameterType(uint32_t index) const {
+  return call(FF_GET_PARAMETER_TYPE, index).UIntValue;
+}
+
+std::optional<FFRange> PluginLibrary::parameterRange(uint32_t index) const {
+  FFGetRangeRecord record{};
+  record.parameterNumber = index;
+  if (callWithPointer(FF_GET_RANGE, &record).UIntValue != FF_SUCCESS) return std::nullopt;
+  return record.range;
+}
+
+uint32_t PluginLibrary::capability(uint32_t code) const {
+  return call(FF_GET_PLUGIN_CAPS, code).UIntValue;
+}
+
+std::vector<ParameterInfo> PluginLibrary::parameters() const {
+  std::vector<ParameterInfo> result;
+  const uint32_t count = parameterCount();
+  for (uint32_t index = 0; index < count; ++index) {
+    auto name = parameterName(index);
+    auto defaultValue = parameterDefault(index);
+    if (!name || !defaultValue) continue;
+    const FFRange range = parameterRange(index).value_or(FFRange{0.0f, 1.0f});
+    result.push_back(ParameterInfo{index, *name, parameterType(index), *defaultValue, range});
+  }
+  return result;
+}
+
+const char* pluginTypeName(uint32_t type) {
+  switch (type) {
+    case FF_EFFECT: return "effect";
+    case FF_SOURCE: return "source";
+    case FF_MIXER: return "mixer";
+    default: return "unknown";
+  }
+}
+
+const char* parameterTypeName(uint32_t type) {
+  switch (type) {
+    case FF_TYPE_BOOLEAN: return "boolean";
+    case FF_TYPE_EVENT: return "event";
+    case FF_TYPE_STANDARD: return "standard";
+    case FF_TYPE_OPTION: return "option";
+    case FF_TYPE_BUFFER: return "buffer";
+    case FF_TYPE_INTEGER: return "integer";
+    case FF_TYPE_FILE: return "file";
+    case FF_TYPE_TEXT: return "text";
+    case FF_TYPE_HUE: return "hue";
+    case FF_TYPE_SATURATION: return "saturation";
+    case FF_TYPE_BRIGHTNESS: return "brightness";
+    case FF_TYPE_ALPHA: return "alpha";
+    default: return "unknown";
+  }
+}
+
+}  // namespace host

@@ -1,0 +1,14 @@
+#include <cstdarg>
+#include <cstdio>
+
+#include "DebuggerOutput.h"
+#include "TessaloquinV4.h"
+
+void TessaloquinV4::debugLog(const char* format, ...) {
+  char line[1024];
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(line, sizeof line, format, args);
+  va_end(args);
+  writeDebuggerOutput(line);
+}

@@ -1,0 +1,5 @@
+// The two GLSL texts of the picture, built into the library from shaders/.
+#pragma once
+
+extern const char* const vertexShaderSource;
+extern const char* const fragmentShaderSource;

@@ -1,0 +1,57 @@
+// Identity, factory and parameters of the plug-in.
+#include "TessaloquinV4.h"
+
+#include <new>
+
+#include "../ffgl/FFGLPluginInfo.h"
+#include "ParameterTable.h"
+
+namespace {
+
+const CFFGLPluginInfo pluginInfo(CreateInstance, "KTQ1", "KLYD Tessaloquin",
+                                 2, 1,  // FFGL API version
+                                 1, 0,  // plug-in version
+                                 FF_SOURCE,
+                                 "An animated field of up to 20 orbiting, travelling, mirrored 2D shapes",
+                                 "Tessaloquin");
+
+}  // namespace
+
+FFResult CreateInstance(CFFGLPlugin** instance) {
+  if (instance == nullptr) return FF_FAIL;
+  *instance = new (std::nothrow) TessaloquinV4();
+  return *instance != nullptr ? FF_SUCCESS : FF_FAIL;
+}
+
+TessaloquinV4::TessaloquinV4()
+    : CFFGLPlugin(false),
+      shaderProgram(0),
+      quadVertexArray(0),
+      quadVertexBuffer(0),
+      paramValues{},
+      frameTime(0.0f),
+      timeLocation(-1),
+      resolutionLocation(-1) {
+  SetMinInputs(0);
+  SetMaxInputs(1);
+  SetTimeSupported(true);
+
+  for (uint32_t index = 0; index < parameterCount; ++index)
+    paramValues[index] = parameterTable[index].defaultValue;
+  for (uint32_t index = 0; index < parameterCount; ++index) {
+    const ParameterDescription& param = parameterTable[index];
+    SetParamInfo(index, param.displayName, param.type, param.defaultValue);
+  }
+}
+
+TessaloquinV4::~TessaloquinV4() = default;
+
+FFResult TessaloquinV4::SetParameterValue(uint32_t index, float value) {
+  if (index >= parameterCount) return FF_FAIL;
+  paramValues[index] = value;
+  return FF_SUCCESS;
+}
+
+float TessaloquinV4::GetParameterValue(uint32_t index) {
+  return index < parameterCount ? paramValues[index] : 0.0f;
+}

@@ -1,0 +1,45 @@
+// The Tessaloquin source plug-in: an animated field of orbiting, travelling,
+// mirrored 2D shapes drawn by one fragment program over a full-screen quad.
+#pragma once
+
+#include <cstdint>
+
+#include "../ffgl/FFGLPlugin.h"
+
+class TessaloquinV4 : public CFFGLPlugin {
+ public:
+  static constexpr uint32_t parameterCount = 16;
+
+  TessaloquinV4();
+  ~TessaloquinV4() override;
+
+  FFResult SetupGl(const FFViewportRecord* viewport) override;
+  FFResult ReleaseGl() override;
+  FFResult SetParameterValue(uint32_t index, float value) override;
+  float GetParameterValue(uint32_t index) override;
+  FFResult RenderFrame(const FFProcessRecord* frame) override;
+
+  // Compiles one stage; 0 when it does not compile (the log goes to debugLog).
+  unsigned int compileShader(unsigned int stage, const char* source);
+  // Links the two stages with attribute 0 bound to `position`; 0 when it does not link.
+  unsigned int linkShaderProgram(unsigned int vertexShader, unsigned int fragmentShader);
+  // One formatted line, at most 1023 characters, to the platform's debugger output.
+  void debugLog(const char* format, ...)
+#if defined(__GNUC__)
+      __attribute__((format(printf, 2, 3)))
+#endif
+      ;
+
+  float currentFrameTime() const { return frameTime; }
+
+ private:
+  unsigned int shaderProgram;
+  unsigned int quadVertexArray;
+  unsigned int quadVertexBuffer;
+  float paramValues[parameterCount];
+  float frameTime;
+  int timeLocation;
+  int resolutionLocation;
+};
+
+FFResult CreateInstance(CFFGLPlugin** instance);

@@ -1,0 +1,130 @@
+// GL objects of an instance and the per-frame draw.
+#include <GL/glew.h>
+
+#include "../ffgl/FFGLGlew.h"
+#include "ParameterTable.h"
+#include "ShaderSources.h"
+#include "TessaloquinV4.h"
+
+namespace {
+
+// Clip-space corners of the full-screen quad, drawn as one triangle strip.
+constexpr GLfloat quadVertices[8] = {
+    -1.0f, -1.0f,  //
+    1.0f,  -1.0f,  //
+    -1.0f, 1.0f,   //
+    1.0f,  1.0f,   //
+};
+
+constexpr float frameStep = 0.016f;
+constexpr GLint fallbackWidth = 1920;
+constexpr GLint fallbackHeight = 1080;
+
+}  // namespace
+
+FFResult TessaloquinV4::SetupGl(const FFViewportRecord*) {
+  if (!ffglCallGlewInit()) return FF_FAIL;
+
+  const GLuint vertexShader = compileShader(GL_VERTEX_SHADER, vertexShaderSource);
+  // Compiled even when the vertex stage failed, so both logs are written.
+  const GLuint fragmentShader = compileShader(GL_FRAGMENT_SHADER, fragmentShaderSource);
+  if (vertexShader == 0 || fragmentShader == 0) {
+    if (vertexShader != 0) glDeleteShader(vertexShader);
+    if (fragmentShader != 0) glDeleteShader(fragmentShader);
+    return FF_FAIL;
+  }
+
+  shaderProgram = linkShaderProgram(vertexShader, fragmentShader);
+  // The program keeps both stages alive while they stay attached.
+  glDeleteShader(vertexShader);
+  glDeleteShader(fragmentShader);
+  if (shaderProgram == 0) return FF_FAIL;
+
+  timeLocation = glGetUniformLocation(shaderProgram, "time");
+  resolutionLocation = glGetUniformLocation(shaderProgram, "resolution");
+
+  glGenVertexArrays(1, &quadVertexArray);
+  glGenBuffers(1, &quadVertexBuffer);
+  glBindVertexArray(quadVertexArray);
+  glBindBuffer(GL_ARRAY_BUFFER, quadVertexBuffer);
+  glBufferData(GL_ARRAY_BUFFER, sizeof quadVertices, quadVertices, GL_STATIC_DRAW);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+  glEnableVertexAttribArray(0);
+
+  // Hosts expect their default GL state back; the vertex array keeps the buffer.
+  glBindVertexArray(0);
+  glBindBuffer(GL_ARRAY_BUFFER, 0);
+  return FF_SUCCESS;
+}
+
+FFResult TessaloquinV4::RenderFrame(const FFProcessRecord*) {
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_BLEND);
+
+  GLint viewport[4] = {0, 0, 0, 0};
+  glGetIntegerv(GL_VIEWPORT, viewport);
+  float width = static_cast<float>(viewport[2]);
+  float height = static_cast<float>(viewport[3]);
+  if (width < 1.0f) {
+    glViewport(0, 0, fallbackWidth, fallbackHeight);
+    width = static_cast<float>(fallbackWidth);
+    height = static_cast<float>(fallbackHeight);
+  }
+
+  frameTime = frameTime + frameStep;
+
+  glUseProgram(shaderProgram);
+  glUniform1f(timeLocation, frameTime);
+  glUniform2f(resolutionLocation, width, height);
+  for (uint32_t index = 0; index < parameterCount; ++index) {
+    const GLint location = glGetUniformLocation(shaderProgram, parameterTable[index].uniformName);
+    glUniform1f(location, paramValues[index]);
+  }
+
+  glBindVertexArray(quadVertexArray);
+  glEnableVertexAttribArray(0);
+  glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+
+  glBindVertexArray(0);
+  glUseProgram(0);
+  return FF_SUCCESS;
+}
+
+FFResult TessaloquinV4::ReleaseGl() {
+  if (shaderProgram != 0) glDeleteProgram(shaderProgram);
+  if (quadVertexArray != 0) glDeleteVertexArrays(1, &quadVertexArray);
+  if (quadVertexBuffer != 0) glDeleteBuffers(1, &quadVertexBuffer);
+  return FF_SUCCESS;
+}
+
+GLuint TessaloquinV4::compileShader(GLenum stage, const char* source) {
+  const GLuint shader = glCreateShader(stage);
+  glShaderSource(shader, 1, &source, nullptr);
+  glCompileShader(shader);
+  GLint status = 0;
+  glGetShaderiv(shader, GL_COMPILE_STATUS, &status);
+  if (status != 0) return shader;
+
+  char log[1024] = {0};
+  glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+  debugLog("ERR: %s", log);
+  glDeleteShader(shader);
+  return 0;
+}
+
+GLuint TessaloquinV4::linkShaderProgram(GLuint vertexShader, GLuint fragmentShader) {
+  const GLuint program = glCreateProgram();
+  glAttachShader(program, vertexShader);
+  glAttachShader(program, fragmentShader);
+  glBindAttribLocation(program, 0, "position");
+  glLinkProgram(program);
+  GLint status = 0;
+  glGetProgramiv(program, GL_LINK_STATUS, &status);
+  if (status != 0) return program;
+
+  char log[1024] = {0};
+  glGetProgramInfoLog(program, sizeof log, nullptr, log);
+  debugLog("ERR: %s", log);
+  glDeleteProgram(program);
+  return 0;
+}

@@ -1,0 +1,301 @@
+#version 410
+
+// Shape field: up to twenty orbiting, travelling 2D shapes drawn over a dark
+// blue background. Every pixel is a pure function of its window position,
+// the uniforms below and `time`; nothing is kept between frames.
+
+in vec2 uv;            // matches the vertex stage; the mapping uses gl_FragCoord
+out vec4 fragColor;
+
+uniform float time;        // instance clock, +0.016 per rendered frame
+uniform vec2 resolution;   // viewport size in pixels
+
+// Host parameters, nominally 0..1, in parameter-index order 0..15.
+uniform float count;       // slots drawn: i < 1 + 19.5 * count
+uniform float shapeMode;   // kind index int(shapeMode * 9.9)
+uniform float orbitSpeed;  // orbit rate 0.2 + orbitSpeed, sign alternates per slot
+uniform float baseSize;    // size (0.02 + 0.3 * baseSize) * (0.5 + travel phase)
+uniform float fillMode;    // > 0.5 fill, otherwise stroke
+uniform float thickness;   // stroke width 0.002 + 0.25 * thickness
+uniform float paletteMode; // < 0.2 manual, < 0.4 gradient, otherwise rainbow
+uniform float colorA;      // position on the palette loop
+uniform float colorSpeed;  // palette turns per unit of time (rainbow only)
+uniform float zoomGlobal;  // zoom divisor mix(0.2, 5.0, zoomGlobal)
+uniform float rotation;    // whole-picture turn, rotation * TWO_PI radians
+uniform float mirrorMode;  // fold level, thresholds 0.2 / 0.4 / 0.6 / 0.8
+uniform float noiseAmt;    // chaos wobble of orbit angle and radius
+uniform float morphAmt;    // orbit-radius wobble
+uniform float trailsAmt;   // > 0.01: four ghost layers behind each head
+uniform float travelZ;     // outward travel speed
+
+#define PI 3.14159265359
+#define TWO_PI 6.28318530718
+
+// Turns p counter-clockwise about the origin by a radians.
+vec2 rot2d(vec2 p, float a)
+{
+    float c = cos(a);
+    float s = sin(a);
+    return vec2(p.x * c - p.y * s, p.x * s + p.y * c);
+}
+
+// ---------------------------------------------------------------------------
+// Signed distance functions: negative inside, 0 on the outline, positive
+// outside. Each works on its own copy of p, relative to the shape centre.
+// ---------------------------------------------------------------------------
+
+float sdCircle(vec2 p, float r)
+{
+    return length(p) - r;
+}
+
+// b: half-extents.
+float sdBox(vec2 p, vec2 b)
+{
+    vec2 d = abs(p) - b;
+    return length(max(d, 0.0)) + min(max(d.x, d.y), 0.0);
+}
+
+// Equilateral triangle of side 2r, flat edge on top, point towards -y.
+float sdTriangle(vec2 p, float r)
+{
+    p = rot2d(p, PI);
+    float k = sqrt(3.0);
+    p.x = abs(p.x) - r;
+    p.y = p.y + r / k;
+    if (p.x + k * p.y > 0.0) {
+        p = vec2(p.x - k * p.y, -k * p.x - p.y) / 2.0;
+    }
+    p.x = p.x - clamp(p.x, -2.0 * r, 0.0);
+    return -length(p) * sign(p.y);
+}
+
+// Regular hexagon, flat edges at y = +-r.
+float sdHexagon(vec2 p, float r)
+{
+    const vec3 k = vec3(-0.866025404, 0.5, 0.577350269);
+    p = abs(p);
+    p = p - 2.0 * min(k.x * p.x + k.y * p.y, 0.0) * vec2(k.x, k.y);
+    p = p - vec2(clamp(p.x, -k.z * r, k.z * r), r);
+    return length(p) * sign(p.y);
+}
+
+// Five-pointed star, outer radius r, one point at (0, r); inner corners at r * rf.
+float sdStar5(vec2 p, float r, float rf)
+{
+    const vec2 k1 = vec2(0.809016994375, -0.587785252292);
+    const vec2 k2 = vec2(-k1.x, k1.y);
+    p.x = abs(p.x);
+    p = p - 2.0 * max(dot(k1, p), 0.0) * k1;
+    p = p - 2.0 * max(dot(k2, p), 0.0) * k2;
+    p.x = abs(p.x);
+    p.y = p.y - r;
+    vec2 ba = rf * vec2(-k1.y, k1.x) - vec2(0.0, 1.0);
+    float h = clamp(dot(p, ba) / dot(ba, ba), 0.0, r);
+    return length(p - ba * h) * sign(p.y * ba.x - p.x * ba.y);
+}
+
+// Plus sign: bars of half-length r and half-width 0.3 r along both axes.
+float sdCross(vec2 p, float r)
+{
+    p = abs(p);
+    if (p.y > p.x) {
+        p = p.yx;
+    }
+    vec2 b = vec2(r, r * 0.3);
+    vec2 q = p - b;
+    float k = max(q.y, q.x);
+    vec2 w = (k > 0.0) ? q : vec2(b.y - p.x, -k);
+    return sign(k) * length(max(w, 0.0));
+}
+
+// Ring: centre-line radius r, half-width t.
+float sdTorus(vec2 p, float r, float t)
+{
+    return abs(length(p) - r) - t;
+}
+
+// Unit-scale heart; r only shifts it down by 0.5 r.
+float sdHeart(vec2 p, float r)
+{
+    p.y = p.y + r * 0.5;
+    p.x = abs(p.x);
+    if (p.y + p.x > 1.0) {
+        return sqrt(dot(p - vec2(0.25, 0.75), p - vec2(0.25, 0.75))) - sqrt(2.0) / 4.0;
+    }
+    float m = 0.5 * max(p.x + p.y, 0.0);
+    return sqrt(min(dot(p - vec2(0.00, 1.00), p - vec2(0.00, 1.00)),
+                    dot(p - vec2(m, m), p - vec2(m, m)))) * sign(p.x - p.y);
+}
+
+// Rhombus with corners (+-r, 0) and (0, +-1.5 r). Only the sign is a true
+// inside/outside test; the magnitude is measured to the centre-to-edge segment.
+float sdRhombus(vec2 p, float r)
+{
+    vec2 b = vec2(r, r * 1.5);
+    p = abs(p);
+    float h = clamp(0.5 + 0.5 * dot(b - 2.0 * p, b) / dot(b, b), 0.0, 1.0);
+    return length(p - 0.5 * b * h) * sign(p.x * b.y + p.y * b.x - b.x * b.y);
+}
+
+// Crescent: disc of radius ra minus the disc of radius rb about (d, 0).
+float sdMoon(vec2 p, float d, float ra, float rb)
+{
+    p.y = abs(p.y);
+    float a = (ra * ra - rb * rb + d * d) / (2.0 * d);
+    float b = sqrt(max(ra * ra - a * a, 0.0));
+    if (d * (p.x * b - p.y * a) > d * d * max(b - p.y, 0.0)) {
+        return length(p - vec2(a, b));
+    }
+    return max(length(p) - ra, -(length(p - vec2(d, 0.0)) - rb));
+}
+
+// Distance of shape kind `mode` (0..9) at `size`; any other index is a circle.
+float getShapeDist(vec2 p, int mode, float size)
+{
+    if (mode == 0) return sdCircle(p, size);
+    if (mode == 1) return sdBox(p, vec2(size, size));
+    if (mode == 2) return sdTriangle(p, size);
+    if (mode == 3) return sdHexagon(p, size);
+    if (mode == 4) return sdStar5(p, size, size * 0.4);
+    if (mode == 5) return sdCross(p, size);
+    if (mode == 6) return sdTorus(p, size * 0.8, size * 0.2);
+    if (mode == 7) return sdHeart(p, size * 0.6);
+    if (mode == 8) return sdRhombus(p, size * 0.6);
+    if (mode == 9) return sdMoon(p, size * 0.5, size, size * 0.8);
+    return sdCircle(p, size);
+}
+
+// ---------------------------------------------------------------------------
+// Palette and shape pass
+// ---------------------------------------------------------------------------
+
+// Closed loop red - yellow - green - cyan - blue - magenta - red; only the
+// fractional part of v counts.
+vec3 getPresetColor(float v)
+{
+    v = fract(v);
+    if (v < 0.16) return mix(vec3(1.0, 0.0, 0.0), vec3(1.0, 1.0, 0.0), v / 0.16);
+    if (v < 0.33) return mix(vec3(1.0, 1.0, 0.0), vec3(0.0, 1.0, 0.0), (v - 0.16) / 0.17);
+    if (v < 0.5)  return mix(vec3(0.0, 1.0, 0.0), vec3(0.0, 1.0, 1.0), (v - 0.33) / 0.17);
+    if (v < 0.66) return mix(vec3(0.0, 1.0, 1.0), vec3(0.0, 0.0, 1.0), (v - 0.5) / 0.16);
+    if (v < 0.83) return mix(vec3(0.0, 0.0, 1.0), vec3(1.0, 0.0, 1.0), (v - 0.66) / 0.17);
+    return mix(vec3(1.0, 0.0, 1.0), vec3(1.0, 0.0, 0.0), (v - 0.83) / 0.17);
+}
+
+// Draws slot i (head plus, with trails, four ghosts) over col at scene point p.
+vec3 drawShape(int i, vec2 p, vec3 col)
+{
+    // Slots beyond the count leave before any trigonometry.
+    float maxCount = 1.0 + count * 19.5;
+    if (float(i) >= maxCount) {
+        return col;
+    }
+
+    float fi = float(i);
+
+    // Even slots orbit counter-clockwise, odd slots clockwise.
+    float s = (mod(fi, 2.0) == 0.0) ? 1.0 : -1.0;
+    float speed = (0.2 + orbitSpeed) * s;
+
+    // Outward travel, wrapping back to the centre.
+    float zFlow = fi / 20.0 + time * travelZ * 0.25;
+    float zLoop = fract(zFlow);
+    float radius = zLoop * 2.5;
+
+    radius += sin(time + fi) * morphAmt * 0.2;
+
+    float angle = time * speed + fi * 0.5;
+
+    if (noiseAmt > 0.0) {
+        angle += sin(time * 5.0 + fi) * noiseAmt * 1.5;
+        radius += cos(time * 3.0 + fi) * noiseAmt * 0.3;
+    }
+
+    float sz = (0.02 + baseSize * 0.3) * (0.5 + zLoop);
+
+    int layers = (trailsAmt > 0.01) ? 5 : 1;
+
+    for (int t = 0; t < layers; ++t) {
+        float ft = float(t);
+
+        float trailOffset = ft * 0.05 * (0.5 + trailsAmt * 3.0);
+        vec2 ghostCenter = radius * vec2(cos(angle - trailOffset), sin(angle - trailOffset));
+
+        int kind = int(shapeMode * 9.9);
+        float d = getShapeDist(p - ghostCenter, kind, sz * (1.0 - ft * 0.15));
+
+        float alpha;
+        if (fillMode > 0.5) {
+            alpha = 1.0 - smoothstep(0.0, 0.005, d);
+        } else {
+            float halfThick = (0.002 + thickness * 0.25) * 0.5;
+            alpha = 1.0 - smoothstep(halfThick, halfThick + 0.002, abs(d));
+        }
+
+        vec3 compCol;
+        if (paletteMode < 0.2) {
+            compCol = getPresetColor(colorA);
+        } else if (paletteMode < 0.4) {
+            float grad = clamp(abs(d) / (sz * 1.1), 0.0, 1.0);
+            grad = pow(grad, 0.6);
+            compCol = mix(getPresetColor(colorA), vec3(1.2, 1.2, 1.2), grad);
+        } else {
+            compCol = getPresetColor(colorA + fi * 0.1 + time * colorSpeed);
+        }
+
+        float fade = 1.0 - ft / float(layers);
+        if (t > 0) {
+            fade *= (0.2 + trailsAmt * 0.8);
+        }
+
+        col = mix(col, compCol, alpha * fade);
+    }
+
+    return col;
+}
+
+void main()
+{
+    // Pixel to scene: origin at the viewport centre, one unit = viewport height.
+    vec2 p = (gl_FragCoord.xy - 0.5 * resolution.xy) / resolution.y;
+
+    float z = mix(0.2, 5.0, zoomGlobal);
+    p = p / z;
+
+    if (abs(rotation) > 0.01) {
+        p = rot2d(p, rotation * TWO_PI);
+    }
+
+    // Kaleidoscope folds; each level adds its fold to those below it.
+    float mm = mirrorMode;
+    if (mm > 0.2) {
+        p.x = abs(p.x);
+        p = p - vec2(0.05, 0.05);
+    }
+    if (mm > 0.4) {
+        p.y = abs(p.y);
+        p = p - vec2(0.05, 0.05);
+    }
+    if (mm > 0.6) {
+        if (p.x < p.y) {
+            p = p.yx;
+        }
+    }
+    if (mm > 0.8) {
+        vec2 k = vec2(0.38268, -0.92388);
+        p = p - 2.0 * min(dot(p, k), 0.0) * k;
+    }
+
+    vec3 col = vec3(0.0, 0.0, 0.05);
+
+    // Slots 0..19, each painted over the colour the previous ones left. This is
+    // a loop on purpose: written out as twenty calls, the fully inlined body
+    // takes Mesa's llvmpipe many minutes to compile; the loop builds in well
+    // under a second and gives the same picture.
+    for (int i = 0; i < 20; ++i) {
+        col = drawShape(i, p, col);
+    }
+
+    fragColor = vec4(col.r, col.g, col.b, 1.0);
+}
