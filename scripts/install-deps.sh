@@ -10,7 +10,7 @@ packages=(
   libpng-dev libcli11-dev
   libgtest-dev googletest
   glslang-tools
-  xvfb xauth
+  xvfb xauth x11-utils
 )
 
 missing=()

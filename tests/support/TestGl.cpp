@@ -1,0 +1,49 @@
+#include "TestGl.h"
+
+#include <cstdlib>
+
+namespace testgl {
+
+host::GlBackend backendUnderTest() {
+  const char* name = std::getenv("TESSALOQUIN_TEST_GL");
+  host::GlBackend backend = host::GlBackend::Automatic;
+  if (name != nullptr && !host::parseGlBackend(name, backend)) {
+    ADD_FAILURE() << "TESSALOQUIN_TEST_GL must be egl, glx or auto, not " << name;
+  }
+  return backend;
+}
+
+host::GlContext& context() {
+  static std::unique_ptr<host::GlContext> shared;
+  if (!shared) {
+    std::string error;
+    shared = host::createGlContext(backendUnderTest(), error);
+    if (!shared) {
+      std::fprintf(stderr, "no GL context: %s\n", error.c_str());
+      std::abort();
+    }
+  }
+  return *shared;
+}
+
+std::string pluginPath() { return TESSALOQUIN_TEST_PLUGIN; }
+
+std::string pluginVariantPath(const std::string& name) {
+  return std::string(TESSALOQUIN_TEST_PLUGIN_DIR) + "/" + name + TESSALOQUIN_TEST_MODULE_SUFFIX;
+}
+
+std::unique_ptr<host::PluginLibrary> loadPlugin(const std::string& path) {
+  std::string error;
+  auto library = host::PluginLibrary::load(path, error);
+  EXPECT_TRUE(library) << error;
+  return library;
+}
+
+void drawFrames(const host::PluginInstance& instance, const host::RenderTarget& target, int frames) {
+  for (int frame = 0; frame < frames; ++frame) {
+    target.bind();
+    ASSERT_EQ(instance.draw(target.framebuffer()), FF_SUCCESS) << "frame " << frame + 1;
+  }
+}
+
+}  // namespace testgl

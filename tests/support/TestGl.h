@@ -1,0 +1,35 @@
+// Shared pieces of the GL tests: one context per test process, the plug-in
+// under test, and small helpers to draw a frame the way a host does.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "GlContext.h"
+#include "PluginInstance.h"
+#include "PluginLibrary.h"
+#include "RenderTarget.h"
+
+namespace testgl {
+
+// The backend named by TESSALOQUIN_TEST_GL (egl, glx, auto; default auto).
+host::GlBackend backendUnderTest();
+
+// The process's GL context, made on first use; the test fails when none can be made.
+host::GlContext& context();
+
+// Path of the plug-in library under test (built beside the tests).
+std::string pluginPath();
+// A plug-in library built from the same code with other shader texts.
+std::string pluginVariantPath(const std::string& name);
+
+// Loads a plug-in library; the calling test fails when it cannot.
+std::unique_ptr<host::PluginLibrary> loadPlugin(const std::string& path = pluginPath());
+
+// Draws `frames` frames of `instance` into `target`, binding it each time as a host does.
+void drawFrames(const host::PluginInstance& instance, const host::RenderTarget& target, int frames);
+
+}  // namespace testgl
