@@ -4,13 +4,15 @@
 #include "Commands.h"
 
 int main(int argc, char** argv) {
-  CLI::App app{"tessaloquin: inspect and render FFGL 2 source plug-ins"};
+  CLI::App app{"tessaloquin: inspect, render and validate FFGL 2 plug-ins"};
   app.require_subcommand(1);
   int status = 0;
   InfoOptions infoOptions;
   RenderOptions renderOptions;
+  ValidateOptions validateOptions;
   addInfoCommand(app, infoOptions, status);
   addRenderCommand(app, renderOptions, status);
+  addValidateCommand(app, validateOptions, status);
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& error) {

@@ -1,0 +1,34 @@
+// The heap hook of a sanitizer build: the sanitizer owns malloc, and calls
+// this hook for every block it hands out.
+#include <atomic>
+#include <cstddef>
+#include <cstdlib>
+
+#include "AllocationWatch.h"
+
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*onMalloc)(const volatile void*, size_t),
+                                                         void (*onFree)(const volatile void*));
+
+namespace {
+std::atomic<bool> sawAllocation{false};
+
+void onMalloc(const volatile void*, size_t) {
+  sawAllocation.store(true, std::memory_order_relaxed);
+  validator::noteAllocation();
+}
+}  // namespace
+
+namespace validator {
+void installAllocationHook() {
+  static const bool installed = __sanitizer_install_malloc_and_free_hooks(onMalloc, nullptr) != 0;
+  (void)installed;
+}
+
+bool allocationHookIsLive() {
+  void* (*volatile allocate)(size_t) = std::malloc;
+  sawAllocation = false;
+  void* block = allocate(24);
+  std::free(block);
+  return sawAllocation.load();
+}
+}  // namespace validator

@@ -1,0 +1,183 @@
+// Level 4: the GL state and error queue around every call, GL objects left
+// behind over many instantiations, and what the picture holds.
+#include <GL/glew.h>
+
+#include <cmath>
+#include <cstdio>
+
+#include "../ffgl/FFGLFloatBits.h"
+#include "FunctionCodes.h"
+#include "GlCallChecker.h"
+#include "GlObjectCensus.h"
+#include "HostCalls.h"
+#include "HostileValues.h"
+#include "TestContext.h"
+#include "TestRegistry.h"
+
+namespace validator {
+
+namespace {
+
+void checkScenario(TestContext& context, const char* scenarioName) {
+  const HostStateScenario* scenario = findHostStateScenario(scenarioName);
+  context.require(scenario != nullptr, std::string("no host state scenario ") + scenarioName);
+  PluginSession& plugin = context.plugin();
+  const PluginDescription& description = plugin.description();
+  auto frame = context.makeFrame(32, 18);
+  GlCallChecker checker(context, *scenario, frame->framebuffer());
+
+  void* instance = nullptr;
+  checker.run(describeCall(FF_INSTANTIATE_GL), [&] { instance = plugin.instantiate(viewportOf(*frame)); });
+  context.require(instance != nullptr, describeCall(FF_INSTANTIATE_GL) + " answers FF_FAIL: no instance");
+  const FFHostInfoRecord hostInfo{"tessaloquin validate", "1.0"};
+  checker.run(describeCall(FF_SET_HOST_INFO), [&] { plugin.callPointer(FF_SET_HOST_INFO, &hostInfo, instance); });
+  checker.run(describeCall(FF_SET_SAMPLE_RATE), [&] { plugin.callUInt(FF_SET_SAMPLE_RATE, 48000, instance); });
+
+  for (int frameNumber = 1; frameNumber <= 4; ++frameNumber) {
+    const std::string which = " before frame " + std::to_string(frameNumber);
+    for (const ParameterDescription& param : description.parameters) {
+      if (!takesFloatValues(param.type)) continue;
+      const float value = randomNominal(context.random(), param.range);
+      checker.run(describeCall(FF_SET_PARAMETER) + " of parameter " + std::to_string(param.index) + which,
+                  [&] { plugin.setParameter(instance, param.index, value); });
+    }
+    checker.run(describeCall(FF_SET_TIME) + which, [&] { plugin.setTime(instance, frameNumber / 60.0); });
+    const FFBeatInfoRecord beat{128.0f, 0.25f * static_cast<float>(frameNumber % 4)};
+    checker.run(describeCall(FF_SET_BEAT_INFO) + which, [&] { plugin.callPointer(FF_SET_BEAT_INFO, &beat, instance); });
+    FFResult drawn = FF_FAIL;
+    checker.run(describeCall(FF_PROCESS_OPENGL) + " frame " + std::to_string(frameNumber),
+                [&] { drawn = plugin.draw(instance, frame->record()); });
+    if (drawn != FF_SUCCESS) context.fail(describeCall(FF_PROCESS_OPENGL) + " answers FF_FAIL for frame " + std::to_string(frameNumber));
+  }
+  for (const ParameterDescription& param : description.parameters) {
+    checker.run(describeCall(FF_GET_PARAMETER) + " of parameter " + std::to_string(param.index),
+                [&] { plugin.parameterBits(instance, param.index); });
+    checker.run(describeCall(FF_GET_PARAMETER_DISPLAY) + " of parameter " + std::to_string(param.index),
+                [&] { plugin.callUInt(FF_GET_PARAMETER_DISPLAY, param.index, instance); });
+  }
+  const FFViewportRecord resized{0, 0, 16, 9};
+  checker.run(describeCall(FF_RESIZE), [&] { plugin.callPointer(FF_RESIZE, &resized, instance); });
+  checker.run(describeCall(FF_PROCESS_OPENGL) + " after a resize", [&] { plugin.draw(instance, frame->record()); });
+  checker.run(describeCall(FF_DEINSTANTIATE_GL), [&] { plugin.deinstantiate(instance); });
+  checker.report();
+}
+
+void defaultHostState(TestContext& context) { checkScenario(context, "default"); }
+void blendAndDepthOn(TestContext& context) { checkScenario(context, "blend-and-depth-on"); }
+void zeroWidthViewport(TestContext& context) { checkScenario(context, "zero-width-viewport"); }
+
+void objectLeaks(TestContext& context) {
+  PluginSession& plugin = context.plugin();
+  auto frame = context.makeFrame(16, 16);
+  const FFViewportRecord viewport = viewportOf(*frame);
+  // One cycle first: what a plug-in makes once per process is not a leak.
+  void* warmUp = requireInstance(context, viewport);
+  drawFrame(context, warmUp, *frame, "of the warm-up instance");
+  deinstantiate(context, warmUp);
+  glFinish();
+  context.step("counting live GL objects before the cycles");
+  const GlObjectCensus before = GlObjectCensus::take();
+
+  const int cycles = context.workload().leakCycles;
+  for (int cycle = 1; cycle <= cycles; ++cycle) {
+    if (cycle % 100 == 1) context.step("instantiate/draw/deinstantiate cycle " + std::to_string(cycle) + " of " + std::to_string(cycles));
+    void* instance = plugin.instantiate(viewport);
+    if (instance == nullptr) context.abort(describeCall(FF_INSTANTIATE_GL) + " answers FF_FAIL in cycle " + std::to_string(cycle));
+    frame->bind();
+    if (plugin.draw(instance, frame->record()) != FF_SUCCESS)
+      context.abort(describeCall(FF_PROCESS_OPENGL) + " answers FF_FAIL in cycle " + std::to_string(cycle));
+    if (plugin.deinstantiate(instance) != FF_SUCCESS)
+      context.abort(describeCall(FF_DEINSTANTIATE_GL) + " answers FF_FAIL in cycle " + std::to_string(cycle));
+  }
+  glFinish();
+  context.step("counting live GL objects after the cycles");
+  const GlObjectCensus after = GlObjectCensus::take();
+
+  const long leaked = before.increaseTo(after);
+  context.figures().add(Figure::ObjectsLeaked, static_cast<double>(leaked));
+  if (leaked > 0)
+    context.fail("GL objects leaked over " + std::to_string(cycles) + " instantiate/de-instantiate cycles: " +
+                 before.describeIncreaseTo(after) + " (counted with glIs* over the names in use)");
+  const long lost = after.increaseTo(before);
+  if (lost > 0)
+    context.fail("over the cycles, GL objects that the plug-in did not make were deleted: " +
+                 after.describeIncreaseTo(before));
+}
+
+// A colour no picture holds: the framebuffer is filled with it before each draw.
+constexpr float sentinel[4] = {-1234.5f, 4321.25f, -0.0078125f, 777.0f};
+
+std::string describeValues(const std::vector<float>& values) {
+  std::string text;
+  for (size_t i = 0; i < values.size(); ++i) {
+    char item[48];
+    std::snprintf(item, sizeof item, "%s%zu=%g", i ? ", " : "", i, static_cast<double>(values[i]));
+    text += item;
+  }
+  return text;
+}
+
+void checkPicture(TestContext& context, const HostFrame& frame, const std::string& when) {
+  const std::vector<float> pixels = frame.target().readFloat();
+  const int width = frame.target().width();
+  const size_t count = pixels.size() / 4;
+  size_t untouched = 0;
+  size_t notFinite = 0;
+  size_t firstBad = count;
+  for (size_t i = 0; i < count; ++i) {
+    const float* pixel = &pixels[i * 4];
+    if (pixel[0] == sentinel[0] && pixel[1] == sentinel[1] && pixel[2] == sentinel[2] && pixel[3] == sentinel[3])
+      ++untouched;
+    if (!std::isfinite(pixel[0]) || !std::isfinite(pixel[1]) || !std::isfinite(pixel[2]) || !std::isfinite(pixel[3])) {
+      if (notFinite++ == 0) firstBad = i;
+    }
+  }
+  if (untouched == count)
+    context.fail("the plug-in drew nothing: every pixel is still the colour the framebuffer was filled with, " + when);
+  if (notFinite > 0) {
+    const float* pixel = &pixels[firstBad * 4];
+    char first[160];
+    std::snprintf(first, sizeof first, "first at x=%zu, y=%zu: (%g, %g, %g, %g)", firstBad % static_cast<size_t>(width),
+                  firstBad / static_cast<size_t>(width), static_cast<double>(pixel[0]), static_cast<double>(pixel[1]),
+                  static_cast<double>(pixel[2]), static_cast<double>(pixel[3]));
+    context.fail("the picture has NaN or infinity in " + std::to_string(notFinite) + " of " + std::to_string(count) +
+                 " pixels (" + first + "), " + when);
+  }
+}
+
+void picture(TestContext& context) {
+  PluginSession& plugin = context.plugin();
+  const struct {
+    int width;
+    int height;
+  } sizes[] = {{48, 27}, {7, 5}, {1, 1}};
+  for (const auto& size : sizes) {
+    auto frame = context.makeFrame(size.width, size.height, host::PixelFormat::Rgba32F);
+    const std::string where = " at " + std::to_string(size.width) + "x" + std::to_string(size.height);
+    void* instance = requireInstance(context, viewportOf(*frame));
+    std::vector<float> values;
+    for (const ParameterDescription& param : plugin.description().parameters) values.push_back(param.defaultValue);
+    for (int set = 0; set <= context.workload().pictureParameterSets; ++set) {
+      if (set > 0) values = setRandomNominalValues(context, instance);
+      const std::string with = (set == 0 ? "with the defaults" : "with the values " + describeValues(values)) + where;
+      for (int frameNumber = 1; frameNumber <= 2; ++frameNumber) {
+        frame->clear(sentinel[0], sentinel[1], sentinel[2], sentinel[3]);
+        drawFrame(context, instance, *frame, "frame " + std::to_string(frameNumber) + " " + with);
+        checkPicture(context, *frame, "in frame " + std::to_string(frameNumber) + " " + with);
+      }
+    }
+    deinstantiate(context, instance);
+  }
+}
+
+}  // namespace
+
+void addGlHygieneTests(std::vector<TestCase>& tests) {
+  tests.push_back({"gl.state.default", 4, "no GL error and no state change around any call, host defaults", 60, defaultHostState});
+  tests.push_back({"gl.state.blend-and-depth-on", 4, "the same with blending and depth testing left on by the host", 60, blendAndDepthOn});
+  tests.push_back({"gl.state.zero-width-viewport", 4, "the same with a host viewport of width 0", 60, zeroWidthViewport});
+  tests.push_back({"gl.object-leaks", 4, "no GL object left over 1,000 instantiate/de-instantiate cycles", 900, objectLeaks});
+  tests.push_back({"gl.picture", 4, "the picture is drawn and holds no NaN or infinity for nominal values", 120, picture});
+}
+
+}  // namespace validator

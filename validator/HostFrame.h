@@ -1,0 +1,41 @@
+// The host side of one draw: a framebuffer the plug-in draws into, the input
+// textures an effect or mixer needs, and the process record that names them.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "../ffgl/FFGLTypes.h"
+#include "GlHostState.h"
+#include "GlObjects.h"
+#include "RenderTarget.h"
+
+namespace validator {
+
+class HostFrame {
+ public:
+  // Null and a reason in `error` when the driver cannot make the framebuffer.
+  static std::unique_ptr<HostFrame> create(int width, int height, host::PixelFormat format,
+                                           uint32_t inputCount, std::string& error);
+
+  // Binds the framebuffer and sets the viewport to all of it, as a host does.
+  void bind() const { renderTarget->bind(); }
+  // Fills the whole framebuffer with one colour (the host's own clear).
+  void clear(float red, float green, float blue, float alpha) const;
+  const host::RenderTarget& target() const { return *renderTarget; }
+  HostFramebuffer framebuffer() const;
+  // The record for function code 17: the input textures and this framebuffer.
+  const FFProcessRecord& record() const { return process; }
+
+ private:
+  HostFrame() = default;
+  std::unique_ptr<host::RenderTarget> renderTarget;
+  std::vector<host::GlTexture> inputs;
+  std::vector<FFTextureRecord> textureRecords;
+  std::vector<FFTextureRecord*> texturePointers;
+  FFProcessRecord process{};
+};
+
+}  // namespace validator

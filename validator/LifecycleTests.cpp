@@ -1,0 +1,387 @@
+// Level 2: instances made, drawn and removed in the host's order and in odd
+// ones, and every call with null handles, null records and unknown codes.
+#include <cstring>
+
+#include "../ffgl/FFGLFloatBits.h"
+#include "FunctionCodes.h"
+#include "HostCalls.h"
+#include "TestContext.h"
+#include "TestRegistry.h"
+
+namespace validator {
+
+namespace {
+
+constexpr int frameSize = 16;
+
+// What the global queries answer, compared across odd orders of calls.
+struct GlobalAnswers {
+  std::vector<uint8_t> info;
+  std::vector<uint32_t> answers;
+  std::vector<std::string> names;
+
+  bool operator==(const GlobalAnswers& other) const {
+    return info == other.info && answers == other.answers && names == other.names;
+  }
+};
+
+GlobalAnswers readGlobalAnswers(TestContext& context, void* instance = nullptr) {
+  PluginSession& plugin = context.plugin();
+  GlobalAnswers result;
+  const FFMixed info = plugin.callUInt(FF_GET_INFO, 0, instance);
+  if (!host::isFailedPointer(info)) {
+    const auto* bytes = static_cast<const uint8_t*>(info.PointerValue);
+    result.info.assign(bytes, bytes + sizeof(FFPluginInfoRecord));
+  }
+  const uint32_t count = plugin.callUInt(FF_GET_NUM_PARAMETERS, 0, instance).UIntValue;
+  result.answers.push_back(count);
+  for (uint32_t index = 0; count != FF_FAIL && index < count && index < 4096; ++index) {
+    const FFMixed name = plugin.callUInt(FF_GET_PARAMETER_NAME, index, instance);
+    result.names.push_back(host::isFailedPointer(name) ? std::string("<null>")
+                                                       : static_cast<const char*>(name.PointerValue));
+    result.answers.push_back(plugin.callUInt(FF_GET_PARAMETER_DEFAULT, index, instance).UIntValue);
+    result.answers.push_back(plugin.callUInt(FF_GET_PARAMETER_TYPE, index, instance).UIntValue);
+    FFGetRangeRecord range{};
+    range.parameterNumber = index;
+    result.answers.push_back(plugin.callPointer(FF_GET_RANGE, &range, instance).UIntValue);
+    result.answers.push_back(ffglBitsFromFloat(range.range.min));
+    result.answers.push_back(ffglBitsFromFloat(range.range.max));
+  }
+  for (uint32_t capability : {FF_CAP_SET_TIME, FF_CAP_MINIMUM_INPUT_FRAMES, FF_CAP_MAXIMUM_INPUT_FRAMES,
+                              FF_CAP_TOP_LEFT_TEXTURE_ORIENTATION})
+    result.answers.push_back(plugin.callUInt(FF_GET_PLUGIN_CAPS, capability, instance).UIntValue);
+  return result;
+}
+
+void expectSuccess(TestContext& context, FFResult result, uint32_t code, const std::string& when) {
+  if (result != FF_SUCCESS)
+    context.fail(describeCall(code) + " answers " + std::to_string(result) + ", not FF_SUCCESS, " + when);
+}
+
+void hostOrder(TestContext& context) {
+  PluginSession& plugin = context.plugin();
+  context.step(describeCall(FF_INITIALISE_V2));
+  expectSuccess(context, plugin.callUInt(FF_INITIALISE_V2, 0).UIntValue, FF_INITIALISE_V2, "at start-up");
+  const PluginDescription& description = plugin.description();
+  const bool acceptsTime = plugin.callUInt(FF_GET_PLUGIN_CAPS, FF_CAP_SET_TIME).UIntValue == FF_SUPPORTED;
+
+  auto frame = context.makeFrame(frameSize, frameSize);
+  void* instance = requireInstance(context, viewportOf(*frame));
+  const FFHostInfoRecord hostInfo{"tessaloquin validate", "1.0"};
+  context.step(describeCall(FF_SET_HOST_INFO));
+  plugin.callPointer(FF_SET_HOST_INFO, &hostInfo, instance);
+  context.step(describeCall(FF_SET_SAMPLE_RATE));
+  plugin.callUInt(FF_SET_SAMPLE_RATE, 48000, instance);
+
+  for (const ParameterDescription& param : description.parameters) {
+    if (!takesFloatValues(param.type)) continue;
+    context.step(describeCall(FF_SET_PARAMETER) + " of parameter " + std::to_string(param.index) + " to its default");
+    expectSuccess(context, plugin.setParameter(instance, param.index, param.defaultValue), FF_SET_PARAMETER,
+                  "for parameter " + std::to_string(param.index) + " and its default");
+  }
+  for (int frameNumber = 1; frameNumber <= 5; ++frameNumber) {
+    const double seconds = frameNumber / 60.0;
+    context.step(describeCall(FF_SET_TIME) + " before frame " + std::to_string(frameNumber));
+    const FFResult timeResult = plugin.setTime(instance, seconds);
+    if (acceptsTime) expectSuccess(context, timeResult, FF_SET_TIME, "although the plug-in accepts host time");
+    const FFBeatInfoRecord beat{120.0f, static_cast<float>(frameNumber % 4) / 4.0f};
+    context.step(describeCall(FF_SET_BEAT_INFO));
+    plugin.callPointer(FF_SET_BEAT_INFO, &beat, instance);
+    setRandomNominalValues(context, instance);
+    drawFrame(context, instance, *frame, "frame " + std::to_string(frameNumber) + " in the host's order");
+  }
+  for (const ParameterDescription& param : description.parameters) {
+    context.step("reading parameter " + std::to_string(param.index) + " and its display");
+    plugin.parameterBits(instance, param.index);
+    plugin.callUInt(FF_GET_PARAMETER_DISPLAY, param.index, instance);
+  }
+  deinstantiate(context, instance);
+  context.step(describeCall(FF_DEINITIALISE));
+  expectSuccess(context, plugin.callUInt(FF_DEINITIALISE, 0).UIntValue, FF_DEINITIALISE, "at unload");
+}
+
+void queriesBeforeInitialise(TestContext& context) {
+  context.step("global queries before plugMain(34, initialise)");
+  const GlobalAnswers before = readGlobalAnswers(context);
+  PluginSession& plugin = context.plugin();
+  context.step(describeCall(FF_INITIALISE_V2));
+  expectSuccess(context, plugin.callUInt(FF_INITIALISE_V2, 0).UIntValue, FF_INITIALISE_V2, "after the queries");
+  const GlobalAnswers after = readGlobalAnswers(context);
+  if (!(before == after))
+    context.fail("the global queries answer differently before and after plugMain(34, initialise)");
+
+  context.step("plugMain(2, deinitialise), then plugMain(34, initialise) again");
+  expectSuccess(context, plugin.callUInt(FF_DEINITIALISE, 0).UIntValue, FF_DEINITIALISE, "after initialise");
+  expectSuccess(context, plugin.callUInt(FF_DEINITIALISE, 0).UIntValue, FF_DEINITIALISE, "a second time in a row");
+  expectSuccess(context, plugin.callUInt(FF_INITIALISE_V2, 0).UIntValue, FF_INITIALISE_V2, "after deinitialise");
+  expectSuccess(context, plugin.callUInt(FF_INITIALISE_V2, 0).UIntValue, FF_INITIALISE_V2, "a second time in a row");
+  if (!(readGlobalAnswers(context) == before))
+    context.fail("the global queries answer differently after deinitialise and initialise again");
+}
+
+void deinitialiseWhileLive(TestContext& context) {
+  PluginSession& plugin = context.plugin();
+  plugin.callUInt(FF_INITIALISE_V2, 0);
+  auto frame = context.makeFrame(frameSize, frameSize);
+  void* instance = requireInstance(context, viewportOf(*frame));
+  const std::vector<uint32_t> defaults = defaultBits(context);
+
+  context.step("plugMain(2, deinitialise) while an instance lives");
+  expectSuccess(context, plugin.callUInt(FF_DEINITIALISE, 0).UIntValue, FF_DEINITIALISE, "while an instance lives");
+  drawFrame(context, instance, *frame, "after deinitialise");
+  const std::vector<float> values = setRandomNominalValues(context, instance);
+  const std::vector<uint32_t> bits = parameterBits(context, instance);
+  for (size_t i = 0; i < values.size(); ++i) {
+    const ParameterDescription& param = plugin.description().parameters[i];
+    if (takesFloatValues(param.type) && bits[i] != ffglBitsFromFloat(values[i]))
+      context.fail("after deinitialise, parameter " + std::to_string(i) + " reads back other bits than were set");
+    plugin.callUInt(FF_GET_PARAMETER_DISPLAY, param.index, instance);
+  }
+  drawFrame(context, instance, *frame, "with new values after deinitialise");
+  deinstantiate(context, instance);
+
+  context.step("a new instance after initialise again");
+  plugin.callUInt(FF_INITIALISE_V2, 0);
+  void* second = requireInstance(context, viewportOf(*frame));
+  if (parameterBits(context, second) != defaults)
+    context.fail("an instance made after deinitialise and initialise does not start at the defaults");
+  drawFrame(context, second, *frame, "of an instance made after initialise again");
+  deinstantiate(context, second);
+  plugin.callUInt(FF_DEINITIALISE, 0);
+}
+
+void drawWithoutParameters(TestContext& context) {
+  // No initialise, no parameter set: straight to an instance and a frame.
+  auto frame = context.makeFrame(frameSize, frameSize);
+  void* instance = requireInstance(context, viewportOf(*frame));
+  drawFrame(context, instance, *frame, "the first one, with no parameter set before it");
+  if (parameterBits(context, instance) != defaultBits(context))
+    context.fail("a new instance does not read back its defaults (plugMain(9) against plugMain(6))");
+  drawFrame(context, instance, *frame, "the second one");
+  deinstantiate(context, instance);
+}
+
+void instanceOrders(TestContext& context) {
+  auto frame = context.makeFrame(frameSize, frameSize);
+  const FFViewportRecord viewport = viewportOf(*frame);
+  void* first = requireInstance(context, viewport);
+  void* second = requireInstance(context, viewport);
+  void* third = requireInstance(context, viewport);
+  drawFrame(context, second, *frame, "of the second of three instances");
+  deinstantiate(context, second);  // the middle one first
+  drawFrame(context, first, *frame, "of the first instance after the second went");
+  drawFrame(context, third, *frame, "of the third instance after the second went");
+  deinstantiate(context, first);
+  void* fourth = requireInstance(context, viewport);
+  drawFrame(context, fourth, *frame, "of an instance made after two went");
+  drawFrame(context, third, *frame, "of the third instance beside a new one");
+  deinstantiate(context, third);  // newest last
+  deinstantiate(context, fourth);
+  void* again = requireInstance(context, viewport);
+  drawFrame(context, again, *frame, "of an instance made after every other went");
+  deinstantiate(context, again);
+}
+
+void nullHandle(TestContext& context) {
+  PluginSession& plugin = context.plugin();
+  auto frame = context.makeFrame(frameSize, frameSize);
+  void* live = requireInstance(context, viewportOf(*frame));
+  const std::vector<uint32_t> before = parameterBits(context, live);
+
+  FFSetParameterRecord setRecord{};
+  setRecord.newParameterValue = ffglMixedFromFloat(0.5f);
+  const double seconds = 1.0;
+  const FFViewportRecord viewport = viewportOf(*frame);
+  const FFBeatInfoRecord beat{120.0f, 0.0f};
+  const FFHostInfoRecord hostInfo{"tessaloquin validate", "1.0"};
+  struct Call {
+    uint32_t code;
+    FFMixed input;
+  };
+  const Call calls[] = {
+      {FF_GET_PARAMETER_DISPLAY, ffglMixedFromUInt(0)},
+      {FF_SET_PARAMETER, ffglMixedFromPointer(&setRecord)},
+      {FF_GET_PARAMETER, ffglMixedFromUInt(0)},
+      {FF_GET_INPUT_STATUS, ffglMixedFromUInt(0)},
+      {FF_PROCESS_OPENGL, ffglMixedFromPointer(&frame->record())},
+      {FF_DEINSTANTIATE_GL, ffglMixedFromUInt(0)},
+      {FF_SET_TIME, ffglMixedFromPointer(&seconds)},
+      {FF_CONNECT, ffglMixedFromUInt(0)},
+      {FF_DISCONNECT, ffglMixedFromUInt(0)},
+      {FF_RESIZE, ffglMixedFromPointer(&viewport)},
+      {FF_SET_BEAT_INFO, ffglMixedFromPointer(&beat)},
+      {FF_SET_HOST_INFO, ffglMixedFromPointer(&hostInfo)},
+      {FF_SET_SAMPLE_RATE, ffglMixedFromUInt(48000)},
+      {FF_ENABLE_PLUGIN_CAP, ffglMixedFromUInt(FF_CAP_SET_TIME)},
+  };
+  for (const Call& call : calls) {
+    context.step(describeCall(call.code) + " with a null instance handle");
+    frame->bind();
+    const FFMixed answer = plugin.call(call.code, call.input, nullptr);
+    const bool failed = call.code == FF_GET_PARAMETER_DISPLAY ? host::isFailedPointer(answer)
+                                                              : answer.UIntValue == FF_FAIL;
+    if (!failed)
+      context.fail(describeCall(call.code) + " with a null instance handle answers " +
+                   std::to_string(answer.UIntValue) + "; an instance call without an instance answers FF_FAIL");
+  }
+  if (parameterBits(context, live) != before)
+    context.fail("calls with a null instance handle changed the parameters of a live instance");
+  drawFrame(context, live, *frame, "of a live instance after the null-handle calls");
+  deinstantiate(context, live);
+}
+
+void nullRecords(TestContext& context) {
+  PluginSession& plugin = context.plugin();
+  auto frame = context.makeFrame(frameSize, frameSize);
+  void* live = requireInstance(context, viewportOf(*frame));
+
+  // Pointer-carrying codes with a null pointer: each must answer FF_FAIL.
+  struct NullCall {
+    uint32_t code;
+    bool global;
+  };
+  const NullCall nullCalls[] = {
+      {FF_SET_PARAMETER, false}, {FF_PROCESS_OPENGL, false}, {FF_SET_TIME, false},
+      {FF_RESIZE, false},        {FF_SET_BEAT_INFO, false},  {FF_SET_HOST_INFO, false},
+      {35, false},               {36, false},                {37, false},
+      {FF_GET_RANGE, true},      {FF_GET_THUMBNAIL, true},   {50, true},
+      {51, true},                {FF_INSTANTIATE_GL, true},
+  };
+  for (const NullCall& call : nullCalls) {
+    context.step(describeCall(call.code) + " with a null record pointer");
+    frame->bind();
+    const FFMixed answer = plugin.callPointer(call.code, nullptr, call.global ? nullptr : live);
+    const bool failed = call.code == FF_INSTANTIATE_GL ? host::isFailedPointer(answer) : answer.UIntValue == FF_FAIL;
+    if (!failed) {
+      context.fail(describeCall(call.code) + " with a null record pointer answers " +
+                   std::to_string(answer.UIntValue) + " instead of FF_FAIL");
+      if (call.code == FF_INSTANTIATE_GL) plugin.deinstantiate(answer.PointerValue);
+    }
+  }
+
+  // Records that hold null pointers a host may pass: unconnected inputs, no host name.
+  const uint32_t inputs = plugin.description().maxInputs;
+  if (inputs > 0) {
+    std::vector<FFTextureRecord*> missing(inputs, nullptr);
+    FFProcessRecord record = frame->record();
+    record.numInputTextures = inputs;
+    record.inputTextures = missing.data();
+    context.step(describeCall(FF_PROCESS_OPENGL) + " with a process record whose " + std::to_string(inputs) +
+                 " input texture record pointer(s) are null (unconnected inputs)");
+    frame->bind();
+    plugin.draw(live, record);
+  }
+  const FFHostInfoRecord anonymousHost{nullptr, nullptr};
+  context.step(describeCall(FF_SET_HOST_INFO) + " with null name and version");
+  plugin.callPointer(FF_SET_HOST_INFO, &anonymousHost, live);
+
+  drawFrame(context, live, *frame, "of a live instance after the null-record calls");
+  deinstantiate(context, live);
+}
+
+void unknownCodes(TestContext& context) {
+  PluginSession& plugin = context.plugin();
+  auto frame = context.makeFrame(frameSize, frameSize);
+  void* live = requireInstance(context, viewportOf(*frame));
+  const std::vector<uint32_t> before = parameterBits(context, live);
+  const uint32_t count = plugin.callUInt(FF_GET_NUM_PARAMETERS, 0).UIntValue;
+
+  // Gaps in the code table, older codes among them: global only, since an
+  // old meaning might take the instance.
+  for (uint32_t code : {1u, 3u, 11u, 12u, 14u, 24u, 25u, 26u, 27u, 28u, 29u, 30u}) {
+    context.step(describeCall(code) + " with no instance");
+    const uint32_t answer = plugin.callUInt(code, 0).UIntValue;
+    if (answer != FF_FAIL) context.note(describeCall(code) + " answers " + std::to_string(answer));
+  }
+  std::vector<uint32_t> unknown = {52, 53, 64, 100, 255, 256, 1000, 0x7FFFFFFF, 0x80000000, 0xFFFFFFFE, 0xFFFFFFFF};
+  for (int i = 0; i < 8; ++i) unknown.push_back(52 + static_cast<uint32_t>(context.random()() % (0xFFFFFFFFu - 52)));
+  for (uint32_t code : unknown) {
+    for (void* instance : {static_cast<void*>(nullptr), live}) {
+      const std::string how = instance ? " on a live instance" : " with no instance";
+      context.step(describeCall(code) + how);
+      frame->bind();
+      const uint32_t answer = plugin.callUInt(code, 0, instance).UIntValue;
+      if (answer != FF_FAIL)
+        context.fail(describeCall(code) + how + " answers " + std::to_string(answer) +
+                     "; a code the plug-in does not serve answers FF_FAIL");
+    }
+  }
+  if (parameterBits(context, live) != before) context.fail("unknown function codes changed an instance's parameters");
+  if (plugin.callUInt(FF_GET_NUM_PARAMETERS, 0).UIntValue != count)
+    context.fail("unknown function codes changed the number of parameters");
+  drawFrame(context, live, *frame, "of a live instance after the unknown codes");
+  deinstantiate(context, live);
+}
+
+void globalCallsIgnoreInstance(TestContext& context) {
+  auto frame = context.makeFrame(frameSize, frameSize);
+  void* live = requireInstance(context, viewportOf(*frame));
+  context.step("global queries with no instance handle");
+  const GlobalAnswers withoutInstance = readGlobalAnswers(context);
+  context.step("global queries with a live instance's handle");
+  const GlobalAnswers withInstance = readGlobalAnswers(context, live);
+  if (!(withoutInstance == withInstance))
+    context.fail("global queries answer differently when a host passes an instance handle with them");
+  deinstantiate(context, live);
+}
+
+void capabilityEnabling(TestContext& context) {
+  PluginSession& plugin = context.plugin();
+  auto frame = context.makeFrame(frameSize, frameSize);
+  void* live = requireInstance(context, viewportOf(*frame));
+  for (uint32_t capability : {uint32_t{FF_CAP_SET_TIME}, uint32_t{FF_CAP_TOP_LEFT_TEXTURE_ORIENTATION}, 1000u, 0xFFFFFFFFu}) {
+    const bool claimed = plugin.callUInt(FF_GET_PLUGIN_CAPS, capability).UIntValue == FF_SUPPORTED;
+    context.step(describeCall(FF_ENABLE_PLUGIN_CAP) + " for capability " + std::to_string(capability));
+    const uint32_t answer = plugin.callUInt(FF_ENABLE_PLUGIN_CAP, capability, live).UIntValue;
+    if (!claimed && answer == FF_SUCCESS)
+      context.fail(describeCall(FF_ENABLE_PLUGIN_CAP) + " enables capability " + std::to_string(capability) +
+                   ", which the plug-in does not claim");
+  }
+  drawFrame(context, live, *frame, "after capability requests");
+  deinstantiate(context, live);
+}
+
+void oddViewports(TestContext& context) {
+  PluginSession& plugin = context.plugin();
+  auto frame = context.makeFrame(frameSize, frameSize);
+  const FFViewportRecord odd[] = {
+      {0, 0, 0, 0}, {0, 0, 1, 1}, {0, 0, 16384, 16384}, {0xFFFFFFF0u, 0xFFFFFFF0u, 0xFFFFFFFFu, 0xFFFFFFFFu}};
+  for (const FFViewportRecord& viewport : odd) {
+    const std::string label = std::to_string(viewport.x) + "," + std::to_string(viewport.y) + " " +
+                              std::to_string(viewport.width) + "x" + std::to_string(viewport.height);
+    context.step(describeCall(FF_INSTANTIATE_GL) + " with the viewport " + label);
+    frame->bind();
+    void* instance = plugin.instantiate(viewport);
+    if (instance == nullptr) {
+      context.note(describeCall(FF_INSTANTIATE_GL) + " refuses the viewport " + label);
+      continue;
+    }
+    drawFrame(context, instance, *frame, "of an instance made with the viewport " + label);
+    deinstantiate(context, instance);
+  }
+  void* live = requireInstance(context, viewportOf(*frame));
+  for (const FFViewportRecord& viewport : odd) {
+    context.step(describeCall(FF_RESIZE) + " to an odd viewport");
+    plugin.callPointer(FF_RESIZE, &viewport, live);
+    drawFrame(context, live, *frame, "after a resize to an odd viewport");
+  }
+  deinstantiate(context, live);
+}
+
+}  // namespace
+
+void addLifecycleTests(std::vector<TestCase>& tests) {
+  tests.push_back({"lifecycle.host-order", 2, "initialise, instantiate, set, draw, read, deinstantiate, deinitialise", 60, hostOrder});
+  tests.push_back({"lifecycle.queries-before-initialise", 2, "global queries before initialise and after deinitialise", 60, queriesBeforeInitialise});
+  tests.push_back({"lifecycle.deinitialise-while-live", 2, "deinitialise while an instance lives, then go on", 60, deinitialiseWhileLive});
+  tests.push_back({"lifecycle.draw-without-parameters", 2, "instantiate without initialise and draw before any set", 60, drawWithoutParameters});
+  tests.push_back({"lifecycle.instance-orders", 2, "instances removed first, middle and last", 60, instanceOrders});
+  tests.push_back({"lifecycle.null-handle", 2, "every instance call with a null handle answers FF_FAIL", 60, nullHandle});
+  tests.push_back({"lifecycle.null-records", 2, "null record pointers and null pointers inside records", 60, nullRecords});
+  tests.push_back({"lifecycle.unknown-codes", 2, "unknown function codes answer FF_FAIL and change nothing", 60, unknownCodes});
+  tests.push_back({"lifecycle.global-calls-ignore-instance", 2, "global queries answer the same with a handle", 60, globalCallsIgnoreInstance});
+  tests.push_back({"lifecycle.capability-enabling", 2, "only claimed capabilities can be enabled", 60, capabilityEnabling});
+  tests.push_back({"lifecycle.odd-viewports", 2, "instantiate and resize with empty and huge viewports", 60, oddViewports});
+}
+
+}  // namespace validator

@@ -1,0 +1,67 @@
+// The plug-in under test as the validator drives it: raw plugMain calls, the
+// description a host reads at start-up, and timed instantiation and drawing
+// that feed the run's figures.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "../ffgl/FFGLTypes.h"
+#include "Figures.h"
+#include "PluginLibrary.h"
+
+namespace validator {
+
+struct ParameterDescription {
+  uint32_t index = 0;
+  uint32_t type = FF_FAIL;
+  std::string name;
+  bool hasDefault = false;
+  float defaultValue = 0.0f;
+  bool hasRange = false;
+  FFRange range{0.0f, 1.0f};
+};
+
+struct PluginDescription {
+  uint32_t pluginType = FF_FAIL;
+  uint32_t parameterCount = 0;
+  std::vector<ParameterDescription> parameters;
+  uint32_t minInputs = 0;
+  uint32_t maxInputs = 0;
+};
+
+// Whether a parameter takes float values through function code 8.
+bool takesFloatValues(uint32_t parameterType);
+
+class PluginSession {
+ public:
+  PluginSession(std::unique_ptr<host::PluginLibrary> library, Figures& figures);
+
+  const host::PluginLibrary& library() const { return *pluginLibrary; }
+
+  FFMixed call(uint32_t code, FFMixed input, void* instance = nullptr) const;
+  FFMixed callUInt(uint32_t code, uint32_t value, void* instance = nullptr) const;
+  FFMixed callPointer(uint32_t code, const void* pointer, void* instance = nullptr) const;
+
+  // Read once, from the global queries (count, names, types, defaults, ranges, inputs).
+  const PluginDescription& description();
+
+  // Function code 18, timed; null when the plug-in answers FF_FAIL.
+  void* instantiate(const FFViewportRecord& viewport);
+  FFResult deinstantiate(void* instance);
+  // Function code 17, timed.
+  FFResult draw(void* instance, const FFProcessRecord& frame);
+  FFResult setParameterBits(void* instance, uint32_t index, uint32_t bits);
+  FFResult setParameter(void* instance, uint32_t index, float value);
+  uint32_t parameterBits(void* instance, uint32_t index) const;
+  FFResult setTime(void* instance, double seconds);
+
+ private:
+  std::unique_ptr<host::PluginLibrary> pluginLibrary;
+  Figures& figures;
+  std::unique_ptr<PluginDescription> described;
+};
+
+}  // namespace validator

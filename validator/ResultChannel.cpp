@@ -1,0 +1,77 @@
+#include "ResultChannel.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <nlohmann/json.hpp>
+
+namespace validator {
+
+void ResultWriter::send(const std::string& line) {
+  const std::string text = line + "\n";
+  size_t written = 0;
+  while (written < text.size()) {
+    const ssize_t result = ::write(fd, text.data() + written, text.size() - written);
+    if (result < 0 && errno == EINTR) continue;
+    if (result <= 0) return;  // the parent is gone; nobody is left to tell
+    written += static_cast<size_t>(result);
+  }
+}
+
+void ResultWriter::step(const std::string& text) { send(nlohmann::json{{"step", text}}.dump()); }
+
+void ResultWriter::failure(const std::string& text) {
+  send(nlohmann::json{{"failure", text}}.dump());
+}
+
+void ResultWriter::note(const std::string& text) { send(nlohmann::json{{"note", text}}.dump()); }
+
+void ResultWriter::figures(const Figures& figures) {
+  nlohmann::json values = nlohmann::json::object();
+  for (size_t i = 0; i < figureCount; ++i) {
+    const auto figure = static_cast<Figure>(i);
+    if (figures.has(figure)) values[figureKey(figure)] = figures.get(figure);
+  }
+  send(nlohmann::json{{"figures", values}}.dump());
+}
+
+void ResultWriter::finished() { send(nlohmann::json{{"finished", true}}.dump()); }
+
+void ResultReader::feed(const char* data, size_t size) {
+  pending.append(data, size);
+  size_t start = 0;
+  for (size_t end = pending.find('\n'); end != std::string::npos; end = pending.find('\n', start)) {
+    handleLine(pending.substr(start, end - start));
+    start = end + 1;
+  }
+  pending.erase(0, start);
+}
+
+void ResultReader::close() {
+  if (!pending.empty()) handleLine(pending);
+  pending.clear();
+}
+
+void ResultReader::handleLine(const std::string& line) {
+  const nlohmann::json message = nlohmann::json::parse(line, nullptr, false);
+  if (!message.is_object()) {
+    outcome.notes.push_back("unreadable message from the test process: " + line);
+    return;
+  }
+  if (auto found = message.find("step"); found != message.end() && found->is_string()) {
+    outcome.lastStep = found->get<std::string>();
+  } else if (auto found = message.find("failure"); found != message.end() && found->is_string()) {
+    outcome.failures.push_back(found->get<std::string>());
+  } else if (auto found = message.find("note"); found != message.end() && found->is_string()) {
+    outcome.notes.push_back(found->get<std::string>());
+  } else if (auto found = message.find("figures"); found != message.end() && found->is_object()) {
+    for (const auto& [key, value] : found->items()) {
+      const auto figure = figureFromKey(key);
+      if (figure && value.is_number()) outcome.figures.add(*figure, value.get<double>());
+    }
+  } else if (message.contains("finished")) {
+    outcome.finished = true;
+  }
+}
+
+}  // namespace validator

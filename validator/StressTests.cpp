@@ -1,0 +1,205 @@
+// Level 5: many live instances with their own clocks, a long run watched for
+// memory growth, and heap allocations counted inside every frame.
+#include <GL/glew.h>
+
+#include <algorithm>
+#include <numeric>
+
+#include "AllocationWatch.h"
+#include "FunctionCodes.h"
+#include "GlCallChecker.h"
+#include "HostCalls.h"
+#include "HostileValues.h"
+#include "ResidentMemory.h"
+#include "TestContext.h"
+#include "TestRegistry.h"
+
+namespace validator {
+
+namespace {
+
+// Resident memory a long run may gain after its warm-up: driver caches and
+// allocator slack, not a leak of a few bytes a frame (100,000 frames of 24
+// bytes would be 2.4 MB).
+constexpr long long memoryGrowthLimitBytes = 1024 * 1024;
+
+// One instance's part of the interleaved run, kept so that it can be replayed alone.
+struct ScriptStep {
+  int parameter;  // -1: no parameter change before this frame
+  float value;
+  double time;
+};
+
+struct Lane {
+  void* instance = nullptr;
+  std::unique_ptr<HostFrame> frame;
+  std::vector<float> initialValues;
+  std::vector<ScriptStep> script;
+};
+
+void setValues(TestContext& context, void* instance, const std::vector<float>& values) {
+  PluginSession& plugin = context.plugin();
+  for (const ParameterDescription& param : plugin.description().parameters)
+    if (takesFloatValues(param.type)) plugin.setParameter(instance, param.index, values[param.index]);
+}
+
+// Returns false when the draw did not succeed.
+bool play(TestContext& context, void* instance, const HostFrame& frame, const ScriptStep& step) {
+  PluginSession& plugin = context.plugin();
+  if (step.parameter >= 0) plugin.setParameter(instance, static_cast<uint32_t>(step.parameter), step.value);
+  plugin.setTime(instance, step.time);
+  frame.bind();
+  return plugin.draw(instance, frame.record()) == FF_SUCCESS;
+}
+
+void interleavedInstances(TestContext& context) {
+  PluginSession& plugin = context.plugin();
+  const PluginDescription& description = plugin.description();
+  const Workload workload = context.workload();
+  std::vector<Lane> lanes(static_cast<size_t>(workload.interleavedInstances));
+  for (size_t i = 0; i < lanes.size(); ++i) {
+    Lane& lane = lanes[i];
+    lane.frame = context.makeFrame(16, 16);
+    lane.instance = requireInstance(context, viewportOf(*lane.frame));
+    lane.initialValues = setRandomNominalValues(context, lane.instance);
+  }
+  // Each instance has its own clock: its own start and its own frame rate.
+  std::vector<double> clocks(lanes.size());
+  std::vector<double> rates(lanes.size());
+  for (size_t i = 0; i < lanes.size(); ++i) {
+    clocks[i] = std::uniform_real_distribution<double>(0.0, 1000.0)(context.random());
+    rates[i] = 1.0 / std::uniform_real_distribution<double>(24.0, 144.0)(context.random());
+  }
+
+  std::vector<size_t> order(lanes.size());
+  std::iota(order.begin(), order.end(), 0);
+  int failedDraws = 0;
+  int glErrors = 0;
+  for (int round = 1; round <= workload.interleavedRounds; ++round) {
+    context.step("interleaved round " + std::to_string(round) + " of " + std::to_string(workload.interleavedRounds) +
+                 " over " + std::to_string(lanes.size()) + " instances");
+    std::shuffle(order.begin(), order.end(), context.random());
+    for (size_t i : order) {
+      ScriptStep step{-1, 0.0f, clocks[i] += rates[i]};
+      if (!description.parameters.empty() && context.random()() % 4 == 0) {
+        const ParameterDescription& param = description.parameters[context.random()() % description.parameters.size()];
+        if (takesFloatValues(param.type)) {
+          step.parameter = static_cast<int>(param.index);
+          step.value = randomNominal(context.random(), param.range);
+        }
+      }
+      lanes[i].script.push_back(step);
+      if (!play(context, lanes[i].instance, *lanes[i].frame, step)) ++failedDraws;
+      glErrors += static_cast<int>(takeGlErrors().size());
+    }
+  }
+  context.figures().add(Figure::GlErrors, glErrors);
+  if (failedDraws > 0) context.fail(std::to_string(failedDraws) + " interleaved frames answered FF_FAIL");
+  if (glErrors > 0) context.fail("the interleaved frames left " + std::to_string(glErrors) + " GL errors");
+
+  // Each instance again, alone, with the same values and clock: the same picture.
+  for (size_t i = 0; i < lanes.size(); ++i) {
+    const Lane& lane = lanes[i];
+    context.step("replaying instance " + std::to_string(i + 1) + " alone");
+    auto frame = context.makeFrame(16, 16);
+    void* alone = requireInstance(context, viewportOf(*frame));
+    setValues(context, alone, lane.initialValues);
+    for (const ScriptStep& step : lane.script) play(context, alone, *frame, step);
+    if (frame->target().readRgba8() != lane.frame->target().readRgba8())
+      context.fail("instance " + std::to_string(i + 1) + " of " + std::to_string(lanes.size()) + "'s picture after " +
+                   std::to_string(lane.script.size()) +
+                   " interleaved frames differs from the same values and clock drawn by one instance alone: "
+                   "instances share state (or the plug-in keeps a clock of its own)");
+    deinstantiate(context, alone);
+  }
+  std::shuffle(order.begin(), order.end(), context.random());
+  for (size_t i : order) deinstantiate(context, lanes[i].instance);
+}
+
+void longRun(TestContext& context) {
+  PluginSession& plugin = context.plugin();
+  const Workload workload = context.workload();
+  auto frame = context.makeFrame(8, 8);
+  void* instance = requireInstance(context, viewportOf(*frame));
+  const int frames = workload.longRunFrames;
+  const int every = workload.longRunSampleEvery;
+  const int warmUp = std::max(every, (frames / 10) / every * every);
+  long long baseline = -1;
+  long long last = -1;
+  int failedDraws = 0;
+  for (int number = 1; number <= frames; ++number) {
+    plugin.setTime(instance, number / 60.0);
+    frame->bind();
+    if (plugin.draw(instance, frame->record()) != FF_SUCCESS) ++failedDraws;
+    if (number % every != 0) continue;
+    glFinish();  // let the driver's queue drain, so that memory reads steady
+    last = residentBytes();
+    if (number == warmUp) baseline = last;
+    context.step("long run: frame " + std::to_string(number) + " of " + std::to_string(frames) + " at 8x8, resident " +
+                 std::to_string(last / 1024) + " KiB");
+  }
+  const int glErrors = static_cast<int>(takeGlErrors().size());
+  context.figures().add(Figure::GlErrors, glErrors);
+  if (failedDraws > 0) context.fail(std::to_string(failedDraws) + " of " + std::to_string(frames) + " frames answered FF_FAIL");
+  if (glErrors > 0) context.fail("the long run left GL errors in the queue");
+  deinstantiate(context, instance);
+  context.require(baseline >= 0 && last >= 0, "resident memory cannot be read (/proc/self/statm)");
+
+  const long long growth = last - baseline;
+  context.figures().add(Figure::MemoryGrowthBytes, static_cast<double>(growth));
+  const int measured = frames - warmUp;
+  context.note("resident memory grew by " + std::to_string(growth) + " bytes over " + std::to_string(measured) +
+               " frames after a warm-up of " + std::to_string(warmUp));
+  if (growth > memoryGrowthLimitBytes)
+    context.fail("resident memory grew by " + std::to_string(growth / 1024) + " KiB over " + std::to_string(measured) +
+                 " frames after the warm-up (" + std::to_string(growth / std::max(1, measured)) +
+                 " bytes a frame); the limit is " + std::to_string(memoryGrowthLimitBytes / 1024) + " KiB");
+}
+
+void frameAllocations(TestContext& context) {
+  PluginSession& plugin = context.plugin();
+  const PluginDescription& description = plugin.description();
+  auto frame = context.makeFrame(8, 8);
+  void* instance = requireInstance(context, viewportOf(*frame));
+  std::string error;
+  context.step("preparing the heap hook");
+  context.require(AllocationWatch::prepare(context.settings().pluginPath, error),
+                  "allocations cannot be counted: " + error);
+
+  const int frames = context.workload().allocationFrames;
+  context.step("counting heap allocations in " + std::to_string(frames) + " frames");
+  for (int number = 1; number <= frames; ++number) {
+    // A host changes values and time between frames; only the frame is watched.
+    if (!description.parameters.empty()) {
+      const ParameterDescription& param = description.parameters[context.random()() % description.parameters.size()];
+      if (takesFloatValues(param.type)) plugin.setParameter(instance, param.index, randomNominal(context.random(), param.range));
+    }
+    plugin.setTime(instance, number / 60.0);
+    frame->bind();
+    AllocationWatch::arm();
+    plugin.draw(instance, frame->record());
+    AllocationWatch::disarm();
+  }
+  const AllocationCounts counts = AllocationWatch::counts();
+  deinstantiate(context, instance);
+
+  context.figures().add(Figure::PluginFrameAllocations, static_cast<double>(counts.plugin));
+  context.figures().add(Figure::DriverFrameAllocations, static_cast<double>(counts.other));
+  context.note(std::to_string(counts.other) + " allocations by the GL driver and other libraries in " +
+               std::to_string(frames) + " frames");
+  if (counts.plugin > 0)
+    context.fail("the plug-in's own code allocated on the heap " + std::to_string(counts.plugin) + " times in " +
+                 std::to_string(frames) + " frames (" + describeCall(FF_PROCESS_OPENGL) +
+                 "); the first came from " + counts.firstPluginCaller +
+                 " (addr2line -f -C -e <library> <offset> names the function)");
+}
+
+}  // namespace
+
+void addStressTests(std::vector<TestCase>& tests) {
+  tests.push_back({"stress.interleaved-instances", 5, "16 live instances drawn interleaved, each with its own clock", 300, interleavedInstances});
+  tests.push_back({"stress.long-run", 5, "100,000 frames at 8x8 with resident memory watched for growth", 900, longRun});
+  tests.push_back({"stress.frame-allocations", 5, "no heap allocation by the plug-in's own code in a frame", 120, frameAllocations});
+}
+
+}  // namespace validator

@@ -1,0 +1,85 @@
+#include "TestContext.h"
+
+#include <cstdlib>
+
+namespace validator {
+
+namespace {
+
+// Failures sent in full per test; the rest are counted.
+constexpr int failuresSentInFull = 12;
+
+uint64_t splitMix(uint64_t value) {
+  value += 0x9E3779B97F4A7C15ull;
+  value = (value ^ (value >> 30)) * 0xBF58476D1CE4E5B9ull;
+  value = (value ^ (value >> 27)) * 0x94D049BB133111EBull;
+  return value ^ (value >> 31);
+}
+
+}  // namespace
+
+uint64_t testSeedFor(uint64_t runSeed, const std::string& testName) {
+  uint64_t hash = 1469598103934665603ull;  // FNV-1a of the name
+  for (unsigned char c : testName) hash = (hash ^ c) * 1099511628211ull;
+  return splitMix(runSeed ^ hash);
+}
+
+TestContext::TestContext(const ValidatorSettings& settings, const std::string& testName,
+                         uint64_t seed, ResultWriter& writer)
+    : runSettings(settings), testSeed(seed), generator(testSeedFor(seed, testName)), writer(writer) {}
+
+TestContext::~TestContext() = default;
+
+void TestContext::step(const std::string& text) { writer.step(text); }
+
+void TestContext::fail(const std::string& message) {
+  ++failures;
+  if (failures <= failuresSentInFull) writer.failure(message);
+}
+
+void TestContext::note(const std::string& message) { writer.note(message); }
+
+void TestContext::abort(const std::string& message) {
+  fail(message);
+  throw TestAbort();
+}
+
+void TestContext::ensureGl() {
+  if (glContext) return;
+  // Mesa's software rasterizer keeps memory per worker thread that grows while
+  // uniforms change, which the memory check would lay at the plug-in's door:
+  // let it draw on this thread unless the caller chose otherwise. Other
+  // drivers ignore the variable.
+  ::setenv("LP_NUM_THREADS", "0", 0);
+  step("making a GL context");
+  std::string error;
+  glContext = host::createGlContext(runSettings.backend, error);
+  if (!glContext) abort("no GL context: " + error);
+}
+
+PluginSession& TestContext::plugin() {
+  if (!session) {
+    step("loading " + runSettings.pluginPath);
+    std::string error;
+    auto library = host::PluginLibrary::load(runSettings.pluginPath, error);
+    if (!library) abort(error);
+    session = std::make_unique<PluginSession>(std::move(library), testFigures);
+  }
+  return *session;
+}
+
+std::unique_ptr<HostFrame> TestContext::makeFrame(int width, int height, host::PixelFormat format) {
+  ensureGl();
+  std::string error;
+  auto frame = HostFrame::create(width, height, format, plugin().description().minInputs, error);
+  if (!frame) abort("the validator cannot make its framebuffer: " + error);
+  return frame;
+}
+
+void TestContext::finish() {
+  if (failures > failuresSentInFull)
+    writer.failure("... and " + std::to_string(failures - failuresSentInFull) + " more failures like these");
+  writer.figures(testFigures);
+}
+
+}  // namespace validator

@@ -1,0 +1,37 @@
+// What the parent learns about one test run in a child process.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "Figures.h"
+
+namespace validator {
+
+enum class TestEnding {
+  Finished,      // the child exited with status 0
+  ExitedBadly,   // the child exited with another status (a sanitizer or valgrind error, exit())
+  Crashed,       // the child was ended by a signal
+  TimedOut,      // the child did not finish within its time limit and was killed
+  NotStarted,    // no child could be made
+};
+
+struct TestOutcome {
+  TestEnding ending = TestEnding::NotStarted;
+  int exitStatus = 0;
+  int signal = 0;
+  bool finished = false;  // the test body ran to its end and said so
+  double seconds = 0.0;
+  double timeLimitSeconds = 0.0;
+  std::string lastStep;  // what the child was doing when it last said
+  std::vector<std::string> failures;
+  std::vector<std::string> notes;
+  Figures figures;
+  std::string output;  // what the child (the plug-in, the driver) wrote to stdout and stderr
+
+  bool passed() const;
+  // The failures, and a first line for how the child ended when it went wrong.
+  std::vector<std::string> problems() const;
+};
+
+}  // namespace validator

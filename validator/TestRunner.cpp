@@ -1,0 +1,42 @@
+#include "TestRunner.h"
+
+#include "TestContext.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#define TESSALOQUIN_LEAK_CHECK 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TESSALOQUIN_LEAK_CHECK 1
+#endif
+#endif
+
+#ifdef TESSALOQUIN_LEAK_CHECK
+#include <sanitizer/lsan_interface.h>
+#endif
+
+namespace validator {
+
+void runTestInThisProcess(const TestCase& test, const ValidatorSettings& settings, uint64_t seed,
+                          ResultWriter& writer) {
+  {
+    TestContext context(settings, test.name, seed, writer);
+    try {
+      test.body(context);
+    } catch (const TestAbort&) {
+      // The failure is recorded; nothing more to do in this test.
+    } catch (const std::exception& error) {
+      context.fail(std::string("the test stopped on an exception: ") + error.what());
+    }
+    context.finish();
+    // Unloading the plug-in runs its static destructors: a crash there is this test's.
+    writer.step("unloading the plug-in and closing the GL context");
+  }
+#ifdef TESSALOQUIN_LEAK_CHECK
+  writer.step("LeakSanitizer's leak check");
+  if (__lsan_do_recoverable_leak_check() != 0)
+    writer.failure("LeakSanitizer found memory leaked in this test process (its report is in the output)");
+#endif
+  writer.finished();
+}
+
+}  // namespace validator
