@@ -1,0 +1,145 @@
+// The child-process machinery on test bodies of its own: a crash, a hang,
+// an exit and a failure each end up as that test's failure, and the run goes on.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <nlohmann/json.hpp>
+#include <thread>
+
+#include "ReportJson.h"
+#include "TestContext.h"
+#include "TestLauncher.h"
+#include "Validation.h"
+
+namespace {
+
+void passes(validator::TestContext& context) {
+  context.step("writing to stdout");
+  std::printf("hello from the child\n");
+  context.figures().add(validator::Figure::FramesDrawn, 7);
+  context.note("a note");
+}
+void fails(validator::TestContext& context) {
+  context.fail("first problem");
+  context.fail("second problem");
+}
+void crashes(validator::TestContext& context) {
+  context.step("about to crash");
+  std::raise(SIGSEGV);
+}
+void hangs(validator::TestContext& context) {
+  context.step("about to hang");
+  for (;;) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+}
+void exits(validator::TestContext& context) {
+  context.step("about to exit");
+  std::fflush(stdout);
+  std::_Exit(3);
+}
+void aborts(validator::TestContext& context) {
+  context.require(false, "cannot go on");
+  context.fail("never reached");
+}
+void manyFailures(validator::TestContext& context) {
+  for (int i = 0; i < 30; ++i) context.fail("failure " + std::to_string(i));
+}
+
+const validator::TestCase passing{"fake.passes", 1, "", 10, passes};
+const validator::TestCase failing{"fake.fails", 1, "", 10, fails};
+const validator::TestCase crashing{"fake.crashes", 1, "", 10, crashes};
+const validator::TestCase hanging{"fake.hangs", 1, "", 10, hangs};
+const validator::TestCase exiting{"fake.exits", 1, "", 10, exits};
+const validator::TestCase aborting{"fake.aborts", 1, "", 10, aborts};
+const validator::TestCase flooding{"fake.floods", 1, "", 10, manyFailures};
+
+validator::TestOutcome launch(const validator::TestCase& test, double limit = 10) {
+  validator::ValidatorSettings settings;
+  auto launcher = validator::makeTestLauncher(settings);
+  return launcher->launch(validator::TestRequest{&test, 1, limit});
+}
+
+TEST(Launcher, PassingTestBringsItsOutputFiguresAndNotes) {
+  const validator::TestOutcome outcome = launch(passing);
+  EXPECT_TRUE(outcome.passed());
+  EXPECT_EQ(outcome.output, "hello from the child\n");
+  EXPECT_EQ(outcome.figures.get(validator::Figure::FramesDrawn), 7);
+  EXPECT_EQ(outcome.notes, std::vector<std::string>{"a note"});
+}
+
+TEST(Launcher, EveryWayOfGoingWrongIsAFailureWithItsPlace) {
+  struct Case {
+    const validator::TestCase* test;
+    double limit;
+    validator::TestEnding ending;
+    std::string firstProblem;
+  };
+  const Case cases[] = {
+      {&failing, 10, validator::TestEnding::Finished, "first problem"},
+      {&crashing, 10, validator::TestEnding::Crashed, "crashed with SIGSEGV (Segmentation fault) during: about to crash"},
+      {&hanging, 1, validator::TestEnding::TimedOut,
+       "did not finish within its time limit of 1 s and was killed (a hang) during: about to hang"},
+      {&exiting, 10, validator::TestEnding::ExitedBadly,
+       "the test process exited with status 3 (a sanitizer, valgrind or the plug-in ended it; see its output) during: about to exit"},
+      {&aborting, 10, validator::TestEnding::Finished, "cannot go on"},
+  };
+  for (const Case& test : cases) {
+    const validator::TestOutcome outcome = launch(*test.test, test.limit);
+    EXPECT_FALSE(outcome.passed()) << test.test->name;
+    EXPECT_EQ(outcome.ending, test.ending) << test.test->name;
+    ASSERT_FALSE(outcome.problems().empty()) << test.test->name;
+    EXPECT_EQ(outcome.problems().front(), test.firstProblem) << test.test->name;
+  }
+}
+
+TEST(Launcher, HangIsKilledAtItsLimit) {
+  const auto start = std::chrono::steady_clock::now();
+  launch(hanging, 1);
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  EXPECT_LT(seconds, 5.0);
+}
+
+TEST(Launcher, AbortedTestStopsAndFloodedFailuresAreCounted) {
+  EXPECT_EQ(launch(aborting).failures, std::vector<std::string>{"cannot go on"});
+  const validator::TestOutcome flooded = launch(flooding);
+  ASSERT_EQ(flooded.failures.size(), 13u);
+  EXPECT_EQ(flooded.failures.back(), "... and 18 more failures like these");
+}
+
+TEST(Validation, RunGoesOnPastCrashesAndReportsEverythingInJson) {
+  validator::ValidatorSettings settings;
+  settings.pluginPath = "fake.so";
+  settings.seed = 41;
+  settings.repeat = 2;
+  auto launcher = validator::makeTestLauncher(settings);
+  const std::vector<const validator::TestCase*> tests = {&crashing, &passing};
+  int heard = 0;
+  const validator::ValidationReport report =
+      validator::runValidation(settings, tests, *launcher, [&](const validator::TestResult&) { ++heard; });
+  EXPECT_EQ(heard, 4);
+  EXPECT_EQ(report.passed(), 2);
+  EXPECT_EQ(report.failed(), 2);
+  EXPECT_FALSE(report.allPassed());
+  EXPECT_EQ(report.figures.get(validator::Figure::FramesDrawn), 14);
+
+  const nlohmann::json document = nlohmann::json::parse(validator::formatJsonReport(report, settings));
+  EXPECT_EQ(document["failed"], 2);
+  EXPECT_EQ(document["testsRun"], 4);
+  ASSERT_EQ(document["tests"].size(), 4u);
+  // Each repetition has its own seed, which reproduces it.
+  EXPECT_EQ(document["tests"][0]["seed"], 41);
+  EXPECT_EQ(document["tests"][2]["seed"], 42);
+  EXPECT_EQ(document["tests"][0]["ending"], "crashed");
+  EXPECT_EQ(document["tests"][0]["signal"], SIGSEGV);
+  EXPECT_EQ(document["tests"][1]["output"], "hello from the child\n");
+  EXPECT_EQ(document["figures"]["framesDrawn"], 14);
+}
+
+TEST(Seeds, SameRunSeedAndNameGiveTheSameTestSeedAndOthersDiffer) {
+  EXPECT_EQ(validator::testSeedFor(7, "gl.picture"), validator::testSeedFor(7, "gl.picture"));
+  EXPECT_NE(validator::testSeedFor(7, "gl.picture"), validator::testSeedFor(8, "gl.picture"));
+  EXPECT_NE(validator::testSeedFor(7, "gl.picture"), validator::testSeedFor(7, "gl.object-leaks"));
+}
+
+}  // namespace
