@@ -55,12 +55,7 @@ class Pipe {
   results.closeRead();
   output.closeRead();
   ResultWriter writer(results.writeEnd());
-  runTestInThisProcess(*request.test, settings, request.seed, writer);
-  std::fflush(stdout);
-  std::fflush(stderr);
-  // No exit handlers: the driver's and the plug-in's static destructors are
-  // not what this test is about, and a forked driver may not survive them.
-  ::_exit(0);
+  runTestAndExit(*request.test, settings, request.seed, writer);
 }
 
 void appendOutput(std::string& output, const char* data, size_t size) {

@@ -1,5 +1,6 @@
-// The child's side of a test: runs the body in this process and reports
-// through the writer.
+// The child's side of a test: runs the body in this process, reports through
+// the writer and ends the process. The plug-in, the GL context and the driver
+// stay loaded to the end, so that a leak checker run at exit names their code.
 #pragma once
 
 #include <cstdint>
@@ -10,7 +11,7 @@
 
 namespace validator {
 
-void runTestInThisProcess(const TestCase& test, const ValidatorSettings& settings, uint64_t seed,
-                          ResultWriter& writer);
+[[noreturn]] void runTestAndExit(const TestCase& test, const ValidatorSettings& settings, uint64_t seed,
+                                 ResultWriter& writer);
 
 }  // namespace validator
