@@ -43,9 +43,11 @@ std::string defaultAllowedChangesPath() {
 }
 
 bool buildSettings(const ValidateOptions& options, validator::ValidatorSettings& settings, std::string& error) {
-  settings.pluginPath = options.pluginPath.empty() ? defaultPluginPath() : options.pluginPath;
-  if (!std::filesystem::exists(settings.pluginPath)) {
-    error = "no plug-in at " + settings.pluginPath;
+  // Absolute, because dlopen looks for a bare file name on the library path, not here.
+  std::error_code noFile;
+  settings.pluginPath = std::filesystem::absolute(options.pluginPath.empty() ? defaultPluginPath() : options.pluginPath).string();
+  if (!std::filesystem::is_regular_file(settings.pluginPath, noFile)) {
+    error = "no plug-in library at " + settings.pluginPath;
     return false;
   }
   settings.level = options.level;

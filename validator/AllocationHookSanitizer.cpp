@@ -16,11 +16,14 @@ void onMalloc(const volatile void*, size_t) {
   sawAllocation.store(true, std::memory_order_relaxed);
   validator::noteAllocation();
 }
+
+// The sanitizer takes a pair of hooks or none; frees are not counted.
+void onFree(const volatile void*) {}
 }  // namespace
 
 namespace validator {
 void installAllocationHook() {
-  static const bool installed = __sanitizer_install_malloc_and_free_hooks(onMalloc, nullptr) != 0;
+  static const bool installed = __sanitizer_install_malloc_and_free_hooks(onMalloc, onFree) != 0;
   (void)installed;
 }
 

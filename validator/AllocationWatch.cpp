@@ -126,24 +126,27 @@ void noteAllocation() {
   insideHook = true;
   void* frames[frameLimit];
   const int depth = backtrace(frames, frameLimit);
+  // The hook's own frames, the allocator's and any runtime frames (a
+  // sanitizer's backtrace interceptor among them) come first: skip them and
+  // the validator's; the first frame of any other library decides.
   int at = 0;
-  while (at < depth && ownerOf(frames[at]) == CodeOwner::Validator) ++at;  // the hook itself
-  if (at == depth) {
+  while (at < depth && (ownerOf(frames[at]) == CodeOwner::Validator || ownerOf(frames[at]) == CodeOwner::Runtime)) ++at;
+  const CodeOwner owner = at < depth ? ownerOf(frames[at]) : CodeOwner::Validator;
+  if (owner == CodeOwner::Plugin) {
+    pluginCount.fetch_add(1, std::memory_order_relaxed);
+    if (!firstCallerTaken.exchange(true)) {
+      // The plug-in's own frames only: the way into them is the validator's.
+      int kept = 0;
+      while (kept < callerFramesKept && at + kept < depth && ownerOf(frames[at + kept]) == CodeOwner::Plugin) {
+        firstCaller[kept] = reinterpret_cast<uintptr_t>(frames[at + kept]);
+        ++kept;
+      }
+      firstCallerFrames = kept;
+    }
+  } else if (owner == CodeOwner::Validator) {
     validatorCount.fetch_add(1, std::memory_order_relaxed);
   } else {
-    while (at < depth && ownerOf(frames[at]) == CodeOwner::Runtime) ++at;
-    const CodeOwner owner = at < depth ? ownerOf(frames[at]) : CodeOwner::Other;
-    if (owner == CodeOwner::Plugin) {
-      pluginCount.fetch_add(1, std::memory_order_relaxed);
-      if (!firstCallerTaken.exchange(true)) {
-        firstCallerFrames = std::min(callerFramesKept, depth - at);
-        for (int i = 0; i < firstCallerFrames; ++i) firstCaller[i] = reinterpret_cast<uintptr_t>(frames[at + i]);
-      }
-    } else if (owner == CodeOwner::Validator) {
-      validatorCount.fetch_add(1, std::memory_order_relaxed);
-    } else {
-      otherCount.fetch_add(1, std::memory_order_relaxed);
-    }
+    otherCount.fetch_add(1, std::memory_order_relaxed);
   }
   insideHook = false;
 }

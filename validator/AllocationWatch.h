@@ -4,11 +4,11 @@
 // How: every allocation in the process passes a hook (the validator replaces
 // malloc and its kin, or, in a sanitizer build, registers the sanitizer's
 // allocation hook). While armed, the hook walks the stack of the allocating
-// call from its own frame outward, skips the C and C++ runtime libraries
-// (libc, libstdc++, libgcc_s, the sanitizer runtime), and gives the
-// allocation to the library whose code holds the first frame past them: the
-// plug-in's library, the validator itself, or any other (the GL driver and its
-// helpers). So a `new` in the plug-in's code, or a std::string it builds
+// call from its own frame outward, skips the validator's frames and those of
+// the C and C++ runtime libraries (libc, libstdc++, libgcc_s, the sanitizer
+// runtime), and gives the allocation to the library whose code holds the
+// first frame past them: the plug-in's library or any other (the GL driver
+// and its helpers); when there is none, it is the validator's own. So a `new` in the plug-in's code, or a std::string it builds
 // through libstdc++, is the plug-in's; an allocation the driver makes inside a
 // GL call the plug-in made is the driver's, because the driver's frame comes
 // first. Where each library's code lies is read once, when the watch is prepared.

@@ -11,6 +11,7 @@
 #include "HostCalls.h"
 #include "HostileValues.h"
 #include "ResidentMemory.h"
+#include "SanitizerBuild.h"
 #include "TestContext.h"
 #include "TestRegistry.h"
 
@@ -150,6 +151,12 @@ void longRun(TestContext& context) {
   const int measured = frames - warmUp;
   context.note("resident memory grew by " + std::to_string(growth) + " bytes over " + std::to_string(measured) +
                " frames after a warm-up of " + std::to_string(warmUp));
+  if (builtWithAddressSanitizer) {
+    // Its allocator keeps freed blocks in quarantine: resident memory says
+    // nothing here, and LeakSanitizer checks the heap at the end instead.
+    context.note("resident memory is not judged in a sanitizer build");
+    return;
+  }
   if (growth > memoryGrowthLimitBytes)
     context.fail("resident memory grew by " + std::to_string(growth / 1024) + " KiB over " + std::to_string(measured) +
                  " frames after the warm-up (" + std::to_string(growth / std::max(1, measured)) +
@@ -160,11 +167,11 @@ void frameAllocations(TestContext& context) {
   PluginSession& plugin = context.plugin();
   const PluginDescription& description = plugin.description();
   auto frame = context.makeFrame(8, 8);
-  void* instance = requireInstance(context, viewportOf(*frame));
   std::string error;
   context.step("preparing the heap hook");
-  context.require(AllocationWatch::prepare(context.settings().pluginPath, error),
-                  "allocations cannot be counted: " + error);
+  const bool prepared = AllocationWatch::prepare(context.settings().pluginPath, error);
+  context.require(prepared, "allocations cannot be counted: " + error);
+  void* instance = requireInstance(context, viewportOf(*frame));
 
   const int frames = context.workload().allocationFrames;
   context.step("counting heap allocations in " + std::to_string(frames) + " frames");
@@ -185,8 +192,8 @@ void frameAllocations(TestContext& context) {
 
   context.figures().add(Figure::PluginFrameAllocations, static_cast<double>(counts.plugin));
   context.figures().add(Figure::DriverFrameAllocations, static_cast<double>(counts.other));
-  context.note(std::to_string(counts.other) + " allocations by the GL driver and other libraries in " +
-               std::to_string(frames) + " frames");
+  context.note(std::to_string(counts.other) + " allocations by the GL driver and other libraries and " +
+               std::to_string(counts.validator) + " by the validator in " + std::to_string(frames) + " frames");
   if (counts.plugin > 0)
     context.fail("the plug-in's own code allocated on the heap " + std::to_string(counts.plugin) + " times in " +
                  std::to_string(frames) + " frames (" + describeCall(FF_PROCESS_OPENGL) +

@@ -5,15 +5,9 @@
 #include <cstdio>
 #include <cstdlib>
 
-#if defined(__SANITIZE_ADDRESS__)
-#define TESSALOQUIN_LEAK_CHECK 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define TESSALOQUIN_LEAK_CHECK 1
-#endif
-#endif
+#include "SanitizerBuild.h"
 
-#ifdef TESSALOQUIN_LEAK_CHECK
+#ifdef TESSALOQUIN_ADDRESS_SANITIZER
 #include <sanitizer/lsan_interface.h>
 #endif
 
@@ -29,9 +23,11 @@ void runTestAndExit(const TestCase& test, const ValidatorSettings& settings, uin
     context.fail(std::string("the test stopped on an exception: ") + error.what());
   }
   context.finish();
-#ifdef TESSALOQUIN_LEAK_CHECK
+#ifdef TESSALOQUIN_ADDRESS_SANITIZER
+  // A test that failed may have left instances behind on purpose or by
+  // aborting; only a clean test's leaks are the plug-in's.
   writer.step("LeakSanitizer's leak check");
-  if (__lsan_do_recoverable_leak_check() != 0)
+  if (context.failureCount() == 0 && __lsan_do_recoverable_leak_check() != 0)
     writer.failure("LeakSanitizer found memory leaked in this test process (its report is in the output)");
 #endif
   writer.finished();

@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Builds everything with AddressSanitizer and UndefinedBehaviorSanitizer into
+# build-asan/ (or $BUILD_DIR) and runs the whole test suite there. The GL
+# driver's own leaks and reports are suppressed by files that name only
+# driver libraries (scripts/sanitizers/). Prints how long it took.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build_dir="${BUILD_DIR:-build-asan}"
+suppressions="$PWD/scripts/sanitizers"
+started=$SECONDS
+
+cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSALOQUIN_SANITIZERS=address,undefined >/dev/null
+cmake --build "$build_dir" -j "$(nproc)"
+echo "sanitizer build: $((SECONDS - started)) s"
+
+# handle_segv=0: a crash stays a crash (a signal), which the validator reports
+# as the crashing test's failure with the step it was at.
+export ASAN_OPTIONS="detect_leaks=1:handle_segv=0:strict_string_checks=1:detect_stack_use_after_return=1:check_initialization_order=1"
+export LSAN_OPTIONS="suppressions=$suppressions/lsan-gl-driver.supp:print_suppressions=0"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:suppressions=$suppressions/ubsan-gl-driver.supp"
+tests_started=$SECONDS
+cd "$build_dir"
+bash ../scripts/with-display.sh ctest --output-on-failure -j "$(nproc)" --timeout 900
+echo "test suite under the sanitizers: $((SECONDS - tests_started)) s (all: $((SECONDS - started)) s)"
