@@ -14,15 +14,18 @@ host::GlBackend backendUnderTest() {
 }
 
 host::GlContext& context() {
-  static std::unique_ptr<host::GlContext> shared;
-  if (!shared) {
+  // Kept to the end of the process, never destroyed: the driver then stays
+  // loaded, so that a leak checker at exit sees its memory as reachable and
+  // names its code in any report.
+  static host::GlContext* const shared = [] {
     std::string error;
-    shared = host::createGlContext(backendUnderTest(), error);
-    if (!shared) {
+    std::unique_ptr<host::GlContext> made = host::createGlContext(backendUnderTest(), error);
+    if (!made) {
       std::fprintf(stderr, "no GL context: %s\n", error.c_str());
       std::abort();
     }
-  }
+    return made.release();
+  }();
   return *shared;
 }
 

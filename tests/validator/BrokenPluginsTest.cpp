@@ -29,8 +29,9 @@ validator::ValidationReport run(const validator::ValidatorSettings& settings) {
   return validator::runValidation(settings, tests, *launcher, nullptr);
 }
 
+// What a person sees, and all the test process wrote (a sanitizer's report may be long).
 std::string allText(const validator::TestResult& result, const validator::ValidatorSettings& settings) {
-  return validator::formatResult(result, settings);
+  return validator::formatResult(result, settings) + result.outcome.output;
 }
 
 struct BrokenCase {
@@ -54,7 +55,15 @@ TEST_P(BrokenPlugin, IsCaughtByItsTestWithAClearMessage) {
   ASSERT_EQ(report.results.size(), 1u);
   EXPECT_FALSE(report.allPassed());
   const std::string text = allText(report.results[0], settings);
-  for (const char* part : broken.messageParts) EXPECT_NE(text.find(part), std::string::npos) << "no \"" << part << "\" in:\n" << text;
+  // A part "A|B" is met by either: a sanitizer build reports some faults itself before they crash.
+  for (const std::string part : broken.messageParts) {
+    const size_t bar = part.find('|');
+    const bool found = bar == std::string::npos
+                           ? text.find(part) != std::string::npos
+                           : text.find(part.substr(0, bar)) != std::string::npos ||
+                                 text.find(part.substr(bar + 1)) != std::string::npos;
+    EXPECT_TRUE(found) << "no \"" << part << "\" in:\n" << text;
+  }
   // Every failure carries its seed and the command that reproduces it.
   EXPECT_NE(text.find("seed 20240611; reproduce: tessaloquin validate " + settings.pluginPath + " --only " +
                       broken.test + " --seed 20240611 --quick"),
@@ -71,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {"plugMain(17, process OpenGL) frame 1 and 4 later calls changed GL_BLEND (GL_FALSE -> GL_TRUE)",
                     "changed GL_BLEND_SRC_RGB (GL_ONE -> GL_SRC_ALPHA)", "--allow-gl-change default:GL_BLEND"}},
         BrokenCase{"BrokenCrashesOnNullRecord", "lifecycle.null-records", 0,
-                   {"crashed with SIGSEGV", "during: plugMain(17, process OpenGL) with a process record whose 1 "
+                   {"crashed with SIGSEGV|runtime error: member access within null pointer", "during: plugMain(17, process OpenGL) with a process record whose 1 "
                                             "input texture record pointer(s) are null"}},
         BrokenCase{"BrokenAllocatesInFrame", "stress.frame-allocations", 0,
                    {"the plug-in's own code allocated on the heap 40 times in 40 frames",
