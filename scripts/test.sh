@@ -5,3 +5,6 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 bash scripts/test-linux.sh
+bash scripts/test-validate.sh
+bash scripts/test-sanitizers.sh
+bash scripts/test-fuzz.sh
