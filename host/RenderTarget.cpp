@@ -72,12 +72,14 @@ void RenderTarget::bind() const {
   glViewport(0, 0, targetWidth, targetHeight);
 }
 
-std::vector<float> RenderTarget::readFloat() const {
+std::vector<float> RenderTarget::readFloat() const { return readFloatRows(0, targetHeight); }
+
+std::vector<float> RenderTarget::readFloatRows(int firstRow, int rowCount) const {
   const BindingGuard guard;
-  std::vector<float> pixels(static_cast<size_t>(targetWidth) * targetHeight * 4);
+  std::vector<float> pixels(static_cast<size_t>(targetWidth) * rowCount * 4);
   glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo.get());
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadPixels(0, 0, targetWidth, targetHeight, GL_RGBA, GL_FLOAT, pixels.data());
+  glReadPixels(0, firstRow, targetWidth, rowCount, GL_RGBA, GL_FLOAT, pixels.data());
   return pixels;
 }
 
