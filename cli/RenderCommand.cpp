@@ -74,15 +74,9 @@ bool drawEarlierFrames(host::OffscreenRenderer& renderer, long first, bool fullS
   if (count < 1) return true;
   ProgressLine progress(fullSize ? "earlier frame" : "skipped frame", count);
   const Clock::time_point start = Clock::now();
-  for (long frame = 1; frame <= count; ++frame) {
-    const FFResult result = fullSize ? renderer.drawFrame() : renderer.skipFrame();
-    if (result != FF_SUCCESS) {
-      error = "the plug-in failed to draw frame " + std::to_string(frame);
-      return false;
-    }
-    progress.update(frame, "frame " + std::to_string(frame));
-  }
-  if (!fullSize) glFinish();
+  if (!renderer.drawUpTo(count, fullSize, error,
+                         [&progress](long frame) { progress.update(frame, "frame " + std::to_string(frame)); }))
+    return false;
   stats.addSkipped(count, secondsSince(start), fullSize);
   return true;
 }

@@ -9,8 +9,10 @@ int main(int argc, char** argv) {
   int status = 0;
   InfoOptions infoOptions;
   RenderOptions renderOptions;
+  GalleryOptions galleryOptions;
   addInfoCommand(app, infoOptions, status);
   addRenderCommand(app, renderOptions, status);
+  addGalleryCommand(app, galleryOptions, status);
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& error) {

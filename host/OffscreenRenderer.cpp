@@ -61,6 +61,19 @@ FFResult OffscreenRenderer::drawFrame() {
   return result;
 }
 
+bool OffscreenRenderer::drawUpTo(long frames, bool fullSize, std::string& error,
+                                 const std::function<void(long)>& onFrame) {
+  while (drawnFrames < frames) {
+    if ((fullSize ? drawFrame() : skipFrame()) != FF_SUCCESS) {
+      error = "the plug-in failed to draw frame " + std::to_string(drawnFrames + 1);
+      return false;
+    }
+    if (onFrame) onFrame(drawnFrames);
+  }
+  if (!fullSize) glFinish();
+  return true;
+}
+
 Picture OffscreenRenderer::readPicture() const {
   return host::readPicture(*fullTarget, settings.supersample);
 }

@@ -5,6 +5,7 @@
 // Made and used with a GL context current.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -42,6 +43,11 @@ class OffscreenRenderer {
   FFResult skipFrame();
   // Draws the next frame at full size and waits until the GPU has finished it.
   FFResult drawFrame();
+  // Draws frames until `frames` have been drawn: into the 1x1 viewport, or at
+  // full size when `fullSize`. `onFrame` (may be empty) hears the count after
+  // each. False and a one-line reason in `error` when the plug-in fails one.
+  bool drawUpTo(long frames, bool fullSize, std::string& error,
+                const std::function<void(long)>& onFrame = {});
   // The last full-size frame, averaged down to the picture's size.
   Picture readPicture() const;
 
