@@ -16,6 +16,13 @@ std::string pluginPathOrDefault(const std::string& path) {
   return path.empty() ? defaultPluginPath() : path;
 }
 
+std::string pluginDisplayName(const host::PluginLibrary& plugin) {
+  const FFPluginInfoRecord* info = plugin.info();
+  if (info == nullptr) return plugin.path();
+  const std::string name(info->name, sizeof info->name);
+  return name.substr(0, name.find('\0'));
+}
+
 void addGlBackendOption(CLI::App& command, host::GlBackend& backend) {
   static const std::map<std::string, host::GlBackend> backends = {
       {"auto", host::GlBackend::Automatic}, {"egl", host::GlBackend::Egl}, {"glx", host::GlBackend::Glx}};

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "GlContext.h"
+#include "PluginLibrary.h"
 
 namespace CLI {
 class App;
@@ -14,6 +15,9 @@ int reportFailure(const std::string& message, int status = 1);
 
 // `path`, or the plug-in built beside this tool when it is empty.
 std::string pluginPathOrDefault(const std::string& path);
+
+// The plug-in's name from its information record, or its path when it has none.
+std::string pluginDisplayName(const host::PluginLibrary& plugin);
 
 // --gl auto|egl|glx.
 void addGlBackendOption(CLI::App& command, host::GlBackend& backend);

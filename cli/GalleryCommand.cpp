@@ -19,13 +19,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-std::string pluginName(const host::PluginLibrary& plugin) {
-  const FFPluginInfoRecord* info = plugin.info();
-  if (info == nullptr) return plugin.path();
-  const std::string name(info->name, sizeof info->name);
-  return name.substr(0, name.find('\0'));
-}
-
 // The cell's own values on top of the command's base settings.
 bool cellSettings(const GalleryCell& cell, const ParameterNames& names,
                   std::vector<ParameterAssignment> settings,
@@ -125,7 +118,7 @@ int runGallery(const GalleryOptions& options) {
   if (!renderer) return reportFailure(error);
 
   ContactSheet sheet(static_cast<int>(columns), static_cast<int>(rows.size()), options.cellSize, *font);
-  sheet.setTitle(pluginName(*plugin) + "  -  frame " + std::to_string(options.frame));
+  sheet.setTitle(pluginDisplayName(*plugin) + "  -  frame " + std::to_string(options.frame));
   FrameStats stats;
   ProgressLine progress("cell", cellCount);
   long done = 0;

@@ -10,9 +10,11 @@ int main(int argc, char** argv) {
   InfoOptions infoOptions;
   RenderOptions renderOptions;
   GalleryOptions galleryOptions;
+  PreviewOptions previewOptions;
   addInfoCommand(app, infoOptions, status);
   addRenderCommand(app, renderOptions, status);
   addGalleryCommand(app, galleryOptions, status);
+  addPreviewCommand(app, previewOptions, status);
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& error) {
