@@ -19,15 +19,21 @@ std::vector<GalleryRow> tessaloquinGallery() {
     rows[1].cells.push_back({std::string(kindNames[kind]) + " stroke",
                              {{"Shape Type", kindValue(kind)}, {"Fill/Stroke", 0.0f}}});
   }
-  // Palettes on filled hexagons, where the gradient shows; folds on outlined hexagons.
+  // The last row looks at all twenty shapes from further out: the palettes on
+  // filled hexagons, where the gradient shows, the folds on outlined ones.
+  const std::vector<std::pair<std::string, float>> wide = {
+      {"Shape Type", kindValue(3)}, {"Shape Count", 1.0f}, {"Zoom / Camera", 0.1f}};
   const std::pair<const char*, float> palettes[3] = {{"manual", 0.1f}, {"gradient", 0.3f}, {"rainbow", 0.7f}};
   for (const auto& [name, value] : palettes) {
-    rows[2].cells.push_back({std::string(name) + " palette",
-                             {{"Shape Type", kindValue(3)}, {"Fill/Stroke", 1.0f}, {"Palette Mode", value}}});
+    GalleryCell cell{std::string(name) + " palette", wide};
+    cell.values.push_back({"Fill/Stroke", 1.0f});
+    cell.values.push_back({"Palette Mode", value});
+    rows[2].cells.push_back(cell);
   }
   for (int level = 0; level < 5; ++level) {
-    rows[2].cells.push_back({"fold " + std::to_string(level),
-                             {{"Shape Type", kindValue(3)}, {"Mirror Mode", 0.1f + 0.2f * static_cast<float>(level)}}});
+    GalleryCell cell{"fold " + std::to_string(level), wide};
+    cell.values.push_back({"Mirror Mode", 0.1f + 0.2f * static_cast<float>(level)});
+    rows[2].cells.push_back(cell);
   }
   return rows;
 }

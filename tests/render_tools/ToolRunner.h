@@ -1,0 +1,45 @@
+// Running the built tessaloquin executable as a person would, and a scratch
+// folder for what it writes.
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct ToolResult {
+  int exitCode = -1;  // -1 when it did not exit normally (a crash)
+  std::string out;
+  std::string err;
+};
+
+// Extra environment for a run: a value sets the variable, nullopt removes it.
+using EnvironmentChanges = std::map<std::string, std::optional<std::string>>;
+
+// Runs `tessaloquin ARGUMENTS...` with standard output and error captured.
+ToolResult runTool(const std::vector<std::string>& arguments, const EnvironmentChanges& changes = {});
+
+// Runs it with standard error (and output) on a pseudo-terminal; what the
+// terminal received, and the exit code.
+ToolResult runToolOnTerminal(const std::vector<std::string>& arguments);
+
+// Whether `result` is a clean failure: a non-zero exit and one line on standard error.
+bool isOneLineFailure(const ToolResult& result);
+
+// A fresh folder, removed with everything in it when the object goes.
+class ScratchFolder {
+ public:
+  ScratchFolder();
+  ~ScratchFolder();
+  ScratchFolder(const ScratchFolder&) = delete;
+  ScratchFolder& operator=(const ScratchFolder&) = delete;
+
+  std::string path(const std::string& name = "") const;
+  // Names of the entries in the folder, sorted.
+  std::vector<std::string> entries() const;
+
+ private:
+  std::string root;
+};
+
+std::string presetsFolder();

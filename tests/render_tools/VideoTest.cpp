@@ -1,0 +1,70 @@
+// Recording to video through ffmpeg, checked with ffprobe.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+
+#include "ToolRunner.h"
+
+namespace {
+
+// "nb_read_frames,width,height,r_frame_rate" of the first video stream.
+std::string probe(const std::string& path) {
+  const std::string command = "ffprobe -v error -count_frames -select_streams v:0 -show_entries "
+                              "stream=nb_read_frames,width,height,r_frame_rate -of csv=p=0 '" + path + "'";
+  std::string answer;
+  if (FILE* pipe = popen(command.c_str(), "r")) {
+    char buffer[256];
+    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) answer += buffer;
+    pclose(pipe);
+  }
+  while (!answer.empty() && (answer.back() == '\n' || answer.back() == ',')) answer.pop_back();
+  return answer;
+}
+
+TEST(RenderVideo, VideosHaveTheFramesSizeAndRateAsked) {
+  const ScratchFolder folder;
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string file;
+    std::string probed;  // width,height,frame rate,frames as ffprobe prints them
+  };
+  const std::vector<Case> cases = {
+      {{"--frames", "12", "--fps", "24"}, "clip.mp4", "64,36,24/1,12"},
+      {{"--range", "30:39", "--fps", "30"}, "clip.webm", "64,36,30/1,10"},
+      {{"--range", "5:9", "--fps", "25"}, "clip.gif", "64,36,25/1,5"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    std::vector<std::string> arguments = {"render", "--width", "64", "--height", "36", "-o", folder.path(c.file)};
+    arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+    const ToolResult result = runTool(arguments);
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(probe(folder.path(c.file)), c.probed);
+  }
+}
+
+TEST(RenderVideo, MissingFfmpegIsSaidBeforeAnythingIsDrawn) {
+  const ScratchFolder folder;
+  const ToolResult result = runTool({"render", "--frames", "5", "-o", folder.path("clip.mp4")},
+                                    {{"PATH", folder.path()}});
+  EXPECT_TRUE(isOneLineFailure(result)) << result.err;
+  EXPECT_NE(result.err.find("needs ffmpeg"), std::string::npos) << result.err;
+  EXPECT_FALSE(std::filesystem::exists(folder.path("clip.mp4")));
+}
+
+TEST(RenderVideo, WrongVideoRequestsFailCleanly) {
+  const ScratchFolder folder;
+  for (const auto& [arguments, mentions] : std::vector<std::pair<std::vector<std::string>, std::string>>{
+           {{"--width", "63", "--height", "36", "-o", folder.path("odd.mp4")}, "even width and height"},
+           {{"-o", folder.path("clip-%03d.mp4")}, "takes no frame-number field"},
+           {{"-o", folder.path("nowhere/clip.gif")}, "does not exist"}}) {
+    std::vector<std::string> all = {"render", "--frames", "3"};
+    all.insert(all.end(), arguments.begin(), arguments.end());
+    const ToolResult result = runTool(all);
+    EXPECT_TRUE(isOneLineFailure(result)) << result.err;
+    EXPECT_NE(result.err.find(mentions), std::string::npos) << result.err;
+  }
+}
+
+}  // namespace
