@@ -110,10 +110,8 @@ int runGallery(const GalleryOptions& options) {
 
   auto context = host::createGlContext(options.backend, error);
   if (!context) return reportFailure(error);
-  host::OffscreenSettings offscreen;
-  offscreen.width = options.cellSize;
-  offscreen.height = options.cellSize;
-  offscreen.supersample = options.supersample;
+  const host::OffscreenSettings offscreen{options.cellSize, options.cellSize, options.supersample,
+                                          host::PixelFormat::Rgba8};
   auto renderer = host::OffscreenRenderer::create(*plugin, offscreen, error);
   if (!renderer) return reportFailure(error);
 

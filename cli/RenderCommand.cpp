@@ -147,11 +147,9 @@ int runRender(const RenderOptions& options) {
 
   auto context = host::createGlContext(options.backend, error);
   if (!context) return reportFailure(error);
-  host::OffscreenSettings offscreen;
-  offscreen.width = options.width;
-  offscreen.height = options.height;
-  offscreen.supersample = options.supersample;
-  offscreen.format = options.floatPath.empty() ? host::PixelFormat::Rgba8 : host::PixelFormat::Rgba32F;
+  const host::OffscreenSettings offscreen{
+      options.width, options.height, options.supersample,
+      options.floatPath.empty() ? host::PixelFormat::Rgba8 : host::PixelFormat::Rgba32F};
   auto renderer = host::OffscreenRenderer::create(*plugin, offscreen, error);
   if (!renderer) return reportFailure(error);
   FrameStats stats;

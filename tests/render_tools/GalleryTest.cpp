@@ -73,17 +73,11 @@ TEST(Gallery, SheetHoldsEveryCellWithItsLabel) {
 
 TEST(Gallery, WrongRequestsFailCleanly) {
   const ScratchFolder folder;
-  for (const auto& [arguments, mentions] : std::vector<std::pair<std::vector<std::string>, std::string>>{
-           {{"--font", folder.path("none.ttf"), "-o", folder.path("s.png")}, "cannot read the font"},
-           {{"-o", folder.path("s.jpg")}, "written as .png"},
-           {{"-o", folder.path("missing/s.png")}, "does not exist"},
-           {{"--set", "Sparkle=1", "-o", folder.path("s.png")}, "\"Shape Type\" (shapeMode)"}}) {
-    std::vector<std::string> all = {"gallery"};
-    all.insert(all.end(), arguments.begin(), arguments.end());
-    const ToolResult result = runTool(all);
-    EXPECT_TRUE(isOneLineFailure(result)) << result.err;
-    EXPECT_NE(result.err.find(mentions), std::string::npos) << result.err;
-  }
+  expectEachFailsCleanly({"gallery"},
+                         {{{"--font", folder.path("none.ttf"), "-o", folder.path("s.png")}, "cannot read the font"},
+                          {{"-o", folder.path("s.jpg")}, "written as .png"},
+                          {{"-o", folder.path("missing/s.png")}, "does not exist"},
+                          {{"--set", "Sparkle=1", "-o", folder.path("s.png")}, "\"Shape Type\" (shapeMode)"}});
   EXPECT_EQ(folder.entries(), std::vector<std::string>{});
 }
 

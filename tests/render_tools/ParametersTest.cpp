@@ -50,13 +50,10 @@ TEST(ParameterNames, RefusesAnAmbiguousLooseName) {
   EXPECT_NE(error.find("could mean \"Mix\" \"M-ix\""), std::string::npos) << error;
 }
 
-TestImage render(const ScratchFolder& folder, const std::string& name, std::vector<std::string> extra) {
-  std::vector<std::string> arguments = {"render", "--width", "64", "--height", "36", "--frames", "20",
-                                        "-o", folder.path(name)};
-  arguments.insert(arguments.end(), extra.begin(), extra.end());
-  const ToolResult result = runTool(arguments);
-  EXPECT_EQ(result.exitCode, 0) << result.err;
-  return readPng(folder.path(name));
+const std::vector<std::string> frameTwenty = {"render", "--width", "64", "--height", "36", "--frames", "20"};
+
+TestImage render(const ScratchFolder& folder, const std::string& name, const std::vector<std::string>& extra) {
+  return renderToPng(folder.path(name), concatenated(frameTwenty, extra));
 }
 
 TEST(RenderParameters, EveryFormOfANameSetsTheSameParameter) {
@@ -105,8 +102,8 @@ TEST(RenderParameters, ShippedPresetsAllRenderAndDifferFromTheDefault) {
   int presets = 0;
   for (const auto& entry : std::filesystem::directory_iterator(presetsFolder())) {
     SCOPED_TRACE(entry.path().string());
-    const ToolResult result = runTool({"render", "--width", "64", "--height", "36", "--frames", "20",
-                                       "--preset", entry.path().string(), "-o", folder.path("p.png")});
+    const ToolResult result =
+        runTool(concatenated(frameTwenty, {"--preset", entry.path().string(), "-o", folder.path("p.png")}));
     EXPECT_EQ(result.exitCode, 0) << result.err;
     EXPECT_EQ(result.err, "") << "a shipped preset needs no note";
     EXPECT_GT(largestDifference(plain, readPng(folder.path("p.png"))), 0);
@@ -117,27 +114,25 @@ TEST(RenderParameters, ShippedPresetsAllRenderAndDifferFromTheDefault) {
 
 TEST(RenderParameters, BrokenPresetsFailCleanly) {
   const ScratchFolder folder;
-  struct Case {
-    const char* file;
-    const char* text;  // nullptr: the file is not there
-    const char* mentions;
+  const std::pair<const char*, const char*> files[] = {
+      {"broken.json", "{\"Chaos\": 0.5"},
+      {"list.json", "[0.5, 0.2]"},
+      {"text.json", "{\"Chaos\": \"high\"}"},
+      {"nested.json", "{\"Chaos\": {\"value\": 1}}"},
+      {"huge.json", "{\"Chaos\": 1e300}"},
+      {"unknown.json", "{\"Sparkle\": 1}"},
   };
-  const Case cases[] = {
-      {"missing.json", nullptr, "cannot read"},
-      {"broken.json", "{\"Chaos\": 0.5", "is not JSON"},
-      {"list.json", "[0.5, 0.2]", "one JSON object"},
-      {"text.json", "{\"Chaos\": \"high\"}", "must be a finite number"},
-      {"nested.json", "{\"Chaos\": {\"value\": 1}}", "must be a finite number"},
-      {"huge.json", "{\"Chaos\": 1e300}", "must be a finite number"},
-      {"unknown.json", "{\"Sparkle\": 1}", "\"Trails Amt\""},
+  for (const auto& [file, text] : files) std::ofstream(folder.path(file)) << text;
+  auto preset = [&folder](const char* file) {
+    return std::vector<std::string>{"--preset", folder.path(file), "-o", folder.path("x.png")};
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.file);
-    if (c.text != nullptr) std::ofstream(folder.path(c.file)) << c.text;
-    const ToolResult result = runTool({"render", "--preset", folder.path(c.file), "-o", folder.path("x.png")});
-    EXPECT_TRUE(isOneLineFailure(result)) << result.err;
-    EXPECT_NE(result.err.find(c.mentions), std::string::npos) << result.err;
-  }
+  expectEachFailsCleanly({"render"}, {{preset("missing.json"), "cannot read"},
+                                      {preset("broken.json"), "is not JSON"},
+                                      {preset("list.json"), "one JSON object"},
+                                      {preset("text.json"), "must be a finite number"},
+                                      {preset("nested.json"), "must be a finite number"},
+                                      {preset("huge.json"), "must be a finite number"},
+                                      {preset("unknown.json"), "\"Trails Amt\""}});
   EXPECT_FALSE(std::filesystem::exists(folder.path("x.png")));
 }
 

@@ -63,16 +63,10 @@ TEST(Preview, WithoutADisplayItSaysSo) {
 
 TEST(Preview, WrongRequestsFailCleanly) {
   const ScratchFolder folder;
-  for (const auto& [arguments, mentions] : std::vector<std::pair<std::vector<std::string>, std::string>>{
-           {{"--save-dir", folder.path("missing")}, "does not exist"},
-           {{"--screenshot", folder.path("shot.bmp")}, "written as .png"},
-           {{"--preset", folder.path("none.json")}, "cannot read the preset"}}) {
-    std::vector<std::string> all = {"preview", "--frames", "1"};
-    all.insert(all.end(), arguments.begin(), arguments.end());
-    const ToolResult result = runTool(all);
-    EXPECT_TRUE(isOneLineFailure(result)) << result.err;
-    EXPECT_NE(result.err.find(mentions), std::string::npos) << result.err;
-  }
+  expectEachFailsCleanly({"preview", "--frames", "1"},
+                         {{{"--save-dir", folder.path("missing")}, "does not exist"},
+                          {{"--screenshot", folder.path("shot.bmp")}, "written as .png"},
+                          {{"--preset", folder.path("none.json")}, "cannot read the preset"}});
 }
 
 }  // namespace

@@ -10,19 +10,9 @@ namespace {
 
 const std::vector<std::string> smallPicture = {"render", "--width", "64", "--height", "36"};
 
-std::vector<std::string> renderArguments(std::vector<std::string> extra) {
-  std::vector<std::string> arguments = smallPicture;
-  arguments.insert(arguments.end(), extra.begin(), extra.end());
-  return arguments;
-}
-
 TestImage renderStill(const ScratchFolder& folder, const std::string& name,
-                      std::vector<std::string> extra) {
-  extra.push_back("-o");
-  extra.push_back(folder.path(name));
-  const ToolResult result = runTool(renderArguments(extra));
-  EXPECT_EQ(result.exitCode, 0) << result.err;
-  return readPng(folder.path(name));
+                      const std::vector<std::string>& extra) {
+  return renderToPng(folder.path(name), concatenated(smallPicture, extra));
 }
 
 TEST(RenderFrames, StillIsFrameNAtTheAskedSize) {
@@ -50,7 +40,7 @@ TEST(RenderFrames, SkippingAheadGivesThePictureOfDrawingEveryFrame) {
 TEST(RenderFrames, RangeWritesExactlyTheNumberedFramesAndEachIsThatFrame) {
   const ScratchFolder folder;
   const ToolResult result =
-      runTool(renderArguments({"--range", "3:6", "-o", folder.path("frame-%05d.png")}));
+      runTool(concatenated(smallPicture, {"--range", "3:6", "-o", folder.path("frame-%05d.png")}));
   ASSERT_EQ(result.exitCode, 0) << result.err;
   EXPECT_EQ(folder.entries(), (std::vector<std::string>{"frame-00003.png", "frame-00004.png",
                                                         "frame-00005.png", "frame-00006.png"}));
@@ -64,7 +54,7 @@ TEST(RenderFrames, RangeWritesExactlyTheNumberedFramesAndEachIsThatFrame) {
 
 TEST(RenderFrames, FramesWithASequenceWritesOneToN) {
   const ScratchFolder folder;
-  const ToolResult result = runTool(renderArguments({"--frames", "3", "-o", folder.path("f%d.png")}));
+  const ToolResult result = runTool(concatenated(smallPicture, {"--frames", "3", "-o", folder.path("f%d.png")}));
   ASSERT_EQ(result.exitCode, 0) << result.err;
   EXPECT_EQ(folder.entries(), (std::vector<std::string>{"f1.png", "f2.png", "f3.png"}));
 }
@@ -75,11 +65,7 @@ TEST(RenderFrames, WrongRequestsFailCleanly) {
   const ScratchFolder folder;
   const std::string png = folder.path("out.png");
   std::filesystem::create_directory(folder.path("folder.png"));
-  struct Case {
-    std::vector<std::string> arguments;
-    std::string mentions;
-  };
-  const std::vector<Case> cases = {
+  expectEachFailsCleanly(smallPicture, {
       {{"--range", "3:7", "-o", png}, "is one file"},
       {{"--range", "7:3", "-o", folder.path("f%03d.png")}, "ends before it starts"},
       {{"--range", "0:3", "-o", folder.path("f%03d.png")}, "FIRST:LAST"},
@@ -99,15 +85,7 @@ TEST(RenderFrames, WrongRequestsFailCleanly) {
       {{"--sweep", "Chaos=0", "--frames", "3", "-o", folder.path("f%d.png")}, "FROM:TO"},
       {{"--sweep", "Chaos=0:1", "--sweep", "chaos=1:0", "--frames", "3", "-o", folder.path("f%d.png")},
        "swept twice"},
-  };
-  for (const Case& wrong : cases) {
-    std::string joined;
-    for (const std::string& argument : wrong.arguments) joined += argument + " ";
-    SCOPED_TRACE(joined);
-    const ToolResult result = runTool(renderArguments(wrong.arguments));
-    EXPECT_TRUE(isOneLineFailure(result)) << "exit " << result.exitCode << ": " << result.err;
-    EXPECT_NE(result.err.find(wrong.mentions), std::string::npos) << result.err;
-  }
+  });
   EXPECT_EQ(folder.entries(), std::vector<std::string>{"folder.png"});
 }
 
@@ -115,7 +93,7 @@ TEST(RenderFrames, OutOfRangeNumbersAreRefusedByTheParser) {
   for (const std::vector<std::string>& arguments :
        {std::vector<std::string>{"--width", "0"}, {"--frames", "0"}, {"--supersample", "0"},
         {"--fps", "0"}, {"--frames", "2", "--range", "1:2"}, {"--height", "x"}}) {
-    const ToolResult result = runTool(renderArguments(arguments));
+    const ToolResult result = runTool(concatenated(smallPicture, arguments));
     EXPECT_GT(result.exitCode, 0) << arguments[0] << " " << arguments[1];
   }
 }

@@ -111,6 +111,28 @@ bool isOneLineFailure(const ToolResult& result) {
   return !result.err.empty() && newline == result.err.size() - 1;
 }
 
+std::vector<std::string> concatenated(std::vector<std::string> first, const std::vector<std::string>& more) {
+  first.insert(first.end(), more.begin(), more.end());
+  return first;
+}
+
+TestImage renderToPng(const std::string& path, const std::vector<std::string>& arguments) {
+  const ToolResult result = runTool(concatenated(arguments, {"-o", path}));
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  return readPng(path);
+}
+
+void expectEachFailsCleanly(const std::vector<std::string>& command, const std::vector<FailureCase>& cases) {
+  for (const FailureCase& wrong : cases) {
+    std::string shown;
+    for (const std::string& argument : wrong.arguments) shown += argument + " ";
+    SCOPED_TRACE(shown);
+    const ToolResult result = runTool(concatenated(command, wrong.arguments));
+    EXPECT_TRUE(isOneLineFailure(result)) << "exit " << result.exitCode << ": " << result.err;
+    EXPECT_NE(result.err.find(wrong.mentions), std::string::npos) << result.err;
+  }
+}
+
 ScratchFolder::ScratchFolder() {
   std::string pattern = (std::filesystem::temp_directory_path() / "tessaloquin-tools-XXXXXX").string();
   if (mkdtemp(pattern.data()) == nullptr) std::abort();

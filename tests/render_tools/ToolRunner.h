@@ -2,10 +2,14 @@
 // folder for what it writes.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <map>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "ImageFiles.h"
 
 struct ToolResult {
   int exitCode = -1;  // -1 when it did not exit normally (a crash)
@@ -25,6 +29,21 @@ ToolResult runToolOnTerminal(const std::vector<std::string>& arguments);
 
 // Whether `result` is a clean failure: a non-zero exit and one line on standard error.
 bool isOneLineFailure(const ToolResult& result);
+
+// `first` followed by `more`.
+std::vector<std::string> concatenated(std::vector<std::string> first, const std::vector<std::string>& more);
+
+// Runs `tessaloquin ARGUMENTS... -o PATH`, expects success and reads the PNG back.
+TestImage renderToPng(const std::string& path, const std::vector<std::string>& arguments);
+
+struct FailureCase {
+  std::vector<std::string> arguments;
+  std::string mentions;  // a piece of the message
+};
+
+// Runs `tessaloquin COMMAND... CASE...` for each case and expects a clean
+// failure whose message holds the case's words.
+void expectEachFailsCleanly(const std::vector<std::string>& command, const std::vector<FailureCase>& cases);
 
 // A fresh folder, removed with everything in it when the object goes.
 class ScratchFolder {

@@ -55,16 +55,10 @@ TEST(RenderVideo, MissingFfmpegIsSaidBeforeAnythingIsDrawn) {
 
 TEST(RenderVideo, WrongVideoRequestsFailCleanly) {
   const ScratchFolder folder;
-  for (const auto& [arguments, mentions] : std::vector<std::pair<std::vector<std::string>, std::string>>{
-           {{"--width", "63", "--height", "36", "-o", folder.path("odd.mp4")}, "even width and height"},
-           {{"-o", folder.path("clip-%03d.mp4")}, "takes no frame-number field"},
-           {{"-o", folder.path("nowhere/clip.gif")}, "does not exist"}}) {
-    std::vector<std::string> all = {"render", "--frames", "3"};
-    all.insert(all.end(), arguments.begin(), arguments.end());
-    const ToolResult result = runTool(all);
-    EXPECT_TRUE(isOneLineFailure(result)) << result.err;
-    EXPECT_NE(result.err.find(mentions), std::string::npos) << result.err;
-  }
+  expectEachFailsCleanly({"render", "--frames", "3"},
+                         {{{"--width", "63", "--height", "36", "-o", folder.path("odd.mp4")}, "even width and height"},
+                          {{"-o", folder.path("clip-%03d.mp4")}, "takes no frame-number field"},
+                          {{"-o", folder.path("nowhere/clip.gif")}, "does not exist"}});
 }
 
 }  // namespace
