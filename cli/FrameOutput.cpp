@@ -12,6 +12,11 @@ bool isSequence(OutputKind kind) {
 
 bool isFloat(OutputKind kind) { return kind == OutputKind::Pfm || kind == OutputKind::PfmSequence; }
 
+std::string framesText(const FrameRange& kept) {
+  if (kept.count() == 1) return "frame " + std::to_string(kept.first);
+  return "frames " + std::to_string(kept.first) + " to " + std::to_string(kept.last);
+}
+
 // PNG or PFM files: one, or one a frame named by a pattern.
 class ImageFiles final : public FrameOutput {
  public:
@@ -35,10 +40,11 @@ class ImageFiles final : public FrameOutput {
 
   bool finish(std::string&) override { return true; }
 
-  std::string summary() const override {
+  std::string summary(const FrameRange& kept) const override {
     const std::string size = std::to_string(width) + "x" + std::to_string(height);
-    if (files == 1) return firstFile + " (" + size + ")";
-    return firstFile + " .. " + lastFile + " (" + std::to_string(files) + " files, " + size + ")";
+    if (files == 1) return firstFile + " (" + size + ", frame " + std::to_string(kept.first) + ")";
+    return firstFile + " .. " + lastFile + " (" + std::to_string(files) + " files, " + size + ", " +
+           framesText(kept) + ")";
   }
 
  private:
@@ -65,10 +71,10 @@ class Video final : public FrameOutput {
 
   bool finish(std::string& error) override { return encoder->finish(error); }
 
-  std::string summary() const override {
+  std::string summary(const FrameRange& kept) const override {
     return settings.path + " (" + std::to_string(frames) + " frames, " +
            std::to_string(settings.width) + "x" + std::to_string(settings.height) + ", " +
-           std::to_string(settings.framesPerSecond) + " fps)";
+           std::to_string(settings.framesPerSecond) + " fps, " + framesText(kept) + ")";
   }
 
  private:

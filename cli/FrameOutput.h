@@ -17,8 +17,9 @@ class FrameOutput {
   virtual bool write(long frame, const host::Picture& picture, std::string& error) = 0;
   // Completes the output (a video is only whole after this).
   virtual bool finish(std::string& error) = 0;
-  // What was written, for the closing line: "clip.mp4 (120 frames, 60 fps)".
-  virtual std::string summary() const = 0;
+  // What was written, for the closing line: "still.png (640x360, frame 5)",
+  // "clip.mp4 (120 frames, 640x360, 60 fps, frames 1 to 120)".
+  virtual std::string summary(const FrameRange& kept) const = 0;
 };
 
 // Checks, before anything is drawn, that `path` can take the frames of `range`:

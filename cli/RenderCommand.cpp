@@ -184,11 +184,7 @@ int runRender(const RenderOptions& options) {
 
   for (OutputTarget& target : targets) {
     if (!target.output->finish(error)) return reportFailure(error);
-    if (range->count() == 1)
-      std::printf("wrote %s, frame %ld\n", target.output->summary().c_str(), range->first);
-    else
-      std::printf("wrote %s, frames %ld to %ld\n", target.output->summary().c_str(), range->first,
-                  range->last);
+    std::printf("wrote %s\n", target.output->summary(*range).c_str());
   }
   if (options.stats) {
     const std::string size = std::to_string(options.width * options.supersample) + "x" +

@@ -36,6 +36,7 @@ class RenderTarget {
 
  private:
   RenderTarget() = default;
+  void readInto(GLenum type, int firstRow, int rowCount, void* pixels) const;
   GlTexture texture;
   GlFramebuffer fbo;
   int targetWidth = 0;
