@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 
 #include "ToolRunner.h"
 
@@ -51,6 +52,23 @@ TEST(RenderVideo, MissingFfmpegIsSaidBeforeAnythingIsDrawn) {
   EXPECT_TRUE(isOneLineFailure(result)) << result.err;
   EXPECT_NE(result.err.find("needs ffmpeg"), std::string::npos) << result.err;
   EXPECT_FALSE(std::filesystem::exists(folder.path("clip.mp4")));
+}
+
+// An ffmpeg that stops early closes the pipe under the tool: a message, not a
+// death by SIGPIPE.
+TEST(RenderVideo, FfmpegThatStopsEarlyIsReported) {
+  const ScratchFolder folder;
+  {
+    std::ofstream fake(folder.path("ffmpeg"));
+    fake << "#!/bin/sh\necho 'ffmpeg: gave up' >&2\nexit 3\n";
+  }
+  std::filesystem::permissions(folder.path("ffmpeg"), std::filesystem::perms::owner_all);
+  const ToolResult result = runTool({"render", "--width", "640", "--height", "360", "--frames", "20", "-o",
+                                     folder.path("clip.mp4")},
+                                    {{"PATH", folder.path() + ":/usr/bin:/bin"}});
+  EXPECT_EQ(result.exitCode, 1) << result.err;
+  EXPECT_NE(result.err.find("ffmpeg: gave up\ntessaloquin: ffmpeg stopped taking frames"), std::string::npos)
+      << result.err;
 }
 
 TEST(RenderVideo, WrongVideoRequestsFailCleanly) {
