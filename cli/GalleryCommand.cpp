@@ -19,19 +19,34 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// The cell's own values on top of the command's base settings.
-bool cellSettings(const GalleryCell& cell, const ParameterNames& names,
-                  std::vector<ParameterAssignment> settings,
-                  std::vector<ParameterAssignment>& result, std::string& error) {
-  for (const auto& [name, value] : cell.values) {
-    const auto param = names.find(name, error);
-    if (!param) {
-      error = "the gallery is laid out for KLYD Tessaloquin's parameters: " + error;
-      return false;
+// A cell of the layout with its place on the sheet and every value it is drawn with.
+struct PlacedCell {
+  int column;
+  int row;
+  std::string label;
+  std::vector<ParameterAssignment> settings;
+};
+
+// Each cell's own values on top of the command's `base` settings, by their
+// names in this plug-in; false and a one-line reason when one is missing.
+bool placeCells(const std::vector<GalleryRow>& rows, const ParameterNames& names,
+                const std::vector<ParameterAssignment>& base, std::vector<PlacedCell>& cells,
+                std::string& error) {
+  for (size_t row = 0; row < rows.size(); ++row) {
+    for (size_t column = 0; column < rows[row].cells.size(); ++column) {
+      const GalleryCell& cell = rows[row].cells[column];
+      PlacedCell placed{static_cast<int>(column), static_cast<int>(row), cell.label, base};
+      for (const auto& [name, value] : cell.values) {
+        const auto param = names.find(name, error);
+        if (!param) {
+          error = "the gallery is laid out for KLYD Tessaloquin's parameters: " + error;
+          return false;
+        }
+        placed.settings.push_back({param->index, value});
+      }
+      cells.push_back(std::move(placed));
     }
-    settings.push_back({param->index, value});
   }
-  result = std::move(settings);
   return true;
 }
 
@@ -55,6 +70,20 @@ bool drawCell(host::OffscreenRenderer& renderer, const std::vector<ParameterAssi
   picture.width = read.width;
   picture.height = read.height;
   picture.pixels = host::toRgba8TopFirst(read);
+  return true;
+}
+
+// Draws every cell into its place on the sheet. The progress line is gone when this returns.
+bool drawCells(host::OffscreenRenderer& renderer, const std::vector<PlacedCell>& cells, long frame,
+               ContactSheet& sheet, FrameStats& stats, std::string& error) {
+  ProgressLine progress("cell", static_cast<long>(cells.size()));
+  long done = 0;
+  for (const PlacedCell& cell : cells) {
+    Rgba8Image picture;
+    if (!drawCell(renderer, cell.settings, frame, stats, picture, error)) return false;
+    sheet.place(cell.column, cell.row, picture, cell.label);
+    progress.update(++done, cell.label);
+  }
   return true;
 }
 
@@ -95,18 +124,10 @@ int runGallery(const GalleryOptions& options) {
   if (!collectSettings(names, options.presetPath, options.assignments, base, error))
     return reportFailure(error, usageStatus);
   const std::vector<GalleryRow> rows = tessaloquinGallery();
+  std::vector<PlacedCell> cells;
+  if (!placeCells(rows, names, base, cells, error)) return reportFailure(error, usageStatus);
   size_t columns = 0;
-  long cellCount = 0;
-  std::vector<std::vector<std::vector<ParameterAssignment>>> settings(rows.size());
-  for (size_t row = 0; row < rows.size(); ++row) {
-    columns = std::max(columns, rows[row].cells.size());
-    for (const GalleryCell& cell : rows[row].cells) {
-      settings[row].emplace_back();
-      if (!cellSettings(cell, names, base, settings[row].back(), error))
-        return reportFailure(error, usageStatus);
-      ++cellCount;
-    }
-  }
+  for (const GalleryRow& row : rows) columns = std::max(columns, row.cells.size());
 
   auto context = host::createGlContext(options.backend, error);
   if (!context) return reportFailure(error);
@@ -118,25 +139,13 @@ int runGallery(const GalleryOptions& options) {
   ContactSheet sheet(static_cast<int>(columns), static_cast<int>(rows.size()), options.cellSize, *font);
   sheet.setTitle(pluginDisplayName(*plugin) + "  -  frame " + std::to_string(options.frame));
   FrameStats stats;
-  ProgressLine progress("cell", cellCount);
-  long done = 0;
-  for (size_t row = 0; row < rows.size(); ++row) {
-    for (size_t column = 0; column < rows[row].cells.size(); ++column) {
-      Rgba8Image picture;
-      if (!drawCell(*renderer, settings[row][column], options.frame, stats, picture, error))
-        return reportFailure(error);
-      sheet.place(static_cast<int>(column), static_cast<int>(row), picture,
-                  rows[row].cells[column].label);
-      progress.update(++done, rows[row].cells[column].label);
-    }
-  }
-  progress.finish();
+  if (!drawCells(*renderer, cells, options.frame, sheet, stats, error)) return reportFailure(error);
 
   const Rgba8Image& image = sheet.image();
   if (!writePng(options.outputPath, image.pixels, image.width, image.height, error))
     return reportFailure(error);
-  std::printf("wrote %s (%dx%d, %ld cells, frame %ld)\n", options.outputPath.c_str(), image.width,
-              image.height, cellCount, options.frame);
+  std::printf("wrote %s (%dx%d, %zu cells, frame %ld)\n", options.outputPath.c_str(), image.width,
+              image.height, cells.size(), options.frame);
   if (options.stats) {
     const std::string size = std::to_string(options.cellSize * options.supersample) + "x" +
                              std::to_string(options.cellSize * options.supersample);

@@ -81,6 +81,35 @@ bool drawEarlierFrames(host::OffscreenRenderer& renderer, long first, bool fullS
   return true;
 }
 
+// Draws frames first .. last, each with the sweeps' values for it, and hands
+// each picture to every output. The progress line is gone when this returns.
+bool drawKeptFrames(host::OffscreenRenderer& renderer, const FrameRange& range,
+                    const std::vector<ParameterSweep>& sweeps, std::vector<OutputTarget>& targets,
+                    FrameStats& stats, std::string& error) {
+  ProgressLine progress("frame", range.count());
+  for (long frame = range.first; frame <= range.last; ++frame) {
+    const long position = frame - range.first;
+    for (const ParameterSweep& sweep : sweeps) {
+      if (renderer.instance().setParameter(sweep.index, sweep.valueAt(position, range.count())) != FF_SUCCESS) {
+        error = "the plug-in refused a value of the sweep of \"" + sweep.name + "\"";
+        return false;
+      }
+    }
+    const Clock::time_point start = Clock::now();
+    if (renderer.drawFrame() != FF_SUCCESS) {
+      error = "the plug-in failed to draw frame " + std::to_string(frame);
+      return false;
+    }
+    stats.addFrame(secondsSince(start));
+    const host::Picture picture = renderer.readPicture();
+    for (OutputTarget& target : targets) {
+      if (!target.output->write(frame, picture, error)) return false;
+    }
+    progress.update(position + 1, "frame " + std::to_string(frame));
+  }
+  return true;
+}
+
 }  // namespace
 
 void addRenderCommand(CLI::App& app, RenderOptions& options, int& status) {
@@ -165,22 +194,7 @@ int runRender(const RenderOptions& options) {
 
   if (!drawEarlierFrames(*renderer, range->first, options.noSkip, stats, error))
     return reportFailure(error);
-  ProgressLine progress("frame", range->count());
-  for (long frame = range->first; frame <= range->last; ++frame) {
-    const long position = frame - range->first;
-    for (const ParameterSweep& sweep : sweeps)
-      renderer->instance().setParameter(sweep.index, sweep.valueAt(position, range->count()));
-    const Clock::time_point start = Clock::now();
-    if (renderer->drawFrame() != FF_SUCCESS)
-      return reportFailure("the plug-in failed to draw frame " + std::to_string(frame));
-    stats.addFrame(secondsSince(start));
-    const host::Picture picture = renderer->readPicture();
-    for (OutputTarget& target : targets) {
-      if (!target.output->write(frame, picture, error)) return reportFailure(error);
-    }
-    progress.update(position + 1, "frame " + std::to_string(frame));
-  }
-  progress.finish();
+  if (!drawKeptFrames(*renderer, *range, sweeps, targets, stats, error)) return reportFailure(error);
 
   for (OutputTarget& target : targets) {
     if (!target.output->finish(error)) return reportFailure(error);
