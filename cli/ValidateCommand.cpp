@@ -10,7 +10,7 @@
 #include "Commands.h"
 #include "DefaultPlugin.h"
 #include "GlHostState.h"
-#include "GlStateSnapshot.h"
+#include "GlStateCapture.h"
 #include "ReportJson.h"
 #include "ReportText.h"
 #include "TestRegistry.h"

@@ -26,15 +26,22 @@ int recordXError(Display*, XErrorEvent*) {
   return 0;
 }
 
+int ignoreXError(Display*, XErrorEvent*) { return 0; }
+
 class GlxContext final : public GlContext {
  public:
   GlxContext(Display* display, GLXContext context, GLXPbuffer pbuffer)
       : display(display), context(context), pbuffer(pbuffer) {}
 
   ~GlxContext() override {
+    // Mesa's software rasteriser may flush the pbuffer with a request the
+    // server refuses while the context goes; at teardown that is no failure.
+    XErrorHandler previousHandler = XSetErrorHandler(ignoreXError);
     glXMakeContextCurrent(display, None, None, nullptr);
     glXDestroyPbuffer(display, pbuffer);
     glXDestroyContext(display, context);
+    XSync(display, False);
+    XSetErrorHandler(previousHandler);
     XCloseDisplay(display);
   }
 

@@ -30,7 +30,9 @@ class TessaloquinV4 : public CFFGLPlugin {
 #endif
       ;
 
+  // What the instance holds, for code that inspects it (tests, tools).
   float currentFrameTime() const { return frameTime; }
+  unsigned int programName() const { return shaderProgram; }
 
  private:
   unsigned int shaderProgram;

@@ -9,11 +9,11 @@ packages=(
   libgl1-mesa-dri libegl-mesa0 libglx-mesa0
   libpng-dev libcli11-dev
   libgtest-dev googletest
-  nlohmann-json3-dev
   valgrind
   clang libclang-rt-dev
   glslang-tools
   xvfb xauth x11-utils
+  ffmpeg libglfw3-dev libimgui-dev nlohmann-json3-dev libfreetype-dev fonts-dejavu-core
 )
 
 missing=()

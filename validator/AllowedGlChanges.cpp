@@ -3,7 +3,7 @@
 #include <fstream>
 
 #include "GlHostState.h"
-#include "GlStateSnapshot.h"
+#include "GlStateCapture.h"
 
 namespace validator {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "GlHostState.h"
-#include "GlStateSnapshot.h"
+#include "GlStateCapture.h"
 #include "TestContext.h"
 
 namespace validator {

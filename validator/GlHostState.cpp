@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "GlStateSnapshot.h"
+#include "GlStateCapture.h"
 
 namespace validator {
 

@@ -4,12 +4,12 @@
 
 #include "GlHostState.h"
 #include "GlObjectCensus.h"
-#include "GlStateSnapshot.h"
+#include "GlStateCapture.h"
 #include "TestGl.h"
 
 namespace {
 
-class GlState : public ::testing::Test {
+class ValidatorGlState : public ::testing::Test {
  protected:
   void SetUp() override {
     testgl::context();
@@ -22,7 +22,7 @@ class GlState : public ::testing::Test {
   std::unique_ptr<host::RenderTarget> target;
 };
 
-TEST_F(GlState, ChangesAreReportedByNameWithBothValues) {
+TEST_F(ValidatorGlState, ChangesAreReportedByNameWithBothValues) {
   host::GlTexture texture = host::makeTexture();
   const validator::GlStateSnapshot before = validator::GlStateSnapshot::capture();
   glEnable(GL_BLEND);
@@ -53,7 +53,7 @@ TEST_F(GlState, ChangesAreReportedByNameWithBothValues) {
   EXPECT_EQ(changes, expected);
 }
 
-TEST_F(GlState, HostStateScenariosSetWhatTheySay) {
+TEST_F(ValidatorGlState, HostStateScenariosSetWhatTheySay) {
   validator::applyHostState(*validator::findHostStateScenario("blend-and-depth-on"),
                             validator::HostFramebuffer{target->framebuffer(), 32, 16});
   const validator::GlStateSnapshot blendAndDepth = validator::GlStateSnapshot::capture();
@@ -69,7 +69,7 @@ TEST_F(GlState, HostStateScenariosSetWhatTheySay) {
   EXPECT_FALSE(validator::isKnownGlStateName("GL_SAMPLER_BINDING[unit 8]"));
 }
 
-TEST_F(GlState, CensusCountsLiveObjectsByKind) {
+TEST_F(ValidatorGlState, CensusCountsLiveObjectsByKind) {
   const validator::GlObjectCensus before = validator::GlObjectCensus::take();
   GLuint buffers[3] = {0, 0, 0};
   glGenBuffers(3, buffers);

@@ -1,4 +1,4 @@
-#include "GlStateSnapshot.h"
+#include "GlStateCapture.h"
 
 #include <GL/glew.h>
 
