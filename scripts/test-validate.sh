@@ -19,7 +19,7 @@ echo "validate --level 5: $((SECONDS - started)) s"
 # nouserintercepts lets it stay while valgrind watches glibc's allocator.
 started=$SECONDS
 valgrind --tool=memcheck --error-exitcode=97 --track-origins=no \
-  --leak-check=full --errors-for-leak-kinds=definite --show-leak-kinds=definite \
+  --leak-check=full --errors-for-leak-kinds=definite --show-leak-kinds=definite --num-callers=40 \
   --soname-synonyms=somalloc=nouserintercepts \
   --suppressions=scripts/sanitizers/valgrind-gl-driver.supp \
   "$build_dir/tessaloquin" validate --level 5 --quick --gl egl --timeout 1800 \
