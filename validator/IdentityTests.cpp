@@ -268,6 +268,11 @@ void loadTimes(TestContext& context) {
                                                       " load, plugMain(0, get info) answers no information record");
     FFPluginInfoRecord record{};
     std::memcpy(&record, info.PointerValue, sizeof record);
+    // Queries as a host that never initialises or deinitialises makes them:
+    // whatever the plug-in builds for them must go when the library goes
+    // (a sanitizer or valgrind run reports it otherwise).
+    library->parameterCount();
+    library->parameterName(0);
     context.step(std::string("unloading after the ") + which + " load");
     return record;
   };
