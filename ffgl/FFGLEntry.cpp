@@ -1,6 +1,7 @@
 // The two exported entry points, and the dispatch of host function codes onto
 // the registered plug-in's objects.
 #include <cstdio>
+#include <memory>
 #include <new>
 
 #include "FFGLFloatBits.h"
@@ -12,7 +13,9 @@
 namespace {
 
 // The layer's process-wide state, as the interface requires it.
-CFFGLPlugin* parameterInfoInstance = nullptr;
+// Owned here so that a host which unloads the library without deinitialising
+// (code 2) does not leak it: the library's static destruction deletes it.
+std::unique_ptr<CFFGLPlugin> parameterInfoInstance;
 FFLogCallback hostLogCallback = nullptr;
 char parameterDisplayBuffer[16];
 
@@ -36,15 +39,14 @@ CFFGLPlugin* createObject() {
 }
 
 const CFFGLPlugin* parameterInfo() {
-  if (parameterInfoInstance == nullptr) parameterInfoInstance = createObject();
-  return parameterInfoInstance;
+  if (!parameterInfoInstance) parameterInfoInstance.reset(createObject());
+  return parameterInfoInstance.get();
 }
 
 FFResult initialise() { return parameterInfo() ? FF_SUCCESS : FF_FAIL; }
 
 FFResult deinitialise() {
-  delete parameterInfoInstance;
-  parameterInfoInstance = nullptr;
+  parameterInfoInstance.reset();
   return FF_SUCCESS;
 }
 
