@@ -7,6 +7,7 @@
 #include <backends/imgui_impl_opengl3.h>
 
 #include "../ffgl/FFGLGlew.h"
+#include "GlContext.h"
 #include "RenderTarget.h"
 
 namespace {
@@ -60,6 +61,7 @@ std::unique_ptr<PreviewWindow> PreviewWindow::open(int width, int height, const 
     return nullptr;
   }
   glfwMakeContextCurrent(state->window);
+  host::pinGlDriverLibraries();
   glfwSwapInterval(1);
   if (!ffglCallGlewInit()) {
     error = "the preview window's context gives no usable OpenGL entry points";

@@ -23,6 +23,7 @@ std::unique_ptr<GlContext> createGlContext(GlBackend backend, std::string& error
   std::unique_ptr<GlContext> context =
       chosen == GlBackend::Egl ? createEglContext(error) : createGlxContext(error);
   if (!context) return nullptr;
+  pinGlDriverLibraries();
   if (!ffglCallGlewInit()) {
     error = std::string("the ") + glBackendName(chosen) + " context gives no usable OpenGL entry points";
     return nullptr;

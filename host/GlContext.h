@@ -28,6 +28,11 @@ std::unique_ptr<GlContext> createGlContext(GlBackend backend, std::string& error
 std::unique_ptr<GlContext> createEglContext(std::string& error);
 std::unique_ptr<GlContext> createGlxContext(std::string& error);
 
+// Keeps the driver's libraries loaded for the rest of the process once a
+// context has loaded them: a context made later need not load them again, and
+// a leak checker at exit can still name the driver's code (and so suppress it).
+void pinGlDriverLibraries();
+
 bool parseGlBackend(const std::string& text, GlBackend& backend);
 const char* glBackendName(GlBackend backend);
 

@@ -1,4 +1,5 @@
-// Whether this build runs under AddressSanitizer, which owns the heap.
+// Whether this build runs under AddressSanitizer, which owns the heap, and
+// whether this process runs under valgrind.
 #pragma once
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -9,6 +10,10 @@
 #endif
 #endif
 
+#if __has_include(<valgrind/valgrind.h>)
+#include <valgrind/valgrind.h>
+#endif
+
 namespace validator {
 
 #ifdef TESSALOQUIN_ADDRESS_SANITIZER
@@ -16,5 +21,13 @@ constexpr bool builtWithAddressSanitizer = true;
 #else
 constexpr bool builtWithAddressSanitizer = false;
 #endif
+
+inline bool runningUnderValgrind() {
+#ifdef RUNNING_ON_VALGRIND
+  return RUNNING_ON_VALGRIND != 0;
+#else
+  return false;
+#endif
+}
 
 }  // namespace validator

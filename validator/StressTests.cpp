@@ -151,10 +151,11 @@ void longRun(TestContext& context) {
   const int measured = frames - warmUp;
   context.note("resident memory grew by " + std::to_string(growth) + " bytes over " + std::to_string(measured) +
                " frames after a warm-up of " + std::to_string(warmUp));
-  if (builtWithAddressSanitizer) {
-    // Its allocator keeps freed blocks in quarantine: resident memory says
-    // nothing here, and LeakSanitizer checks the heap at the end instead.
-    context.note("resident memory is not judged in a sanitizer build");
+  if (builtWithAddressSanitizer || runningUnderValgrind()) {
+    // A sanitizer keeps freed blocks in quarantine and valgrind grows its own
+    // translations and shadow memory: resident memory says nothing about the
+    // plug-in there, and their leak checks look at the heap instead.
+    context.note("resident memory is not judged under a sanitizer or valgrind");
     return;
   }
   if (growth > memoryGrowthLimitBytes)
