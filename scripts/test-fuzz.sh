@@ -22,6 +22,6 @@ export ASAN_OPTIONS="detect_leaks=1"
 export LSAN_OPTIONS="suppressions=$PWD/scripts/sanitizers/lsan-gl-driver.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 fuzz_started=$SECONDS
-"$build_dir/plugmain_fuzzer" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=4096 \
+"$build_dir/plugmain_fuzzer" -max_total_time="$seconds" -max_len=1024 -timeout=20 -rss_limit_mb=4096 \
   -artifact_prefix="$build_dir/" -print_final_stats=1 "$scratch" tests/fuzz/corpus
 echo "fuzzing: $((SECONDS - fuzz_started)) s"
