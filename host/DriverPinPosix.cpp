@@ -19,9 +19,10 @@ bool isDriverLibrary(const char* path) {
 
 int pin(dl_phdr_info* info, size_t, void*) {
   if (info->dlpi_name == nullptr || !isDriverLibrary(info->dlpi_name)) return 0;
-  // A second reference that is never dropped, and a flag that keeps the
-  // library mapped even when every reference is.
-  dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+  // One more reference, never dropped: the library stays mapped whatever its
+  // other users close. (RTLD_NODELETE would do it too, but makes the loader
+  // rebuild, and lose, the library's dependency list.)
+  dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD);
   return 0;
 }
 
