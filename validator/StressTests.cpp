@@ -147,7 +147,6 @@ void longRun(TestContext& context) {
   context.require(baseline >= 0 && last >= 0, "resident memory cannot be read (/proc/self/statm)");
 
   const long long growth = last - baseline;
-  context.figures().add(Figure::MemoryGrowthBytes, static_cast<double>(growth));
   const int measured = frames - warmUp;
   context.note("resident memory grew by " + std::to_string(growth) + " bytes over " + std::to_string(measured) +
                " frames after a warm-up of " + std::to_string(warmUp));
@@ -158,6 +157,7 @@ void longRun(TestContext& context) {
     context.note("resident memory is not judged under a sanitizer or valgrind");
     return;
   }
+  context.figures().add(Figure::MemoryGrowthBytes, static_cast<double>(growth));
   if (growth > memoryGrowthLimitBytes)
     context.fail("resident memory grew by " + std::to_string(growth / 1024) + " KiB over " + std::to_string(measured) +
                  " frames after the warm-up (" + std::to_string(growth / std::max(1, measured)) +
