@@ -19,6 +19,13 @@ int fail(const std::string& message) {
   return 1;
 }
 
+// The context backends of this platform by name: auto and egl, glx on Linux, wgl on Windows.
+std::map<std::string, host::GlBackend> backendsByName() {
+  std::map<std::string, host::GlBackend> backends;
+  for (host::GlBackend backend : host::availableGlBackends()) backends[host::glBackendName(backend)] = backend;
+  return backends;
+}
+
 }  // namespace
 
 void addRenderCommand(CLI::App& app, RenderOptions& options, int& status) {
@@ -30,9 +37,10 @@ void addRenderCommand(CLI::App& app, RenderOptions& options, int& status) {
       ->check(CLI::Range(1, 100000000));
   command->add_option("--set", options.assignments, "NAME=VALUE, NAME a parameter's display name");
   command->add_option("-o,--output", options.outputPath, "PNG file to write");
-  static const std::map<std::string, host::GlBackend> backends = {
-      {"auto", host::GlBackend::Automatic}, {"egl", host::GlBackend::Egl}, {"glx", host::GlBackend::Glx}};
-  command->add_option("--gl", options.backend, "GL context backend: auto, egl or glx")
+  static const std::map<std::string, host::GlBackend> backends = backendsByName();
+  std::string names;
+  for (const auto& backend : backends) names += (names.empty() ? "" : ", ") + backend.first;
+  command->add_option("--gl", options.backend, "GL context backend: " + names)
       ->transform(CLI::CheckedTransformer(backends, CLI::ignore_case));
   command->callback([&options, &status] { status = runRender(options); });
 }

@@ -6,6 +6,8 @@
 int main(int argc, char** argv) {
   CLI::App app{"tessaloquin: inspect and render FFGL 2 source plug-ins"};
   app.require_subcommand(1);
+  // Options are --name on every platform; a path such as /data/x.dll is a path.
+  app.allow_windows_style_options(false);
   int status = 0;
   InfoOptions infoOptions;
   RenderOptions renderOptions;
