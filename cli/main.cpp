@@ -1,22 +1,30 @@
 // tessaloquin: load an FFGL 2 plug-in like a host does, outside any host.
 #include <CLI/CLI.hpp>
 
+#include <cstdio>
+#include <exception>
+
 #include "Commands.h"
 
 int main(int argc, char** argv) {
-  CLI::App app{"tessaloquin: inspect and render FFGL 2 source plug-ins"};
-  app.require_subcommand(1);
-  // Options are --name on every platform; a path such as /data/x.dll is a path.
-  app.allow_windows_style_options(false);
-  int status = 0;
-  InfoOptions infoOptions;
-  RenderOptions renderOptions;
-  addInfoCommand(app, infoOptions, status);
-  addRenderCommand(app, renderOptions, status);
   try {
-    app.parse(argc, argv);
-  } catch (const CLI::ParseError& error) {
-    return app.exit(error);
+    CLI::App app{"tessaloquin: inspect and render FFGL 2 source plug-ins"};
+    app.require_subcommand(1);
+    // Options are --name on every platform; a path such as /data/x.dll is a path.
+    app.allow_windows_style_options(false);
+    int status = 0;
+    InfoOptions infoOptions;
+    RenderOptions renderOptions;
+    addInfoCommand(app, infoOptions, status);
+    addRenderCommand(app, renderOptions, status);
+    try {
+      app.parse(argc, argv);
+    } catch (const CLI::ParseError& error) {
+      return app.exit(error);
+    }
+    return status;
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "tessaloquin: %s\n", error.what());
+    return 1;
   }
-  return status;
 }

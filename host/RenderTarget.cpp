@@ -72,21 +72,22 @@ void RenderTarget::bind() const {
   glViewport(0, 0, targetWidth, targetHeight);
 }
 
-std::vector<float> RenderTarget::readFloat() const {
+void RenderTarget::readInto(GLenum type, void* pixels) const {
   const BindingGuard guard;
-  std::vector<float> pixels(static_cast<size_t>(targetWidth) * targetHeight * 4);
   glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo.get());
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadPixels(0, 0, targetWidth, targetHeight, GL_RGBA, GL_FLOAT, pixels.data());
+  glReadPixels(0, 0, targetWidth, targetHeight, GL_RGBA, type, pixels);
+}
+
+std::vector<float> RenderTarget::readFloat() const {
+  std::vector<float> pixels(static_cast<size_t>(targetWidth) * targetHeight * 4);
+  readInto(GL_FLOAT, pixels.data());
   return pixels;
 }
 
 std::vector<uint8_t> RenderTarget::readRgba8() const {
-  const BindingGuard guard;
   std::vector<uint8_t> pixels(static_cast<size_t>(targetWidth) * targetHeight * 4);
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo.get());
-  glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadPixels(0, 0, targetWidth, targetHeight, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+  readInto(GL_UNSIGNED_BYTE, pixels.data());
   return pixels;
 }
 

@@ -34,6 +34,7 @@ class RenderTarget {
 
  private:
   RenderTarget() = default;
+  void readInto(GLenum type, void* pixels) const;
   GlTexture texture;
   GlFramebuffer fbo;
   int targetWidth = 0;

@@ -132,6 +132,12 @@ TEST(ShapeDistance, OutlineAndReferencePoints) {
       {"cross bar corner (s,0.3s)", 5, [](double s) { return V(s, 0.3 * s); }, zero},
       {"cross inner corner (0.3s,0.3s)", 5, [](double s) { return V(0.3 * s, 0.3 * s); }, zero},
       {"cross inner corner (-0.3s,-0.3s)", 5, [](double s) { return V(-0.3 * s, -0.3 * s); }, zero},
+      {"cross inside a bar, 0.1s from its end", 5, [](double s) { return V(0.9 * s, 0.1 * s); },
+       [](double s) { return -0.1 * s; }},
+      {"cross inside the middle, nearest an inner corner", 5, [](double s) { return V(-0.1 * s, 0.2 * s); },
+       [](double s) { return -std::sqrt(0.05) * s; }},
+      {"box inside, nearest the right edge", 1, [](double s) { return V(0.5 * s, -0.2 * s); },
+       [](double s) { return -0.5 * s; }},
       {"ring inner radius 0.6s", 6, [](double s) { return V(0.6 * s, 0); }, zero},
       {"ring outer radius s (diagonal)", 6, [](double s) { return V(-s / std::sqrt(2.0), s / std::sqrt(2.0)); }, zero},
       {"ring middle 0.8s", 6, [](double s) { return V(0, -0.8 * s); }, [](double s) { return -0.2 * s; }},
@@ -141,6 +147,7 @@ TEST(ShapeDistance, OutlineAndReferencePoints) {
       {"heart right extreme (width)", 7, [](double s) { return V(0.25 + std::sqrt(2.0) / 4, 0.75 - 0.3 * s); }, zero},
       {"heart notch (0,1-0.3s)", 7, [](double s) { return V(0, 1.0 - 0.3 * s); }, zero},
       {"heart flank at 45deg", 7, [](double s) { return V(0.25, 0.25 - 0.3 * s); }, zero},
+      {"heart flank just below the lobe", 7, [](double s) { return V(-0.48, 0.48 - 0.3 * s); }, zero},
       {"rhombus inner zero (0.2s,0.3s)", 8, [](double s) { return V(0.2 * s, 0.3 * s); }, zero},
       {"rhombus inner zero (-0.2s,-0.3s)", 8, [](double s) { return V(-0.2 * s, -0.3 * s); }, zero},
       {"rhombus inner zero (0.2s,-0.3s)", 8, [](double s) { return V(0.2 * s, -0.3 * s); }, zero},
@@ -748,6 +755,26 @@ TEST(Palette, AnchorsExamplesAndWrap) {
       {0.1f, 1, 0.625, 0, 1e-5},   // 0.1/0.16 along red->yellow
   };
   for (const Case& c : cases) expectVec3(getPresetColor(c.v), c.r, c.g, c.b, c.tol, "v " + std::to_string(c.v));
+}
+
+TEST(Palette, MatchesSegmentTableAcrossTheLoop) {
+  struct Segment { double from, to; double a[3], b[3]; };
+  const std::vector<Segment> table = {
+      {0.00, 0.16, {1, 0, 0}, {1, 1, 0}}, {0.16, 0.33, {1, 1, 0}, {0, 1, 0}},
+      {0.33, 0.50, {0, 1, 0}, {0, 1, 1}}, {0.50, 0.66, {0, 1, 1}, {0, 0, 1}},
+      {0.66, 0.83, {0, 0, 1}, {1, 0, 1}}, {0.83, 1.00, {1, 0, 1}, {1, 0, 0}},
+  };
+  for (int n = 0; n < 400; ++n) {
+    const double v = n / 400.0 + 0.0013;
+    for (const Segment& seg : table) {
+      if (v < seg.from + 1e-4 || v >= seg.to - 1e-4) continue;
+      const double t = (v - seg.from) / (seg.to - seg.from);
+      // 1e-5: v is rounded to float before the lookup.
+      expectVec3(getPresetColor(static_cast<float>(v)), seg.a[0] + (seg.b[0] - seg.a[0]) * t,
+                 seg.a[1] + (seg.b[1] - seg.a[1]) * t, seg.a[2] + (seg.b[2] - seg.a[2]) * t, 1e-5,
+                 "v " + std::to_string(v));
+    }
+  }
 }
 
 TEST(Palette, ContinuousAcrossEverySegmentBound) {

@@ -1,0 +1,75 @@
+// A plug-in built on the FFGL layer only to watch the layer work: every hook
+// appends its name to a log that the tests read through recordedCalls().
+// RECORDING_PLUGIN_FAIL=factory|parameter|setup makes that step fail.
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <string>
+
+#include "FFGLPlugin.h"
+#include "FFGLPluginInfo.h"
+
+namespace {
+
+std::string callLog;
+
+bool failAt(const char* step) {
+  const char* value = std::getenv("RECORDING_PLUGIN_FAIL");
+  return value != nullptr && std::strcmp(value, step) == 0;
+}
+
+class RecordingPlugin : public CFFGLPlugin {
+ public:
+  RecordingPlugin() : CFFGLPlugin(true) {
+    SetMinInputs(1);
+    SetMaxInputs(2);
+    SetParamInfo(0, "First", FF_TYPE_STANDARD, 0.25f);
+    SetParamInfo(1, "Second", FF_TYPE_BOOLEAN, 1.0f);
+    // A standard slider's default outside 0..1 is clamped by the layer.
+    SetParamInfo(2, "Third", FF_TYPE_STANDARD, 1.5f);
+    callLog += "construct;";
+  }
+  ~RecordingPlugin() override { callLog += "destroy;"; }
+
+  FFResult SetupGl(const FFViewportRecord* viewport) override {
+    callLog += "SetupGl(" + std::to_string(viewport->width) + "x" + std::to_string(viewport->height) + ");";
+    return failAt("setup") ? FF_FAIL : FF_SUCCESS;
+  }
+  FFResult ReleaseGl() override {
+    callLog += "ReleaseGl;";
+    return FF_SUCCESS;
+  }
+  FFResult SetParameterValue(uint32_t index, float value) override {
+    callLog += "Set(" + std::to_string(index) + "," + std::to_string(value).substr(0, 4) + ");";
+    if (failAt("parameter") && index == 1) return FF_FAIL;
+    return index < 3 ? FF_SUCCESS : FF_FAIL;
+  }
+  float GetParameterValue(uint32_t index) override { return static_cast<float>(index) + 0.5f; }
+  FFResult RenderFrame(const FFProcessRecord*) override {
+    callLog += "RenderFrame;";
+    return FF_SUCCESS;
+  }
+};
+
+FFResult createRecordingPlugin(CFFGLPlugin** instance) {
+  callLog += "CreateInstance;";
+  if (failAt("factory")) {
+    *instance = nullptr;
+    return FF_FAIL;
+  }
+  *instance = new (std::nothrow) RecordingPlugin();
+  return *instance ? FF_SUCCESS : FF_FAIL;
+}
+
+const CFFGLPluginInfo info(createRecordingPlugin, "RCRD", "Recording", 2, 1, 3, 4, FF_EFFECT,
+                           "records the layer's calls", "tests");
+
+}  // namespace
+
+// Returns the calls so far and starts a new log.
+extern "C" __attribute__((visibility("default"))) const char* recordedCalls() {
+  static std::string taken;
+  taken = callLog;
+  callLog.clear();
+  return taken.c_str();
+}

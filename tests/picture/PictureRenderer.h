@@ -1,0 +1,55 @@
+// Draws one frame of the plug-in through plugMain into a float target, as a
+// host does, and hands back the viewport's pixels; the CPU model renders the
+// same frame for comparison.
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "ShaderModel.h"
+#include "TestGl.h"
+
+namespace picture {
+
+using Parameters = std::array<float, 16>;
+
+// The plug-in's declared defaults, in parameter-index order.
+Parameters defaultParameters();
+
+struct Frame {
+  Parameters params = defaultParameters();
+  int frames = 1;  // the picture of the frame-th frame after instantiation
+  int width = 96;
+  int height = 54;
+  int originX = 0;  // where the host's viewport starts in the target
+  int originY = 0;
+};
+
+// The 32-bit float clock after `frames` frames.
+float clockAfter(int frames);
+
+struct Picture {
+  std::vector<float> rgba;    // the viewport, 4 floats a pixel, bottom row first
+  size_t untouchedOutside = 0;  // target pixels outside the viewport still holding the clear colour
+  size_t outsideTotal = 0;
+};
+
+// Instantiates, applies the parameters, draws frames - 1 frames into a 1x1
+// viewport (cheap: the picture of a frame depends on the clock, not on earlier
+// viewports), then the last frame into the viewport of `frame`.
+Picture renderOnGpu(const host::PluginLibrary& plugin, const Frame& frame);
+
+std::vector<float> renderOnModel(const Frame& frame);
+
+struct Comparison {
+  float maxDifference = 0.0f;   // largest component difference
+  size_t pixelsOverTolerance = 0;
+  size_t pixels = 0;
+  float maxValue = 0.0f;        // largest GPU component (gradients exceed 1)
+  bool finite = true;
+};
+
+Comparison compare(const std::vector<float>& gpu, const std::vector<float>& model, float tolerance);
+
+}  // namespace picture
