@@ -24,8 +24,16 @@ struct RenderOptions {
   host::GlBackend backend = host::GlBackend::Automatic;
 };
 
+struct CompareOptions {
+  std::string firstPath;
+  std::string secondPath;
+  int tolerance = 0;
+};
+
 void addInfoCommand(CLI::App& app, InfoOptions& options, int& status);
 void addRenderCommand(CLI::App& app, RenderOptions& options, int& status);
+void addCompareCommand(CLI::App& app, CompareOptions& options, int& status);
 
 int runInfo(const InfoOptions& options);
 int runRender(const RenderOptions& options);
+int runCompare(const CompareOptions& options);

@@ -15,8 +15,10 @@ int main(int argc, char** argv) {
     int status = 0;
     InfoOptions infoOptions;
     RenderOptions renderOptions;
+    CompareOptions compareOptions;
     addInfoCommand(app, infoOptions, status);
     addRenderCommand(app, renderOptions, status);
+    addCompareCommand(app, compareOptions, status);
     try {
       app.parse(argc, argv);
     } catch (const CLI::ParseError& error) {
