@@ -18,10 +18,44 @@ struct RenderOptions {
   std::string pluginPath;
   int width = 1280;
   int height = 720;
-  int frames = 1;
+  long frames = 1;
+  std::string range;
   std::vector<std::string> assignments;
-  std::string outputPath = "tessaloquin.png";
+  std::string presetPath;
+  std::vector<std::string> sweeps;
+  int supersample = 1;
+  std::string outputPath;
+  std::string floatPath;
+  int framesPerSecond = 60;
+  bool stats = false;
+  bool noSkip = false;
   host::GlBackend backend = host::GlBackend::Automatic;
+};
+
+struct GalleryOptions {
+  std::string pluginPath;
+  int cellSize = 192;
+  long frame = 90;
+  std::vector<std::string> assignments;
+  std::string presetPath;
+  int supersample = 1;
+  std::string fontPath;
+  std::string outputPath = "gallery.png";
+  bool stats = false;
+  host::GlBackend backend = host::GlBackend::Automatic;
+};
+
+struct PreviewOptions {
+  std::string pluginPath;
+  int width = 1280;
+  int height = 720;
+  std::vector<std::string> assignments;
+  std::string presetPath;
+  std::string saveFolder = ".";
+  long frames = 0;
+  long saveAtFrame = 0;
+  std::string screenshotPath;
+  bool stats = false;
 };
 
 struct CompareOptions {
@@ -32,8 +66,12 @@ struct CompareOptions {
 
 void addInfoCommand(CLI::App& app, InfoOptions& options, int& status);
 void addRenderCommand(CLI::App& app, RenderOptions& options, int& status);
+void addGalleryCommand(CLI::App& app, GalleryOptions& options, int& status);
+void addPreviewCommand(CLI::App& app, PreviewOptions& options, int& status);
 void addCompareCommand(CLI::App& app, CompareOptions& options, int& status);
 
 int runInfo(const InfoOptions& options);
 int runRender(const RenderOptions& options);
+int runGallery(const GalleryOptions& options);
+int runPreview(const PreviewOptions& options);
 int runCompare(const CompareOptions& options);

@@ -2,7 +2,25 @@
 
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+
+namespace {
+
+// Splits "NAME=REST" at the last '='; false and a reason when there is none.
+bool splitNameValue(const std::string& text, const char* form, std::string& name,
+                    std::string& rest, std::string& error) {
+  const size_t equals = text.rfind('=');
+  if (equals == std::string::npos || equals == 0) {
+    error = "'" + text + "' is not " + form;
+    return false;
+  }
+  name = text.substr(0, equals);
+  rest = text.substr(equals + 1);
+  return true;
+}
+
+}  // namespace
 
 bool parseFloat(const std::string& text, float& value) {
   if (text.empty()) return false;
@@ -14,25 +32,49 @@ bool parseFloat(const std::string& text, float& value) {
   return true;
 }
 
-bool parseAssignment(const std::string& text, const std::vector<host::ParameterInfo>& parameters,
+float ParameterSweep::valueAt(long position, long length) const {
+  if (length <= 1) return from;
+  const double t = static_cast<double>(position) / static_cast<double>(length - 1);
+  return static_cast<float>(from + (static_cast<double>(to) - from) * t);
+}
+
+bool parseAssignment(const std::string& text, const ParameterNames& names,
                      ParameterAssignment& assignment, std::string& error) {
-  const size_t equals = text.rfind('=');
-  if (equals == std::string::npos) {
-    error = "'" + text + "' is not NAME=VALUE";
+  std::string name, valueText;
+  if (!splitNameValue(text, "NAME=VALUE", name, valueText, error)) return false;
+  const auto param = names.find(name, error);
+  if (!param) return false;
+  if (!parseFloat(valueText, assignment.value)) {
+    error = "'" + valueText + "' is not a number (for \"" + param->name + "\")";
     return false;
   }
-  const std::string name = text.substr(0, equals);
-  const std::string valueText = text.substr(equals + 1);
-  for (const host::ParameterInfo& param : parameters) {
-    if (param.name != name) continue;
-    if (!parseFloat(valueText, assignment.value)) {
-      error = "'" + valueText + "' is not a number (for \"" + name + "\")";
-      return false;
-    }
-    assignment.index = param.index;
-    return true;
+  assignment.index = param->index;
+  warnIfOutOfRange(*param, assignment.value);
+  return true;
+}
+
+bool parseSweep(const std::string& text, const ParameterNames& names, ParameterSweep& sweep,
+                std::string& error) {
+  std::string name, rangeText;
+  if (!splitNameValue(text, "NAME=FROM:TO", name, rangeText, error)) return false;
+  const auto param = names.find(name, error);
+  if (!param) return false;
+  const size_t colon = rangeText.find(':');
+  if (colon == std::string::npos || !parseFloat(rangeText.substr(0, colon), sweep.from) ||
+      !parseFloat(rangeText.substr(colon + 1), sweep.to)) {
+    error = "'" + rangeText + "' is not FROM:TO with two numbers (for \"" + param->name + "\")";
+    return false;
   }
-  error = "no parameter is named \"" + name + "\"; the parameters are:";
-  for (const host::ParameterInfo& param : parameters) error += " \"" + param.name + "\"";
-  return false;
+  sweep.index = param->index;
+  sweep.name = param->name;
+  warnIfOutOfRange(*param, sweep.from);
+  warnIfOutOfRange(*param, sweep.to);
+  return true;
+}
+
+void warnIfOutOfRange(const host::ParameterInfo& param, float value) {
+  if (value >= param.range.min && value <= param.range.max) return;
+  std::fprintf(stderr, "tessaloquin: note: %g is outside the range %g..%g of \"%s\"; sent as it is\n",
+               static_cast<double>(value), static_cast<double>(param.range.min),
+               static_cast<double>(param.range.max), param.name.c_str());
 }

@@ -1,21 +1,40 @@
-// NAME=VALUE assignments from the command line, resolved against a plug-in's parameters.
+// NAME=VALUE assignments and NAME=FROM:TO sweeps from the command line,
+// resolved against a plug-in's parameters.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "PluginLibrary.h"
+#include "ParameterNames.h"
 
 struct ParameterAssignment {
   uint32_t index;
   float value;
 };
 
-// Parses "NAME=VALUE" with NAME a parameter's display name. False and a
-// one-line reason (listing the valid names for an unknown one) in `error`.
-bool parseAssignment(const std::string& text, const std::vector<host::ParameterInfo>& parameters,
+// A parameter moving linearly from `from` on the first frame of a sequence to `to` on the last.
+struct ParameterSweep {
+  uint32_t index;
+  std::string name;
+  float from;
+  float to;
+
+  // The value on frame `position` of a sequence of `length` frames (position 0 .. length - 1).
+  float valueAt(long position, long length) const;
+};
+
+// Parses "NAME=VALUE"; false and a one-line reason in `error` on failure.
+bool parseAssignment(const std::string& text, const ParameterNames& names,
                      ParameterAssignment& assignment, std::string& error);
+
+// Parses "NAME=FROM:TO"; false and a one-line reason in `error` on failure.
+bool parseSweep(const std::string& text, const ParameterNames& names, ParameterSweep& sweep,
+                std::string& error);
 
 // A finite number written in full ("0.5", "-1e-3"); false for anything else.
 bool parseFloat(const std::string& text, float& value);
+
+// One line on stderr when a value lies outside the range the plug-in reports:
+// the value is still sent (hosts may send any float), but it is likely a slip.
+void warnIfOutOfRange(const host::ParameterInfo& param, float value);

@@ -16,8 +16,12 @@ int main(int argc, char** argv) {
     InfoOptions infoOptions;
     RenderOptions renderOptions;
     CompareOptions compareOptions;
+    GalleryOptions galleryOptions;
+    PreviewOptions previewOptions;
     addInfoCommand(app, infoOptions, status);
     addRenderCommand(app, renderOptions, status);
+    addGalleryCommand(app, galleryOptions, status);
+    addPreviewCommand(app, previewOptions, status);
     addCompareCommand(app, compareOptions, status);
     try {
       app.parse(argc, argv);

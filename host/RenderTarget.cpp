@@ -72,22 +72,24 @@ void RenderTarget::bind() const {
   glViewport(0, 0, targetWidth, targetHeight);
 }
 
-void RenderTarget::readInto(GLenum type, void* pixels) const {
+void RenderTarget::readInto(GLenum type, int firstRow, int rowCount, void* pixels) const {
   const BindingGuard guard;
   glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo.get());
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadPixels(0, 0, targetWidth, targetHeight, GL_RGBA, type, pixels);
+  glReadPixels(0, firstRow, targetWidth, rowCount, GL_RGBA, type, pixels);
 }
 
-std::vector<float> RenderTarget::readFloat() const {
-  std::vector<float> pixels(static_cast<size_t>(targetWidth) * targetHeight * 4);
-  readInto(GL_FLOAT, pixels.data());
+std::vector<float> RenderTarget::readFloat() const { return readFloatRows(0, targetHeight); }
+
+std::vector<float> RenderTarget::readFloatRows(int firstRow, int rowCount) const {
+  std::vector<float> pixels(static_cast<size_t>(targetWidth) * rowCount * 4);
+  readInto(GL_FLOAT, firstRow, rowCount, pixels.data());
   return pixels;
 }
 
 std::vector<uint8_t> RenderTarget::readRgba8() const {
   std::vector<uint8_t> pixels(static_cast<size_t>(targetWidth) * targetHeight * 4);
-  readInto(GL_UNSIGNED_BYTE, pixels.data());
+  readInto(GL_UNSIGNED_BYTE, 0, targetHeight, pixels.data());
   return pixels;
 }
 

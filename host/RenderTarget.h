@@ -30,11 +30,13 @@ class RenderTarget {
   void bind() const;
   // RGBA, 4 values a pixel, rows bottom first (GL order).
   std::vector<float> readFloat() const;
+  // Rows `firstRow` to `firstRow + rowCount - 1` (counted from the bottom) as floats.
+  std::vector<float> readFloatRows(int firstRow, int rowCount) const;
   std::vector<uint8_t> readRgba8() const;
 
  private:
   RenderTarget() = default;
-  void readInto(GLenum type, void* pixels) const;
+  void readInto(GLenum type, int firstRow, int rowCount, void* pixels) const;
   GlTexture texture;
   GlFramebuffer fbo;
   int targetWidth = 0;

@@ -11,6 +11,7 @@ packages=(
   libgtest-dev googletest
   glslang-tools
   xvfb xauth x11-utils
+  ffmpeg libglfw3-dev libimgui-dev nlohmann-json3-dev libfreetype-dev fonts-dejavu-core
 )
 
 bash "$(dirname "$0")/apt-install-missing.sh" "${packages[@]}"

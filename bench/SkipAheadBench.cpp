@@ -1,0 +1,72 @@
+// How much skipping ahead costs: the wall time to get frame 1 and frame 3600 of
+// the default picture at 1920x1080, each from a fresh instance, the earlier
+// frames drawn into the 1x1 viewport. Prints the figures; asserts nothing.
+#include <chrono>
+#include <cstdio>
+#include <string>
+
+#include "DefaultPluginPath.h"
+#include "GlContext.h"
+#include "OffscreenRenderer.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double millisecondsSince(Clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+struct Timing {
+  double instantiate = 0, skip = 0, draw = 0, read = 0, total = 0;
+};
+
+bool timeFrame(const host::PluginLibrary& plugin, long frame, Timing& timing, std::string& error) {
+  const Clock::time_point start = Clock::now();
+  host::OffscreenSettings settings;
+  settings.width = 1920;
+  settings.height = 1080;
+  auto renderer = host::OffscreenRenderer::create(plugin, settings, error);
+  if (!renderer) return false;
+  timing.instantiate = renderer->instantiationSeconds() * 1e3;
+  Clock::time_point step = Clock::now();
+  if (!renderer->drawUpTo(frame - 1, false, error)) return false;
+  timing.skip = millisecondsSince(step);
+  step = Clock::now();
+  if (renderer->drawFrame() != FF_SUCCESS) {
+    error = "the plug-in failed to draw";
+    return false;
+  }
+  timing.draw = millisecondsSince(step);
+  step = Clock::now();
+  const host::Picture picture = renderer->readPicture();
+  timing.read = millisecondsSince(step);
+  timing.total = millisecondsSince(start);
+  return picture.width == 1920;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::string path = argc > 1 ? argv[1] : benchPluginPath();
+  std::string error;
+  auto plugin = host::PluginLibrary::load(path, error);
+  auto context = plugin ? host::createGlContext(host::GlBackend::Automatic, error) : nullptr;
+  if (!plugin || !context) {
+    std::fprintf(stderr, "skip_ahead_bench: %s\n", error.c_str());
+    return 1;
+  }
+  std::printf("default picture at 1920x1080, %s\n", context->description().c_str());
+  std::printf("%-8s %12s %14s %10s %10s %10s\n", "frame", "instantiate", "earlier frames", "draw", "read back",
+              "total");
+  for (const long frame : {1L, 3600L, 1L, 3600L}) {
+    Timing timing;
+    if (!timeFrame(*plugin, frame, timing, error)) {
+      std::fprintf(stderr, "skip_ahead_bench: %s\n", error.c_str());
+      return 1;
+    }
+    std::printf("%-8ld %9.1f ms %11.1f ms %7.1f ms %7.1f ms %7.1f ms\n", frame, timing.instantiate, timing.skip,
+                timing.draw, timing.read, timing.total);
+  }
+  return 0;
+}

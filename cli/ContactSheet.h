@@ -1,0 +1,29 @@
+// A grid of equal cells, each a picture with a label under it, and a title above.
+#pragma once
+
+#include <string>
+
+#include "FontFace.h"
+
+class ContactSheet {
+ public:
+  ContactSheet(int columns, int rows, int cellSize, const FontFace& font);
+
+  void setTitle(const std::string& title);
+  // Puts `picture` (cellSize x cellSize, rows top first) into the cell at
+  // `column`, `row` with `label` centred under it.
+  void place(int column, int row, const Rgba8Image& picture, const std::string& label);
+
+  const Rgba8Image& image() const { return sheet; }
+
+ private:
+  int cellLeft(int column) const;
+  int cellTop(int row) const;
+
+  const FontFace& font;
+  int cellSize;
+  int labelHeight;
+  int titleHeight;
+  int gap;
+  Rgba8Image sheet;
+};

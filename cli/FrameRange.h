@@ -1,0 +1,16 @@
+// The frames a render draws and keeps. Frame N is the picture a host shows
+// after drawing N frames; frames are counted from 1.
+#pragma once
+
+#include <optional>
+#include <string>
+
+struct FrameRange {
+  long first = 1;
+  long last = 1;
+
+  long count() const { return last - first + 1; }
+};
+
+// "A:B" with 1 <= A <= B; nullopt and a one-line reason in `error` otherwise.
+std::optional<FrameRange> parseFrameRange(const std::string& text, std::string& error);

@@ -1,0 +1,31 @@
+// Timing of a run for --stats: instantiation, and the frames that were drawn.
+#pragma once
+
+#include <string>
+#include <vector>
+
+class FrameStats {
+ public:
+  void addInstantiation(double seconds) { instantiations.push_back(seconds); }
+  void addFrame(double seconds) { frames.push_back(seconds); }
+  // Frames drawn before the first kept one, at 1x1 or (`fullSize`) at the picture's size.
+  void addSkipped(long count, double seconds, bool fullSize) {
+    skippedFrames += count;
+    skippedSeconds += seconds;
+    skippedAtFullSize = fullSize;
+  }
+
+  // Lines such as "instantiation 41.2 ms" and "frames 60 at 1920x1080: median
+  // 210.4 ms, worst 230.1 ms", for standard output.
+  std::string report(const std::string& frameSize) const;
+
+ private:
+  std::vector<double> instantiations;
+  std::vector<double> frames;
+  long skippedFrames = 0;
+  double skippedSeconds = 0.0;
+  bool skippedAtFullSize = false;
+};
+
+// The median of `values` (the mean of the middle two for an even count); 0 when empty.
+double median(std::vector<double> values);

@@ -1,0 +1,122 @@
+#include "OutputPaths.h"
+
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+
+namespace {
+
+bool isVideoExtension(const std::string& extension) {
+  return extension == ".mp4" || extension == ".mov" || extension == ".mkv" ||
+         extension == ".webm" || extension == ".gif";
+}
+
+}  // namespace
+
+bool FramePattern::looksLikePattern(const std::string& text) {
+  for (size_t at = text.find('%'); at != std::string::npos; at = text.find('%', at + 2)) {
+    if (at + 1 >= text.size() || text[at + 1] != '%') return true;
+  }
+  return false;
+}
+
+std::optional<FramePattern> FramePattern::parse(const std::string& text, std::string& error) {
+  FramePattern pattern;
+  bool haveField = false;
+  std::string* part = &pattern.prefix;
+  for (size_t at = 0; at < text.size(); ++at) {
+    if (text[at] != '%') {
+      *part += text[at];
+      continue;
+    }
+    if (at + 1 < text.size() && text[at + 1] == '%') {
+      *part += '%';
+      ++at;
+      continue;
+    }
+    size_t cursor = at + 1;
+    int width = 0;
+    if (cursor < text.size() && text[cursor] == '0') {
+      ++cursor;
+      if (cursor < text.size() && std::isdigit(static_cast<unsigned char>(text[cursor]))) {
+        width = text[cursor] - '0';
+        ++cursor;
+      }
+    }
+    if (cursor >= text.size() || text[cursor] != 'd' || (text[at + 1] == '0' && width == 0)) {
+      error = "'" + text + "': a frame-number field is %d or %0Nd with N from 1 to 9 (%% for a '%')";
+      return std::nullopt;
+    }
+    if (haveField) {
+      error = "'" + text + "' has more than one frame-number field";
+      return std::nullopt;
+    }
+    haveField = true;
+    pattern.width = width;
+    part = &pattern.suffix;
+    at = cursor;
+  }
+  if (!haveField) {
+    error = "'" + text + "' has no frame-number field such as %05d";
+    return std::nullopt;
+  }
+  return pattern;
+}
+
+std::string FramePattern::pathOf(long frame) const {
+  std::string number = std::to_string(frame);
+  if (static_cast<int>(number.size()) < width)
+    number.insert(0, static_cast<size_t>(width) - number.size(), '0');
+  return prefix + number + suffix;
+}
+
+std::string extensionOf(const std::string& path) {
+  std::string extension = std::filesystem::path(path).extension().string();
+  for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return extension;
+}
+
+std::optional<OutputKind> outputKindOf(const std::string& path, std::string& error) {
+  const std::string extension = extensionOf(path);
+  const bool sequence = FramePattern::looksLikePattern(path);
+  if (extension == ".png") return sequence ? OutputKind::PngSequence : OutputKind::Png;
+  if (extension == ".pfm") return sequence ? OutputKind::PfmSequence : OutputKind::Pfm;
+  if (isVideoExtension(extension)) {
+    if (sequence) {
+      error = "'" + path + "': a video is one file, it takes no frame-number field";
+      return std::nullopt;
+    }
+    return OutputKind::Video;
+  }
+  error = "cannot write '" + path +
+          "': the tool writes .png (one frame, or a sequence with %05d in the name), .pfm, "
+          "and video as .mp4, .mov, .mkv, .webm or .gif";
+  return std::nullopt;
+}
+
+bool canWriteFileAt(const std::string& path, std::string& error) {
+  namespace fs = std::filesystem;
+  const fs::path file(path);
+  if (file.filename().empty()) {
+    error = "'" + path + "' names a folder, not a file";
+    return false;
+  }
+  const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+  std::error_code status;
+  if (!fs::is_directory(folder, status)) {
+    error = "cannot write " + path + ": the folder " + folder.string() + " does not exist";
+    return false;
+  }
+  if (fs::is_directory(file, status)) {
+    error = "cannot write " + path + ": it is a folder";
+    return false;
+  }
+  if (access(folder.c_str(), W_OK) != 0) {
+    error = "cannot write " + path + ": " + std::strerror(errno);
+    return false;
+  }
+  return true;
+}

@@ -1,0 +1,37 @@
+// Where the frames of a render go: one file, a numbered sequence of files, or a video.
+#pragma once
+
+#include <optional>
+#include <string>
+
+// A file name with one frame-number field, "%d" or "%0Nd" (N up to 9), and
+// "%%" for a literal '%'. It is parsed here and never handed to printf, so no
+// other '%' form can reach a format function.
+class FramePattern {
+ public:
+  // Nullopt and a one-line reason in `error` when `text` has no frame-number
+  // field, more than one, or any other '%' form.
+  static std::optional<FramePattern> parse(const std::string& text, std::string& error);
+  // Whether `text` means a sequence at all (it has a '%' other than "%%").
+  static bool looksLikePattern(const std::string& text);
+
+  std::string pathOf(long frame) const;
+
+ private:
+  std::string prefix;
+  std::string suffix;
+  int width = 0;
+};
+
+enum class OutputKind { Png, PngSequence, Pfm, PfmSequence, Video };
+
+// The kind `path` asks for by its extension and form; nullopt and a one-line
+// reason in `error` for an extension the tool cannot write.
+std::optional<OutputKind> outputKindOf(const std::string& path, std::string& error);
+
+// Lower-case extension with the dot ("clip.MP4" gives ".mp4"), empty when none.
+std::string extensionOf(const std::string& path);
+
+// Whether a file can be made at `path`: its folder exists and is writable and
+// `path` is not a folder. False and a one-line reason in `error` otherwise.
+bool canWriteFileAt(const std::string& path, std::string& error);

@@ -1,0 +1,26 @@
+#include "ParameterAliases.h"
+
+#include <cstring>
+
+#include "../plugin/ParameterTable.h"
+
+namespace {
+
+constexpr char tessaloquinId[4] = {'K', 'T', 'Q', '1'};
+
+}  // namespace
+
+std::vector<ParameterAlias> knownAliases(const host::PluginLibrary& library) {
+  std::vector<ParameterAlias> aliases;
+  const FFPluginInfoRecord* info = library.info();
+  if (info == nullptr || std::memcmp(info->uniqueId, tessaloquinId, sizeof tessaloquinId) != 0)
+    return aliases;
+  const auto parameters = library.parameters();
+  for (const ParameterDescription& description : parameterTable) {
+    for (const host::ParameterInfo& param : parameters) {
+      if (param.name == description.displayName)
+        aliases.push_back({description.uniformName, description.displayName});
+    }
+  }
+  return aliases;
+}

@@ -1,0 +1,13 @@
+// Other names for the parameters of plug-ins this tool knows.
+#pragma once
+
+#include <vector>
+
+#include "ParameterNames.h"
+#include "PluginLibrary.h"
+
+// For this project's own plug-in (unique ID "KTQ1"): the name of the shader
+// uniform each parameter feeds, taken from the plug-in's parameter table. An
+// alias is only offered when the loaded library really has a parameter of that
+// display name. Empty for any other plug-in.
+std::vector<ParameterAlias> knownAliases(const host::PluginLibrary& library);

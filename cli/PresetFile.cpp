@@ -1,0 +1,75 @@
+#include "PresetFile.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <fstream>
+
+namespace {
+
+// The shortest decimal that reads back as the same float, so 0.2f is stored as 0.2.
+double shortestDecimal(float value) {
+  char text[32];
+  const auto written = std::to_chars(text, text + sizeof text, value);
+  return std::strtod(std::string(text, written.ptr).c_str(), nullptr);
+}
+
+}  // namespace
+
+bool loadPreset(const std::string& path, const ParameterNames& names,
+                std::vector<ParameterAssignment>& assignments, std::string& error) {
+  std::ifstream file(path);
+  if (!file) {
+    error = "cannot read the preset " + path + ": " + std::strerror(errno);
+    return false;
+  }
+  nlohmann::json preset;
+  try {
+    preset = nlohmann::json::parse(file);
+  } catch (const nlohmann::json::parse_error& parseError) {
+    error = "the preset " + path + " is not JSON: " + parseError.what();
+    return false;
+  }
+  if (!preset.is_object()) {
+    error = "the preset " + path + " must be one JSON object of name: value pairs";
+    return false;
+  }
+  for (const auto& [name, value] : preset.items()) {
+    const auto param = names.find(name, error);
+    if (!param) {
+      error = "in the preset " + path + ": " + error;
+      return false;
+    }
+    float number = 0.0f;
+    if (value.is_boolean()) {
+      number = value.get<bool>() ? 1.0f : 0.0f;
+    } else if (value.is_number() && std::isfinite(value.get<float>())) {
+      number = value.get<float>();
+    } else {
+      error = "in the preset " + path + ": the value of \"" + name + "\" must be a finite number, not " +
+              value.dump();
+      return false;
+    }
+    warnIfOutOfRange(*param, number);
+    assignments.push_back({param->index, number});
+  }
+  return true;
+}
+
+bool savePreset(const std::string& path, const ParameterNames& names,
+                const std::vector<float>& values, std::string& error) {
+  nlohmann::ordered_json preset = nlohmann::ordered_json::object();
+  for (const host::ParameterInfo& param : names.parameters()) {
+    if (param.index < values.size()) preset[param.name] = shortestDecimal(values[param.index]);
+  }
+  std::ofstream file(path);
+  if (file) file << preset.dump(2) << "\n";
+  if (!file) {
+    error = "cannot write the preset " + path + ": " + std::strerror(errno);
+    return false;
+  }
+  return true;
+}

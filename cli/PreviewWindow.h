@@ -1,0 +1,44 @@
+// The preview's window: GLFW with an OpenGL 4.1 core context and Dear ImGui on
+// top of it. Opening it makes the context current and loads the GL entry points.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "FontFace.h"
+
+struct GLFWwindow;
+
+class PreviewWindow {
+ public:
+  // Null and a one-line reason in `error` when there is no display or no
+  // OpenGL 4.1 core context.
+  static std::unique_ptr<PreviewWindow> open(int width, int height, const std::string& title,
+                                             std::string& error);
+  ~PreviewWindow();
+  PreviewWindow(const PreviewWindow&) = delete;
+  PreviewWindow& operator=(const PreviewWindow&) = delete;
+
+  // `onKey` hears every key pressed (GLFW key codes) that the panel does not take.
+  void setKeyHandler(std::function<void(int key)> onKey);
+
+  bool closeRequested() const;
+  void requestClose();
+  void framebufferSize(int& width, int& height) const;
+
+  // Takes the window's events and starts a panel frame.
+  void beginFrame();
+  // Draws the panel over what is in the window's back buffer.
+  void drawPanel();
+  // What the window will show next (the back buffer), rows top first.
+  Rgba8Image readBackBuffer() const;
+  // Shows the back buffer (waits for the display's refresh).
+  void present();
+
+ private:
+  struct State;
+  explicit PreviewWindow(std::unique_ptr<State> state);
+  static void keyCallback(GLFWwindow* window, int key, int scancode, int action, int mods);
+  std::unique_ptr<State> state;
+};

@@ -1,0 +1,81 @@
+#include "OffscreenRenderer.h"
+
+#include <chrono>
+
+#include "PictureReadback.h"
+
+namespace host {
+
+std::unique_ptr<OffscreenRenderer> OffscreenRenderer::create(const PluginLibrary& library,
+                                                             const OffscreenSettings& settings,
+                                                             std::string& error) {
+  if (settings.supersample < 1) {
+    error = "the supersampling factor must be at least 1";
+    return nullptr;
+  }
+  std::unique_ptr<OffscreenRenderer> renderer(new OffscreenRenderer(library, settings));
+  const long targetWidth = static_cast<long>(settings.width) * settings.supersample;
+  const long targetHeight = static_cast<long>(settings.height) * settings.supersample;
+  if (targetWidth > 65536 || targetHeight > 65536) {
+    error = "the supersampled picture would be larger than 65536 pixels a side";
+    return nullptr;
+  }
+  renderer->fullTarget = RenderTarget::create(static_cast<int>(targetWidth),
+                                              static_cast<int>(targetHeight), settings.format, error);
+  if (!renderer->fullTarget) return nullptr;
+  renderer->skipTarget = RenderTarget::create(1, 1, PixelFormat::Rgba8, error);
+  if (!renderer->skipTarget) return nullptr;
+  if (!renderer->restart(error)) return nullptr;
+  return renderer;
+}
+
+bool OffscreenRenderer::restart(std::string& error) {
+  pluginInstance.reset();
+  drawnFrames = 0;
+  // A host hands the viewport it will draw into; the kept frames are the ones that matter.
+  const FFViewportRecord viewport{0, 0, static_cast<uint32_t>(fullTarget->width()),
+                                  static_cast<uint32_t>(fullTarget->height())};
+  const auto start = std::chrono::steady_clock::now();
+  pluginInstance = PluginInstance::create(library, viewport);
+  lastInstantiationSeconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  if (!pluginInstance) {
+    error = library.path() + " failed to instantiate (see its messages above)";
+    return false;
+  }
+  return true;
+}
+
+FFResult OffscreenRenderer::skipFrame() {
+  skipTarget->bind();
+  const FFResult result = pluginInstance->draw(skipTarget->framebuffer());
+  if (result == FF_SUCCESS) ++drawnFrames;
+  return result;
+}
+
+FFResult OffscreenRenderer::drawFrame() {
+  fullTarget->bind();
+  const FFResult result = pluginInstance->draw(fullTarget->framebuffer());
+  glFinish();
+  if (result == FF_SUCCESS) ++drawnFrames;
+  return result;
+}
+
+bool OffscreenRenderer::drawUpTo(long frames, bool fullSize, std::string& error,
+                                 const std::function<void(long)>& onFrame) {
+  while (drawnFrames < frames) {
+    if ((fullSize ? drawFrame() : skipFrame()) != FF_SUCCESS) {
+      error = "the plug-in failed to draw frame " + std::to_string(drawnFrames + 1);
+      return false;
+    }
+    if (onFrame) onFrame(drawnFrames);
+  }
+  if (!fullSize) glFinish();
+  return true;
+}
+
+Picture OffscreenRenderer::readPicture() const {
+  return host::readPicture(*fullTarget, settings.supersample);
+}
+
+}  // namespace host

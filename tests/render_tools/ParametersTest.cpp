@@ -1,0 +1,164 @@
+// Parameters by name, from presets and swept across a sequence.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "ImageFiles.h"
+#include "ParameterNames.h"
+#include "ToolRunner.h"
+
+namespace {
+
+host::ParameterInfo parameter(uint32_t index, const std::string& name) {
+  return host::ParameterInfo{index, name, FF_TYPE_STANDARD, 0.0f, FFRange{0.0f, 1.0f}};
+}
+
+TEST(ParameterNames, FindsDisplayNamesLooselyAndAliases) {
+  const ParameterNames names({parameter(0, "Trails Amt"), parameter(1, "Color A / Hue"), parameter(2, "Orbit Pos")},
+                             {{"rotation", "Orbit Pos"}, {"ghost", "Not A Parameter"}});
+  struct Case {
+    const char* typed;
+    int index;  // -1: found nowhere
+  };
+  const Case cases[] = {
+      {"Trails Amt", 0}, {"trailsAmt", 0}, {"TRAILS_AMT", 0}, {"trails amt", 0},
+      {"color a/hue", 1}, {"coloraHue", 1}, {"rotation", 2}, {"Rotation", 2},
+      {"Trails", -1}, {"ghost", -1}, {"", -1}, {"///", -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    std::string error;
+    const auto found = names.find(c.typed, error);
+    if (c.index < 0) {
+      EXPECT_FALSE(found);
+      EXPECT_NE(error.find("\"Orbit Pos\" (rotation)"), std::string::npos) << error;
+    } else {
+      ASSERT_TRUE(found) << error;
+      EXPECT_EQ(found->index, static_cast<uint32_t>(c.index));
+    }
+  }
+}
+
+// Two parameters that differ only in punctuation: the exact name still finds
+// each, a loose one is refused as ambiguous rather than guessed.
+TEST(ParameterNames, RefusesAnAmbiguousLooseName) {
+  const ParameterNames names({parameter(0, "Mix"), parameter(1, "M-ix")}, {});
+  std::string error;
+  EXPECT_EQ(names.find("M-ix", error)->index, 1u);
+  EXPECT_FALSE(names.find("mix ", error));
+  EXPECT_NE(error.find("could mean \"Mix\" \"M-ix\""), std::string::npos) << error;
+}
+
+const std::vector<std::string> frameTwenty = {"render", "--width", "64", "--height", "36", "--frames", "20"};
+
+TestImage render(const ScratchFolder& folder, const std::string& name, const std::vector<std::string>& extra) {
+  return renderToPng(folder.path(name), concatenated(frameTwenty, extra));
+}
+
+TEST(RenderParameters, EveryFormOfANameSetsTheSameParameter) {
+  const ScratchFolder folder;
+  const TestImage plain = render(folder, "plain.png", {});
+  const TestImage byDisplayName = render(folder, "display.png", {"--set", "Chaos=0.7"});
+  EXPECT_GT(largestDifference(plain, byDisplayName), 0);
+  for (const char* form : {"chaos=0.7", "noiseAmt=0.7", "NOISE_AMT=0.7"}) {
+    EXPECT_EQ(largestDifference(byDisplayName, render(folder, "form.png", {"--set", form})), 0) << form;
+  }
+}
+
+TEST(RenderParameters, UnknownNameListsEveryValidOneOnOneLine) {
+  const ToolResult result = runTool({"render", "--set", "Sparkle=1"});
+  EXPECT_TRUE(isOneLineFailure(result)) << result.err;
+  for (const char* name : {"\"Sparkle\"", "\"Shape Count\" (count)", "\"Trails Amt\" (trailsAmt)",
+                           "\"Orbit Pos\" (rotation)", "\"Travel\" (travelZ)"})
+    EXPECT_NE(result.err.find(name), std::string::npos) << name;
+}
+
+TEST(RenderParameters, OutOfRangeValueIsSentWithANote) {
+  const ScratchFolder folder;
+  const ToolResult result = runTool({"render", "--width", "16", "--height", "16", "--set", "Base Size=1.7",
+                                     "-o", folder.path("big.png")});
+  EXPECT_EQ(result.exitCode, 0);
+  EXPECT_NE(result.err.find("outside the range"), std::string::npos) << result.err;
+}
+
+TEST(RenderParameters, PresetEqualsTheSameValuesSetOneByOneAndSetWinsOverIt) {
+  const ScratchFolder folder;
+  std::ofstream(folder.path("look.json")) << R"({"Shape Type": 0.45, "fillMode": true, "Mirror Mode": 0.9})";
+  const TestImage preset = render(folder, "preset.png", {"--preset", folder.path("look.json")});
+  const TestImage set = render(folder, "set.png",
+                               {"--set", "Shape Type=0.45", "--set", "Fill/Stroke=1", "--set", "Mirror Mode=0.9"});
+  EXPECT_EQ(largestDifference(preset, set), 0);
+  const TestImage overridden =
+      render(folder, "over.png", {"--preset", folder.path("look.json"), "--set", "Mirror Mode=0"});
+  const TestImage withoutMirror =
+      render(folder, "nomirror.png", {"--set", "Shape Type=0.45", "--set", "Fill/Stroke=1"});
+  EXPECT_EQ(largestDifference(overridden, withoutMirror), 0);
+}
+
+TEST(RenderParameters, ShippedPresetsAllRenderAndDifferFromTheDefault) {
+  const ScratchFolder folder;
+  const TestImage plain = render(folder, "plain.png", {});
+  int presets = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(presetsFolder())) {
+    SCOPED_TRACE(entry.path().string());
+    const ToolResult result =
+        runTool(concatenated(frameTwenty, {"--preset", entry.path().string(), "-o", folder.path("p.png")}));
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.err, "") << "a shipped preset needs no note";
+    EXPECT_GT(largestDifference(plain, readPng(folder.path("p.png"))), 0);
+    ++presets;
+  }
+  EXPECT_GE(presets, 3);
+}
+
+TEST(RenderParameters, BrokenPresetsFailCleanly) {
+  const ScratchFolder folder;
+  const std::pair<const char*, const char*> files[] = {
+      {"broken.json", "{\"Chaos\": 0.5"},
+      {"list.json", "[0.5, 0.2]"},
+      {"text.json", "{\"Chaos\": \"high\"}"},
+      {"nested.json", "{\"Chaos\": {\"value\": 1}}"},
+      {"huge.json", "{\"Chaos\": 1e300}"},
+      {"unknown.json", "{\"Sparkle\": 1}"},
+  };
+  for (const auto& [file, text] : files) std::ofstream(folder.path(file)) << text;
+  auto preset = [&folder](const char* file) {
+    return std::vector<std::string>{"--preset", folder.path(file), "-o", folder.path("x.png")};
+  };
+  expectEachFailsCleanly({"render"}, {{preset("missing.json"), "cannot read"},
+                                      {preset("broken.json"), "is not JSON"},
+                                      {preset("list.json"), "one JSON object"},
+                                      {preset("text.json"), "must be a finite number"},
+                                      {preset("nested.json"), "must be a finite number"},
+                                      {preset("huge.json"), "must be a finite number"},
+                                      {preset("unknown.json"), "\"Trails Amt\""}});
+  EXPECT_FALSE(std::filesystem::exists(folder.path("x.png")));
+}
+
+// A sweep's first and last frames are the renders with its end values, and the
+// middle of an odd-length sweep is the middle value.
+TEST(RenderParameters, SweepRunsFromItsFirstValueToItsLast) {
+  const ScratchFolder folder;
+  const ToolResult result =
+      runTool({"render", "--width", "64", "--height", "36", "--range", "10:14", "--sweep", "Shape Type=0:1",
+               "--set", "Fill/Stroke=1", "-o", folder.path("sweep-%02d.png")});
+  ASSERT_EQ(result.exitCode, 0) << result.err;
+  struct Case {
+    const char* frame;
+    const char* file;
+    const char* value;
+  };
+  for (const Case& c : {Case{"10", "sweep-10.png", "0"}, Case{"12", "sweep-12.png", "0.5"},
+                        Case{"14", "sweep-14.png", "1"}}) {
+    SCOPED_TRACE(c.frame);
+    const ToolResult still =
+        runTool({"render", "--width", "64", "--height", "36", "--frames", c.frame, "--set",
+                 std::string("Shape Type=") + c.value, "--set", "Fill/Stroke=1", "-o", folder.path("still.png")});
+    ASSERT_EQ(still.exitCode, 0) << still.err;
+    EXPECT_EQ(largestDifference(readPng(folder.path(c.file)), readPng(folder.path("still.png"))), 0);
+  }
+  EXPECT_GT(largestDifference(readPng(folder.path("sweep-10.png")), readPng(folder.path("sweep-14.png"))), 0);
+}
+
+}  // namespace

@@ -1,0 +1,47 @@
+// --stats and the progress line.
+#include <gtest/gtest.h>
+
+#include <regex>
+
+#include "ToolRunner.h"
+
+namespace {
+
+bool contains(const std::string& text, const char* pattern) {
+  return std::regex_search(text, std::regex(pattern));
+}
+
+TEST(RenderTiming, StatsGiveInstantiationSkippedAndDrawnFrameTimes) {
+  const ScratchFolder folder;
+  const ToolResult result = runTool({"render", "--width", "32", "--height", "32", "--range", "50:53",
+                                     "-o", folder.path("f%d.png"), "--stats"});
+  ASSERT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_TRUE(contains(result.out, R"(stats: instantiation [0-9.]+ ms\n)")) << result.out;
+  EXPECT_TRUE(contains(result.out, R"(stats: 49 earlier frames drawn at 1x1 in [0-9.]+ ms)")) << result.out;
+  EXPECT_TRUE(contains(result.out, R"(stats: 4 frames drawn at 32x32: median [0-9.]+ ms, worst [0-9.]+ ms)"))
+      << result.out;
+}
+
+TEST(RenderTiming, NoStatsWithoutTheFlag) {
+  const ScratchFolder folder;
+  const ToolResult result = runTool({"render", "--width", "16", "--height", "16", "-o", folder.path("a.png")});
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_EQ(result.out.find("stats:"), std::string::npos);
+}
+
+TEST(RenderTiming, ProgressLineOnATerminalOnly) {
+  const ScratchFolder folder;
+  const std::vector<std::string> arguments = {"render", "--width", "32", "--height", "32", "--range", "1:40",
+                                              "-o", folder.path("f%02d.png")};
+  const ToolResult terminal = runToolOnTerminal(arguments);
+  ASSERT_EQ(terminal.exitCode, 0) << terminal.err;
+  // Rewritten in place: carriage return, erase the line, then frame, count, rate and time left.
+  EXPECT_TRUE(contains(terminal.err, R"(\r\x1b\[Kframe 40  40/40 frames  [0-9.]+/s  [0-9]+s left)"))
+      << terminal.err;
+
+  const ToolResult piped = runTool(arguments);
+  ASSERT_EQ(piped.exitCode, 0);
+  EXPECT_EQ(piped.err, "");
+}
+
+}  // namespace
