@@ -1,7 +1,7 @@
 # What the Windows build takes in place of the Linux packages' CMake support:
-# GLEW and libpng from scripts/build-windows-libraries.sh, zlib from Debian's
-# MinGW build, the header-only CLI11 of the Linux package, GoogleTest built from
-# Debian's sources, and wine to run what is built.
+# GLEW, libpng, FreeType, GLFW and Dear ImGui from scripts/build-windows-libraries.sh,
+# zlib from Debian's MinGW build, the header-only CLI11 and nlohmann-json of the
+# Linux packages, GoogleTest built from Debian's sources, and wine to run what is built.
 
 # Static archives only (the platform's default prefers import libraries), so
 # that every program and the plug-in import nothing but system DLLs.
@@ -21,18 +21,41 @@ set_target_properties(GLEW::GLEW PROPERTIES
   INTERFACE_COMPILE_DEFINITIONS "GLEW_STATIC;GLEW_NO_GLU"
   INTERFACE_LINK_LIBRARIES "opengl32")
 
-# CLI11 is header-only and the same for every target. Its directory is linked
-# into the build on its own: adding the Linux include directory would bring
-# the Linux C library's headers into the cross build.
-find_path(TESSALOQUIN_CLI11_HEADERS CLI/CLI.hpp PATHS /usr/include NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
-if(NOT TESSALOQUIN_CLI11_HEADERS)
-  message(FATAL_ERROR "CLI11 is missing: install libcli11-dev")
+# Header-only libraries of the Linux packages are the same for every target.
+# Each one's directory is linked into the build on its own: adding the Linux
+# include directory would bring the Linux C library's headers into the cross build.
+set(tessaloquin_header_only "${CMAKE_BINARY_DIR}/header-only")
+file(MAKE_DIRECTORY "${tessaloquin_header_only}")
+# tessaloquin_header_only_target(<target> <directory under /usr/include> <package>)
+function(tessaloquin_header_only_target target directory package)
+  if(NOT IS_DIRECTORY "/usr/include/${directory}")
+    message(FATAL_ERROR "/usr/include/${directory} is missing: install ${package}")
+  endif()
+  file(CREATE_LINK "/usr/include/${directory}" "${tessaloquin_header_only}/${directory}" SYMBOLIC)
+  add_library(${target} INTERFACE IMPORTED)
+  set_target_properties(${target} PROPERTIES INTERFACE_INCLUDE_DIRECTORIES "${tessaloquin_header_only}")
+endfunction()
+tessaloquin_header_only_target(CLI11::CLI11 CLI libcli11-dev)
+tessaloquin_header_only_target(nlohmann_json::nlohmann_json nlohmann nlohmann-json3-dev)
+
+# FreeType, built against Debian's MinGW zlib, which it then needs after it.
+find_package(ZLIB REQUIRED)
+find_package(Freetype REQUIRED)
+set_property(TARGET Freetype::Freetype APPEND PROPERTY INTERFACE_LINK_LIBRARIES ZLIB::ZLIB)
+
+# GLFW and Dear ImGui (with its GLFW and OpenGL 3 backends), laid out as the
+# Linux packages lay them out.
+find_package(glfw3 3.3 REQUIRED)
+find_path(TESSALOQUIN_IMGUI_INCLUDE_DIR imgui.h PATH_SUFFIXES imgui)
+find_library(TESSALOQUIN_IMGUI_LIBRARY imgui)
+if(NOT TESSALOQUIN_IMGUI_INCLUDE_DIR OR NOT TESSALOQUIN_IMGUI_LIBRARY)
+  message(FATAL_ERROR "No Windows Dear ImGui under TESSALOQUIN_WINDOWS_DEPS: run scripts/build-windows-libraries.sh")
 endif()
-set(cli11_include "${CMAKE_BINARY_DIR}/header-only")
-file(MAKE_DIRECTORY "${cli11_include}")
-file(CREATE_LINK "${TESSALOQUIN_CLI11_HEADERS}/CLI" "${cli11_include}/CLI" SYMBOLIC)
-add_library(CLI11::CLI11 INTERFACE IMPORTED)
-set_target_properties(CLI11::CLI11 PROPERTIES INTERFACE_INCLUDE_DIRECTORIES "${cli11_include}")
+add_library(PkgConfig::IMGUI STATIC IMPORTED)
+set_target_properties(PkgConfig::IMGUI PROPERTIES
+  IMPORTED_LOCATION "${TESSALOQUIN_IMGUI_LIBRARY}"
+  INTERFACE_INCLUDE_DIRECTORIES "${TESSALOQUIN_IMGUI_INCLUDE_DIR}"
+  INTERFACE_LINK_LIBRARIES "glfw;opengl32")
 
 # GoogleTest: Debian ships its sources; build them with the cross compiler.
 if(TESSALOQUIN_BUILD_TESTS)
