@@ -14,7 +14,7 @@ timed() {
 }
 
 timed "install (Debian packages)" bash scripts/install-windows-deps.sh
-timed "GLEW and libpng from Debian sources" bash scripts/build-windows-libraries.sh
+timed "static libraries from Debian sources" bash scripts/build-windows-libraries.sh
 timed "Linux tool for the picture comparison" bash scripts/build.sh
 timed "Windows build" bash scripts/build-windows.sh
 timed "Windows tests under wine" bash scripts/with-display.sh bash scripts/run-windows-tests.sh
