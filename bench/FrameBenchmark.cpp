@@ -80,8 +80,11 @@ int main(int argc, char** argv) {
   }
   const int frames = argc > 3 ? std::max(1, std::atoi(argv[3])) : 15;
   // Measure a cold program build, as on a performer's first load: Mesa would
-  // otherwise serve the compiled program from its disk cache.
+  // otherwise serve the compiled program from its disk cache. (Under wine Mesa
+  // reads the environment wine started with: the bench target sets it there.)
+#ifndef _WIN32
   setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);
+#endif
   std::string error;
   auto context = host::createGlContext(host::GlBackend::Automatic, error);
   if (!context) {

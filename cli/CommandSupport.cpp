@@ -24,8 +24,13 @@ std::string pluginDisplayName(const host::PluginLibrary& plugin) {
 }
 
 void addGlBackendOption(CLI::App& command, host::GlBackend& backend) {
-  static const std::map<std::string, host::GlBackend> backends = {
-      {"auto", host::GlBackend::Automatic}, {"egl", host::GlBackend::Egl}, {"glx", host::GlBackend::Glx}};
-  command.add_option("--gl", backend, "GL context backend: auto, egl or glx")
+  // This platform's backends: auto and egl, glx on Linux, wgl on Windows.
+  std::map<std::string, host::GlBackend> backends;
+  std::string names;
+  for (host::GlBackend available : host::availableGlBackends()) {
+    backends[host::glBackendName(available)] = available;
+    names += (names.empty() ? "" : ", ") + std::string(host::glBackendName(available));
+  }
+  command.add_option("--gl", backend, "GL context backend: " + names)
       ->transform(CLI::CheckedTransformer(backends, CLI::ignore_case));
 }

@@ -19,7 +19,7 @@ std::string pluginPathOrDefault(const std::string& path);
 // The plug-in's name from its information record, or its path when it has none.
 std::string pluginDisplayName(const host::PluginLibrary& plugin);
 
-// --gl auto|egl|glx.
+// --gl with the backends of this platform (auto|egl|glx on Linux, auto|wgl on Windows).
 void addGlBackendOption(CLI::App& command, host::GlBackend& backend);
 
 // Exit statuses: 1 when the work fails, 2 when what was asked is wrong.

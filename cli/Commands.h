@@ -76,14 +76,22 @@ struct PreviewOptions {
   bool stats = false;
 };
 
+struct CompareOptions {
+  std::string firstPath;
+  std::string secondPath;
+  int tolerance = 0;
+};
+
 void addInfoCommand(CLI::App& app, InfoOptions& options, int& status);
 void addRenderCommand(CLI::App& app, RenderOptions& options, int& status);
 void addValidateCommand(CLI::App& app, ValidateOptions& options, int& status);
 void addGalleryCommand(CLI::App& app, GalleryOptions& options, int& status);
 void addPreviewCommand(CLI::App& app, PreviewOptions& options, int& status);
+void addCompareCommand(CLI::App& app, CompareOptions& options, int& status);
 
 int runInfo(const InfoOptions& options);
 int runRender(const RenderOptions& options);
 int runValidate(const ValidateOptions& options);
 int runGallery(const GalleryOptions& options);
 int runPreview(const PreviewOptions& options);
+int runCompare(const CompareOptions& options);

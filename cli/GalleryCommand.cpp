@@ -100,8 +100,8 @@ void addGalleryCommand(CLI::App& app, GalleryOptions& options, int& status) {
   command->add_option("--preset", options.presetPath, "JSON file of name: value pairs for every cell");
   command->add_option("--supersample", options.supersample, "Draw each cell K times larger and average down")
       ->check(CLI::Range(1, 8));
-  command->add_option("--font", options.fontPath, std::string("TrueType font for the labels (default ") +
-                                                      defaultFontPath + ")");
+  command->add_option("--font", options.fontPath, "TrueType font for the labels (default " +
+                                                      defaultFontPath() + ")");
   command->add_option("-o,--output", options.outputPath, "PNG file to write");
   command->add_flag("--stats", options.stats, "Print instantiation and frame times");
   addGlBackendOption(*command, options.backend);
@@ -114,7 +114,7 @@ int runGallery(const GalleryOptions& options) {
     return reportFailure("the gallery is written as .png, not '" + options.outputPath + "'", usageStatus);
   if (!canWriteFileAt(options.outputPath, error)) return reportFailure(error, usageStatus);
   const int fontSize = std::max(11, options.cellSize / 12);
-  auto font = FontFace::open(options.fontPath.empty() ? defaultFontPath : options.fontPath, fontSize, error);
+  auto font = FontFace::open(options.fontPath.empty() ? defaultFontPath() : options.fontPath, fontSize, error);
   if (!font) return reportFailure(error);
 
   auto plugin = host::PluginLibrary::load(pluginPathOrDefault(options.pluginPath), error);

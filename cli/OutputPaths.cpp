@@ -114,7 +114,7 @@ bool canWriteFileAt(const std::string& path, std::string& error) {
     error = "cannot write " + path + ": it is a folder";
     return false;
   }
-  if (access(folder.c_str(), W_OK) != 0) {
+  if (access(folder.string().c_str(), W_OK) != 0) {
     error = "cannot write " + path + ": " + std::strerror(errno);
     return false;
   }

@@ -1,21 +1,14 @@
 #include "VideoEncoder.h"
 
-#include <spawn.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdlib>
-#include <cstring>
-#include <sstream>
-
 #include "OutputPaths.h"
 
-extern char** environ;
-
 namespace {
+
+#ifdef _WIN32
+constexpr const char* ffmpegInstallHint = "put ffmpeg.exe in a folder of PATH";
+#else
+constexpr const char* ffmpegInstallHint = "Debian: apt-get install ffmpeg";
+#endif
 
 bool needsEvenSize(const std::string& extension) { return extension != ".gif"; }
 
@@ -35,26 +28,11 @@ std::vector<std::string> encoderArguments(const std::string& extension) {
 
 }  // namespace
 
-std::string findFfmpeg() {
-  const char* path = std::getenv("PATH");
-  if (path == nullptr) return std::string();
-  std::stringstream folders(path);
-  std::string folder;
-  while (std::getline(folders, folder, ':')) {
-    if (folder.empty()) continue;
-    const std::string candidate = folder + "/ffmpeg";
-    struct stat info {};
-    if (stat(candidate.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
-        access(candidate.c_str(), X_OK) == 0)
-      return candidate;
-  }
-  return std::string();
-}
+std::string findFfmpeg() { return findProgramOnPath("ffmpeg"); }
 
 bool checkVideoSettings(const VideoSettings& settings, std::string& error) {
   if (findFfmpeg().empty()) {
-    error = "writing " + settings.path +
-            " needs ffmpeg, which is not on PATH (Debian: apt-get install ffmpeg)";
+    error = "writing " + settings.path + " needs ffmpeg, which is not on PATH (" + ffmpegInstallHint + ")";
     return false;
   }
   const std::string extension = extensionOf(settings.path);
@@ -83,88 +61,27 @@ std::unique_ptr<VideoEncoder> VideoEncoder::start(const VideoSettings& settings,
   for (std::string& argument : encoderArguments(extension)) arguments.push_back(std::move(argument));
   arguments.push_back("file:" + settings.path);
 
-  std::vector<char*> argv;
-  for (std::string& argument : arguments) argv.push_back(argument.data());
-  argv.push_back(nullptr);
-
-  int pipeEnds[2];
-  if (pipe2(pipeEnds, O_CLOEXEC) != 0) {
-    error = std::string("cannot make a pipe to ffmpeg: ") + std::strerror(errno);
-    return nullptr;
-  }
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, pipeEnds[0], STDIN_FILENO);
-  pid_t child = 0;
-  const int spawned = posix_spawn(&child, ffmpeg.c_str(), &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  close(pipeEnds[0]);
-  if (spawned != 0) {
-    close(pipeEnds[1]);
-    error = "cannot start " + ffmpeg + ": " + std::strerror(spawned);
-    return nullptr;
-  }
+  auto process = PipedProcess::start("ffmpeg", arguments, error);
+  if (!process) return nullptr;
   const size_t frameBytes = static_cast<size_t>(settings.width) * settings.height * 4;
-  return std::unique_ptr<VideoEncoder>(new VideoEncoder(child, pipeEnds[1], frameBytes));
+  return std::unique_ptr<VideoEncoder>(new VideoEncoder(std::move(process), frameBytes));
 }
 
-VideoEncoder::VideoEncoder(pid_t child, int pipe, size_t frameBytes)
-    : child(child), pipeToChild(pipe), frameBytes(frameBytes) {
-  struct sigaction ignore {};
-  ignore.sa_handler = SIG_IGN;
-  sigemptyset(&ignore.sa_mask);
-  sigaction(SIGPIPE, &ignore, &previousSigpipe);
-}
+VideoEncoder::VideoEncoder(std::unique_ptr<PipedProcess> process, size_t frameBytes)
+    : process(std::move(process)), frameBytes(frameBytes) {}
 
-VideoEncoder::~VideoEncoder() {
-  std::string ignored;
-  if (child > 0) finish(ignored);
-  sigaction(SIGPIPE, &previousSigpipe, nullptr);
-}
+VideoEncoder::~VideoEncoder() = default;
 
 bool VideoEncoder::write(const std::vector<uint8_t>& rgbaTopFirst, std::string& error) {
   if (rgbaTopFirst.size() != frameBytes) {
     error = "a video frame has the wrong size";
     return false;
   }
-  const uint8_t* data = rgbaTopFirst.data();
-  size_t left = frameBytes;
-  while (left > 0) {
-    const ssize_t written = ::write(pipeToChild, data, left);
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) {
-      error = "ffmpeg stopped taking frames (see its messages above)";
-      return false;
-    }
-    data += written;
-    left -= static_cast<size_t>(written);
+  if (!process->write(rgbaTopFirst.data(), frameBytes)) {
+    error = "ffmpeg stopped taking frames (see its messages above)";
+    return false;
   }
   return true;
 }
 
-bool VideoEncoder::finish(std::string& error) {
-  if (pipeToChild >= 0) {
-    close(pipeToChild);
-    pipeToChild = -1;
-  }
-  return waitForChild(error);
-}
-
-bool VideoEncoder::waitForChild(std::string& error) {
-  if (child <= 0) return true;
-  int status = 0;
-  pid_t waited;
-  do {
-    waited = waitpid(child, &status, 0);
-  } while (waited < 0 && errno == EINTR);
-  child = -1;
-  if (waited < 0) {
-    error = std::string("lost track of ffmpeg: ") + std::strerror(errno);
-    return false;
-  }
-  if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return true;
-  error = WIFEXITED(status) ? "ffmpeg failed with status " + std::to_string(WEXITSTATUS(status)) +
-                                  " (see its messages above)"
-                            : "ffmpeg was killed by signal " + std::to_string(WTERMSIG(status));
-  return false;
-}
+bool VideoEncoder::finish(std::string& error) { return process->finish(error); }

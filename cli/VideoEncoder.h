@@ -2,13 +2,12 @@
 // go down a pipe into its standard input at a fixed frame rate.
 #pragma once
 
-#include <sys/types.h>
-
-#include <csignal>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "PipedProcess.h"
 
 struct VideoSettings {
   std::string path;  // .mp4, .mov, .mkv (H.264), .webm (VP9) or .gif
@@ -41,12 +40,8 @@ class VideoEncoder {
   bool finish(std::string& error);
 
  private:
-  VideoEncoder(pid_t child, int pipe, size_t frameBytes);
-  bool waitForChild(std::string& error);
+  VideoEncoder(std::unique_ptr<PipedProcess> process, size_t frameBytes);
 
-  pid_t child;
-  int pipeToChild;
+  std::unique_ptr<PipedProcess> process;
   size_t frameBytes;
-  // A write into the pipe of an ffmpeg that has stopped must fail, not end the tool.
-  struct sigaction previousSigpipe {};
 };

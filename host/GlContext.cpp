@@ -2,26 +2,22 @@
 
 #include <GL/glew.h>
 
-#include <cstdlib>
+#include <algorithm>
 
 #include "../ffgl/FFGLGlew.h"
+#include "GlPlatform.h"
 
 namespace host {
 
-namespace {
-
-GlBackend resolve(GlBackend backend) {
-  if (backend != GlBackend::Automatic) return backend;
-  const char* display = std::getenv("DISPLAY");
-  return (display == nullptr || *display == '\0') ? GlBackend::Egl : GlBackend::Glx;
-}
-
-}  // namespace
-
 std::unique_ptr<GlContext> createGlContext(GlBackend backend, std::string& error) {
-  const GlBackend chosen = resolve(backend);
-  std::unique_ptr<GlContext> context =
-      chosen == GlBackend::Egl ? createEglContext(error) : createGlxContext(error);
+  const GlBackend chosen = resolveGlBackend(backend);
+  const auto available = availableGlBackends();
+  if (chosen == GlBackend::Automatic ||
+      std::find(available.begin(), available.end(), chosen) == available.end()) {
+    error = std::string("the ") + glBackendName(chosen) + " backend is not available on this platform";
+    return nullptr;
+  }
+  std::unique_ptr<GlContext> context = createPlatformGlContext(chosen, error);
   if (!context) return nullptr;
   pinGlDriverLibraries();
   if (!ffglCallGlewInit()) {
@@ -32,17 +28,20 @@ std::unique_ptr<GlContext> createGlContext(GlBackend backend, std::string& error
 }
 
 bool parseGlBackend(const std::string& text, GlBackend& backend) {
-  if (text == "auto") backend = GlBackend::Automatic;
-  else if (text == "egl") backend = GlBackend::Egl;
-  else if (text == "glx") backend = GlBackend::Glx;
-  else return false;
-  return true;
+  for (GlBackend candidate : {GlBackend::Automatic, GlBackend::Egl, GlBackend::Glx, GlBackend::Wgl}) {
+    if (text == glBackendName(candidate)) {
+      backend = candidate;
+      return true;
+    }
+  }
+  return false;
 }
 
 const char* glBackendName(GlBackend backend) {
   switch (backend) {
     case GlBackend::Egl: return "egl";
     case GlBackend::Glx: return "glx";
+    case GlBackend::Wgl: return "wgl";
     default: return "auto";
   }
 }

@@ -3,13 +3,15 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace host {
 
 enum class GlBackend {
-  Automatic,  // EGL when no X display is named in DISPLAY, GLX otherwise
-  Egl,        // headless, needs no X server
-  Glx,        // a pbuffer on the X display
+  Automatic,  // Linux: EGL when no X display is named in DISPLAY, GLX otherwise; Windows: WGL
+  Egl,        // Linux: headless, needs no X server
+  Glx,        // Linux: a pbuffer on the X display
+  Wgl,        // Windows: a hidden window of the desktop
 };
 
 class GlContext {
@@ -25,9 +27,12 @@ class GlContext {
 // reason in `error` when no such context can be had.
 std::unique_ptr<GlContext> createGlContext(GlBackend backend, std::string& error);
 
-std::unique_ptr<GlContext> createEglContext(std::string& error);
-std::unique_ptr<GlContext> createGlxContext(std::string& error);
+// The backends of this platform, Automatic first.
+std::vector<GlBackend> availableGlBackends();
+// The backend that Automatic stands for here and now.
+GlBackend resolveGlBackend(GlBackend backend);
 
+// Names of all backends ("auto", "egl", "glx", "wgl"), available here or not.
 // Keeps the driver's libraries loaded for the rest of the process once a
 // context has loaded them: a context made later need not load them again, and
 // a leak checker at exit can still name the driver's code (and so suppress it).

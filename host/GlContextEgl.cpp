@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "GlContext.h"
+#include "GlPlatform.h"
 
 namespace host {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "GlContext.h"
+#include "GlPlatform.h"
 
 #ifndef GLX_CONTEXT_MAJOR_VERSION_ARB
 #define GLX_CONTEXT_MAJOR_VERSION_ARB 0x2091

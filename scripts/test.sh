@@ -5,6 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 bash scripts/test-linux.sh
+bash scripts/test-windows.sh
 bash scripts/test-validate.sh
 bash scripts/test-sanitizers.sh
 bash scripts/test-fuzz.sh

@@ -6,6 +6,7 @@
 
 #include "../../ffgl/FFGLFloatBits.h"
 #include "DynamicLibrary.h"
+#include "EnvironmentVariable.h"
 #include "PluginLibrary.h"
 #include "TestGl.h"
 
@@ -15,7 +16,7 @@ class LayerDispatch : public ::testing::Test {
  protected:
   void SetUp() override {
     testgl::context();
-    unsetenv("RECORDING_PLUGIN_FAIL");
+    testgl::unsetEnvironmentVariable("RECORDING_PLUGIN_FAIL");
     std::string error;
     plugin = host::PluginLibrary::load(RECORDING_PLUGIN, error);
     ASSERT_TRUE(plugin) << error;
@@ -26,7 +27,7 @@ class LayerDispatch : public ::testing::Test {
     plugin->deinitialise();
     takeLog();
   }
-  void TearDown() override { unsetenv("RECORDING_PLUGIN_FAIL"); }
+  void TearDown() override { testgl::unsetEnvironmentVariable("RECORDING_PLUGIN_FAIL"); }
 
   std::string log() { return takeLog(); }
 
@@ -96,7 +97,7 @@ TEST_F(LayerDispatch, FailedStepsUndoTheInstantiation) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.failingStep);
-    setenv("RECORDING_PLUGIN_FAIL", row.failingStep, 1);
+    testgl::setEnvironmentVariable("RECORDING_PLUGIN_FAIL", row.failingStep);
     EXPECT_EQ(instantiate().UIntValue, FF_FAIL);
     EXPECT_EQ(log(), row.expectedLog);
   }

@@ -67,7 +67,7 @@ const CFFGLPluginInfo info(createRecordingPlugin, "RCRD", "Recording", 2, 1, 3, 
 }  // namespace
 
 // Returns the calls so far and starts a new log.
-extern "C" __attribute__((visibility("default"))) const char* recordedCalls() {
+extern "C" FFGL_EXPORT const char* recordedCalls() {
   static std::string taken;
   taken = callLog;
   callLog.clear();

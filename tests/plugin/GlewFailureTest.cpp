@@ -11,7 +11,13 @@ namespace {
 
 TEST(GlewAnswer, OnlySuccessAndTheMissingGlxDisplayCount) {
   EXPECT_TRUE(ffglGlewAnswerIsSuccess(GLEW_OK));
+#ifdef __linux__
+  // Debian's GLX-built GLEW answers this in an EGL context, entry points loaded.
   EXPECT_TRUE(ffglGlewAnswerIsSuccess(GLEW_ERROR_NO_GLX_DISPLAY));
+#else
+  // Elsewhere GLEW has no GLX to miss: the answer is a plain failure.
+  EXPECT_FALSE(ffglGlewAnswerIsSuccess(GLEW_ERROR_NO_GLX_DISPLAY));
+#endif
   EXPECT_FALSE(ffglGlewAnswerIsSuccess(GLEW_ERROR_NO_GL_VERSION));
   EXPECT_FALSE(ffglGlewAnswerIsSuccess(GLEW_ERROR_GL_VERSION_10_ONLY));
   EXPECT_FALSE(ffglGlewAnswerIsSuccess(GLEW_ERROR_GLX_VERSION_11_ONLY));

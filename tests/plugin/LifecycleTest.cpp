@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "CapturedStderr.h"
+#include "CapturedDiagnostics.h"
 #include "TestGl.h"
 
 namespace {
@@ -62,7 +62,7 @@ TEST_P(InstantiationFailure, WritesOneErrLinePerFailedStepAndLeavesNothing) {
   ASSERT_TRUE(plugin);
   const LiveNames before = countLiveNames();
 
-  testgl::CapturedStderr captured;
+  testgl::CapturedDiagnostics captured;
   const FFMixed answer = plugin->callWithPointer(FF_INSTANTIATE_GL, &viewport);
   const std::string log = captured.text();
 
@@ -86,7 +86,7 @@ TEST(InstantiationFailureLog, BothStagesAreReportedInOrder) {
   testgl::context();
   auto plugin = testgl::loadPlugin(testgl::pluginVariantPath("TessaloquinBadBoth"));
   ASSERT_TRUE(plugin);
-  testgl::CapturedStderr captured;
+  testgl::CapturedDiagnostics captured;
   plugin->callWithPointer(FF_INSTANTIATE_GL, &viewport);
   const auto lines = errLines(captured.text());
   ASSERT_EQ(lines.size(), 2u);
@@ -98,7 +98,7 @@ TEST(InstantiationFailureLog, LongLogIsCutAt1023Characters) {
   testgl::context();
   auto plugin = testgl::loadPlugin(testgl::pluginVariantPath("TessaloquinLongLog"));
   ASSERT_TRUE(plugin);
-  testgl::CapturedStderr captured;
+  testgl::CapturedDiagnostics captured;
   EXPECT_EQ(plugin->callWithPointer(FF_INSTANTIATE_GL, &viewport).UIntValue, FF_FAIL);
   const auto lines = errLines(captured.text());
   ASSERT_EQ(lines.size(), 1u);

@@ -8,7 +8,7 @@ host::GlBackend backendUnderTest() {
   const char* name = std::getenv("TESSALOQUIN_TEST_GL");
   host::GlBackend backend = host::GlBackend::Automatic;
   if (name != nullptr && !host::parseGlBackend(name, backend)) {
-    ADD_FAILURE() << "TESSALOQUIN_TEST_GL must be egl, glx or auto, not " << name;
+    ADD_FAILURE() << "TESSALOQUIN_TEST_GL must name a GL backend (auto, egl, glx, wgl), not " << name;
   }
   return backend;
 }

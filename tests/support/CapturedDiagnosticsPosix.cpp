@@ -1,4 +1,4 @@
-#include "CapturedStderr.h"
+#include "CapturedDiagnostics.h"
 
 #include <unistd.h>
 
@@ -7,7 +7,7 @@
 
 namespace testgl {
 
-CapturedStderr::CapturedStderr() {
+CapturedDiagnostics::CapturedDiagnostics() {
   std::fflush(stderr);
   char path[] = "/tmp/tessaloquin-stderr-XXXXXX";
   captureDescriptor = mkstemp(path);
@@ -17,9 +17,9 @@ CapturedStderr::CapturedStderr() {
   dup2(captureDescriptor, STDERR_FILENO);
 }
 
-CapturedStderr::~CapturedStderr() { stop(); }
+CapturedDiagnostics::~CapturedDiagnostics() { stop(); }
 
-void CapturedStderr::stop() {
+void CapturedDiagnostics::stop() {
   if (stopped) return;
   stopped = true;
   std::fflush(stderr);
@@ -33,7 +33,7 @@ void CapturedStderr::stop() {
   close(captureDescriptor);
 }
 
-std::string CapturedStderr::text() {
+std::string CapturedDiagnostics::text() {
   stop();
   return captured;
 }

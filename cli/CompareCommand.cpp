@@ -1,0 +1,59 @@
+// `tessaloquin compare`: how far two pictures of the same size are apart, per
+// 8-bit component; fails when the largest difference exceeds the tolerance.
+#include <CLI/CLI.hpp>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "Commands.h"
+#include "PngFile.h"
+
+void addCompareCommand(CLI::App& app, CompareOptions& options, int& status) {
+  CLI::App* command =
+      app.add_subcommand("compare", "Compare two PNG pictures; fail when they differ by more than the tolerance");
+  command->add_option("first", options.firstPath, "PNG file")->required();
+  command->add_option("second", options.secondPath, "PNG file of the same size")->required();
+  command->add_option("--tolerance", options.tolerance, "Largest allowed difference of one component, 0..255")
+      ->check(CLI::Range(0, 255));
+  command->callback([&options, &status] { status = runCompare(options); });
+}
+
+int runCompare(const CompareOptions& options) {
+  std::vector<uint8_t> first;
+  std::vector<uint8_t> second;
+  int firstWidth = 0, firstHeight = 0, secondWidth = 0, secondHeight = 0;
+  std::string error;
+  if (!readPng(options.firstPath, first, firstWidth, firstHeight, error) ||
+      !readPng(options.secondPath, second, secondWidth, secondHeight, error)) {
+    std::fprintf(stderr, "tessaloquin: %s\n", error.c_str());
+    return 2;
+  }
+  if (firstWidth != secondWidth || firstHeight != secondHeight) {
+    std::fprintf(stderr, "tessaloquin: %s is %dx%d, %s is %dx%d\n", options.firstPath.c_str(), firstWidth,
+                 firstHeight, options.secondPath.c_str(), secondWidth, secondHeight);
+    return 2;
+  }
+
+  int largest = 0;
+  size_t largestAt = 0;
+  size_t differingPixels = 0;
+  for (size_t pixel = 0; pixel < first.size(); pixel += 4) {
+    bool differs = false;
+    for (size_t component = pixel; component < pixel + 4; ++component) {
+      const int difference = std::abs(int(first[component]) - int(second[component]));
+      differs = differs || difference != 0;
+      if (difference > largest) {
+        largest = difference;
+        largestAt = pixel / 4;
+      }
+    }
+    if (differs) ++differingPixels;
+  }
+  std::printf("largest difference %d of 255", largest);
+  if (largest > 0)
+    std::printf(" (at x %zu, y %zu from the top)", largestAt % static_cast<size_t>(firstWidth),
+                largestAt / static_cast<size_t>(firstWidth));
+  std::printf("; %zu of %zu pixels differ; tolerance %d\n", differingPixels, first.size() / 4,
+              options.tolerance);
+  return largest <= options.tolerance ? 0 : 1;
+}

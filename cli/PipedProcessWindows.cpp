@@ -1,0 +1,143 @@
+#include <windows.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+
+#include "PipedProcess.h"
+
+struct PipedProcess::Handles {
+  HANDLE process = nullptr;
+  HANDLE pipeToChild = nullptr;
+};
+
+namespace {
+
+// One argument as the C runtime of the started program splits it back out of
+// the command line: quoted, with quotes and the backslashes before them escaped.
+std::wstring quotedArgument(const std::wstring& argument) {
+  std::wstring quoted = L"\"";
+  size_t backslashes = 0;
+  for (wchar_t character : argument) {
+    if (character == L'\\') {
+      ++backslashes;
+      continue;
+    }
+    if (character == L'"') backslashes = backslashes * 2 + 1;
+    quoted.append(backslashes, L'\\');
+    backslashes = 0;
+    quoted.push_back(character);
+  }
+  quoted.append(backslashes * 2, L'\\');
+  quoted.push_back(L'"');
+  return quoted;
+}
+
+std::string systemMessage(DWORD code) { return "system error " + std::to_string(code); }
+
+// A handle of this process that the child inherits, or null.
+HANDLE inheritable(HANDLE handle) {
+  HANDLE copy = nullptr;
+  if (handle == nullptr || handle == INVALID_HANDLE_VALUE) return nullptr;
+  if (!DuplicateHandle(GetCurrentProcess(), handle, GetCurrentProcess(), &copy, 0, TRUE, DUPLICATE_SAME_ACCESS))
+    return nullptr;
+  return copy;
+}
+
+void closeIfOpen(HANDLE& handle) {
+  if (handle != nullptr) CloseHandle(handle);
+  handle = nullptr;
+}
+
+}  // namespace
+
+std::string findProgramOnPath(const std::string& name) {
+  const char* path = std::getenv("PATH");
+  if (path == nullptr) return std::string();
+  std::stringstream folders(path);
+  std::string folder;
+  while (std::getline(folders, folder, ';')) {
+    if (folder.empty()) continue;
+    std::error_code ignored;
+    const std::filesystem::path candidate = std::filesystem::path(folder) / (name + ".exe");
+    if (std::filesystem::is_regular_file(candidate, ignored)) return candidate.string();
+  }
+  return std::string();
+}
+
+std::unique_ptr<PipedProcess> PipedProcess::start(const std::string& name,
+                                                  const std::vector<std::string>& arguments,
+                                                  std::string& error) {
+  std::wstring commandLine;
+  for (const std::string& argument : arguments)
+    commandLine += (commandLine.empty() ? L"" : L" ") + quotedArgument(std::filesystem::path(argument).wstring());
+
+  SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+  HANDLE childEnd = nullptr;
+  HANDLE ourEnd = nullptr;
+  if (!CreatePipe(&childEnd, &ourEnd, &inherit, 0)) {
+    error = "cannot make a pipe to " + name + ": " + systemMessage(GetLastError());
+    return nullptr;
+  }
+  SetHandleInformation(ourEnd, HANDLE_FLAG_INHERIT, 0);
+
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  startup.hStdInput = childEnd;
+  startup.hStdOutput = inheritable(GetStdHandle(STD_OUTPUT_HANDLE));
+  startup.hStdError = inheritable(GetStdHandle(STD_ERROR_HANDLE));
+  PROCESS_INFORMATION started{};
+  const std::wstring program = std::filesystem::path(arguments[0]).wstring();
+  const BOOL created = CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                                      nullptr, &startup, &started);
+  const DWORD code = GetLastError();
+  closeIfOpen(childEnd);
+  closeIfOpen(startup.hStdOutput);
+  closeIfOpen(startup.hStdError);
+  if (!created) {
+    closeIfOpen(ourEnd);
+    error = "cannot start " + arguments[0] + ": " + systemMessage(code);
+    return nullptr;
+  }
+  CloseHandle(started.hThread);
+  auto handles = std::make_unique<Handles>();
+  handles->process = started.hProcess;
+  handles->pipeToChild = ourEnd;
+  return std::unique_ptr<PipedProcess>(new PipedProcess(name, std::move(handles)));
+}
+
+PipedProcess::PipedProcess(std::string name, std::unique_ptr<Handles> handles)
+    : name(std::move(name)), handles(std::move(handles)) {}
+
+PipedProcess::~PipedProcess() {
+  std::string ignored;
+  if (handles->process != nullptr) finish(ignored);
+}
+
+bool PipedProcess::write(const uint8_t* data, size_t size) {
+  while (size > 0) {
+    const DWORD chunk = size > 1u << 30 ? 1u << 30 : static_cast<DWORD>(size);
+    DWORD written = 0;
+    if (!WriteFile(handles->pipeToChild, data, chunk, &written, nullptr) || written == 0) return false;
+    data += written;
+    size -= written;
+  }
+  return true;
+}
+
+bool PipedProcess::finish(std::string& error) {
+  closeIfOpen(handles->pipeToChild);
+  if (handles->process == nullptr) return true;
+  DWORD status = 0;
+  const bool waited = WaitForSingleObject(handles->process, INFINITE) == WAIT_OBJECT_0 &&
+                      GetExitCodeProcess(handles->process, &status);
+  closeIfOpen(handles->process);
+  if (!waited) {
+    error = "lost track of " + name + ": " + systemMessage(GetLastError());
+    return false;
+  }
+  if (status == 0) return true;
+  error = name + " failed with status " + std::to_string(status) + " (see its messages above)";
+  return false;
+}

@@ -1,0 +1,22 @@
+// What each platform's file (GlPlatformLinux.cpp, GlPlatformWindows.cpp)
+// supplies to createGlContext, and the backend files it picks from.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "GlContext.h"
+
+namespace host {
+
+// A context of `backend`, one that availableGlBackends lists, other than Automatic.
+std::unique_ptr<GlContext> createPlatformGlContext(GlBackend backend, std::string& error);
+
+#ifdef _WIN32
+std::unique_ptr<GlContext> createWglContext(std::string& error);
+#else
+std::unique_ptr<GlContext> createEglContext(std::string& error);
+std::unique_ptr<GlContext> createGlxContext(std::string& error);
+#endif
+
+}  // namespace host

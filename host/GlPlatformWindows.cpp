@@ -1,0 +1,16 @@
+// The GL context backend of Windows: WGL.
+#include "GlPlatform.h"
+
+namespace host {
+
+std::vector<GlBackend> availableGlBackends() { return {GlBackend::Automatic, GlBackend::Wgl}; }
+
+GlBackend resolveGlBackend(GlBackend backend) {
+  return backend == GlBackend::Automatic ? GlBackend::Wgl : backend;
+}
+
+std::unique_ptr<GlContext> createPlatformGlContext(GlBackend, std::string& error) {
+  return createWglContext(error);
+}
+
+}  // namespace host

@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Cross-builds the Windows targets (Tessaloquin.dll, tessaloquin.exe, the tests)
+# into build-windows/ (or $WINDOWS_BUILD_DIR), after the static libraries of
+# scripts/build-windows-libraries.sh.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build_dir="${WINDOWS_BUILD_DIR:-build-windows}"
+deps_dir="${WINDOWS_DEPS_DIR:-build-windows-deps}"
+bash scripts/build-windows-libraries.sh
+cmake -S . -B "$build_dir" -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64-x86_64.cmake" \
+  -DTESSALOQUIN_WINDOWS_DEPS="$(cd "$deps_dir" && pwd)/prefix" \
+  -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}" "$@" >/dev/null
+cmake --build "$build_dir" -j "$(nproc)"
