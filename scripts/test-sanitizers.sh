@@ -18,6 +18,9 @@ echo "sanitizer build: $((SECONDS - started)) s"
 export ASAN_OPTIONS="detect_leaks=1:handle_segv=0:strict_string_checks=1:detect_stack_use_after_return=1:check_initialization_order=1"
 export LSAN_OPTIONS="suppressions=$suppressions/lsan-gl-driver.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+# No shader-cache worker threads in the driver: LeakSanitizer stops every
+# thread for its check, and a driver thread ending meanwhile can crash its tracer.
+export MESA_SHADER_CACHE_DISABLE=true
 tests_started=$SECONDS
 cd "$build_dir"
 bash ../scripts/with-display.sh ctest --output-on-failure -j "$(nproc)" --timeout 900
