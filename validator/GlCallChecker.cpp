@@ -33,18 +33,18 @@ GlCallChecker::GlCallChecker(TestContext& context, const HostStateScenario& scen
 void GlCallChecker::run(const std::string& label, const std::function<void()>& call) {
   applyHostState(scenario, target);
   takeGlErrors();  // the validator's own, if any: not the plug-in's
-  const GlStateSnapshot before = GlStateSnapshot::capture();
+  const host::GlStateSnapshot before = host::GlStateSnapshot::capture();
   context.step(label + " in scenario '" + scenario.name + "'");
   call();
   const std::vector<GLenum> left = takeGlErrors();
-  const GlStateSnapshot after = GlStateSnapshot::capture();
+  const host::GlStateSnapshot after = host::GlStateSnapshot::capture();
 
   for (GLenum error : left) {
-    Finding& finding = errors[glEnumName(error)];
+    Finding& finding = errors[host::glEnumName(error)];
     if (finding.calls++ == 0) finding.firstCall = label;
     context.figures().add(Figure::GlErrors, 1);
   }
-  for (const GlStateChange& change : before.changesTo(after)) {
+  for (const host::GlStateChange& change : before.changesTo(after)) {
     const bool allowed = context.settings().allowedGlChanges.allows(scenario.name, change.name);
     Finding& finding = (allowed ? allowedChanges : changes)[change.name];
     if (finding.calls++ == 0) {

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "GlStateSnapshot.h"
+#include "GlStateCapture.h"
 #include "TestGl.h"
 
 namespace {
@@ -33,7 +33,10 @@ class GlState : public ::testing::Test {
     call();
     const auto after = host::GlStateSnapshot::capture();
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
-    return before.differencesTo(after);
+    Differences differences;
+    for (const host::GlStateChange& change : before.changesTo(after))
+      differences.push_back(change.name + ": " + change.before + " -> " + change.after);
+    return differences;
   }
 
   std::unique_ptr<host::PluginLibrary> plugin;
@@ -61,7 +64,7 @@ TEST_F(GlState, DrawTurnsOffDepthTestAndBlendingAndNothingElse) {
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   const Differences changes = changesOver([&] { instance->draw(target->framebuffer()); });
-  const Differences expected = {"blending: enabled -> disabled", "depth test: enabled -> disabled"};
+  const Differences expected = {"GL_BLEND: GL_TRUE -> GL_FALSE", "GL_DEPTH_TEST: GL_TRUE -> GL_FALSE"};
   EXPECT_EQ(changes, expected);
   glBlendFunc(GL_ONE, GL_ZERO);
   glDepthFunc(GL_LESS);
@@ -72,7 +75,7 @@ TEST_F(GlState, ZeroWidthViewportIsReplacedAndStaysSet) {
   ASSERT_TRUE(instance);
   glViewport(0, 0, 0, 27);
   const Differences changes = changesOver([&] { instance->draw(target->framebuffer()); });
-  EXPECT_EQ(changes, Differences{"viewport: 0 0 0 27 -> 0 0 1920 1080"});
+  EXPECT_EQ(changes, Differences{"GL_VIEWPORT: (0, 0, 0, 27) -> (0, 0, 1920, 1080)"});
 }
 
 TEST_F(GlState, FailedInstantiationLeavesTheStateAlone) {

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-namespace validator {
+namespace host {
 
 namespace {
 
@@ -60,4 +60,4 @@ std::string glEnumName(GLenum value) {
   return text;
 }
 
-}  // namespace validator
+}  // namespace host

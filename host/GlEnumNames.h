@@ -5,9 +5,9 @@
 
 #include <string>
 
-namespace validator {
+namespace host {
 
 // "GL_FUNC_ADD", "GL_TEXTURE3", or the value in hexadecimal when unknown.
 std::string glEnumName(GLenum value);
 
-}  // namespace validator
+}  // namespace host

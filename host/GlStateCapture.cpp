@@ -7,7 +7,7 @@
 
 #include "GlEnumNames.h"
 
-namespace validator {
+namespace host {
 
 namespace {
 
@@ -315,4 +315,4 @@ bool isKnownGlStateName(const std::string& name) {
   return std::find(names.begin(), names.end(), name) != names.end();
 }
 
-}  // namespace validator
+}  // namespace host
