@@ -5,8 +5,14 @@
 #include <exception>
 
 #include "Commands.h"
+#ifdef TESSALOQUIN_HAS_VALIDATOR
+#include "TestLauncher.h"
+#endif
 
 int main(int argc, char** argv) {
+#ifdef TESSALOQUIN_HAS_VALIDATOR
+  validator::runAsTestChildIfAsked(argc, argv);
+#endif
   try {
     CLI::App app{"tessaloquin: inspect, render and validate FFGL 2 plug-ins"};
     app.require_subcommand(1);

@@ -31,6 +31,8 @@ struct AllocationCounts {
 
 class AllocationWatch {
  public:
+  // Whether this build can count allocations and name their owner at all.
+  static bool available();
   // Reads where every loaded library's code lies and clears the counts. The
   // plug-in library at `pluginPath` must be loaded. False and a reason in
   // `error` otherwise.

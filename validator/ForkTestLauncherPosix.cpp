@@ -163,4 +163,7 @@ std::unique_ptr<TestLauncher> makeTestLauncher(const ValidatorSettings& settings
   return std::make_unique<ForkTestLauncher>(settings);
 }
 
+// A forked child runs its test from the fork: nothing to do here.
+void runAsTestChildIfAsked(int, char**) {}
+
 }  // namespace validator

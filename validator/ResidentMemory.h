@@ -3,7 +3,8 @@
 
 namespace validator {
 
-// Resident bytes of this process now (from /proc/self/statm); -1 when unknown.
+// Resident bytes of this process now (Linux: /proc/self/statm; Windows: the
+// working set); -1 when unknown.
 long long residentBytes();
 
 }  // namespace validator

@@ -168,6 +168,8 @@ void frameAllocations(TestContext& context) {
   PluginSession& plugin = context.plugin();
   const PluginDescription& description = plugin.description();
   auto frame = context.makeFrame(8, 8);
+  if (!AllocationWatch::available())
+    context.skip("this build has no heap hook that can tell the plug-in's allocations from the driver's");
   std::string error;
   context.step("preparing the heap hook");
   const bool prepared = AllocationWatch::prepare(context.settings().pluginPath, error);

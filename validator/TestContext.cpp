@@ -39,6 +39,11 @@ void TestContext::fail(const std::string& message) {
 
 void TestContext::note(const std::string& message) { writer.note(message); }
 
+void TestContext::skip(const std::string& reason) {
+  writer.skipped(reason);
+  throw TestAbort();
+}
+
 void TestContext::abort(const std::string& message) {
   fail(message);
   throw TestAbort();
@@ -49,8 +54,11 @@ void TestContext::ensureGl() {
   // Mesa's software rasterizer keeps memory per worker thread that grows while
   // uniforms change, which the memory check would lay at the plug-in's door:
   // let it draw on this thread unless the caller chose otherwise. Other
-  // drivers ignore the variable.
+  // drivers ignore the variable. On Windows the launcher sets it for the
+  // child's start, where wine hands it on to the driver.
+#ifndef _WIN32
   ::setenv("LP_NUM_THREADS", "0", 0);
+#endif
   step("making a GL context");
   std::string error;
   glContext = host::createGlContext(runSettings.backend, error);

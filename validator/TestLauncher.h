@@ -1,6 +1,6 @@
 // Runs one test in a process of its own, so that a crash or a hang is that
-// test's failure and the run goes on. POSIX systems fork; a Windows build would
-// start the same executable with a hidden argument naming the test.
+// test's failure and the run goes on. POSIX systems fork; Windows starts the
+// same executable again with a hidden argument, and sends it the test.
 #pragma once
 
 #include <cstdint>
@@ -28,5 +28,10 @@ class TestLauncher {
 // The launcher of this platform. The settings must outlive it. The calling
 // process must not have made a GL context: each child makes its own.
 std::unique_ptr<TestLauncher> makeTestLauncher(const ValidatorSettings& settings);
+
+// Call first in main() of a program that launches tests: when this process is
+// a test process the launcher started afresh, runs that test and never
+// returns; otherwise (and always where the launcher forks) returns at once.
+void runAsTestChildIfAsked(int argc, char** argv);
 
 }  // namespace validator

@@ -1,8 +1,8 @@
 #include "TestOutcome.h"
 
-#include <csignal>
+#include "CrashName.h"
+
 #include <cstdio>
-#include <cstring>
 
 namespace validator {
 
@@ -12,25 +12,14 @@ std::string during(const std::string& step) {
   return step.empty() ? std::string() : " during: " + step;
 }
 
-std::string signalName(int signal) {
-  struct Named {
-    int number;
-    const char* name;
-  };
-  static const Named named[] = {{SIGSEGV, "SIGSEGV"}, {SIGBUS, "SIGBUS"}, {SIGABRT, "SIGABRT"},
-                                {SIGFPE, "SIGFPE"},   {SIGILL, "SIGILL"}, {SIGTRAP, "SIGTRAP"},
-                                {SIGKILL, "SIGKILL"}, {SIGTERM, "SIGTERM"}};
-  std::string text = "signal " + std::to_string(signal);
-  for (const Named& entry : named)
-    if (entry.number == signal) text = entry.name;
-  if (const char* description = strsignal(signal)) text += std::string(" (") + description + ")";
-  return text;
-}
-
 }  // namespace
 
 bool TestOutcome::passed() const {
-  return ending == TestEnding::Finished && finished && failures.empty();
+  return ending == TestEnding::Finished && finished && failures.empty() && skipReason.empty();
+}
+
+bool TestOutcome::skipped() const {
+  return ending == TestEnding::Finished && finished && failures.empty() && !skipReason.empty();
 }
 
 std::vector<std::string> TestOutcome::problems() const {
@@ -46,7 +35,7 @@ std::vector<std::string> TestOutcome::problems() const {
                      " (a sanitizer, valgrind or the plug-in ended it; see its output)" + during(lastStep));
       break;
     case TestEnding::Crashed:
-      list.push_back("crashed with " + signalName(signal) + during(lastStep));
+      list.push_back("crashed with " + crashName(signal) + during(lastStep));
       break;
     case TestEnding::TimedOut:
       list.push_back(std::string("did not finish within its time limit of ") + seconds +

@@ -11,7 +11,7 @@ namespace validator {
 enum class TestEnding {
   Finished,      // the child exited with status 0
   ExitedBadly,   // the child exited with another status (a sanitizer or valgrind error, exit())
-  Crashed,       // the child was ended by a signal
+  Crashed,       // the child was ended by a signal (POSIX) or an exception (Windows)
   TimedOut,      // the child did not finish within its time limit and was killed
   NotStarted,    // no child could be made
 };
@@ -19,17 +19,22 @@ enum class TestEnding {
 struct TestOutcome {
   TestEnding ending = TestEnding::NotStarted;
   int exitStatus = 0;
-  int signal = 0;
+  int signal = 0;  // of a crash: the signal number, or the Windows exception code
   bool finished = false;  // the test body ran to its end and said so
   double seconds = 0.0;
   double timeLimitSeconds = 0.0;
   std::string lastStep;  // what the child was doing when it last said
   std::vector<std::string> failures;
   std::vector<std::string> notes;
+  // Set when the test could not measure its check in this build or on this
+  // platform: neither a pass nor a failure.
+  std::string skipReason;
   Figures figures;
   std::string output;  // what the child (the plug-in, the driver) wrote to stdout and stderr
 
   bool passed() const;
+  // Ended cleanly without measuring its check.
+  bool skipped() const;
   // The failures, and a first line for how the child ended when it went wrong.
   std::vector<std::string> problems() const;
 };

@@ -1,0 +1,58 @@
+#include "ChildRequest.h"
+
+#include <sstream>
+
+namespace validator {
+
+namespace {
+constexpr const char* requestTag = "tessaloquin-validator-request 1";
+}
+
+std::string encodeChildRequest(const std::string& testName, uint64_t seed, const ValidatorSettings& settings) {
+  std::ostringstream text;
+  text << requestTag << '\n'
+       << testName << '\n'
+       << seed << '\n'
+       << settings.pluginPath << '\n'
+       << settings.level << '\n'
+       << (settings.quick ? 1 : 0) << '\n'
+       << static_cast<int>(settings.backend) << '\n';
+  for (const std::string& entry : settings.allowedGlChanges.entries()) text << entry << '\n';
+  return text.str();
+}
+
+bool decodeChildRequest(const std::string& text, ChildRequest& request, std::string& error) {
+  std::istringstream lines(text);
+  std::string tag, seed, level, quick, backend;
+  if (!std::getline(lines, tag) || tag != requestTag) {
+    error = "the test request does not start with \"" + std::string(requestTag) + "\"";
+    return false;
+  }
+  if (!std::getline(lines, request.testName) || !std::getline(lines, seed) ||
+      !std::getline(lines, request.settings.pluginPath) || !std::getline(lines, level) ||
+      !std::getline(lines, quick) || !std::getline(lines, backend)) {
+    error = "the test request is cut short";
+    return false;
+  }
+  try {
+    size_t used = 0;
+    request.seed = std::stoull(seed, &used);
+    if (used != seed.size()) throw std::invalid_argument(seed);
+    request.settings.level = std::stoi(level);
+    request.settings.quick = quick == "1";
+    const int backendNumber = std::stoi(backend);
+    if (backendNumber < static_cast<int>(host::GlBackend::Automatic) ||
+        backendNumber > static_cast<int>(host::GlBackend::Wgl))
+      throw std::out_of_range(backend);
+    request.settings.backend = static_cast<host::GlBackend>(backendNumber);
+  } catch (const std::exception&) {
+    error = "the test request holds a malformed number";
+    return false;
+  }
+  request.settings.seed = request.seed;
+  for (std::string entry; std::getline(lines, entry);)
+    if (!entry.empty() && !request.settings.allowedGlChanges.add(entry, error)) return false;
+  return true;
+}
+
+}  // namespace validator

@@ -1,0 +1,16 @@
+#include <windows.h>
+
+#include <psapi.h>
+
+#include "ResidentMemory.h"
+
+namespace validator {
+
+long long residentBytes() {
+  PROCESS_MEMORY_COUNTERS counters{};
+  counters.cb = sizeof counters;
+  if (!::GetProcessMemoryInfo(::GetCurrentProcess(), &counters, sizeof counters)) return -1;
+  return static_cast<long long>(counters.WorkingSetSize);
+}
+
+}  // namespace validator
