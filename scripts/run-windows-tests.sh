@@ -19,6 +19,15 @@ status=0
 (cd "$windows_build" && ctest --output-on-failure -j "$(nproc)" --timeout 600) || status=1
 wineserver -w
 
+# The plug-in passes the validator's strictest level with the full workload
+# (about 2 minutes under wine). LP_NUM_THREADS=0: Mesa draws on the calling
+# thread, as the Linux validator makes it; its worker threads' memory would
+# otherwise count as growth (wine's driver reads the environment given here).
+echo "validate --level 5 under wine:"
+(cd "$windows_build" && LP_NUM_THREADS=0 "${wine_run[@]}" ./tessaloquin.exe validate --level 5 --seed "${VALIDATE_SEED:-1}" \
+  --json "$windows_build/validate-level5.json") || status=1
+wineserver -w
+
 # The same pictures from both tools: within one 8-bit step, the picture tests'
 # tolerance of 1e-3 a component once rounded to 8 bits.
 pictures="$windows_build/pictures"

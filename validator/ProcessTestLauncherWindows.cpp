@@ -93,7 +93,9 @@ class ProcessTestLauncher final : public TestLauncher {
  public:
   explicit ProcessTestLauncher(const ValidatorSettings& settings) : settings(settings) {
     // Mesa's software rasterizer draws on the calling thread with this (see
-    // TestContext::ensureGl); children inherit it, and under wine so does the driver.
+    // TestContext::ensureGl); children inherit it. Under wine the driver is
+    // the host's and reads the environment wine started with instead: set
+    // the variable there (scripts/run-windows-tests.sh does).
     if (::GetEnvironmentVariableW(L"LP_NUM_THREADS", nullptr, 0) == 0) ::SetEnvironmentVariableW(L"LP_NUM_THREADS", L"0");
   }
 
