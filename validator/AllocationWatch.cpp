@@ -151,8 +151,6 @@ void noteAllocation() {
   insideHook = false;
 }
 
-bool AllocationWatch::available() { return true; }
-
 bool AllocationWatch::prepare(const std::string& pluginPath, std::string& error) {
   disarm();
   installAllocationHook();

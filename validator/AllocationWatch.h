@@ -1,5 +1,6 @@
 // Counts heap allocations made while armed and tells the plug-in's own from
-// the GL driver's.
+// the GL driver's. What follows is the Linux watch (AllocationWatch.cpp);
+// the Windows one (AllocationWatchWindows.cpp) counts the plug-in's only.
 //
 // How: every allocation in the process passes a hook (the validator replaces
 // malloc and its kin, or, in a sanitizer build, registers the sanitizer's
@@ -25,14 +26,14 @@ struct AllocationCounts {
   uint64_t plugin = 0;
   uint64_t validator = 0;
   uint64_t other = 0;
+  // Whether `validator` and `other` were counted (the Windows watch counts the plug-in's only).
+  bool othersCounted = true;
   // Where the plug-in's first allocation came from: "Tessaloquin.so+0x1a2b <- ...".
   std::string firstPluginCaller;
 };
 
 class AllocationWatch {
  public:
-  // Whether this build can count allocations and name their owner at all.
-  static bool available();
   // Reads where every loaded library's code lies and clears the counts. The
   // plug-in library at `pluginPath` must be loaded. False and a reason in
   // `error` otherwise.
@@ -42,7 +43,7 @@ class AllocationWatch {
   static AllocationCounts counts();
 };
 
-// Installs the build's heap hook; the hook calls noteAllocation for every allocation.
+// Linux: installs the build's heap hook; the hook calls noteAllocation for every allocation.
 void installAllocationHook();
 // Whether the installed hook has seen any allocation since it was installed.
 bool allocationHookIsLive();

@@ -47,7 +47,6 @@ std::string formatJsonReport(const ValidationReport& report, const ValidatorSett
     test["repetition"] = result.repetition;
     test["seed"] = result.seed;
     test["passed"] = outcome.passed();
-    if (outcome.skipped()) test["skipped"] = outcome.skipReason;
     test["ending"] = endingName(outcome.ending);
     if (outcome.ending == TestEnding::Crashed) test["signal"] = outcome.signal;
     if (outcome.ending == TestEnding::ExitedBadly) test["exitStatus"] = outcome.exitStatus;
@@ -65,7 +64,6 @@ std::string formatJsonReport(const ValidationReport& report, const ValidatorSett
   document["figures"] = figuresJson(report.figures);
   document["testsRun"] = report.results.size();
   document["passed"] = report.passed();
-  document["skipped"] = report.skipped();
   document["failed"] = report.failed();
   document["seconds"] = report.seconds;
   return document.dump(2, ' ', false, nlohmann::json::error_handler_t::replace);

@@ -46,12 +46,10 @@ std::string formatHeader(const ValidatorSettings& settings, size_t testCount) {
 std::string formatResult(const TestResult& result, const ValidatorSettings& settings) {
   char line[256];
   const bool passed = result.outcome.passed();
-  const bool skipped = result.outcome.skipped();
-  std::snprintf(line, sizeof line, "  %s  %-40s %8.2f s\n", passed ? "PASS" : skipped ? "SKIP" : "FAIL",
-                result.test->name, result.outcome.seconds);
+  std::snprintf(line, sizeof line, "  %s  %-40s %8.2f s\n", passed ? "PASS" : "FAIL", result.test->name,
+                result.outcome.seconds);
   std::string text = line;
   if (passed) return text;
-  if (skipped) return text + "        not measured: " + result.outcome.skipReason + "\n";
   for (const std::string& problem : result.outcome.problems()) text += "        " + problem + "\n";
   text += "        seed " + std::to_string(result.seed) + "; reproduce: tessaloquin validate " + settings.pluginPath +
           " --only " + result.test->name + " --seed " + std::to_string(result.seed) +
@@ -83,8 +81,7 @@ std::string formatFigureTable(const ValidationReport& report) {
 }
 
 std::string formatSummary(const ValidationReport& report) {
-  const std::string skipped = report.skipped() > 0 ? std::to_string(report.skipped()) + " skipped (not measured), " : "";
-  return std::to_string(report.passed()) + " passed, " + skipped + std::to_string(report.failed()) + " failed\n";
+  return std::to_string(report.passed()) + " passed, " + std::to_string(report.failed()) + " failed\n";
 }
 
 }  // namespace validator

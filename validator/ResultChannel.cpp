@@ -26,10 +26,6 @@ void ResultWriter::failure(const std::string& text) {
 
 void ResultWriter::note(const std::string& text) { send(nlohmann::json{{"note", text}}.dump()); }
 
-void ResultWriter::skipped(const std::string& reason) {
-  send(nlohmann::json{{"skipped", reason}}.dump());
-}
-
 void ResultWriter::figures(const Figures& figures) {
   nlohmann::json values = nlohmann::json::object();
   for (size_t i = 0; i < figureCount; ++i) {
@@ -68,8 +64,6 @@ void ResultReader::handleLine(const std::string& line) {
     outcome.failures.push_back(found->get<std::string>());
   } else if (auto found = message.find("note"); found != message.end() && found->is_string()) {
     outcome.notes.push_back(found->get<std::string>());
-  } else if (auto found = message.find("skipped"); found != message.end() && found->is_string()) {
-    outcome.skipReason = found->get<std::string>();
   } else if (auto found = message.find("figures"); found != message.end() && found->is_object()) {
     for (const auto& [key, value] : found->items()) {
       const auto figure = figureFromKey(key);

@@ -18,8 +18,6 @@ class ResultWriter {
   void step(const std::string& text);
   void failure(const std::string& text);
   void note(const std::string& text);
-  // The test could not measure what it checks here; why.
-  void skipped(const std::string& reason);
   void figures(const Figures& figures);
   void finished();
 

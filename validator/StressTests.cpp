@@ -168,8 +168,6 @@ void frameAllocations(TestContext& context) {
   PluginSession& plugin = context.plugin();
   const PluginDescription& description = plugin.description();
   auto frame = context.makeFrame(8, 8);
-  if (!AllocationWatch::available())
-    context.skip("this build has no heap hook that can tell the plug-in's allocations from the driver's");
   std::string error;
   context.step("preparing the heap hook");
   const bool prepared = AllocationWatch::prepare(context.settings().pluginPath, error);
@@ -194,9 +192,11 @@ void frameAllocations(TestContext& context) {
   deinstantiate(context, instance);
 
   context.figures().add(Figure::PluginFrameAllocations, static_cast<double>(counts.plugin));
-  context.figures().add(Figure::DriverFrameAllocations, static_cast<double>(counts.other));
-  context.note(std::to_string(counts.other) + " allocations by the GL driver and other libraries and " +
-               std::to_string(counts.validator) + " by the validator in " + std::to_string(frames) + " frames");
+  if (counts.othersCounted) {
+    context.figures().add(Figure::DriverFrameAllocations, static_cast<double>(counts.other));
+    context.note(std::to_string(counts.other) + " allocations by the GL driver and other libraries and " +
+                 std::to_string(counts.validator) + " by the validator in " + std::to_string(frames) + " frames");
+  }
   if (counts.plugin > 0)
     context.fail("the plug-in's own code allocated on the heap " + std::to_string(counts.plugin) + " times in " +
                  std::to_string(frames) + " frames (" + describeCall(FF_PROCESS_OPENGL) +

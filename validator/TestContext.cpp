@@ -39,11 +39,6 @@ void TestContext::fail(const std::string& message) {
 
 void TestContext::note(const std::string& message) { writer.note(message); }
 
-void TestContext::skip(const std::string& reason) {
-  writer.skipped(reason);
-  throw TestAbort();
-}
-
 void TestContext::abort(const std::string& message) {
   fail(message);
   throw TestAbort();

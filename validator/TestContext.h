@@ -43,8 +43,6 @@ class TestContext {
   // Records a failure; the test goes on. Only the first few are sent in full.
   void fail(const std::string& message);
   void note(const std::string& message);
-  // Ends the test as skipped: what it checks cannot be measured here (why).
-  [[noreturn]] void skip(const std::string& reason);
   // Records a failure and leaves the test body.
   [[noreturn]] void abort(const std::string& message);
   void require(bool condition, const std::string& message) {

@@ -15,11 +15,7 @@ std::string during(const std::string& step) {
 }  // namespace
 
 bool TestOutcome::passed() const {
-  return ending == TestEnding::Finished && finished && failures.empty() && skipReason.empty();
-}
-
-bool TestOutcome::skipped() const {
-  return ending == TestEnding::Finished && finished && failures.empty() && !skipReason.empty();
+  return ending == TestEnding::Finished && finished && failures.empty();
 }
 
 std::vector<std::string> TestOutcome::problems() const {

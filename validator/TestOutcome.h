@@ -26,15 +26,10 @@ struct TestOutcome {
   std::string lastStep;  // what the child was doing when it last said
   std::vector<std::string> failures;
   std::vector<std::string> notes;
-  // Set when the test could not measure its check in this build or on this
-  // platform: neither a pass nor a failure.
-  std::string skipReason;
   Figures figures;
   std::string output;  // what the child (the plug-in, the driver) wrote to stdout and stderr
 
   bool passed() const;
-  // Ended cleanly without measuring its check.
-  bool skipped() const;
   // The failures, and a first line for how the child ended when it went wrong.
   std::vector<std::string> problems() const;
 };

@@ -12,13 +12,7 @@ int ValidationReport::passed() const {
   return count;
 }
 
-int ValidationReport::skipped() const {
-  int count = 0;
-  for (const TestResult& result : results) count += result.outcome.skipped() ? 1 : 0;
-  return count;
-}
-
-int ValidationReport::failed() const { return static_cast<int>(results.size()) - passed() - skipped(); }
+int ValidationReport::failed() const { return static_cast<int>(results.size()) - passed(); }
 
 bool selectTests(const ValidatorSettings& settings, std::vector<const TestCase*>& selected, std::string& error) {
   selected.clear();

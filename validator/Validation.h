@@ -28,7 +28,6 @@ struct ValidationReport {
   double seconds = 0.0;
 
   int passed() const;
-  int skipped() const;
   int failed() const;
   bool allPassed() const { return !results.empty() && failed() == 0; }
 };
