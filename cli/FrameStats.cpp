@@ -13,7 +13,16 @@ double median(std::vector<double> values) {
 
 namespace {
 
-std::string line(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// MinGW's C++ runtime formats as C99 does (%zu included), not as msvcrt's
+// printf that the plain "printf" archetype stands for there; its headers name
+// the format they use.
+#ifdef __MINGW_PRINTF_FORMAT
+#define TESSALOQUIN_LINE_FORMAT __MINGW_PRINTF_FORMAT
+#else
+#define TESSALOQUIN_LINE_FORMAT printf
+#endif
+
+std::string line(const char* format, ...) __attribute__((format(TESSALOQUIN_LINE_FORMAT, 1, 2)));
 
 std::string line(const char* format, ...) {
   char text[256];

@@ -4,27 +4,11 @@
 #include <system_error>
 
 #include "DynamicLibrary.h"
+#include "SystemMessage.h"
 
 namespace host {
 
 namespace {
-
-// The system's text for an error code, on one line.
-std::string systemMessage(DWORD code) {
-  char* buffer = nullptr;
-  const DWORD length = FormatMessageA(
-      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-      nullptr, code, 0, reinterpret_cast<char*>(&buffer), 0, nullptr);
-  std::string text = length > 0 ? std::string(buffer, length) : std::string();
-  LocalFree(buffer);
-  while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' ' ||
-                           text.back() == '.'))
-    text.pop_back();
-  for (size_t at = text.find("%1"); at != std::string::npos; at = text.find("%1"))
-    text.replace(at, 2, "the file");
-  if (text.empty()) text = "unknown reason";
-  return text + " (error " + std::to_string(code) + ")";
-}
 
 HMODULE loadByFullPath(const std::filesystem::path& path) {
   // A full path and these search flags: the library itself is never looked for

@@ -17,12 +17,32 @@ export WINEARCH=win64
 export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree=;mshtml=}"
 export WINEDEBUG="${WINEDEBUG:--all}"
 
+# Debian's wine64 is a loader at a fixed address (0x7d000000) without wine's
+# preloader, so the kernel's address-space randomisation places its C heap
+# anywhere in the gigabyte above it. About one process start in 16,000 the heap
+# then covers 0x7ffe0000, the page that every Windows process needs for the
+# system's shared data: the process dies before it runs ("failed to map the
+# shared user data", hidden by WINEDEBUG=-all) and its parent's CreateProcessW
+# fails. Without randomisation, which every process wine starts inherits, that
+# cannot happen; it is skipped where the personality call is refused (some
+# containers).
+# WINE_KEEP_ADDRESS_RANDOMISATION=1 keeps randomisation, for long resident-memory
+# watches: without it the heap always starts right above the loader, below
+# 0x7ffe0000 with 47 MB of room (as in about 4 % of randomised starts), and the
+# host GL driver's heap then grows by 3 to 6 MB over the 100,000 frames of the
+# validator's full stress.long-run, which fails it. Real Windows has neither fault.
+no_randomisation=()
+if [ "${WINE_KEEP_ADDRESS_RANDOMISATION:-0}" != 1 ] && setarch "$(uname -m)" -R true 2>/dev/null; then
+  no_randomisation=(setarch "$(uname -m)" -R)
+fi
+
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
   # Parallel first runs must not make the prefix twice.
-  flock "$WINEPREFIX.lock" sh -c '[ -f "$WINEPREFIX/system.reg" ] || { wine wineboot --init && wineserver -w; }'
+  flock "$WINEPREFIX.lock" sh -c '[ -f "$WINEPREFIX/system.reg" ] || { "$@" wine wineboot --init && wineserver -w; }' \
+    sh "${no_randomisation[@]}"
 fi
 
 set +e
-wine "$@" | tr -d '\r'
+"${no_randomisation[@]}" wine "$@" | tr -d '\r'
 status="${PIPESTATUS[0]}"
 exit "$status"

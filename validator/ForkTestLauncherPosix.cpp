@@ -9,6 +9,8 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <string>
+#include <system_error>
 
 #include "ResultChannel.h"
 #include "TestLauncher.h"
@@ -24,7 +26,10 @@ constexpr size_t outputLimit = 64 * 1024;
 class Pipe {
  public:
   Pipe() {
-    if (::pipe2(ends, O_CLOEXEC) != 0) ends[0] = ends[1] = -1;
+    if (::pipe2(ends, O_CLOEXEC) != 0) {
+      ends[0] = ends[1] = -1;
+      error = errno;
+    }
   }
   ~Pipe() {
     closeRead();
@@ -33,6 +38,8 @@ class Pipe {
   Pipe(const Pipe&) = delete;
   Pipe& operator=(const Pipe&) = delete;
   bool valid() const { return ends[0] >= 0; }
+  // Of a pipe that is not valid: why.
+  std::string failure() const { return "pipe2 failed: " + std::generic_category().message(error); }
   int readEnd() const { return ends[0]; }
   int writeEnd() const { return ends[1]; }
   void closeRead() { closeEnd(0); }
@@ -44,6 +51,7 @@ class Pipe {
     ends[which] = -1;
   }
   int ends[2] = {-1, -1};
+  int error = 0;
 };
 
 [[noreturn]] void runChild(const TestRequest& request, const ValidatorSettings& settings,
@@ -72,13 +80,19 @@ class ForkTestLauncher final : public TestLauncher {
     outcome.timeLimitSeconds = request.timeLimitSeconds;
     Pipe results;
     Pipe output;
-    if (!results.valid() || !output.valid()) return outcome;
+    if (!results.valid() || !output.valid()) {
+      outcome.startFailure = results.valid() ? output.failure() : results.failure();
+      return outcome;
+    }
 
     std::fflush(stdout);
     std::fflush(stderr);
     const auto start = std::chrono::steady_clock::now();
     const pid_t child = ::fork();
-    if (child < 0) return outcome;
+    if (child < 0) {
+      outcome.startFailure = "fork failed: " + std::generic_category().message(errno);
+      return outcome;
+    }
     if (child == 0) runChild(request, settings, results, output);
 
     ::setpgid(child, child);  // also here: whichever runs first

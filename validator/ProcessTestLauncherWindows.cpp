@@ -13,10 +13,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <thread>
 
 #include "ChildRequest.h"
 #include "ResultChannel.h"
+#include "StartAttempts.h"
+#include "SystemMessage.h"
 #include "TestLauncher.h"
 #include "TestRegistry.h"
 #include "TestRunner.h"
@@ -52,14 +55,24 @@ class Handle {
   HANDLE value = nullptr;
 };
 
+// The call that just failed, with the system's reason: "CreatePipe failed:
+// Not enough memory resources are available to process this command (error 8)".
+std::string failedCall(const char* call) {
+  const DWORD code = ::GetLastError();
+  return std::string(call) + " failed: " + host::systemMessage(code);
+}
+
 // A pipe whose `childEnd` (read or write) alone is inherited by the child.
 struct Pipe {
   Handle read;
   Handle write;
-  bool open(bool childReads, DWORD bytes = 0) {
+  // What failed, or an empty text.
+  std::string open(bool childReads, DWORD bytes = 0) {
     SECURITY_ATTRIBUTES attributes{sizeof attributes, nullptr, FALSE};
-    if (!::CreatePipe(read.out(), write.out(), &attributes, bytes)) return false;
-    return ::SetHandleInformation(childReads ? read.get() : write.get(), HANDLE_FLAG_INHERIT, HANDLE_FLAG_INHERIT) != 0;
+    if (!::CreatePipe(read.out(), write.out(), &attributes, bytes)) return failedCall("CreatePipe");
+    if (!::SetHandleInformation(childReads ? read.get() : write.get(), HANDLE_FLAG_INHERIT, HANDLE_FLAG_INHERIT))
+      return failedCall("SetHandleInformation");
+    return {};
   }
 };
 
@@ -89,23 +102,26 @@ std::wstring executablePath() {
 // Error-severity status codes, and a breakpoint nobody caught.
 bool exitedWithException(DWORD code) { return (code & 0xF0000000u) == 0xC0000000u || code == 0x80000003u; }
 
-class ProcessTestLauncher final : public TestLauncher {
- public:
-  explicit ProcessTestLauncher(const ValidatorSettings& settings) : settings(settings) {
-    // Mesa's software rasterizer draws on the calling thread with this (see
-    // TestContext::ensureGl); children inherit it. Under wine the driver is
-    // the host's and reads the environment wine started with instead: set
-    // the variable there (scripts/run-windows-tests.sh does).
-    if (::GetEnvironmentVariableW(L"LP_NUM_THREADS", nullptr, 0) == 0) ::SetEnvironmentVariableW(L"LP_NUM_THREADS", L"0");
-  }
+// A test process, suspended until its thread is resumed, in a job of its own,
+// with its three pipes.
+struct TestProcess {
+  Pipe input;
+  Pipe results;
+  Pipe output;
+  Handle job;
+  Handle process;
+  Handle thread;
 
-  TestOutcome launch(const TestRequest& request) override {
-    TestOutcome outcome;
-    outcome.timeLimitSeconds = request.timeLimitSeconds;
-    Pipe input, results, output;
-    if (!input.open(true, requestPipeBytes) || !results.open(false) || !output.open(false)) return outcome;
-    Handle job(::CreateJobObjectW(nullptr, nullptr));
-    if (job.get() == nullptr) return outcome;
+  // What failed, or an empty text. A start that failed leaves nothing
+  // behind that a later attempt needs: each attempt makes all of it afresh.
+  std::string start() {
+    std::string failure = input.open(true, requestPipeBytes);
+    if (failure.empty()) failure = results.open(false);
+    if (failure.empty()) failure = output.open(false);
+    if (!failure.empty()) return failure;
+    const HANDLE madeJob = ::CreateJobObjectW(nullptr, nullptr);
+    if (madeJob == nullptr) return failedCall("CreateJobObjectW");
+    *job.out() = madeJob;
     JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits{};
     limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
     ::SetInformationJobObject(job.get(), JobObjectExtendedLimitInformation, &limits, sizeof limits);
@@ -121,17 +137,54 @@ class ProcessTestLauncher final : public TestLauncher {
     startup.hStdOutput = output.write.get();
     startup.hStdError = output.write.get();
     PROCESS_INFORMATION started{};
+    if (!::CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, CREATE_SUSPENDED | CREATE_NO_WINDOW,
+                          nullptr, nullptr, &startup, &started))
+      return failedCall("CreateProcessW");
+    *process.out() = started.hProcess;
+    *thread.out() = started.hThread;
+    ::AssignProcessToJobObject(job.get(), process.get());
+    return {};
+  }
+};
 
+// Under wine a process now and then dies before it runs (see
+// scripts/wine-run.sh); a few more attempts make a lost test unlikely.
+constexpr int startAttemptLimit = 4;
+constexpr std::chrono::milliseconds startAttemptPause{100};
+
+class ProcessTestLauncher final : public TestLauncher {
+ public:
+  explicit ProcessTestLauncher(const ValidatorSettings& settings) : settings(settings) {
+    // Mesa's software rasterizer draws on the calling thread with this (see
+    // TestContext::ensureGl); children inherit it. Under wine the driver is
+    // the host's and reads the environment wine started with instead: set
+    // the variable there (scripts/run-windows-tests.sh does).
+    if (::GetEnvironmentVariableW(L"LP_NUM_THREADS", nullptr, 0) == 0) ::SetEnvironmentVariableW(L"LP_NUM_THREADS", L"0");
+  }
+
+  TestOutcome launch(const TestRequest& request) override {
+    TestOutcome outcome;
+    outcome.timeLimitSeconds = request.timeLimitSeconds;
     std::fflush(stdout);
     std::fflush(stderr);
     const auto start = std::chrono::steady_clock::now();
-    if (!::CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, CREATE_SUSPENDED | CREATE_NO_WINDOW,
-                          nullptr, nullptr, &startup, &started))
+    std::optional<TestProcess> child;
+    const StartAttempts attempts = startWithRetries(startAttemptLimit, startAttemptPause, [&child] {
+      child.emplace();
+      return child->start();
+    });
+    if (!attempts.started()) {
+      outcome.startFailure = attempts.describeFailures();
       return outcome;
-    Handle process(started.hProcess);
-    Handle thread(started.hThread);
-    ::AssignProcessToJobObject(job.get(), process.get());
-    ::ResumeThread(thread.get());
+    }
+    if (!attempts.failures.empty())
+      outcome.notes.push_back("the test process started at attempt " + std::to_string(attempts.made) +
+                              ", after: " + attempts.describeFailures());
+    Pipe& input = child->input;
+    Pipe& results = child->results;
+    Pipe& output = child->output;
+    Handle& process = child->process;
+    ::ResumeThread(child->thread.get());
     // Only the child holds its ends now, so each pipe ends when the child does.
     input.read.reset();
     results.write.reset();
@@ -157,7 +210,7 @@ class ProcessTestLauncher final : public TestLauncher {
       ::WaitForSingleObject(process.get(), INFINITE);
     }
     // Whatever the child left running goes with it, and with it the last pipe ends.
-    ::TerminateJobObject(job.get(), 1);
+    ::TerminateJobObject(child->job.get(), 1);
     resultThread.join();
     outputThread.join();
     reader.close();

@@ -38,7 +38,7 @@ std::vector<std::string> TestOutcome::problems() const {
                      " s and was killed (a hang)" + during(lastStep));
       break;
     case TestEnding::NotStarted:
-      list.push_back("no test process could be started");
+      list.push_back("no test process could be started" + (startFailure.empty() ? std::string() : ": " + startFailure));
       break;
   }
   list.insert(list.end(), failures.begin(), failures.end());

@@ -28,6 +28,7 @@ struct TestOutcome {
   std::vector<std::string> notes;
   Figures figures;
   std::string output;  // what the child (the plug-in, the driver) wrote to stdout and stderr
+  std::string startFailure;  // of NotStarted: the calls that failed and the system's reasons
 
   bool passed() const;
   // The failures, and a first line for how the child ended when it went wrong.

@@ -1,6 +1,7 @@
 // The child-process machinery on test bodies of its own: a crash, a hang,
 // an exit and a failure each end up as that test's failure, and the run goes on.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <csignal>
 #include <cstdio>
@@ -91,6 +92,20 @@ TEST(Launcher, EveryWayOfGoingWrongIsAFailureWithItsPlace) {
     ASSERT_FALSE(outcome.problems().empty()) << test.test->name;
     EXPECT_EQ(outcome.problems().front(), test.firstProblem) << test.test->name;
   }
+}
+
+TEST(Launcher, TestThatCannotStartSaysWhy) {
+  // No descriptor can be opened, so the launcher's pipes cannot be made.
+  rlimit saved{};
+  ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &saved), 0);
+  rlimit none = saved;
+  none.rlim_cur = 0;
+  ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &none), 0);
+  const validator::TestOutcome outcome = launch(passing);
+  ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &saved), 0);
+  EXPECT_EQ(outcome.ending, validator::TestEnding::NotStarted);
+  EXPECT_EQ(outcome.problems(),
+            std::vector<std::string>{"no test process could be started: pipe2 failed: Too many open files"});
 }
 
 TEST(Launcher, HangIsKilledAtItsLimit) {
