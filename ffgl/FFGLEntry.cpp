@@ -29,7 +29,10 @@ namespace {
 std::mutex parameterInfoMutex;
 std::shared_ptr<const CFFGLPlugin> parameterInfoInstance;
 FFLogCallback hostLogCallback = nullptr;
-char parameterDisplayBuffer[16];
+// The display text of code 7, one buffer per calling thread: the text stays
+// valid until that thread's next code 7, and threads that each ask about their
+// own instance never read one another's text.
+thread_local char parameterDisplayBuffer[16];
 
 constexpr FFMixed failure() { return FFMixed{FF_FAIL}; }
 constexpr FFMixed result(uint32_t value) { return FFMixed{value}; }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstring>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -183,6 +184,41 @@ TEST(ConcurrentFirstCalls, InstantiationFromThreadsWithTheirOwnContexts) {
     for (int index = 0; index < drawingThreads; ++index)
       EXPECT_GT(drawnPixels[index], 0) << "thread " << index << " got no working instance";
   });
+}
+
+// The display text (code 7) stays the caller's until that thread's next
+// code 7: two threads, each reading its own instance's text over and over,
+// must always read their own instance's value.
+TEST(ConcurrentInstances, EachThreadReadsItsOwnDisplayText) {
+  testgl::context();
+  auto plugin = testgl::loadPlugin();
+  ASSERT_TRUE(plugin);
+  constexpr int readers = 2;
+  constexpr int callsPerThread = 200000;
+  const float values[readers] = {0.25f, 0.75f};
+  const char* const texts[readers] = {"0.250000", "0.750000"};
+  std::vector<int> foreignTexts(readers, -1);
+  std::atomic<int> notReady{readers};
+  DrawingThreads::run(readers, [&](int index) {
+    const FFViewportRecord viewport{0, 0, 32, 18};
+    auto instance = host::PluginInstance::create(*plugin, viewport);
+    const bool made = instance && instance->setParameter(2, values[index]) == FF_SUCCESS;
+    notReady.fetch_sub(1);
+    while (notReady.load() > 0) std::this_thread::yield();
+    if (!made) return;
+    int foreign = 0;
+    for (int call = 0; call < callsPerThread; ++call) {
+      const FFMixed answer = plugin->call(FF_GET_PARAMETER_DISPLAY, 2u, instance->handle());
+      const char* text = static_cast<const char*>(answer.PointerValue);
+      if (text == nullptr || std::strcmp(text, texts[index]) != 0) ++foreign;
+    }
+    foreignTexts[index] = foreign;
+  });
+  for (int index = 0; index < readers; ++index)
+    EXPECT_EQ(foreignTexts[index], 0) << "thread " << index << " of " << callsPerThread << " calls";
+  // Per-thread text buffers must not keep the library from being unloaded.
+  plugin.reset();
+  EXPECT_FALSE(libraryIsLoaded(testgl::pluginPath()));
 }
 
 }  // namespace
