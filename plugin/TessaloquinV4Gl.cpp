@@ -16,7 +16,6 @@ constexpr GLfloat quadVertices[8] = {
     1.0f,  1.0f,   //
 };
 
-constexpr float frameStep = 0.016f;
 constexpr GLint fallbackWidth = 1920;
 constexpr GLint fallbackHeight = 1080;
 
@@ -71,10 +70,10 @@ FFResult TessaloquinV4::RenderFrame(const FFProcessRecord*) {
     height = static_cast<float>(fallbackHeight);
   }
 
-  frameTime = frameTime + frameStep;
+  ++frameCount;
 
   glUseProgram(shaderProgram);
-  glUniform1f(timeLocation, frameTime);
+  glUniform1f(timeLocation, timeUniformAfter(frameCount));
   glUniform2f(resolutionLocation, width, height);
   for (uint32_t index = 0; index < parameterCount; ++index) {
     const GLint location = glGetUniformLocation(shaderProgram, parameterTable[index].uniformName);

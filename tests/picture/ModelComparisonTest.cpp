@@ -177,4 +177,37 @@ INSTANTIATE_TEST_SUITE_P(Table, ModelComparison, ::testing::ValuesIn(cases()),
                            return name;
                          });
 
+// The clock is computed from the frame count; it used to be a float sum of
+// 0.016 steps. Over the first 100 frames the two differ by at most 1e-6 time
+// units (a few units in the last place), so the pictures of those frames stay
+// what they were, to within the model tolerance. Chaos wobbles the orbit at
+// five times the rate of time, so its edges move five times as far for the
+// same clock difference: its sets are held to three times the tolerance, still
+// less than one 8-bit step. Later frames move: by frame 3600 the float sum had
+// fallen 1.3e-3 time units behind.
+TEST(EarlyFrames, PicturesStayWhatTheFloatSumClockDrew) {
+  auto floatSumClock = [](int frames) {
+    float time = 0.0f;
+    for (int i = 0; i < frames; ++i) time += 0.016f;
+    return time;
+  };
+  int compared = 0;
+  for (const Case& table : cases()) {
+    for (int frames : {1, 30, 60, 100}) {
+      Frame frame = table.frame;
+      frame.frames = frames;
+      SCOPED_TRACE(table.name + " at frame " + std::to_string(frames));
+      const auto before = shadermodel::renderImage(
+          shadermodel::makeUniforms(floatSumClock(frames), static_cast<float>(frame.width),
+                                    static_cast<float>(frame.height), frame.params),
+          frame.originX, frame.originY, frame.width, frame.height);
+      const float allowed = frame.params[Chaos] > 0.0f ? 3.0f * tolerance : tolerance;
+      const auto result = picture::compare(picture::renderOnModel(frame), before, allowed);
+      EXPECT_EQ(result.pixelsOverTolerance, 0u) << "max difference " << result.maxDifference;
+      ++compared;
+    }
+  }
+  EXPECT_GT(compared, 200);
+}
+
 }  // namespace

@@ -12,11 +12,7 @@ Parameters defaultParameters() {
           0.2f, 0.25f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f};
 }
 
-float clockAfter(int frames) {
-  float time = 0.0f;
-  for (int i = 0; i < frames; ++i) time += 0.016f;
-  return time;
-}
+float clockAfter(int frames) { return static_cast<float>(static_cast<double>(frames) * 0.016); }
 
 Picture renderOnGpu(const host::PluginLibrary& plugin, const Frame& frame) {
   Picture picture;

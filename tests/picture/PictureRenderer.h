@@ -26,7 +26,8 @@ struct Frame {
   int originY = 0;
 };
 
-// The 32-bit float clock after `frames` frames.
+// The `time` uniform after `frames` frames: frames x 0.016 in double,
+// rounded once to float.
 float clockAfter(int frames);
 
 struct Picture {
