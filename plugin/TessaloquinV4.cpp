@@ -31,7 +31,8 @@ TessaloquinV4::TessaloquinV4()
       paramValues{},
       frameCount(0),
       timeLocation(-1),
-      resolutionLocation(-1) {
+      resolutionLocation(-1),
+      viewportOriginLocation(-1) {
   SetMinInputs(0);
   SetMaxInputs(1);
   SetTimeSupported(true);

@@ -53,6 +53,7 @@ class TessaloquinV4 : public CFFGLPlugin {
   uint64_t frameCount;
   int timeLocation;
   int resolutionLocation;
+  int viewportOriginLocation;
 };
 
 FFResult CreateInstance(CFFGLPlugin** instance);

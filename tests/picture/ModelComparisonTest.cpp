@@ -125,6 +125,9 @@ std::vector<Case> cases() {
   all.push_back(makeCase("square", {{Count, 1.0f}, {Zoom, 0.1f}, {Mirror, 0.9f}}, 50, 64, 64));
   all.push_back(makeCase("wide", {{Count, 1.0f}, {Zoom, 0.1f}}, 50, 128, 24));
   all.push_back(makeCase("viewport_offset", {{Count, 1.0f}, {Zoom, 0.1f}}, 50, 80, 45, 13, 7));
+  all.push_back(makeCase("viewport_offset_64_36_folded", {{Count, 1.0f}, {Zoom, 0.1f}, {Mirror, 0.9f}}, 50, 96, 54, 64, 36));
+  all.push_back(makeCase("viewport_offset_64_36_rotated",
+                         {{Count, 1.0f}, {Zoom, 0.1f}, {Rotation, 0.3f}, {Mirror, 0.3f}, {Trails, 0.5f}}, 50, 96, 54, 64, 36));
   return all;
 }
 
@@ -197,10 +200,7 @@ TEST(EarlyFrames, PicturesStayWhatTheFloatSumClockDrew) {
       Frame frame = table.frame;
       frame.frames = frames;
       SCOPED_TRACE(table.name + " at frame " + std::to_string(frames));
-      const auto before = shadermodel::renderImage(
-          shadermodel::makeUniforms(floatSumClock(frames), static_cast<float>(frame.width),
-                                    static_cast<float>(frame.height), frame.params),
-          frame.originX, frame.originY, frame.width, frame.height);
+      const auto before = picture::renderOnModel(frame, floatSumClock(frames));
       const float allowed = frame.params[Chaos] > 0.0f ? 3.0f * tolerance : tolerance;
       const auto result = picture::compare(picture::renderOnModel(frame), before, allowed);
       EXPECT_EQ(result.pixelsOverTolerance, 0u) << "max difference " << result.maxDifference;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -45,10 +46,9 @@ class FrameUploads : public ::testing::Test {
     return value[0];
   }
 
-  std::pair<float, float> resolution(const TessaloquinV4& instance) {
+  std::pair<float, float> vec2Uniform(const TessaloquinV4& instance, const char* name) {
     float value[2] = {0.0f, 0.0f};
-    glGetUniformfv(instance.programName(), glGetUniformLocation(instance.programName(), "resolution"),
-                   value);
+    glGetUniformfv(instance.programName(), glGetUniformLocation(instance.programName(), name), value);
     return {value[0], value[1]};
   }
 
@@ -134,6 +134,29 @@ TEST_F(FrameUploads, EveryParameterReachesItsUniformUnchanged) {
   EXPECT_EQ(uniform(*plugin, "baseSize"), 1.7f);
 }
 
+// The program's interface as the host side relies on it: every uniform it
+// uploads is active in the linked program, under its name and type.
+TEST_F(FrameUploads, ProgramHasEveryUniformTheFrameUploads) {
+  std::map<std::string, GLenum> active;
+  GLint count = 0;
+  glGetProgramiv(plugin->programName(), GL_ACTIVE_UNIFORMS, &count);
+  for (GLint index = 0; index < count; ++index) {
+    char name[64] = {0};
+    GLint size = 0;
+    GLenum type = 0;
+    glGetActiveUniform(plugin->programName(), static_cast<GLuint>(index), sizeof name, nullptr, &size, &type, name);
+    active[name] = type;
+  }
+  std::map<std::string, GLenum> expected = {
+      {"time", GL_FLOAT}, {"resolution", GL_FLOAT_VEC2}, {"viewportOrigin", GL_FLOAT_VEC2}};
+  for (const ParameterDescription& param : parameterTable) expected[param.uniformName] = GL_FLOAT;
+  ASSERT_EQ(expected.size(), 19u);
+  for (const auto& [name, type] : expected) {
+    ASSERT_EQ(active.count(name), 1u) << name << " is not an active uniform";
+    EXPECT_EQ(active[name], type) << name;
+  }
+}
+
 TEST_F(FrameUploads, HostTimeAndFrameRecordDoNotReachTheClock) {
   plugin->SetHostTime(1234.5);
   drawFrames(*plugin, 2);
@@ -146,6 +169,7 @@ struct ViewportRow {
   GLint x, y, width, height;
   GLint expectedViewport[4];
   float resolutionX, resolutionY;
+  float originX, originY;  // the viewport origin uploaded to the program
 };
 
 class ViewportFallback : public FrameUploads, public ::testing::WithParamInterface<ViewportRow> {};
@@ -159,17 +183,20 @@ TEST_P(ViewportFallback, ResolutionFollowsTheHostViewport) {
   GLint after[4] = {0, 0, 0, 0};
   glGetIntegerv(GL_VIEWPORT, after);
   for (int i = 0; i < 4; ++i) EXPECT_EQ(after[i], row.expectedViewport[i]) << "viewport component " << i;
-  EXPECT_EQ(resolution(*plugin), std::make_pair(row.resolutionX, row.resolutionY));
+  EXPECT_EQ(vec2Uniform(*plugin, "resolution"), std::make_pair(row.resolutionX, row.resolutionY));
+  EXPECT_EQ(vec2Uniform(*plugin, "viewportOrigin"), std::make_pair(row.originX, row.originY));
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Viewports, ViewportFallback,
-    ::testing::Values(ViewportRow{0, 0, 0, 0, {0, 0, 1920, 1080}, 1920.0f, 1080.0f},
-                      ViewportRow{10, 20, 0, 500, {0, 0, 1920, 1080}, 1920.0f, 1080.0f},
-                      ViewportRow{0, 0, 1, 0, {0, 0, 1, 0}, 1.0f, 0.0f},
-                      ViewportRow{100, 50, 640, 360, {100, 50, 640, 360}, 640.0f, 360.0f},
-                      ViewportRow{0, 0, 64, 36, {0, 0, 64, 36}, 64.0f, 36.0f}),
+    ::testing::Values(ViewportRow{0, 0, 0, 0, {0, 0, 1920, 1080}, 1920.0f, 1080.0f, 0.0f, 0.0f},
+                      // The fallback viewport starts at the window origin, whatever the host's did.
+                      ViewportRow{10, 20, 0, 500, {0, 0, 1920, 1080}, 1920.0f, 1080.0f, 0.0f, 0.0f},
+                      ViewportRow{0, 0, 1, 0, {0, 0, 1, 0}, 1.0f, 0.0f, 0.0f, 0.0f},
+                      ViewportRow{100, 50, 640, 360, {100, 50, 640, 360}, 640.0f, 360.0f, 100.0f, 50.0f},
+                      ViewportRow{64, 36, 1, 0, {64, 36, 1, 0}, 1.0f, 0.0f, 64.0f, 36.0f},
+                      ViewportRow{0, 0, 64, 36, {0, 0, 64, 36}, 64.0f, 36.0f, 0.0f, 0.0f}),
     [](const auto& info) {
       const ViewportRow& row = info.param;
       return "at_" + std::to_string(row.x) + "_" + std::to_string(row.y) + "_size_" +
