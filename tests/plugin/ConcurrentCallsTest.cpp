@@ -61,6 +61,7 @@ void overLoadCycles(int cycles, Cycle cycle) {
     SCOPED_TRACE("load cycle " + std::to_string(round));
     auto plugin = testgl::loadPlugin(path);
     ASSERT_TRUE(plugin);
+    ASSERT_TRUE(libraryIsLoaded(path)) << "the check of a loaded library cannot see it";
     cycle(*plugin);
     plugin.reset();
     ASSERT_FALSE(libraryIsLoaded(path)) << "the library stayed loaded, so the next cycle tests nothing new";
