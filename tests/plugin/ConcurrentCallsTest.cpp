@@ -35,14 +35,26 @@ bool libraryIsLoaded(const std::string& path) {
 #endif
 }
 
+// Threads wait here for one another, then all go on at the same moment.
+class StartingLine {
+ public:
+  explicit StartingLine(int threads) : waiting(threads) {}
+  void arriveAndWait() {
+    waiting.fetch_sub(1);
+    while (waiting.load() > 0) std::this_thread::yield();
+  }
+
+ private:
+  std::atomic<int> waiting;
+};
+
 // Runs `work(thread index)` on `count` threads released at the same moment.
 void runTogether(int count, const std::function<void(int)>& work) {
-  std::atomic<int> waiting{count};
+  StartingLine start(count);
   std::vector<std::thread> threads;
   for (int index = 0; index < count; ++index) {
     threads.emplace_back([&, index] {
-      waiting.fetch_sub(1);
-      while (waiting.load() > 0) std::this_thread::yield();
+      start.arriveAndWait();
       work(index);
     });
   }
@@ -121,38 +133,34 @@ TEST(ConcurrentFirstCalls, InitialiseQueryAndDeinitialiseInterleaved) {
   });
 }
 
-// A thread of a host that draws: its own GL context, current on it from
-// start to end. Contexts are made one at a time (a backend may keep
-// process-wide state while it makes one), then the work runs on all together.
-class DrawingThreads {
- public:
-  // Runs `work(thread index)` on `count` threads, each with its own context current.
-  static void run(int count, const std::function<void(int)>& work) {
-    std::mutex creation;
-    std::atomic<int> waiting{count};
-    std::vector<std::thread> threads;
-    for (int index = 0; index < count; ++index) {
-      threads.emplace_back([&, index] {
-        std::unique_ptr<host::GlContext> context;
-        std::string error;
-        {
-          const std::lock_guard<std::mutex> lock(creation);
-          context = host::createGlContext(testgl::backendUnderTest(), error);
-        }
-        waiting.fetch_sub(1);
-        while (waiting.load() > 0) std::this_thread::yield();
-        if (!context) {
-          ADD_FAILURE() << "thread " << index << " has no GL context: " << error;
-          return;
-        }
-        work(index);
-        const std::lock_guard<std::mutex> lock(creation);
-        context.reset();
-      });
-    }
-    for (std::thread& thread : threads) thread.join();
+// Runs `work(thread index)` on `count` threads as a drawing host's threads:
+// each with its own GL context, current on it from start to end. Contexts are
+// made and destroyed one at a time (a backend may keep process-wide state
+// meanwhile); the work starts on all threads at the same moment.
+void runWithOwnContexts(int count, const std::function<void(int)>& work) {
+  std::mutex contextTurns;
+  StartingLine start(count);
+  std::vector<std::thread> threads;
+  for (int index = 0; index < count; ++index) {
+    threads.emplace_back([&, index] {
+      std::unique_ptr<host::GlContext> context;
+      std::string error;
+      {
+        const std::lock_guard<std::mutex> lock(contextTurns);
+        context = host::createGlContext(testgl::backendUnderTest(), error);
+      }
+      start.arriveAndWait();
+      if (!context) {
+        ADD_FAILURE() << "thread " << index << " has no GL context: " << error;
+        return;
+      }
+      work(index);
+      const std::lock_guard<std::mutex> lock(contextTurns);
+      context.reset();
+    });
   }
-};
+  for (std::thread& thread : threads) thread.join();
+}
 
 // Instantiation runs the layer's one-time GLEW initialisation and each
 // instance's own glewInit: several threads, each with its own context,
@@ -162,7 +170,7 @@ TEST(ConcurrentFirstCalls, InstantiationFromThreadsWithTheirOwnContexts) {
   overLoadCycles(10, [](const host::PluginLibrary& plugin) {
     constexpr int drawingThreads = 4;
     std::vector<int> drawnPixels(drawingThreads, -1);
-    DrawingThreads::run(drawingThreads, [&](int index) {
+    runWithOwnContexts(drawingThreads, [&](int index) {
       const FFViewportRecord viewport{0, 0, 32, 18};
       auto instance = host::PluginInstance::create(plugin, viewport);
       if (!instance) return;
@@ -199,13 +207,12 @@ TEST(ConcurrentInstances, EachThreadReadsItsOwnDisplayText) {
   const float values[readers] = {0.25f, 0.75f};
   const char* const texts[readers] = {"0.250000", "0.750000"};
   std::vector<int> foreignTexts(readers, -1);
-  std::atomic<int> notReady{readers};
-  DrawingThreads::run(readers, [&](int index) {
+  StartingLine instancesMade(readers);
+  runWithOwnContexts(readers, [&](int index) {
     const FFViewportRecord viewport{0, 0, 32, 18};
     auto instance = host::PluginInstance::create(*plugin, viewport);
     const bool made = instance && instance->setParameter(2, values[index]) == FF_SUCCESS;
-    notReady.fetch_sub(1);
-    while (notReady.load() > 0) std::this_thread::yield();
+    instancesMade.arriveAndWait();
     if (!made) return;
     int foreign = 0;
     for (int call = 0; call < callsPerThread; ++call) {
