@@ -2,6 +2,7 @@
 // the registered plug-in's objects.
 #include <cstdio>
 #include <memory>
+#include <mutex>
 #include <new>
 
 #include "FFGLFloatBits.h"
@@ -13,11 +14,25 @@
 namespace {
 
 // The layer's process-wide state, as the interface requires it.
+//
+// The parameter-information instance is made by the first query that needs it
+// and deleted by code 2, after which a query makes it again; hosts make these
+// calls from several threads at once (folder scans on worker threads). So the
+// slot is guarded by a mutex, and every query holds its own reference for as
+// long as it reads the instance: a code 2 on another thread then only drops
+// the slot's reference, and the instance goes when the last query is done.
+// (A once-only static cannot serve: code 2 must be able to delete it.) What a
+// query hands the host, such as a parameter name, lives in the instance and
+// stays valid until the next code 2, as for a single-threaded host.
 // Owned here so that a host which unloads the library without deinitialising
-// (code 2) does not leak it: the library's static destruction deletes it.
-std::unique_ptr<CFFGLPlugin> parameterInfoInstance;
+// does not leak it: the library's static destruction deletes it.
+std::mutex parameterInfoMutex;
+std::shared_ptr<const CFFGLPlugin> parameterInfoInstance;
 FFLogCallback hostLogCallback = nullptr;
-char parameterDisplayBuffer[16];
+// The display text of code 7, one buffer per calling thread: the text stays
+// valid until that thread's next code 7, and threads that each ask about their
+// own instance never read one another's text.
+thread_local char parameterDisplayBuffer[16];
 
 constexpr FFMixed failure() { return FFMixed{FF_FAIL}; }
 constexpr FFMixed result(uint32_t value) { return FFMixed{value}; }
@@ -38,38 +53,46 @@ CFFGLPlugin* createObject() {
   return object;
 }
 
-const CFFGLPlugin* parameterInfo() {
+// The parameter-information instance, made on first use; null when the
+// factory cannot make one.
+std::shared_ptr<const CFFGLPlugin> parameterInfo() {
+  const std::lock_guard<std::mutex> lock(parameterInfoMutex);
   if (!parameterInfoInstance) parameterInfoInstance.reset(createObject());
-  return parameterInfoInstance.get();
+  return parameterInfoInstance;
 }
 
 FFResult initialise() { return parameterInfo() ? FF_SUCCESS : FF_FAIL; }
 
 FFResult deinitialise() {
-  parameterInfoInstance.reset();
+  std::shared_ptr<const CFFGLPlugin> released;
+  {
+    const std::lock_guard<std::mutex> lock(parameterInfoMutex);
+    released.swap(parameterInfoInstance);
+  }
+  // Deleted here, outside the lock, unless a query on another thread still reads it.
   return FF_SUCCESS;
 }
 
 FFMixed parameterName(uint32_t index) {
-  const CFFGLPlugin* info = parameterInfo();
+  const auto info = parameterInfo();
   const char* name = info ? info->GetParamName(index) : nullptr;
   return ffglMixedFromPointer(name);
 }
 
 FFMixed parameterDefault(uint32_t index) {
-  const CFFGLPlugin* info = parameterInfo();
+  const auto info = parameterInfo();
   float value = 0.0f;
   if (info == nullptr || !info->GetParamDefault(index, value)) return failure();
   return ffglMixedFromFloat(value);
 }
 
 FFMixed parameterType(uint32_t index) {
-  const CFFGLPlugin* info = parameterInfo();
+  const auto info = parameterInfo();
   return result(info ? info->GetParamType(index) : FF_FAIL);
 }
 
 FFResult parameterRange(FFGetRangeRecord* record) {
-  const CFFGLPlugin* info = parameterInfo();
+  const auto info = parameterInfo();
   if (record == nullptr || info == nullptr) return FF_FAIL;
   FFRange range{};
   if (!info->GetParamRange(record->parameterNumber, range)) return FF_FAIL;
@@ -78,13 +101,13 @@ FFResult parameterRange(FFGetRangeRecord* record) {
 }
 
 FFMixed capability(uint32_t code) {
-  const CFFGLPlugin* info = parameterInfo();
+  const auto info = parameterInfo();
   return result(info ? info->GetPluginCaps(code) : FF_UNSUPPORTED);
 }
 
 FFMixed instantiate(const FFViewportRecord* viewport) {
   if (viewport == nullptr) return failure();
-  const CFFGLPlugin* info = parameterInfo();
+  const auto info = parameterInfo();
   if (info == nullptr) return failure();
   CFFGLPlugin* object = createObject();
   if (object == nullptr) return failure();
@@ -122,7 +145,7 @@ FFResult setParameter(CFFGLPlugin* object, const FFSetParameterRecord* record) {
 }
 
 FFMixed parameterDisplay(CFFGLPlugin* object, uint32_t index) {
-  const CFFGLPlugin* info = parameterInfo();
+  const auto info = parameterInfo();
   if (info == nullptr || index >= info->GetNumParams()) return ffglMixedFromPointer(nullptr);
   object->FormatParameterDisplay(index, parameterDisplayBuffer, sizeof parameterDisplayBuffer);
   return ffglMixedFromPointer(parameterDisplayBuffer);
@@ -151,7 +174,7 @@ bool dispatchGlobal(uint32_t code, FFMixed input, FFMixed& answer) {
       answer = result(initialise());
       return true;
     case FF_GET_NUM_PARAMETERS: {
-      const CFFGLPlugin* params = parameterInfo();
+      const auto params = parameterInfo();
       answer = params ? result(params->GetNumParams()) : failure();
       return true;
     }

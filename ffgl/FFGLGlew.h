@@ -6,9 +6,11 @@
 // answers GLEW_ERROR_NO_GLX_DISPLAY, which on Linux is therefore a success.
 bool ffglGlewAnswerIsSuccess(unsigned int glewAnswer);
 
-// Calls glewInit (GL context current) and judges the answer.
+// Calls glewInit (GL context current) and judges the answer. Calls from
+// several threads run one at a time.
 bool ffglCallGlewInit();
 
 // The layer's one-time initialisation: the first call runs glewInit, every
-// later call in the process returns that first outcome.
+// later call in the process returns that first outcome (threads that call
+// while the first runs wait for it).
 bool ffglInitialiseGlewOnce();

@@ -28,9 +28,13 @@ void CFFGLPlugin::OnDeinstantiate() {}
 
 void CFFGLPlugin::FormatParameterDisplay(uint32_t index, char* buffer, uint32_t size) {
   if (buffer == nullptr || size == 0) return;
-  // snprintf never writes past `size` and always terminates, so a huge value
-  // such as 1e30 is cut rather than overrunning the buffer.
-  std::snprintf(buffer, size, "%f", static_cast<double>(GetParameterValue(index)));
+  const double value = static_cast<double>(GetParameterValue(index));
+  // snprintf never writes past `size` and always terminates. A "%f" text that
+  // does not fit would be cut into another number (1e30 into "100000001504746"),
+  // so such a value is shown with six significant digits instead ("1e+30").
+  const int length = std::snprintf(buffer, size, "%f", value);
+  if (length >= 0 && static_cast<uint32_t>(length) < size) return;
+  std::snprintf(buffer, size, "%.6g", value);
 }
 
 void CFFGLPlugin::SetBeatInfo(float bpm, float barPhase) {

@@ -24,8 +24,9 @@ class CFFGLPlugin : public CFFGLPluginManager {
   virtual void OnFirstFrame();
   virtual void OnDeinstantiate();
 
-  // Writes the display text of a parameter ("%f" of its value) into `buffer`,
-  // at most size - 1 characters and a terminating zero.
+  // Writes the display text of a parameter into `buffer`, at most size - 1
+  // characters and a terminating zero: "%f" of its value, or "%.6g" when the
+  // "%f" text would not fit.
   void FormatParameterDisplay(uint32_t index, char* buffer, uint32_t size);
 
   void SetHostTime(double seconds) { hostTime = seconds; }

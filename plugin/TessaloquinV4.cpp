@@ -29,9 +29,10 @@ TessaloquinV4::TessaloquinV4()
       quadVertexArray(0),
       quadVertexBuffer(0),
       paramValues{},
-      frameTime(0.0f),
+      frameCount(0),
       timeLocation(-1),
-      resolutionLocation(-1) {
+      resolutionLocation(-1),
+      viewportOriginLocation(-1) {
   SetMinInputs(0);
   SetMaxInputs(1);
   SetTimeSupported(true);

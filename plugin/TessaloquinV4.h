@@ -30,8 +30,17 @@ class TessaloquinV4 : public CFFGLPlugin {
 #endif
       ;
 
+  // The animation clock moves this far at every frame drawn; it counts frames, not seconds.
+  static constexpr double frameTimeStep = 0.016;
+  // The clock after `frames` frames, computed in double from the frame count,
+  // so that it neither drifts nor stops however long an instance runs.
+  static double clockAfter(uint64_t frames) { return static_cast<double>(frames) * frameTimeStep; }
+  // What the program's float `time` receives after `frames` frames: the clock, rounded once.
+  static float timeUniformAfter(uint64_t frames) { return static_cast<float>(clockAfter(frames)); }
+
   // What the instance holds, for code that inspects it (tests, tools).
-  float currentFrameTime() const { return frameTime; }
+  uint64_t framesDrawn() const { return frameCount; }
+  double frameTime() const { return clockAfter(frameCount); }
   unsigned int programName() const { return shaderProgram; }
 
  private:
@@ -39,9 +48,12 @@ class TessaloquinV4 : public CFFGLPlugin {
   unsigned int quadVertexArray;
   unsigned int quadVertexBuffer;
   float paramValues[parameterCount];
-  float frameTime;
+  // Frames drawn since instantiation; the clock is computed from it (a float
+  // sum of the steps would coarsen and finally freeze).
+  uint64_t frameCount;
   int timeLocation;
   int resolutionLocation;
+  int viewportOriginLocation;
 };
 
 FFResult CreateInstance(CFFGLPlugin** instance);

@@ -16,7 +16,6 @@ constexpr GLfloat quadVertices[8] = {
     1.0f,  1.0f,   //
 };
 
-constexpr float frameStep = 0.016f;
 constexpr GLint fallbackWidth = 1920;
 constexpr GLint fallbackHeight = 1080;
 
@@ -42,6 +41,7 @@ FFResult TessaloquinV4::SetupGl(const FFViewportRecord*) {
 
   timeLocation = glGetUniformLocation(shaderProgram, "time");
   resolutionLocation = glGetUniformLocation(shaderProgram, "resolution");
+  viewportOriginLocation = glGetUniformLocation(shaderProgram, "viewportOrigin");
 
   glGenVertexArrays(1, &quadVertexArray);
   glGenBuffers(1, &quadVertexBuffer);
@@ -67,15 +67,19 @@ FFResult TessaloquinV4::RenderFrame(const FFProcessRecord*) {
   float height = static_cast<float>(viewport[3]);
   if (width < 1.0f) {
     glViewport(0, 0, fallbackWidth, fallbackHeight);
+    viewport[0] = 0;
+    viewport[1] = 0;
     width = static_cast<float>(fallbackWidth);
     height = static_cast<float>(fallbackHeight);
   }
 
-  frameTime = frameTime + frameStep;
+  ++frameCount;
 
   glUseProgram(shaderProgram);
-  glUniform1f(timeLocation, frameTime);
+  glUniform1f(timeLocation, timeUniformAfter(frameCount));
   glUniform2f(resolutionLocation, width, height);
+  // The picture is centred in the viewport wherever the host placed it.
+  glUniform2f(viewportOriginLocation, static_cast<float>(viewport[0]), static_cast<float>(viewport[1]));
   for (uint32_t index = 0; index < parameterCount; ++index) {
     const GLint location = glGetUniformLocation(shaderProgram, parameterTable[index].uniformName);
     glUniform1f(location, paramValues[index]);

@@ -9,6 +9,7 @@ out vec4 fragColor;
 
 uniform float time;        // instance clock, +0.016 per rendered frame
 uniform vec2 resolution;   // viewport size in pixels
+uniform vec2 viewportOrigin; // window position of the viewport's lower-left corner
 
 // Host parameters, nominally 0..1, in parameter-index order 0..15.
 uniform float count;       // slots drawn: i < 1 + 19.5 * count
@@ -258,7 +259,7 @@ vec3 drawShape(int i, vec2 p, vec3 col)
 void main()
 {
     // Pixel to scene: origin at the viewport centre, one unit = viewport height.
-    vec2 p = (gl_FragCoord.xy - 0.5 * resolution.xy) / resolution.y;
+    vec2 p = (gl_FragCoord.xy - viewportOrigin - 0.5 * resolution.xy) / resolution.y;
 
     float z = mix(0.2, 5.0, zoomGlobal);
     p = p / z;

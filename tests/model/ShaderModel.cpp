@@ -65,10 +65,11 @@ Vec2 rot2d(Vec2 p, float a) {
 }
 
 Vec2 pixelToScene(const Uniforms& u, float fragCoordX, float fragCoordY) {
-  // Centre on the window point (width/2, height/2) and scale by the height,
-  // so x and y share one unit and circles stay round.
-  Vec2 p{(fragCoordX - 0.5f * u.resolutionX) / u.resolutionY,
-         (fragCoordY - 0.5f * u.resolutionY) / u.resolutionY};
+  // Centre on the viewport centre, viewportOrigin + (width/2, height/2) in
+  // the window, and scale by the height, so x and y share one unit and
+  // circles stay round.
+  Vec2 p{(fragCoordX - u.viewportOriginX - 0.5f * u.resolutionX) / u.resolutionY,
+         (fragCoordY - u.viewportOriginY - 0.5f * u.resolutionY) / u.resolutionY};
 
   const float z = mixf(0.2f, 5.0f, u.zoomGlobal);
   p = {p.x / z, p.y / z};

@@ -24,17 +24,19 @@ struct Vec4 { float r, g, b, a; };
 constexpr float PI = 3.14159265359f;
 constexpr float TWO_PI = 6.28318530718f;
 
-// The 18 uniforms; parameter fields in parameter-index order 0..15.
+// The 19 uniforms; parameter fields in parameter-index order 0..15.
 struct Uniforms {
   float time = 0.0f;
   float resolutionX = 1920.0f, resolutionY = 1080.0f;
+  float viewportOriginX = 0.0f, viewportOriginY = 0.0f;  // the viewport's lower-left corner in the window
   float count = 0.5f, shapeMode = 0.0f, orbitSpeed = 0.2f, baseSize = 0.5f,
         fillMode = 0.0f, thickness = 0.2f, paletteMode = 1.0f, colorA = 0.0f,
         colorSpeed = 0.2f, zoomGlobal = 0.25f, rotation = 0.0f, mirrorMode = 0.0f,
         noiseAmt = 0.0f, morphAmt = 0.0f, trailsAmt = 0.0f, travelZ = 0.0f;
 };
 
-// params[i] is parameter index i (count, shapeMode, ..., travelZ).
+// params[i] is parameter index i (count, shapeMode, ..., travelZ); the
+// viewport origin is (0, 0) unless set afterwards.
 Uniforms makeUniforms(float time, float resolutionX, float resolutionY,
                       const std::array<float, 16>& params);
 
@@ -87,10 +89,10 @@ Vec4 shadePixel(const Uniforms& u, float fragCoordX, float fragCoordY);
 // (originX, originY): RGBA floats, row-major, bottom row first (the order
 // glReadPixels returns), 4 floats per pixel. Viewport pixel (col, row) is
 // shaded at gl_FragCoord = (originX + col + 0.5, originY + row + 0.5) with the
-// resolution held in `u`, unchanged: the host uploads the viewport size there,
-// so build `u` with makeUniforms(time, width, height, params) to match it. The
-// scene origin lies at window (resolutionX / 2, resolutionY / 2), which is the
-// viewport centre only for a viewport at the window origin.
+// uniforms of `u`, unchanged: the host side uploads the viewport's size and
+// origin, so set resolution and viewportOrigin in `u` to match the viewport.
+// The scene origin lies at window viewportOrigin + resolution / 2, which is
+// then the viewport centre.
 std::vector<float> renderImage(const Uniforms& u, int originX, int originY, int width, int height);
 
 }  // namespace shadermodel

@@ -293,6 +293,29 @@ TEST(SceneMapping, RotationThresholdAndDirection) {
   }
 }
 
+TEST(SceneMapping, ViewportOriginMovesTheSceneOriginWithTheViewport) {
+  // A 1921x1081 viewport at window (64, 36): its centre pixel is the scene origin.
+  Uniforms u = quiet();
+  u.resolutionX = 1921.0f;
+  u.resolutionY = 1081.0f;
+  u.viewportOriginX = 64.0f;
+  u.viewportOriginY = 36.0f;
+  for (float zoom : {0.0f, 0.25f, 1.0f}) {
+    u.zoomGlobal = zoom;
+    expectVec2(pixelToScene(u, 64.0f + 960.5f, 36.0f + 540.5f), 0.0, 0.0, 0.0, "zoom " + std::to_string(zoom));
+  }
+  // Every pixel maps as the pixel at the same place in a viewport at the window origin.
+  Uniforms atOrigin = u;
+  atOrigin.viewportOriginX = 0.0f;
+  atOrigin.viewportOriginY = 0.0f;
+  for (auto fc : std::vector<std::array<float, 2>>{{0.5f, 0.5f}, {1500.5f, 300.5f}, {1920.5f, 1080.5f}}) {
+    const Vec2 shifted = pixelToScene(u, fc[0] + 64.0f, fc[1] + 36.0f);
+    const Vec2 reference = pixelToScene(atOrigin, fc[0], fc[1]);
+    EXPECT_EQ(shifted.x, reference.x);
+    EXPECT_EQ(shifted.y, reference.y);
+  }
+}
+
 TEST(SceneMapping, ViewportCentreAfterEachFoldLevel) {
   struct Case { float mirrorMode; double x, y; };
   const std::vector<Case> cases = {
@@ -1025,9 +1048,9 @@ TEST(RenderImage, RowOrderAndOffsetViewport) {
   expectVec3(at(img, 40, 20, 8), 0, 0, 0.05, kExact, "below the centre");
   expectVec3(at(img, 40, 31, 20), 0, 0, 0.05, kExact, "right of the centre");
 
-  // A 20x20 viewport at window (10, 10) with resolution 20x20 has its scene
-  // origin at window (10, 10): the circle at the origin shows at the
-  // viewport's lower-left corner, not at its centre.
+  // A 20x20 viewport at window (10, 10), its origin uploaded as
+  // viewportOrigin: the circle at the scene origin shows at the viewport's
+  // centre, and the picture is the one of a viewport at the window origin.
   Uniforms c = quiet();
   c.resolutionX = 20.0f;
   c.resolutionY = 20.0f;
@@ -1036,14 +1059,25 @@ TEST(RenderImage, RowOrderAndOffsetViewport) {
   c.paletteMode = 0.0f;
   c.colorA = 0.0f;
   c.baseSize = 0.5f;
-  const std::vector<float> offset = renderImage(c, 10, 10, 20, 20);
-  ASSERT_EQ(offset.size(), 20u * 20u * 4u);
-  expectVec3(at(offset, 20, 0, 0), 1, 0, 0, kExact, "offset viewport lower-left");
-  expectVec3(at(offset, 20, 10, 10), 0, 0, 0.05, kExact, "offset viewport centre");
-  expectVec3(at(offset, 20, 19, 19), 0, 0, 0.05, kExact, "offset viewport upper-right");
   const std::vector<float> atOrigin = renderImage(c, 0, 0, 20, 20);
   expectVec3(at(atOrigin, 20, 10, 10), 1, 0, 0, kExact, "viewport at the window origin, centre");
+  expectVec3(at(atOrigin, 20, 0, 0), 0, 0, 0.05, kExact, "viewport at the window origin, lower-left");
+  Uniforms shifted = c;
+  shifted.viewportOriginX = 10.0f;
+  shifted.viewportOriginY = 10.0f;
+  const std::vector<float> offset = renderImage(shifted, 10, 10, 20, 20);
+  ASSERT_EQ(offset.size(), 20u * 20u * 4u);
+  expectVec3(at(offset, 20, 10, 10), 1, 0, 0, kExact, "offset viewport centre");
+  expectVec3(at(offset, 20, 0, 0), 0, 0, 0.05, kExact, "offset viewport lower-left");
+  expectVec3(at(offset, 20, 19, 19), 0, 0, 0.05, kExact, "offset viewport upper-right");
+  EXPECT_EQ(offset, atOrigin);
   for (std::size_t k = 3; k < offset.size(); k += 4) EXPECT_EQ(offset[k], 1.0f);
+
+  // Without its origin (a stale (0, 0)) the same viewport would put the scene
+  // origin at window (10, 10): the circle at its lower-left corner.
+  const std::vector<float> stale = renderImage(c, 10, 10, 20, 20);
+  expectVec3(at(stale, 20, 0, 0), 1, 0, 0, kExact, "viewport origin left at 0, lower-left");
+  expectVec3(at(stale, 20, 10, 10), 0, 0, 0.05, kExact, "viewport origin left at 0, centre");
 }
 
 TEST(Uniforms, ParameterIndexOrder) {
@@ -1061,4 +1095,6 @@ TEST(Uniforms, ParameterIndexOrder) {
   EXPECT_EQ(u.time, 2.5f);
   EXPECT_EQ(u.resolutionX, 640.0f);
   EXPECT_EQ(u.resolutionY, 360.0f);
+  EXPECT_EQ(u.viewportOriginX, 0.0f);
+  EXPECT_EQ(u.viewportOriginY, 0.0f);
 }

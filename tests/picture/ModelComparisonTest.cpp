@@ -125,6 +125,9 @@ std::vector<Case> cases() {
   all.push_back(makeCase("square", {{Count, 1.0f}, {Zoom, 0.1f}, {Mirror, 0.9f}}, 50, 64, 64));
   all.push_back(makeCase("wide", {{Count, 1.0f}, {Zoom, 0.1f}}, 50, 128, 24));
   all.push_back(makeCase("viewport_offset", {{Count, 1.0f}, {Zoom, 0.1f}}, 50, 80, 45, 13, 7));
+  all.push_back(makeCase("viewport_offset_64_36_folded", {{Count, 1.0f}, {Zoom, 0.1f}, {Mirror, 0.9f}}, 50, 96, 54, 64, 36));
+  all.push_back(makeCase("viewport_offset_64_36_rotated",
+                         {{Count, 1.0f}, {Zoom, 0.1f}, {Rotation, 0.3f}, {Mirror, 0.3f}, {Trails, 0.5f}}, 50, 96, 54, 64, 36));
   return all;
 }
 
@@ -176,5 +179,35 @@ INSTANTIATE_TEST_SUITE_P(Table, ModelComparison, ::testing::ValuesIn(cases()),
                              if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
                            return name;
                          });
+
+// The clock is computed from the frame count; it used to be a float sum of
+// 0.016 steps. Over the first 100 frames the two differ by at most 1e-6 time
+// units (a few units in the last place), so the pictures of those frames stay
+// what they were, to within the model tolerance. Chaos wobbles the orbit at
+// five times the rate of time, so its edges move five times as far for the
+// same clock difference: its sets are held to three times the tolerance, still
+// less than one 8-bit step. Later frames move: by frame 3600 the float sum had
+// fallen 1.3e-3 time units behind.
+TEST(EarlyFrames, PicturesStayWhatTheFloatSumClockDrew) {
+  auto floatSumClock = [](int frames) {
+    float time = 0.0f;
+    for (int i = 0; i < frames; ++i) time += 0.016f;
+    return time;
+  };
+  int compared = 0;
+  for (const Case& table : cases()) {
+    for (int frames : {1, 30, 60, 100}) {
+      Frame frame = table.frame;
+      frame.frames = frames;
+      SCOPED_TRACE(table.name + " at frame " + std::to_string(frames));
+      const auto before = picture::renderOnModel(frame, floatSumClock(frames));
+      const float allowed = frame.params[Chaos] > 0.0f ? 3.0f * tolerance : tolerance;
+      const auto result = picture::compare(picture::renderOnModel(frame), before, allowed);
+      EXPECT_EQ(result.pixelsOverTolerance, 0u) << "max difference " << result.maxDifference;
+      ++compared;
+    }
+  }
+  EXPECT_GT(compared, 200);
+}
 
 }  // namespace

@@ -12,11 +12,7 @@ Parameters defaultParameters() {
           0.2f, 0.25f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f};
 }
 
-float clockAfter(int frames) {
-  float time = 0.0f;
-  for (int i = 0; i < frames; ++i) time += 0.016f;
-  return time;
-}
+float clockAfter(int frames) { return static_cast<float>(static_cast<double>(frames) * 0.016); }
 
 Picture renderOnGpu(const host::PluginLibrary& plugin, const Frame& frame) {
   Picture picture;
@@ -64,9 +60,13 @@ Picture renderOnGpu(const host::PluginLibrary& plugin, const Frame& frame) {
   return picture;
 }
 
-std::vector<float> renderOnModel(const Frame& frame) {
-  const auto uniforms = shadermodel::makeUniforms(clockAfter(frame.frames), static_cast<float>(frame.width),
-                                                  static_cast<float>(frame.height), frame.params);
+std::vector<float> renderOnModel(const Frame& frame) { return renderOnModel(frame, clockAfter(frame.frames)); }
+
+std::vector<float> renderOnModel(const Frame& frame, float time) {
+  auto uniforms = shadermodel::makeUniforms(time, static_cast<float>(frame.width),
+                                            static_cast<float>(frame.height), frame.params);
+  uniforms.viewportOriginX = static_cast<float>(frame.originX);
+  uniforms.viewportOriginY = static_cast<float>(frame.originY);
   return shadermodel::renderImage(uniforms, frame.originX, frame.originY, frame.width, frame.height);
 }
 

@@ -26,7 +26,8 @@ struct Frame {
   int originY = 0;
 };
 
-// The 32-bit float clock after `frames` frames.
+// The `time` uniform after `frames` frames: frames x 0.016 in double,
+// rounded once to float.
 float clockAfter(int frames);
 
 struct Picture {
@@ -40,7 +41,10 @@ struct Picture {
 // viewports), then the last frame into the viewport of `frame`.
 Picture renderOnGpu(const host::PluginLibrary& plugin, const Frame& frame);
 
+// The model's picture of `frame`: its viewport's size and origin uploaded as
+// the plug-in uploads them, `time` the clock after frame.frames frames, or the given one.
 std::vector<float> renderOnModel(const Frame& frame);
+std::vector<float> renderOnModel(const Frame& frame, float time);
 
 struct Comparison {
   float maxDifference = 0.0f;   // largest component difference

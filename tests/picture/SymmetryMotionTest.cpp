@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 #include "PictureRenderer.h"
 
@@ -50,12 +51,39 @@ Frame busyField(float mirror, float rotation = 0.0f) {
 }
 
 TEST_F(PictureProperties, TwoWayFoldMirrorsAboutTheVerticalCentreLine) {
-  const Frame frame = busyField(0.3f);
-  const auto image = render(frame);
-  for (int y = 0; y < frame.height; ++y)
-    for (int x = 0; x < frame.width / 2; ++x)
-      ASSERT_EQ(difference(pixel(image, frame, x, y), pixel(image, frame, frame.width - 1 - x, y)), 0.0f)
-          << "pixel " << x << "," << y;
+  // Also in a viewport that does not start at the window origin.
+  for (int originX : {0, 64}) {
+    Frame frame = busyField(0.3f);
+    frame.originX = originX;
+    frame.originY = originX / 2;
+    const auto image = render(frame);
+    for (int y = 0; y < frame.height; ++y)
+      for (int x = 0; x < frame.width / 2; ++x)
+        ASSERT_EQ(difference(pixel(image, frame, x, y), pixel(image, frame, frame.width - 1 - x, y)), 0.0f)
+            << "pixel " << x << "," << y << " of the viewport at " << originX << "," << originX / 2;
+  }
+}
+
+// Atlases and multi-output hosts draw into a viewport that does not start at
+// the window origin: the picture is centred in that viewport, and is the
+// very picture a viewport of the same size at the window origin shows.
+TEST_F(PictureProperties, OffsetViewportShowsThePictureOfTheWindowOrigin) {
+  const Frame atOrigin = busyField(0.9f, 0.3f);
+  const auto reference = render(atOrigin);
+  struct Origin {
+    int x, y;
+  };
+  for (const Origin origin : {Origin{64, 36}, Origin{13, 7}, Origin{1, 0}, Origin{0, 250}}) {
+    SCOPED_TRACE("viewport at " + std::to_string(origin.x) + "," + std::to_string(origin.y));
+    Frame offset = atOrigin;
+    offset.originX = origin.x;
+    offset.originY = origin.y;
+    const auto image = render(offset);
+    ASSERT_EQ(image.size(), reference.size());
+    size_t differing = 0;
+    for (size_t at = 0; at < image.size(); ++at) differing += image[at] != reference[at] ? 1 : 0;
+    EXPECT_EQ(differing, 0u);
+  }
 }
 
 TEST_F(PictureProperties, FourWayFoldAlsoMirrorsAboutTheLineAboveTheCentre) {

@@ -3,7 +3,10 @@
 #include <GL/glew.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <map>
 #include <memory>
+#include <string>
 
 #include "../../plugin/ParameterTable.h"
 #include "../../plugin/TessaloquinV4.h"
@@ -43,10 +46,9 @@ class FrameUploads : public ::testing::Test {
     return value[0];
   }
 
-  std::pair<float, float> resolution(const TessaloquinV4& instance) {
+  std::pair<float, float> vec2Uniform(const TessaloquinV4& instance, const char* name) {
     float value[2] = {0.0f, 0.0f};
-    glGetUniformfv(instance.programName(), glGetUniformLocation(instance.programName(), "resolution"),
-                   value);
+    glGetUniformfv(instance.programName(), glGetUniformLocation(instance.programName(), name), value);
     return {value[0], value[1]};
   }
 
@@ -58,28 +60,47 @@ class FrameUploads : public ::testing::Test {
   std::unique_ptr<TessaloquinV4> plugin;
 };
 
-// The 32-bit float sum of n additions of 0.016 to 0.
-float clockAfter(int frames) {
-  float time = 0.0f;
-  for (int i = 0; i < frames; ++i) time += 0.016f;
-  return time;
-}
-
 TEST_F(FrameUploads, ClockStartsAtZeroAndAddsSixteenThousandthsPerFrame) {
-  EXPECT_EQ(plugin->currentFrameTime(), 0.0f);
+  EXPECT_EQ(plugin->framesDrawn(), 0u);
+  EXPECT_EQ(plugin->frameTime(), 0.0);
   struct Row {
     int framesSoFar;
-    float expected;
+    double clock;
+    float uploaded;  // the clock rounded to float, once: no sum of float steps
   };
-  const Row rows[] = {{1, 0.016f}, {60, 0.95999926f}, {3600, 57.598743f}};
+  const Row rows[] = {{1, 0.016, 0.016f}, {60, 0.96, 0.96f}, {3600, 57.6, 57.6f}};
   int drawn = 0;
   for (const Row& row : rows) {
     drawFrames(*plugin, row.framesSoFar - drawn);
     drawn = row.framesSoFar;
-    EXPECT_EQ(plugin->currentFrameTime(), row.expected) << row.framesSoFar << " frames";
-    EXPECT_EQ(uniform(*plugin, "time"), row.expected) << "uploaded after " << row.framesSoFar;
+    EXPECT_EQ(plugin->framesDrawn(), static_cast<uint64_t>(row.framesSoFar));
+    EXPECT_NEAR(plugin->frameTime(), row.clock, 1e-12) << row.framesSoFar << " frames";
+    EXPECT_EQ(uniform(*plugin, "time"), row.uploaded) << "uploaded after " << row.framesSoFar;
+    EXPECT_EQ(uniform(*plugin, "time"), TessaloquinV4::timeUniformAfter(plugin->framesDrawn()));
   }
-  EXPECT_EQ(plugin->currentFrameTime(), clockAfter(3600));
+}
+
+// What `time` receives in long runs, days of drawing at 60 frames a second,
+// where a float sum of the steps ran slow, then fast, then froze (from frame
+// 25,150,896 on). Over one minute of frames the clock must advance by 57.6
+// to within the float's own resolution there, and never step backwards.
+TEST(LongRunClock, KeepsItsRateAndNeverStops) {
+  const uint64_t window = 3600;
+  for (uint64_t start : {509361ull, 4000000ull, 16800000ull, 25150896ull, 100000000ull, 1000000000ull}) {
+    SCOPED_TRACE("from frame " + std::to_string(start));
+    const float first = TessaloquinV4::timeUniformAfter(start);
+    const float last = TessaloquinV4::timeUniformAfter(start + window);
+    const double resolution = static_cast<double>(std::nextafter(last, 2.0f * last) - last);
+    EXPECT_NEAR(static_cast<double>(last) - static_cast<double>(first), 57.6, resolution);
+    float previous = first;
+    for (uint64_t frame = start + 1; frame <= start + window; ++frame) {
+      const float now = TessaloquinV4::timeUniformAfter(frame);
+      ASSERT_GE(now, previous) << "frame " << frame;
+      // No step is longer than the nominal step rounded up to the float's resolution.
+      ASSERT_LE(static_cast<double>(now) - static_cast<double>(previous), 0.016 + resolution) << "frame " << frame;
+      previous = now;
+    }
+  }
 }
 
 TEST_F(FrameUploads, EachInstanceAdvancesOnlyItsOwnClock) {
@@ -89,8 +110,10 @@ TEST_F(FrameUploads, EachInstanceAdvancesOnlyItsOwnClock) {
     drawFrames(*plugin, 1);
     if (i < 3) drawFrames(*other, 1);
   }
-  EXPECT_EQ(plugin->currentFrameTime(), clockAfter(10));
-  EXPECT_EQ(other->currentFrameTime(), clockAfter(3));
+  EXPECT_EQ(plugin->framesDrawn(), 10u);
+  EXPECT_EQ(other->framesDrawn(), 3u);
+  EXPECT_EQ(uniform(*plugin, "time"), 0.16f);
+  EXPECT_EQ(uniform(*other, "time"), 0.048f);
   EXPECT_NE(plugin->programName(), other->programName());
   other->ReleaseGl();
 }
@@ -111,10 +134,34 @@ TEST_F(FrameUploads, EveryParameterReachesItsUniformUnchanged) {
   EXPECT_EQ(uniform(*plugin, "baseSize"), 1.7f);
 }
 
+// The program's interface as the host side relies on it: every uniform it
+// uploads is active in the linked program, under its name and type.
+TEST_F(FrameUploads, ProgramHasEveryUniformTheFrameUploads) {
+  std::map<std::string, GLenum> active;
+  GLint count = 0;
+  glGetProgramiv(plugin->programName(), GL_ACTIVE_UNIFORMS, &count);
+  for (GLint index = 0; index < count; ++index) {
+    char name[64] = {0};
+    GLint size = 0;
+    GLenum type = 0;
+    glGetActiveUniform(plugin->programName(), static_cast<GLuint>(index), sizeof name, nullptr, &size, &type, name);
+    active[name] = type;
+  }
+  std::map<std::string, GLenum> expected = {
+      {"time", GL_FLOAT}, {"resolution", GL_FLOAT_VEC2}, {"viewportOrigin", GL_FLOAT_VEC2}};
+  for (const ParameterDescription& param : parameterTable) expected[param.uniformName] = GL_FLOAT;
+  ASSERT_EQ(expected.size(), 19u);
+  for (const auto& [name, type] : expected) {
+    ASSERT_EQ(active.count(name), 1u) << name << " is not an active uniform";
+    EXPECT_EQ(active[name], type) << name;
+  }
+}
+
 TEST_F(FrameUploads, HostTimeAndFrameRecordDoNotReachTheClock) {
   plugin->SetHostTime(1234.5);
   drawFrames(*plugin, 2);
-  EXPECT_EQ(plugin->currentFrameTime(), clockAfter(2));
+  EXPECT_EQ(plugin->framesDrawn(), 2u);
+  EXPECT_EQ(uniform(*plugin, "time"), 0.032f);
   EXPECT_EQ(plugin->GetInputStatus(0), FF_INPUT_NOT_IN_USE);
 }
 
@@ -122,6 +169,7 @@ struct ViewportRow {
   GLint x, y, width, height;
   GLint expectedViewport[4];
   float resolutionX, resolutionY;
+  float originX, originY;  // the viewport origin uploaded to the program
 };
 
 class ViewportFallback : public FrameUploads, public ::testing::WithParamInterface<ViewportRow> {};
@@ -135,17 +183,20 @@ TEST_P(ViewportFallback, ResolutionFollowsTheHostViewport) {
   GLint after[4] = {0, 0, 0, 0};
   glGetIntegerv(GL_VIEWPORT, after);
   for (int i = 0; i < 4; ++i) EXPECT_EQ(after[i], row.expectedViewport[i]) << "viewport component " << i;
-  EXPECT_EQ(resolution(*plugin), std::make_pair(row.resolutionX, row.resolutionY));
+  EXPECT_EQ(vec2Uniform(*plugin, "resolution"), std::make_pair(row.resolutionX, row.resolutionY));
+  EXPECT_EQ(vec2Uniform(*plugin, "viewportOrigin"), std::make_pair(row.originX, row.originY));
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Viewports, ViewportFallback,
-    ::testing::Values(ViewportRow{0, 0, 0, 0, {0, 0, 1920, 1080}, 1920.0f, 1080.0f},
-                      ViewportRow{10, 20, 0, 500, {0, 0, 1920, 1080}, 1920.0f, 1080.0f},
-                      ViewportRow{0, 0, 1, 0, {0, 0, 1, 0}, 1.0f, 0.0f},
-                      ViewportRow{100, 50, 640, 360, {100, 50, 640, 360}, 640.0f, 360.0f},
-                      ViewportRow{0, 0, 64, 36, {0, 0, 64, 36}, 64.0f, 36.0f}),
+    ::testing::Values(ViewportRow{0, 0, 0, 0, {0, 0, 1920, 1080}, 1920.0f, 1080.0f, 0.0f, 0.0f},
+                      // The fallback viewport starts at the window origin, whatever the host's did.
+                      ViewportRow{10, 20, 0, 500, {0, 0, 1920, 1080}, 1920.0f, 1080.0f, 0.0f, 0.0f},
+                      ViewportRow{0, 0, 1, 0, {0, 0, 1, 0}, 1.0f, 0.0f, 0.0f, 0.0f},
+                      ViewportRow{100, 50, 640, 360, {100, 50, 640, 360}, 640.0f, 360.0f, 100.0f, 50.0f},
+                      ViewportRow{64, 36, 1, 0, {64, 36, 1, 0}, 1.0f, 0.0f, 64.0f, 36.0f},
+                      ViewportRow{0, 0, 64, 36, {0, 0, 64, 36}, 64.0f, 36.0f, 0.0f, 0.0f}),
     [](const auto& info) {
       const ViewportRow& row = info.param;
       return "at_" + std::to_string(row.x) + "_" + std::to_string(row.y) + "_size_" +

@@ -72,8 +72,12 @@ TEST_F(Parameters, DisplayTextIsPrintedWithSixDecimalsAndNeverOverruns) {
   };
   const Row rows[] = {
       {0.25f, "0.250000"}, {0.0f, "0.000000"}, {1.7f, "1.700000"}, {-0.3f, "-0.300000"},
-      // Longer texts are cut to the 15 characters that fit the 16-byte buffer.
-      {1e30f, "100000001504746"}, {-1e30f, "-10000000150474"}, {123456789.0f, "123456792.00000"},
+      // The longest "%f" texts that still fit the 16-byte buffer stay as they are.
+      {12345678.0f, "12345678.000000"}, {-1234567.0f, "-1234567.000000"},
+      // Longer ones would be cut into a misleading number: they show six
+      // significant digits instead.
+      {1e30f, "1e+30"}, {-1e30f, "-1e+30"}, {123456789.0f, "1.23457e+08"}, {-12345678.0f, "-1.23457e+07"},
+      {3.4028235e38f, "3.40282e+38"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.text);
