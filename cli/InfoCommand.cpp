@@ -6,6 +6,7 @@
 
 #include "Commands.h"
 #include "DefaultPlugin.h"
+#include "LibraryFileVersion.h"
 #include "PluginLibrary.h"
 
 namespace {
@@ -48,6 +49,11 @@ int runInfo(const InfoOptions& options) {
     std::printf("Version      %u.%u\n", extended->pluginMajorVersion, extended->pluginMinorVersion);
     if (extended->description) std::printf("Description  %s\n", extended->description);
     if (extended->about) std::printf("About        %s\n", extended->about);
+  }
+  // What Windows shows in the file's properties (a Windows library's version resource).
+  if (const auto fileVersion = readLibraryFileVersion(path)) {
+    std::printf("File version %s (%s)\n", fileVersion->fileVersion.c_str(), fileVersion->fileNumbers.c_str());
+    std::printf("Product      %s %s\n", fileVersion->productName.c_str(), fileVersion->productVersion.c_str());
   }
   std::printf("Capabilities host time %u, min inputs %u, max inputs %u, top-left textures %u\n",
               plugin->capability(FF_CAP_SET_TIME), plugin->capability(FF_CAP_MINIMUM_INPUT_FRAMES),

@@ -5,12 +5,13 @@
 
 #include "../ffgl/FFGLPluginInfo.h"
 #include "ParameterTable.h"
+#include "PluginIdentity.h"
 
 namespace {
 
-const CFFGLPluginInfo pluginInfo(CreateInstance, "KTQ1", "KLYD Tessaloquin",
+const CFFGLPluginInfo pluginInfo(CreateInstance, pluginIdentity::uniqueId, pluginIdentity::name,
                                  2, 1,  // FFGL API version
-                                 1, 0,  // plug-in version
+                                 pluginIdentity::majorVersion, pluginIdentity::minorVersion,
                                  FF_SOURCE,
                                  "An animated field of up to 20 orbiting, travelling, mirrored 2D shapes",
                                  "Tessaloquin");

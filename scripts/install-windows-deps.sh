@@ -15,7 +15,7 @@ packages=(
   # Running the Windows programs on this machine's Mesa.
   wine wine64
   # Fetching and unpacking Debian source packages, packaging the release.
-  apt-utils ca-certificates dpkg-dev xz-utils zip
+  apt-utils ca-certificates dpkg-dev xz-utils zip unzip
 )
 
 bash scripts/apt-install-missing.sh "${packages[@]}"

@@ -1,0 +1,3 @@
+#include "LibraryFileVersion.h"
+
+std::optional<LibraryFileVersion> readLibraryFileVersion(const std::string&) { return std::nullopt; }

@@ -1,0 +1,135 @@
+#!/usr/bin/env bash
+# Packs built plug-in libraries for performers:
+#   OUT/Tessaloquin-<version>-win64.zip            from --windows Tessaloquin.dll
+#   OUT/Tessaloquin-<version>-linux-x86_64.tar.gz  from --linux Tessaloquin.so
+# Each holds the stripped library and Tessaloquin.txt (docs/Tessaloquin.txt,
+# then the changes of CHANGELOG.md). The same inputs give the same bytes, whatever
+# the files' times, the umask or the time zone: every entry is dated
+# SOURCE_DATE_EPOCH, or else the last commit's time, and entries are in name order.
+# Before packing, the version of CMakeLists.txt's project() is checked against the
+# text's heading, CHANGELOG.md's newest entry and the DLL's version resource, and
+# each library's exports (and the DLL's imports) against what a host may see.
+#
+#   pack-release.sh [--windows DLL] [--linux SO] --out DIR
+set -euo pipefail
+repository="$(cd "$(dirname "$0")/.." && pwd)"
+
+usage() {
+  echo "usage: pack-release.sh [--windows Tessaloquin.dll] [--linux Tessaloquin.so] --out DIR" >&2
+  exit 2
+}
+windows_library="" linux_library="" out_dir=""
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --windows) windows_library="${2:?}"; shift 2 ;;
+    --linux) linux_library="${2:?}"; shift 2 ;;
+    --out) out_dir="${2:?}"; shift 2 ;;
+    *) usage ;;
+  esac
+done
+if [ -z "$out_dir" ] || { [ -z "$windows_library" ] && [ -z "$linux_library" ]; }; then usage; fi
+fail() {
+  echo "pack-release: $*" >&2
+  exit 1
+}
+for library in "$windows_library" "$linux_library"; do
+  [ -z "$library" ] || [ -f "$library" ] || fail "no library $library"
+done
+
+version="$(sed -n 's/^project(Tessaloquin VERSION \([0-9][0-9.]*\) .*/\1/p' "$repository/CMakeLists.txt")"
+[ -n "$version" ] || fail "no version in CMakeLists.txt's project()"
+text_source="$repository/docs/Tessaloquin.txt"
+changelog="$repository/CHANGELOG.md"
+heading="$(head -n 1 "$text_source")"
+[ "$heading" = "KLYD Tessaloquin $version - an FFGL 2 source plug-in" ] ||
+  fail "docs/Tessaloquin.txt begins \"$heading\", not with version $version"
+newest_change="$(sed -n 's/^## \([^ ]*\).*/\1/p' "$changelog" | head -n 1)"
+[ "$newest_change" = "$version" ] ||
+  fail "CHANGELOG.md's newest entry is \"$newest_change\", not version $version"
+
+epoch="${SOURCE_DATE_EPOCH:-$(git -C "$repository" log -1 --format=%ct 2>/dev/null || true)}"
+[[ "$epoch" =~ ^[0-9]+$ ]] || fail "set SOURCE_DATE_EPOCH (no git commit to date the entries by)"
+# A zip holds local times from 1980 in steps of 2 seconds: both archives say the same.
+(( epoch >= 315532800 )) || fail "SOURCE_DATE_EPOCH $epoch is before 1980, which a zip cannot hold"
+epoch=$(( epoch - epoch % 2 ))
+# MinGW's strip writes this time into the DLL's header instead of the present one.
+export SOURCE_DATE_EPOCH="$epoch" TZ=UTC0 LC_ALL=C
+
+mkdir -p "$out_dir"
+out_dir="$(cd "$out_dir" && pwd)"
+staging="$(mktemp -d "$out_dir/.pack.XXXXXX")"
+trap 'rm -rf "$staging"' EXIT
+umask 022
+
+# The performers' text with its changes: CHANGELOG.md without its title, the
+# Markdown headings and code marks dropped.
+performer_text() {
+  cat "$text_source"
+  printf '\n\nChanges\n-------\n\n'
+  sed -e '1{/^# /d}' "$changelog" | sed -e '1{/^$/d}' -e 's/^## //' -e 's/`//g'
+}
+
+# One of the tests' CMake checks; its message says what is wrong.
+check() {
+  cmake "$@" >/dev/null || fail "$(basename "${*: -1}") failed"
+}
+
+# The text beside the library in folder $1, described parameter by parameter.
+write_text() {
+  local text="$staging/$1/Tessaloquin.txt"
+  performer_text >"$text"
+  check -DTABLE="$repository/plugin/ParameterTable.h" -DTEXT="$text" \
+    -P "$repository/tests/CheckPerformerText.cmake"
+}
+
+# Fixed modes and times for a staged folder, then its entries in name order.
+settle() {
+  local folder="$1"
+  find "$staging/$folder" -type d -exec chmod 755 {} +
+  find "$staging/$folder" -type f -exec chmod 644 {} +
+  find "$staging/$folder" -exec touch -h -d "@$epoch" {} +
+  (cd "$staging" && find "$folder" | sort)
+}
+
+# Each archive is written under a temporary name, then renamed: whole or absent.
+move_into_place() {
+  mv -f "$1" "$2"
+  echo "pack-release: wrote $2"
+}
+
+if [ -n "$windows_library" ]; then
+  name="Tessaloquin-$version-win64"
+  mkdir "$staging/$name"
+  x86_64-w64-mingw32-strip --strip-unneeded -o "$staging/$name/Tessaloquin.dll" "$windows_library"
+  # What a host sees of the DLL: the two entry points, and system DLLs only.
+  check -DLIBRARY="$staging/$name/Tessaloquin.dll" -DOBJDUMP=x86_64-w64-mingw32-objdump \
+    -DALLOWED_IMPORTS=KERNEL32.dll,msvcrt.dll,OPENGL32.dll -P "$repository/tests/CheckExports.cmake"
+  check -DLIBRARY="$staging/$name/Tessaloquin.dll" -DWINDRES=x86_64-w64-mingw32-windres \
+    -DVERSION="$version" -DPRODUCT_NAME=Tessaloquin -P "$repository/tests/CheckVersionResource.cmake"
+  write_text "$name"
+  sed -i 's/$/\r/' "$staging/$name/Tessaloquin.txt"  # Windows line ends, for Notepad
+  mapfile -t entries < <(settle "$name")
+  archive="$out_dir/$name.zip"
+  rm -f "$staging/archive.zip"
+  (cd "$staging" && zip -q -X -9 "$staging/archive.zip" "${entries[@]}")
+  move_into_place "$staging/archive.zip" "$archive"
+fi
+
+if [ -n "$linux_library" ]; then
+  name="Tessaloquin-$version-linux-x86_64"
+  mkdir "$staging/$name"
+  strip --strip-unneeded -o "$staging/$name/Tessaloquin.so" "$linux_library"
+  check -DLIBRARY="$staging/$name/Tessaloquin.so" -P "$repository/tests/CheckExports.cmake"
+  write_text "$name"
+  # The text names every library the plug-in needs at run time.
+  while read -r needed; do
+    grep -qF "$needed" "$staging/$name/Tessaloquin.txt" ||
+      fail "Tessaloquin.so needs $needed, which docs/Tessaloquin.txt does not name"
+  done < <(readelf -d "$staging/$name/Tessaloquin.so" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')
+  settle "$name" >/dev/null
+  archive="$out_dir/$name.tar.gz"
+  tar --sort=name --format=gnu --owner=0 --group=0 --numeric-owner --mtime="@$epoch" \
+    -C "$staging" -cf - "$name" | gzip -n -9 >"$staging/archive.tar.gz"
+  move_into_place "$staging/archive.tar.gz" "$archive"
+fi
+

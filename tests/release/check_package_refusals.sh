@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# scripts/pack-release.sh refuses to pack when the versions disagree or the text
+# leaves out what the library needs: each case changes one thing in a copy of the
+# files the packing reads, and requires a non-zero exit, the message, and no archive.
+#   check_package_refusals.sh windows|linux LIBRARY WORK_DIR
+set -euo pipefail
+kind="$1" library="$2" work="$3"
+repository="$(cd "$(dirname "$0")/../.." && pwd)"
+rm -rf "$work"
+mkdir -p "$work"
+failures=0
+
+# A copy of what the packing reads: the script, the checks, the texts, the version.
+copy_repository() {
+  local copy="$1"
+  mkdir -p "$copy/scripts" "$copy/tests" "$copy/docs" "$copy/plugin"
+  cp "$repository/scripts/pack-release.sh" "$copy/scripts/"
+  cp "$repository"/tests/Check*.cmake "$copy/tests/"
+  cp "$repository/docs/Tessaloquin.txt" "$copy/docs/"
+  cp "$repository/plugin/ParameterTable.h" "$copy/plugin/"
+  cp "$repository/CMakeLists.txt" "$repository/CHANGELOG.md" "$copy/"
+}
+
+# refusal <name> <message> <shell command run in the copy, changing it>
+refusal() {
+  local name="$1" message="$2" change="$3"
+  local copy="$work/$name"
+  copy_repository "$copy"
+  (cd "$copy" && eval "$change")
+  local output status=0
+  output="$(cd "$copy" && SOURCE_DATE_EPOCH="${epoch:-1700000000}" \
+    bash scripts/pack-release.sh "--$kind" "$library" --out "$copy/dist" 2>&1)" || status=$?
+  if [ "$status" -eq 0 ]; then
+    echo "FAIL $name: packed, should have refused"; failures=$((failures + 1))
+  elif ! grep -qF -- "$message" <<<"$output"; then
+    echo "FAIL $name: no \"$message\" in:"; echo "$output"; failures=$((failures + 1))
+  elif [ -n "$(ls -A "$copy/dist" 2>/dev/null)" ]; then
+    echo "FAIL $name: left $(ls -A "$copy/dist") behind"; failures=$((failures + 1))
+  else
+    echo "ok   $name: $message"
+  fi
+}
+
+bump_version='sed -i "s/^project(Tessaloquin VERSION [0-9.]*/project(Tessaloquin VERSION 7.3/" CMakeLists.txt'
+bump_text='sed -i "1s/Tessaloquin [0-9.]* -/Tessaloquin 7.3 -/" docs/Tessaloquin.txt'
+bump_changes='sed -i "0,/^## [0-9.]*/s//## 7.3/" CHANGELOG.md'
+
+refusal text_heading_of_another_version "docs/Tessaloquin.txt begins \"KLYD Tessaloquin" "$bump_version"
+refusal changes_without_this_version "CHANGELOG.md's newest entry is" "$bump_version; $bump_text"
+refusal no_version "no version in CMakeLists.txt's project()" 'sed -i "s/^project(Tessaloquin VERSION/project(Tessaloquin/" CMakeLists.txt'
+refusal text_without_a_parameter 'has no row for "Travel"' 'sed -i "/^  Travel  /d" docs/Tessaloquin.txt'
+epoch=100 refusal date_before_1980 "before 1980, which a zip cannot hold" ":"
+if [ "$kind" = windows ]; then
+  # The library built with the project's version, the files saying another one.
+  refusal resource_of_another_version 'FileVersion is "' "$bump_version; $bump_text; $bump_changes"
+else
+  refusal text_without_glew "needs libGLEW.so.2.2, which docs/Tessaloquin.txt does not name" \
+    'sed -i "s/libGLEW\.so\.2\.2/GLEW/" docs/Tessaloquin.txt'
+fi
+exit $((failures > 0))
