@@ -65,7 +65,11 @@ PluginSession& TestContext::plugin() {
     step("loading " + runSettings.pluginPath);
     std::string error;
     auto library = host::PluginLibrary::load(runSettings.pluginPath, error);
-    if (!library) abort(error);
+    if (!library) {
+      // Every test needs the plug-in: the others would fail the same way.
+      writer.stopRun("the plug-in library could not be loaded");
+      abort(error);
+    }
     session = std::make_unique<PluginSession>(std::move(library), testFigures);
   }
   return *session;
