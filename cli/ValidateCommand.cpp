@@ -31,7 +31,7 @@ void listGlState() {
   for (const validator::HostStateScenario& scenario : validator::hostStateScenarios())
     std::printf("  %-24s %s\n", scenario.name, scenario.description);
   std::printf("GL state captured before and after each call:\n");
-  for (const std::string& name : host::glStateNames()) std::printf("  %s\n", name.c_str());
+  for (const std::string& name : validator::glStateNames()) std::printf("  %s\n", name.c_str());
 }
 
 // The allowed-changes file that documents the default plug-in, beside this tool.
