@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "../ffgl/FFGLFloatBits.h"
+#include "FFGLFloatBits.h"
 #include "FunctionCodes.h"
 #include "GlCallChecker.h"
 #include "GlObjectCensus.h"

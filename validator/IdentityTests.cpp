@@ -4,7 +4,7 @@
 #include <cstring>
 #include <set>
 
-#include "../ffgl/FFGLFloatBits.h"
+#include "FFGLFloatBits.h"
 #include "TestContext.h"
 #include "TestRegistry.h"
 #include "TextChecks.h"

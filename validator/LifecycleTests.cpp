@@ -2,7 +2,7 @@
 // ones, and every call with null handles, null records and unknown codes.
 #include <cstring>
 
-#include "../ffgl/FFGLFloatBits.h"
+#include "FFGLFloatBits.h"
 #include "FunctionCodes.h"
 #include "HostCalls.h"
 #include "TestContext.h"

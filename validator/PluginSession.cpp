@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <chrono>
 
-#include "../ffgl/FFGLFloatBits.h"
+#include "FFGLFloatBits.h"
 
 namespace validator {
 

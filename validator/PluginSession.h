@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "../ffgl/FFGLTypes.h"
+#include "FFGLTypes.h"
 #include "Figures.h"
 #include "PluginLibrary.h"
 

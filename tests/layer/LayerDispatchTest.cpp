@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "../../ffgl/FFGLFloatBits.h"
+#include "FFGLFloatBits.h"
 #include "DynamicLibrary.h"
 #include "EnvironmentVariable.h"
 #include "PluginLibrary.h"
