@@ -50,7 +50,7 @@ void TestContext::ensureGl() {
   // uniforms change, which the memory check would lay at the plug-in's door:
   // let it draw on this thread unless the caller chose otherwise. Other
   // drivers ignore the variable. On Windows the launcher sets it for the
-  // child's start (see ProcessTestLauncherWindows.cpp).
+  // child's start (see harness/TestLauncherWindows.cpp).
 #ifndef _WIN32
   ::setenv("LP_NUM_THREADS", "0", 0);
 #endif
