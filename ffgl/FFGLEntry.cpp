@@ -30,6 +30,7 @@ CFFGLPlugin* createObject() {
       return nullptr;
     }
   } catch (...) {
+    delete object;  // null, unless the factory threw after handing it over
     return nullptr;
   }
   return object;
