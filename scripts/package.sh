@@ -28,8 +28,8 @@ x86_64-w64-mingw32-strip --strip-unneeded -o "$staging/$windows_name/Tessaloquin
 strip --strip-unneeded -o "$staging/$linux_name/Tessaloquin.so" build-release/Tessaloquin.so
 # What a host sees of the DLL: the two entry points, and system DLLs only.
 cmake -DLIBRARY="$staging/$windows_name/Tessaloquin.dll" -DOBJDUMP=x86_64-w64-mingw32-objdump \
-  -DALLOWED_IMPORTS=KERNEL32.dll,msvcrt.dll,OPENGL32.dll -P tests/CheckExports.cmake
-cmake -DLIBRARY="$staging/$linux_name/Tessaloquin.so" -P tests/CheckExports.cmake
+  -DALLOWED_IMPORTS=KERNEL32.dll,msvcrt.dll,OPENGL32.dll -P cmake/CheckExports.cmake
+cmake -DLIBRARY="$staging/$linux_name/Tessaloquin.so" -P cmake/CheckExports.cmake
 
 sed 's/$/\r/' docs/Tessaloquin.txt >"$staging/$windows_name/Tessaloquin.txt"
 cp docs/Tessaloquin.txt "$staging/$linux_name/Tessaloquin.txt"
