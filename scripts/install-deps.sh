@@ -16,4 +16,4 @@ packages=(
   ffmpeg libglfw3-dev libimgui-dev nlohmann-json3-dev libfreetype-dev fonts-dejavu-core
 )
 
-bash "$(dirname "$0")/apt-install-missing.sh" "${packages[@]}"
+bash "$(dirname "$0")/install-deps-apt.sh" "${packages[@]}"
