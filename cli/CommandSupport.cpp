@@ -3,24 +3,36 @@
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
+#include <filesystem>
 #include <map>
+#include <system_error>
 
-#include "DefaultPlugin.h"
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
-int reportFailure(const std::string& message, int status) {
-  std::fprintf(stderr, "tessaloquin: %s\n", message.c_str());
-  return status;
-}
+#ifndef TESSALOQUIN_PLUGIN_FILE
+#define TESSALOQUIN_PLUGIN_FILE "Tessaloquin.so"
+#endif
 
-std::string pluginPathOrDefault(const std::string& path) {
-  return path.empty() ? defaultPluginPath() : path;
-}
+namespace {
 
-std::string pluginDisplayName(const host::PluginLibrary& plugin) {
-  const FFPluginInfoRecord* info = plugin.info();
-  if (info == nullptr) return plugin.path();
-  const std::string name(info->name, sizeof info->name);
-  return name.substr(0, name.find('\0'));
+// Path of the running executable; empty when the system does not tell.
+std::filesystem::path executablePath() {
+#ifdef _WIN32
+  std::vector<wchar_t> buffer(MAX_PATH);
+  for (;;) {
+    const DWORD length = GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
+    if (length == 0) return {};
+    if (length < buffer.size()) return std::filesystem::path(buffer.data());
+    if (buffer.size() >= 32768) return {};  // longer than any Windows path
+    buffer.resize(buffer.size() * 2);
+  }
+#else
+  std::error_code error;
+  std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+  return error ? std::filesystem::path() : self;
+#endif
 }
 
 void addGlBackendOption(CLI::App& command, host::GlBackend& backend) {
@@ -31,6 +43,71 @@ void addGlBackendOption(CLI::App& command, host::GlBackend& backend) {
     backends[host::glBackendName(available)] = available;
     names += (names.empty() ? "" : ", ") + std::string(host::glBackendName(available));
   }
-  command.add_option("--gl", backend, "GL context backend: " + names)
-      ->transform(CLI::CheckedTransformer(backends, CLI::ignore_case));
+  // The name becomes the enumerator's number, which CLI11 then stores.
+  const CLI::Validator toBackend(
+      [backends, names](std::string& text) -> std::string {
+        const auto found = backends.find(CLI::detail::to_lower(text));
+        if (found == backends.end()) return "'" + text + "' is no GL backend of this platform; the backends are " + names;
+        text = std::to_string(static_cast<int>(found->second));
+        return {};
+      },
+      "");
+  command.add_option("--gl", backend, "GL context backend: " + names)->type_name("BACKEND")->transform(toBackend);
+}
+
+}  // namespace
+
+int reportFailure(const std::string& message, int status) {
+  std::string line = message;
+  for (size_t at = line.find('\n'); at != std::string::npos; at = line.find('\n', at))
+    line.replace(at, 1, at + 1 == line.size() ? "" : "; ");
+  std::fprintf(stderr, "tessaloquin: %s\n", line.c_str());
+  return status;
+}
+
+void addCommonOptions(CLI::App& command, CommonOptions& options, unsigned which) {
+  command.add_option("plugin", options.pluginPath,
+                     "Plug-in library (default: the one built beside this tool)");
+  if (which & settingOptions) {
+    command.add_option("--set", options.assignments,
+                       "NAME=VALUE, after the preset; NAME is a display name, loosely written, or a uniform name");
+    command.add_option("--preset", options.presetPath, "JSON file of name: value pairs, applied before --set");
+  }
+  if (which & statsOption) command.add_flag("--stats", options.stats, "Print instantiation and frame times");
+  if (which & glOption) addGlBackendOption(command, options.backend);
+}
+
+std::string defaultPluginPath() {
+  const std::filesystem::path self = executablePath();
+  if (self.empty()) return TESSALOQUIN_PLUGIN_FILE;
+  return (self.parent_path() / TESSALOQUIN_PLUGIN_FILE).string();
+}
+
+std::string pluginFileOf(const std::string& path) {
+  const std::string file = path.empty() ? defaultPluginPath() : path;
+  std::error_code error;
+  const auto status = std::filesystem::status(file, error);
+  if (std::filesystem::is_directory(status))
+    throw CommandFailure("cannot load " + file + ": it is a folder, not a plug-in library", usageStatus);
+  if (!std::filesystem::exists(status))
+    throw CommandFailure("cannot load " + file + ": there is no such file", usageStatus);
+  return file;
+}
+
+LoadedPlugin loadPluginWithSettings(const CommonOptions& options) {
+  std::string error;
+  auto library = host::PluginLibrary::load(pluginFileOf(options.pluginPath), error);
+  if (!library) throw CommandFailure(error);
+  LoadedPlugin plugin{std::move(library), ParameterNames({}, {}), {}};
+  plugin.names = ParameterNames::of(*plugin.library);
+  if (!collectSettings(plugin.names, options.presetPath, options.assignments, plugin.settings, error))
+    throw CommandFailure(error, usageStatus);
+  return plugin;
+}
+
+std::string pluginDisplayName(const host::PluginLibrary& plugin) {
+  const FFPluginInfoRecord* info = plugin.info();
+  if (info == nullptr) return plugin.path();
+  const std::string name(info->name, sizeof info->name);
+  return name.substr(0, name.find('\0'));
 }

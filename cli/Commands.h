@@ -1,4 +1,6 @@
-// The tool's subcommands. Each returns the process exit status.
+// The tool's subcommands: each adds itself to the command line with its
+// options, and runs with them. A run returns the exit status, or throws
+// CommandFailure (CommandSupport.h) when it cannot go on.
 #pragma once
 
 #include <cstdint>
@@ -6,18 +8,18 @@
 #include <string>
 #include <vector>
 
-#include "GlContext.h"
+#include "CommandSupport.h"
 
 namespace CLI {
 class App;
 }
 
 struct InfoOptions {
-  std::string pluginPath;
+  CommonOptions common;  // the plug-in only
 };
 
 struct ValidateOptions {
-  std::string pluginPath;
+  CommonOptions common;  // the plug-in and --gl
   int level = 5;
   std::optional<uint64_t> seed;
   int repeat = 1;
@@ -27,53 +29,41 @@ struct ValidateOptions {
   double timeoutSeconds = 0.0;
   std::vector<std::string> allowedChanges;
   std::vector<std::string> allowedChangeFiles;
-  host::GlBackend backend = host::GlBackend::Automatic;
   bool listTests = false;
   bool listGlState = false;
 };
 
 struct RenderOptions {
-  std::string pluginPath;
+  CommonOptions common;
   int width = 1280;
   int height = 720;
   long frames = 1;
   std::string range;
-  std::vector<std::string> assignments;
-  std::string presetPath;
   std::vector<std::string> sweeps;
   int supersample = 1;
   std::string outputPath;
   std::string floatPath;
   int framesPerSecond = 60;
-  bool stats = false;
   bool noSkip = false;
-  host::GlBackend backend = host::GlBackend::Automatic;
 };
 
 struct GalleryOptions {
-  std::string pluginPath;
+  CommonOptions common;
   int cellSize = 192;
   long frame = 90;
-  std::vector<std::string> assignments;
-  std::string presetPath;
   int supersample = 1;
   std::string fontPath;
   std::string outputPath = "gallery.png";
-  bool stats = false;
-  host::GlBackend backend = host::GlBackend::Automatic;
 };
 
 struct PreviewOptions {
-  std::string pluginPath;
+  CommonOptions common;  // no --gl: the window brings its own context
   int width = 1280;
   int height = 720;
-  std::vector<std::string> assignments;
-  std::string presetPath;
   std::string saveFolder = ".";
   long frames = 0;
   long saveAtFrame = 0;
   std::string screenshotPath;
-  bool stats = false;
 };
 
 struct CompareOptions {
@@ -82,12 +72,13 @@ struct CompareOptions {
   int tolerance = 0;
 };
 
-void addInfoCommand(CLI::App& app, InfoOptions& options, int& status);
-void addRenderCommand(CLI::App& app, RenderOptions& options, int& status);
-void addValidateCommand(CLI::App& app, ValidateOptions& options, int& status);
-void addGalleryCommand(CLI::App& app, GalleryOptions& options, int& status);
-void addPreviewCommand(CLI::App& app, PreviewOptions& options, int& status);
-void addCompareCommand(CLI::App& app, CompareOptions& options, int& status);
+// Each returns the subcommand it added, for its callback.
+CLI::App& addInfoCommand(CLI::App& app, InfoOptions& options);
+CLI::App& addRenderCommand(CLI::App& app, RenderOptions& options);
+CLI::App& addValidateCommand(CLI::App& app, ValidateOptions& options);
+CLI::App& addGalleryCommand(CLI::App& app, GalleryOptions& options);
+CLI::App& addPreviewCommand(CLI::App& app, PreviewOptions& options);
+CLI::App& addCompareCommand(CLI::App& app, CompareOptions& options);
 
 int runInfo(const InfoOptions& options);
 int runRender(const RenderOptions& options);

@@ -6,16 +6,16 @@
 #include <cstdlib>
 
 #include "Commands.h"
-#include "PngFile.h"
+#include "ImageFile.h"
 
-void addCompareCommand(CLI::App& app, CompareOptions& options, int& status) {
+CLI::App& addCompareCommand(CLI::App& app, CompareOptions& options) {
   CLI::App* command =
       app.add_subcommand("compare", "Compare two PNG pictures; fail when they differ by more than the tolerance");
   command->add_option("first", options.firstPath, "PNG file")->required();
   command->add_option("second", options.secondPath, "PNG file of the same size")->required();
   command->add_option("--tolerance", options.tolerance, "Largest allowed difference of one component, 0..255")
       ->check(CLI::Range(0, 255));
-  command->callback([&options, &status] { status = runCompare(options); });
+  return *command;
 }
 
 int runCompare(const CompareOptions& options) {
@@ -24,15 +24,13 @@ int runCompare(const CompareOptions& options) {
   int firstWidth = 0, firstHeight = 0, secondWidth = 0, secondHeight = 0;
   std::string error;
   if (!readPng(options.firstPath, first, firstWidth, firstHeight, error) ||
-      !readPng(options.secondPath, second, secondWidth, secondHeight, error)) {
-    std::fprintf(stderr, "tessaloquin: %s\n", error.c_str());
-    return 2;
-  }
-  if (firstWidth != secondWidth || firstHeight != secondHeight) {
-    std::fprintf(stderr, "tessaloquin: %s is %dx%d, %s is %dx%d\n", options.firstPath.c_str(), firstWidth,
-                 firstHeight, options.secondPath.c_str(), secondWidth, secondHeight);
-    return 2;
-  }
+      !readPng(options.secondPath, second, secondWidth, secondHeight, error))
+    throw CommandFailure(error, usageStatus);
+  if (firstWidth != secondWidth || firstHeight != secondHeight)
+    throw CommandFailure(options.firstPath + " is " + std::to_string(firstWidth) + "x" + std::to_string(firstHeight) +
+                             ", " + options.secondPath + " is " + std::to_string(secondWidth) + "x" +
+                             std::to_string(secondHeight),
+                         usageStatus);
 
   int largest = 0;
   size_t largestAt = 0;

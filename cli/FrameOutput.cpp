@@ -1,7 +1,6 @@
 #include "FrameOutput.h"
 
-#include "PfmFile.h"
-#include "PngFile.h"
+#include "ImageFile.h"
 #include "VideoEncoder.h"
 
 namespace {

@@ -1,23 +1,72 @@
 // `tessaloquin gallery`: one labelled sheet of what the plug-in can draw.
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "CommandSupport.h"
 #include "Commands.h"
 #include "ContactSheet.h"
 #include "FrameStats.h"
-#include "GalleryLayout.h"
+#include "ImageFile.h"
 #include "OffscreenRenderer.h"
 #include "OutputPaths.h"
-#include "ParameterSettings.h"
-#include "PngFile.h"
+#include "ParameterAssignments.h"
 #include "ProgressLine.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// What the contact sheet of this project's plug-in shows: every shape kind
+// filled and outlined, each palette, each mirror-fold level. Cells name their
+// parameters by display name and are resolved like --set.
+struct GalleryCell {
+  std::string label;
+  std::vector<std::pair<std::string, float>> values;  // display name, value
+};
+
+struct GalleryRow {
+  std::vector<GalleryCell> cells;
+};
+
+// In the order of the shader's kind index.
+const char* const kindNames[10] = {"circle", "box",   "triangle", "hexagon", "star",
+                                   "cross",  "ring",  "heart",    "rhombus", "moon"};
+
+// A value inside each step the shader cuts 0..1 into: kind k for int(v * 9.9) == k.
+float kindValue(int kind) { return 0.05f + 0.1f * static_cast<float>(kind); }
+
+std::vector<GalleryRow> tessaloquinGallery() {
+  std::vector<GalleryRow> rows(3);
+  for (int kind = 0; kind < 10; ++kind) {
+    rows[0].cells.push_back({std::string(kindNames[kind]) + " fill",
+                             {{"Shape Type", kindValue(kind)}, {"Fill/Stroke", 1.0f}}});
+    rows[1].cells.push_back({std::string(kindNames[kind]) + " stroke",
+                             {{"Shape Type", kindValue(kind)}, {"Fill/Stroke", 0.0f}}});
+  }
+  // The last row looks at all twenty shapes from further out: the palettes on
+  // filled hexagons, where the gradient shows, the folds on outlined ones.
+  const std::vector<std::pair<std::string, float>> wide = {
+      {"Shape Type", kindValue(3)}, {"Shape Count", 1.0f}, {"Zoom / Camera", 0.1f}};
+  const std::pair<const char*, float> palettes[3] = {{"manual", 0.1f}, {"gradient", 0.3f}, {"rainbow", 0.7f}};
+  for (const auto& [name, value] : palettes) {
+    GalleryCell cell{std::string(name) + " palette", wide};
+    cell.values.push_back({"Fill/Stroke", 1.0f});
+    cell.values.push_back({"Palette Mode", value});
+    rows[2].cells.push_back(cell);
+  }
+  for (int level = 0; level < 5; ++level) {
+    GalleryCell cell{"fold " + std::to_string(level), wide};
+    cell.values.push_back({"Mirror Mode", 0.1f + 0.2f * static_cast<float>(level)});
+    rows[2].cells.push_back(cell);
+  }
+  return rows;
+}
 
 // A cell of the layout with its place on the sheet and every value it is drawn with.
 struct PlacedCell {
@@ -89,64 +138,54 @@ bool drawCells(host::OffscreenRenderer& renderer, const std::vector<PlacedCell>&
 
 }  // namespace
 
-void addGalleryCommand(CLI::App& app, GalleryOptions& options, int& status) {
+CLI::App& addGalleryCommand(CLI::App& app, GalleryOptions& options) {
   CLI::App* command = app.add_subcommand(
       "gallery", "Render a labelled contact sheet: every shape kind filled and outlined, each "
-                 "palette, each mirror fold");
-  command->add_option("plugin", options.pluginPath, "Plug-in library (default: the one built beside this tool)");
+                 "palette, each mirror fold (--set and --preset apply to every cell, under its own values)");
+  addCommonOptions(*command, options.common, settingOptions | statsOption | glOption);
   command->add_option("--cell", options.cellSize, "Cell width and height in pixels")->check(CLI::Range(96, 1024));
   command->add_option("--frame", options.frame, "The frame every cell shows")->check(CLI::Range(1L, 100000000L));
-  command->add_option("--set", options.assignments, "NAME=VALUE for every cell, under the cell's own values");
-  command->add_option("--preset", options.presetPath, "JSON file of name: value pairs for every cell");
   command->add_option("--supersample", options.supersample, "Draw each cell K times larger and average down")
       ->check(CLI::Range(1, 8));
   command->add_option("--font", options.fontPath, "TrueType font for the labels (default " +
                                                       defaultFontPath() + ")");
   command->add_option("-o,--output", options.outputPath, "PNG file to write");
-  command->add_flag("--stats", options.stats, "Print instantiation and frame times");
-  addGlBackendOption(*command, options.backend);
-  command->callback([&options, &status] { status = runGallery(options); });
+  return *command;
 }
 
 int runGallery(const GalleryOptions& options) {
   std::string error;
   if (extensionOf(options.outputPath) != ".png")
-    return reportFailure("the gallery is written as .png, not '" + options.outputPath + "'", usageStatus);
-  if (!canWriteFileAt(options.outputPath, error)) return reportFailure(error, usageStatus);
+    throw CommandFailure("the gallery is written as .png, not '" + options.outputPath + "'", usageStatus);
+  if (!canWriteFileAt(options.outputPath, error)) throw CommandFailure(error, usageStatus);
   const int fontSize = std::max(11, options.cellSize / 12);
   auto font = FontFace::open(options.fontPath.empty() ? defaultFontPath() : options.fontPath, fontSize, error);
-  if (!font) return reportFailure(error);
+  if (!font) throw CommandFailure(error);
 
-  auto plugin = host::PluginLibrary::load(pluginPathOrDefault(options.pluginPath), error);
-  if (!plugin) return reportFailure(error);
-  const ParameterNames names = ParameterNames::of(*plugin);
-  std::vector<ParameterAssignment> base;
-  if (!collectSettings(names, options.presetPath, options.assignments, base, error))
-    return reportFailure(error, usageStatus);
+  const LoadedPlugin plugin = loadPluginWithSettings(options.common);
   const std::vector<GalleryRow> rows = tessaloquinGallery();
   std::vector<PlacedCell> cells;
-  if (!placeCells(rows, names, base, cells, error)) return reportFailure(error, usageStatus);
+  if (!placeCells(rows, plugin.names, plugin.settings, cells, error)) throw CommandFailure(error, usageStatus);
   size_t columns = 0;
   for (const GalleryRow& row : rows) columns = std::max(columns, row.cells.size());
 
-  auto context = host::createGlContext(options.backend, error);
-  if (!context) return reportFailure(error);
+  auto context = host::createGlContext(options.common.backend, error);
+  if (!context) throw CommandFailure(error);
   const host::OffscreenSettings offscreen{options.cellSize, options.cellSize, options.supersample,
                                           host::PixelFormat::Rgba8};
-  auto renderer = host::OffscreenRenderer::create(*plugin, offscreen, error);
-  if (!renderer) return reportFailure(error);
+  auto renderer = host::OffscreenRenderer::create(*plugin.library, offscreen, error);
+  if (!renderer) throw CommandFailure(error);
 
   ContactSheet sheet(static_cast<int>(columns), static_cast<int>(rows.size()), options.cellSize, *font);
-  sheet.setTitle(pluginDisplayName(*plugin) + "  -  frame " + std::to_string(options.frame));
+  sheet.setTitle(pluginDisplayName(*plugin.library) + "  -  frame " + std::to_string(options.frame));
   FrameStats stats;
-  if (!drawCells(*renderer, cells, options.frame, sheet, stats, error)) return reportFailure(error);
+  if (!drawCells(*renderer, cells, options.frame, sheet, stats, error)) throw CommandFailure(error);
 
   const Rgba8Image& image = sheet.image();
-  if (!writePng(options.outputPath, image.pixels, image.width, image.height, error))
-    return reportFailure(error);
+  if (!writePng(options.outputPath, image.pixels, image.width, image.height, error)) throw CommandFailure(error);
   std::printf("wrote %s (%dx%d, %zu cells, frame %ld)\n", options.outputPath.c_str(), image.width,
               image.height, cells.size(), options.frame);
-  if (options.stats) {
+  if (options.common.stats) {
     const std::string size = std::to_string(options.cellSize * options.supersample) + "x" +
                              std::to_string(options.cellSize * options.supersample);
     std::fputs(stats.report(size).c_str(), stdout);

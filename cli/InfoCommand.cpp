@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <string>
 
+#include "CommandSupport.h"
 #include "Commands.h"
-#include "DefaultPlugin.h"
 #include "LibraryFileVersion.h"
 #include "PluginLibrary.h"
 
@@ -19,25 +19,19 @@ std::string fixedText(const char* field, size_t size) {
 
 }  // namespace
 
-void addInfoCommand(CLI::App& app, InfoOptions& options, int& status) {
+CLI::App& addInfoCommand(CLI::App& app, InfoOptions& options) {
   CLI::App* command = app.add_subcommand("info", "Print a plug-in's identity, capabilities and parameters");
-  command->add_option("plugin", options.pluginPath, "Plug-in library (default: the one built beside this tool)");
-  command->callback([&options, &status] { status = runInfo(options); });
+  addCommonOptions(*command, options.common, 0);
+  return *command;
 }
 
 int runInfo(const InfoOptions& options) {
-  const std::string path = options.pluginPath.empty() ? defaultPluginPath() : options.pluginPath;
+  const std::string path = pluginFileOf(options.common.pluginPath);
   std::string error;
   auto plugin = host::PluginLibrary::load(path, error);
-  if (!plugin) {
-    std::fprintf(stderr, "tessaloquin: %s\n", error.c_str());
-    return 1;
-  }
+  if (!plugin) throw CommandFailure(error);
   const FFPluginInfoRecord* info = plugin->info();
-  if (info == nullptr) {
-    std::fprintf(stderr, "tessaloquin: %s answers no information record\n", path.c_str());
-    return 1;
-  }
+  if (info == nullptr) throw CommandFailure(path + " answers no information record");
   plugin->initialise();
 
   std::printf("Plug-in      %s\n", path.c_str());

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "../plugin/ParameterTable.h"
+#include "ParameterTable.h"
 
 namespace {
 

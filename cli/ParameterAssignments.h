@@ -1,5 +1,6 @@
 // NAME=VALUE assignments and NAME=FROM:TO sweeps from the command line,
-// resolved against a plug-in's parameters.
+// resolved against a plug-in's parameters, and the values a command starts
+// from: a preset, then --set assignments over it.
 #pragma once
 
 #include <cstdint>
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "ParameterNames.h"
+#include "PluginInstance.h"
 
 struct ParameterAssignment {
   uint32_t index;
@@ -38,3 +40,14 @@ bool parseFloat(const std::string& text, float& value);
 // One line on stderr when a value lies outside the range the plug-in reports:
 // the value is still sent (hosts may send any float), but it is likely a slip.
 void warnIfOutOfRange(const host::ParameterInfo& param, float value);
+
+// The preset's values (when `presetPath` is not empty) followed by each
+// "NAME=VALUE" of `assignments`, so later ones win. False and a one-line reason
+// in `error` for the first name, value or file that is wrong.
+bool collectSettings(const ParameterNames& names, const std::string& presetPath,
+                     const std::vector<std::string>& assignments,
+                     std::vector<ParameterAssignment>& settings, std::string& error);
+
+// Sends each value to the instance; false and a reason when the plug-in refuses one.
+bool applySettings(const host::PluginInstance& instance,
+                   const std::vector<ParameterAssignment>& settings, std::string& error);

@@ -6,7 +6,10 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <exception>
+#include <filesystem>
 #include <fstream>
+#include <system_error>
 
 namespace {
 
@@ -17,10 +20,22 @@ double shortestDecimal(float value) {
   return std::strtod(std::string(text, written.ptr).c_str(), nullptr);
 }
 
+// nlohmann's message without its "[json.exception.parse_error.101] " in front.
+std::string withoutExceptionId(const nlohmann::json::exception& exception) {
+  const std::string text = exception.what();
+  const size_t close = text.rfind("] ", text.find(' '));
+  return text.rfind("[json.exception.", 0) == 0 && close != std::string::npos ? text.substr(close + 2) : text;
+}
+
 }  // namespace
 
 bool loadPreset(const std::string& path, const ParameterNames& names,
                 std::vector<ParameterAssignment>& assignments, std::string& error) {
+  std::error_code statusError;
+  if (std::filesystem::is_directory(path, statusError)) {
+    error = "cannot read the preset " + path + ": it is a folder";
+    return false;
+  }
   std::ifstream file(path);
   if (!file) {
     error = "cannot read the preset " + path + ": " + std::strerror(errno);
@@ -30,7 +45,14 @@ bool loadPreset(const std::string& path, const ParameterNames& names,
   try {
     preset = nlohmann::json::parse(file);
   } catch (const nlohmann::json::parse_error& parseError) {
-    error = "the preset " + path + " is not JSON: " + parseError.what();
+    error = "the preset " + path + " is not JSON: " + withoutExceptionId(parseError);
+    return false;
+  } catch (const nlohmann::json::out_of_range& range) {
+    // A number beyond what a double holds, such as 1e400.
+    error = "in the preset " + path + ": " + withoutExceptionId(range) + "; a value must be a finite number";
+    return false;
+  } catch (const std::exception& readError) {
+    error = "cannot read the preset " + path + ": " + readError.what();
     return false;
   }
   if (!preset.is_object()) {

@@ -12,11 +12,11 @@
 #include "CommandSupport.h"
 #include "Commands.h"
 #include "FrameStats.h"
+#include "ImageFile.h"
 #include "OutputPaths.h"
+#include "ParameterAssignments.h"
 #include "ParameterPanel.h"
-#include "ParameterSettings.h"
 #include "PictureReadback.h"
-#include "PngFile.h"
 #include "PresetFile.h"
 #include "PreviewWindow.h"
 
@@ -81,115 +81,152 @@ bool saveSnapshot(const std::string& folder, const ParameterNames& names, const 
   return true;
 }
 
+// Checks, before the window opens, that what S and --screenshot write can be written.
+void checkPreviewOutputs(const PreviewOptions& options) {
+  std::error_code folderError;
+  if (!std::filesystem::is_directory(options.saveFolder, folderError))
+    throw CommandFailure("the save folder " + options.saveFolder + " does not exist", usageStatus);
+  if (options.screenshotPath.empty()) return;
+  if (extensionOf(options.screenshotPath) != ".png")
+    throw CommandFailure("the screenshot is written as .png, not '" + options.screenshotPath + "'", usageStatus);
+  std::string error;
+  if (!canWriteFileAt(options.screenshotPath, error)) throw CommandFailure(error, usageStatus);
+}
+
+// The preview from the first frame to the closing of the window: the keys,
+// the frames drawn live, saving, the panel and the screenshot.
+class LivePreview {
+ public:
+  LivePreview(const PreviewOptions& options, const LoadedPlugin& plugin, PreviewWindow& window)
+      : options(options), plugin(plugin), window(window) {
+    panel.pluginName = pluginDisplayName(*plugin.library);
+    window.setKeyHandler([this](int key) { handleKey(key); });
+  }
+  ~LivePreview() { window.setKeyHandler(nullptr); }
+  LivePreview(const LivePreview&) = delete;
+  LivePreview& operator=(const LivePreview&) = delete;
+
+  // Makes the instance at the window's size with the preset and --set values.
+  void start() {
+    std::string error;
+    window.framebufferSize(width, height);
+    if (!fitToWindow(*plugin.library, view, width, height, stats, error)) throw CommandFailure(error);
+    if (!applySettings(*view.instance, plugin.settings, error)) throw CommandFailure(error);
+  }
+
+  // Shows frames until the window is closed or --frames is reached; the exit status.
+  int runUntilClosed() {
+    for (;;) {
+      window.beginFrame();
+      window.framebufferSize(width, height);
+      if (width > 0 && height > 0) {
+        std::string error;
+        if (!fitToWindow(*plugin.library, view, width, height, stats, error)) throw CommandFailure(error);
+        if (!paused) drawFrame();
+        showPicture(*view.target);
+      }
+      saveWhenAsked();
+      panel.frame = view.frame;
+      panel.paused = paused;
+      drawParameterPanel(plugin.names, *view.instance, panel);
+      window.drawPanel();
+      const bool closing = window.closeRequested() || (options.frames > 0 && view.frame >= options.frames);
+      if (closing && !options.screenshotPath.empty()) writeScreenshot();
+      window.present();
+      if (closing) return status;
+    }
+  }
+
+  void printStats() const {
+    std::fputs(stats.report(std::to_string(width) + "x" + std::to_string(height)).c_str(), stdout);
+  }
+
+ private:
+  void handleKey(int key) {
+    if (key == GLFW_KEY_S) saveRequested = true;
+    if (key == GLFW_KEY_SPACE) paused = !paused;
+    if (key == GLFW_KEY_ESCAPE || key == GLFW_KEY_Q) window.requestClose();
+    if (key == GLFW_KEY_R) {
+      for (const host::ParameterInfo& param : plugin.names.parameters())
+        view.instance->setParameter(param.index, param.defaultValue);
+    }
+  }
+
+  // The next frame into the target, timed to its end.
+  void drawFrame() {
+    view.target->bind();
+    const Clock::time_point start = Clock::now();
+    if (view.instance->draw(view.target->framebuffer()) != FF_SUCCESS)
+      throw CommandFailure("the plug-in failed to draw frame " + std::to_string(view.frame + 1));
+    glFinish();
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    stats.addFrame(seconds);
+    panel.frameMilliseconds = seconds * 1e3;
+    ++view.frame;
+  }
+
+  // Saves after S or at --save-at; a failed save is said and the preview goes on.
+  void saveWhenAsked() {
+    if (options.saveAtFrame > 0 && view.frame == options.saveAtFrame && !paused) saveRequested = true;
+    if (!saveRequested || view.frame == 0) return;
+    saveRequested = false;
+    std::string error;
+    if (!saveSnapshot(options.saveFolder, plugin.names, view, panel.lastSaved, error)) {
+      reportFailure(error);
+      panel.lastSaved = "nothing: " + error;
+      status = failedStatus;
+    }
+  }
+
+  void writeScreenshot() {
+    const Rgba8Image shown = window.readBackBuffer();
+    std::string error;
+    if (!writePng(options.screenshotPath, shown.pixels, shown.width, shown.height, error))
+      throw CommandFailure(error);
+    std::printf("wrote %s (%dx%d, frame %ld)\n", options.screenshotPath.c_str(), shown.width, shown.height,
+                view.frame);
+  }
+
+  const PreviewOptions& options;
+  const LoadedPlugin& plugin;
+  PreviewWindow& window;
+  LiveView view;
+  FrameStats stats;
+  PanelStatus panel;
+  int width = 0;
+  int height = 0;
+  bool paused = false;
+  bool saveRequested = false;
+  int status = 0;
+};
+
 }  // namespace
 
-void addPreviewCommand(CLI::App& app, PreviewOptions& options, int& status) {
+CLI::App& addPreviewCommand(CLI::App& app, PreviewOptions& options) {
   CLI::App* command = app.add_subcommand(
       "preview", "Show a plug-in live in a window with a slider for every parameter");
-  command->add_option("plugin", options.pluginPath, "Plug-in library (default: the one built beside this tool)");
+  addCommonOptions(*command, options.common, settingOptions | statsOption);
   command->add_option("--width", options.width, "Window width")->check(CLI::Range(64, 16384));
   command->add_option("--height", options.height, "Window height")->check(CLI::Range(64, 16384));
-  command->add_option("--set", options.assignments, "NAME=VALUE to start from");
-  command->add_option("--preset", options.presetPath, "JSON file of name: value pairs to start from");
   command->add_option("--save-dir", options.saveFolder, "Where S saves the frame and the preset");
   command->add_option("--frames", options.frames, "Close after this many frames (0: when the window is closed)")
       ->check(CLI::Range(0L, 100000000L));
   command->add_option("--save-at", options.saveAtFrame, "Save as S does after this frame (for scripted runs)")
       ->check(CLI::Range(1L, 100000000L));
   command->add_option("--screenshot", options.screenshotPath, "Write the window, panel included, as PNG on closing");
-  command->add_flag("--stats", options.stats, "Print instantiation and frame times on closing");
-  command->callback([&options, &status] { status = runPreview(options); });
+  return *command;
 }
 
 int runPreview(const PreviewOptions& options) {
+  checkPreviewOutputs(options);
+  const LoadedPlugin plugin = loadPluginWithSettings(options.common);
   std::string error;
-  std::error_code folderError;
-  if (!std::filesystem::is_directory(options.saveFolder, folderError))
-    return reportFailure("the save folder " + options.saveFolder + " does not exist", usageStatus);
-  if (!options.screenshotPath.empty()) {
-    if (extensionOf(options.screenshotPath) != ".png")
-      return reportFailure("the screenshot is written as .png, not '" + options.screenshotPath + "'",
-                           usageStatus);
-    if (!canWriteFileAt(options.screenshotPath, error)) return reportFailure(error, usageStatus);
-  }
-  auto plugin = host::PluginLibrary::load(pluginPathOrDefault(options.pluginPath), error);
-  if (!plugin) return reportFailure(error);
-  const ParameterNames names = ParameterNames::of(*plugin);
-  std::vector<ParameterAssignment> settings;
-  if (!collectSettings(names, options.presetPath, options.assignments, settings, error))
-    return reportFailure(error, usageStatus);
-
-  const std::string name = pluginDisplayName(*plugin);
-  auto window = PreviewWindow::open(options.width, options.height, name + " - tessaloquin preview", error);
-  if (!window) return reportFailure(error);
-
-  FrameStats stats;
-  LiveView view;
-  int width = 0, height = 0;
-  window->framebufferSize(width, height);
-  if (!fitToWindow(*plugin, view, width, height, stats, error)) return reportFailure(error);
-  if (!applySettings(*view.instance, settings, error)) return reportFailure(error);
-
-  bool paused = false;
-  bool saveRequested = false;
-  int status = 0;
-  PanelStatus panel;
-  panel.pluginName = name;
-  window->setKeyHandler([&](int key) {
-    if (key == GLFW_KEY_S) saveRequested = true;
-    if (key == GLFW_KEY_SPACE) paused = !paused;
-    if (key == GLFW_KEY_ESCAPE || key == GLFW_KEY_Q) window->requestClose();
-    if (key == GLFW_KEY_R) {
-      for (const host::ParameterInfo& param : names.parameters())
-        view.instance->setParameter(param.index, param.defaultValue);
-    }
-  });
-
-  for (;;) {
-    window->beginFrame();
-    window->framebufferSize(width, height);
-    if (width > 0 && height > 0) {
-      if (!fitToWindow(*plugin, view, width, height, stats, error)) return reportFailure(error);
-      if (!paused) {
-        view.target->bind();
-        const Clock::time_point start = Clock::now();
-        if (view.instance->draw(view.target->framebuffer()) != FF_SUCCESS)
-          return reportFailure("the plug-in failed to draw frame " + std::to_string(view.frame + 1));
-        glFinish();
-        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-        stats.addFrame(seconds);
-        panel.frameMilliseconds = seconds * 1e3;
-        ++view.frame;
-      }
-      showPicture(*view.target);
-    }
-    if (options.saveAtFrame > 0 && view.frame == options.saveAtFrame && !paused) saveRequested = true;
-    if (saveRequested && view.frame > 0) {
-      saveRequested = false;
-      if (!saveSnapshot(options.saveFolder, names, view, panel.lastSaved, error)) {
-        reportFailure(error);
-        panel.lastSaved = "nothing: " + error;
-        status = failedStatus;
-      }
-    }
-    panel.frame = view.frame;
-    panel.paused = paused;
-    drawParameterPanel(names, *view.instance, panel);
-    window->drawPanel();
-
-    const bool closing = window->closeRequested() || (options.frames > 0 && view.frame >= options.frames);
-    if (closing && !options.screenshotPath.empty()) {
-      const Rgba8Image shown = window->readBackBuffer();
-      if (!writePng(options.screenshotPath, shown.pixels, shown.width, shown.height, error))
-        return reportFailure(error);
-      std::printf("wrote %s (%dx%d, frame %ld)\n", options.screenshotPath.c_str(), shown.width,
-                  shown.height, view.frame);
-    }
-    window->present();
-    if (closing) break;
-  }
-  if (options.stats) {
-    std::fputs(stats.report(std::to_string(width) + "x" + std::to_string(height)).c_str(), stdout);
-  }
+  auto window = PreviewWindow::open(options.width, options.height,
+                                    pluginDisplayName(*plugin.library) + " - tessaloquin preview", error);
+  if (!window) throw CommandFailure(error);
+  LivePreview preview(options, plugin, *window);
+  preview.start();
+  const int status = preview.runUntilClosed();
+  if (options.common.stats) preview.printStats();
   return status;
 }

@@ -6,7 +6,7 @@
 #include <backends/imgui_impl_glfw.h>
 #include <backends/imgui_impl_opengl3.h>
 
-#include "../ffgl/FFGLGlew.h"
+#include "FFGLGlew.h"
 #include "GlContext.h"
 #include "RenderTarget.h"
 

@@ -4,11 +4,10 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <map>
 #include <random>
 
+#include "CommandSupport.h"
 #include "Commands.h"
-#include "DefaultPlugin.h"
 #include "GlHostState.h"
 #include "GlStateCapture.h"
 #include "ReportJson.h"
@@ -22,8 +21,6 @@
 
 namespace {
 
-constexpr int usageError = 2;
-
 void listTests() {
   for (const validator::TestCase& test : validator::allTests())
     std::printf("%d  %-40s %s\n", test.level, test.name, test.summary);
@@ -34,7 +31,7 @@ void listGlState() {
   for (const validator::HostStateScenario& scenario : validator::hostStateScenarios())
     std::printf("  %-24s %s\n", scenario.name, scenario.description);
   std::printf("GL state captured before and after each call:\n");
-  for (const std::string& name : host::glStateNames()) std::printf("  %s\n", name.c_str());
+  for (const std::string& name : validator::glStateNames()) std::printf("  %s\n", name.c_str());
 }
 
 // The allowed-changes file that documents the default plug-in, beside this tool.
@@ -43,23 +40,18 @@ std::string defaultAllowedChangesPath() {
 }
 
 bool buildSettings(const ValidateOptions& options, validator::ValidatorSettings& settings, std::string& error) {
-  // Absolute, because dlopen looks for a bare file name on the library path, not here.
-  std::error_code noFile;
-  settings.pluginPath = std::filesystem::absolute(options.pluginPath.empty() ? defaultPluginPath() : options.pluginPath).string();
-  if (!std::filesystem::is_regular_file(settings.pluginPath, noFile)) {
-    error = "no plug-in library at " + settings.pluginPath;
-    return false;
-  }
+  // Absolute: every test process loads the same file, whatever its working folder.
+  settings.pluginPath = std::filesystem::absolute(pluginFileOf(options.common.pluginPath)).string();
   settings.level = options.level;
   settings.seed = options.seed ? *options.seed : std::random_device{}();
   settings.repeat = options.repeat;
   settings.quick = options.quick;
   if (options.timeoutSeconds > 0) settings.timeLimitSeconds = options.timeoutSeconds;
-  settings.backend = options.backend;
+  settings.backend = options.common.backend;
   settings.onlyTests = options.onlyTests;
 
   std::vector<std::string> files = options.allowedChangeFiles;
-  if (options.pluginPath.empty() && files.empty() && std::filesystem::exists(defaultAllowedChangesPath()))
+  if (options.common.pluginPath.empty() && files.empty() && std::filesystem::exists(defaultAllowedChangesPath()))
     files.push_back(defaultAllowedChangesPath());
   for (const std::string& file : files)
     if (!settings.allowedGlChanges.addFile(file, error)) return false;
@@ -70,10 +62,9 @@ bool buildSettings(const ValidateOptions& options, validator::ValidatorSettings&
 
 }  // namespace
 
-void addValidateCommand(CLI::App& app, ValidateOptions& options, int& status) {
+CLI::App& addValidateCommand(CLI::App& app, ValidateOptions& options) {
   CLI::App* command = app.add_subcommand("validate", "Validate an FFGL 2 plug-in: each test in its own process");
-  command->add_option("plugin", options.pluginPath,
-                      "Plug-in library (default: the one built beside this tool, with its documented GL changes)");
+  addCommonOptions(*command, options.common, glOption);
   command->add_option("--level", options.level, "Highest level to run: 1 identity, 2 lifecycle, 3 parameters, "
                                                 "4 GL hygiene, 5 stress")
       ->check(CLI::Range(validator::lowestLevel, validator::highestLevel));
@@ -88,15 +79,13 @@ void addValidateCommand(CLI::App& app, ValidateOptions& options, int& status) {
       ->check(CLI::PositiveNumber);
   command->add_option("--allow-gl-change", options.allowedChanges,
                       "SCENARIO:STATE change the plug-in documents (scenario * for all), e.g. zero-width-viewport:GL_VIEWPORT");
-  command->add_option("--allowed-gl-changes", options.allowedChangeFiles, "File of SCENARIO:STATE lines, # comments")
+  command->add_option("--allowed-gl-changes", options.allowedChangeFiles,
+                      "File of SCENARIO:STATE lines, # comments (default for the plug-in built beside this tool: "
+                      "the file of the changes it documents)")
       ->check(CLI::ExistingFile);
-  static const std::map<std::string, host::GlBackend> backends = {
-      {"auto", host::GlBackend::Automatic}, {"egl", host::GlBackend::Egl}, {"glx", host::GlBackend::Glx}};
-  command->add_option("--gl", options.backend, "GL context backend: auto, egl or glx")
-      ->transform(CLI::CheckedTransformer(backends, CLI::ignore_case));
   command->add_flag("--list", options.listTests, "List the tests and their levels, and run none");
   command->add_flag("--list-gl-state", options.listGlState, "List the scenarios and GL state names, and run none");
-  command->callback([&options, &status] { status = runValidate(options); });
+  return *command;
 }
 
 int runValidate(const ValidateOptions& options) {
@@ -108,10 +97,8 @@ int runValidate(const ValidateOptions& options) {
   validator::ValidatorSettings settings;
   std::string error;
   std::vector<const validator::TestCase*> tests;
-  if (!buildSettings(options, settings, error) || !validator::selectTests(settings, tests, error)) {
-    std::fprintf(stderr, "tessaloquin: %s\n", error.c_str());
-    return usageError;
-  }
+  if (!buildSettings(options, settings, error) || !validator::selectTests(settings, tests, error))
+    throw CommandFailure(error, usageStatus);
 
   std::fputs(validator::formatHeader(settings, tests.size()).c_str(), stdout);
   std::fflush(stdout);
@@ -122,10 +109,8 @@ int runValidate(const ValidateOptions& options) {
         std::fflush(stdout);
       });
   std::fputs(validator::formatFigureTable(report).c_str(), stdout);
-  if (!options.jsonPath.empty() && !validator::writeJsonReport(report, settings, options.jsonPath, error)) {
-    std::fprintf(stderr, "tessaloquin: %s\n", error.c_str());
-    return 1;
-  }
+  if (!options.jsonPath.empty() && !validator::writeJsonReport(report, settings, options.jsonPath, error))
+    throw CommandFailure(error);
   std::fputs(validator::formatSummary(report).c_str(), stdout);
   return report.allPassed() ? 0 : 1;
 }

@@ -1,14 +1,11 @@
-# Writes a C++ source that defines `const char* const ${SYMBOL}` holding the
-# text of ${INPUT}. Run as: cmake -DINPUT=... -DOUTPUT=... -DSYMBOL=... -P EmbedText.cmake
-file(READ "${INPUT}" text)
-set(delimiter "glsl_text")
-string(FIND "${text}" ")${delimiter}\"" clash)
-if(NOT clash EQUAL -1)
-  message(FATAL_ERROR "${INPUT} contains the raw-string delimiter ${delimiter}")
-endif()
-file(WRITE "${OUTPUT}.tmp"
-  "// Generated from ${INPUT}; edit that file instead.\n"
-  "extern const char* const ${SYMBOL};\n"
-  "const char* const ${SYMBOL} = R\"${delimiter}(${text})${delimiter}\";\n")
-file(COPY_FILE "${OUTPUT}.tmp" "${OUTPUT}" ONLY_IF_DIFFERENT)
-file(REMOVE "${OUTPUT}.tmp")
+# embed_text(<output .cpp> <input file> <symbol>): generates a source holding
+# the file as the text `const char* const <symbol>` (cmake/WriteTextSource.cmake).
+function(embed_text output input symbol)
+  add_custom_command(
+    OUTPUT "${output}"
+    COMMAND "${CMAKE_COMMAND}" -DINPUT=${input} -DOUTPUT=${output} -DSYMBOL=${symbol}
+            -P "${PROJECT_SOURCE_DIR}/cmake/WriteTextSource.cmake"
+    DEPENDS "${input}" "${PROJECT_SOURCE_DIR}/cmake/WriteTextSource.cmake"
+    COMMENT "Embedding ${input}"
+    VERBATIM)
+endfunction()

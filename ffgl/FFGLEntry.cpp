@@ -1,9 +1,7 @@
 // The two exported entry points, and the dispatch of host function codes onto
 // the registered plug-in's objects.
-#include <cstdio>
 #include <memory>
 #include <mutex>
-#include <new>
 
 #include "FFGLFloatBits.h"
 #include "FFGLGlew.h"
@@ -35,7 +33,6 @@ FFLogCallback hostLogCallback = nullptr;
 thread_local char parameterDisplayBuffer[16];
 
 constexpr FFMixed failure() { return FFMixed{FF_FAIL}; }
-constexpr FFMixed result(uint32_t value) { return FFMixed{value}; }
 
 // Makes one object through the factory; null when the factory fails or throws.
 CFFGLPlugin* createObject() {
@@ -48,6 +45,7 @@ CFFGLPlugin* createObject() {
       return nullptr;
     }
   } catch (...) {
+    delete object;  // null, unless the factory threw after handing it over
     return nullptr;
   }
   return object;
@@ -88,7 +86,7 @@ FFMixed parameterDefault(uint32_t index) {
 
 FFMixed parameterType(uint32_t index) {
   const auto info = parameterInfo();
-  return result(info ? info->GetParamType(index) : FF_FAIL);
+  return ffglMixedFromUInt(info ? info->GetParamType(index) : FF_FAIL);
 }
 
 FFResult parameterRange(FFGetRangeRecord* record) {
@@ -102,33 +100,40 @@ FFResult parameterRange(FFGetRangeRecord* record) {
 
 FFMixed capability(uint32_t code) {
   const auto info = parameterInfo();
-  return result(info ? info->GetPluginCaps(code) : FF_UNSUPPORTED);
+  return ffglMixedFromUInt(info ? info->GetPluginCaps(code) : FF_UNSUPPORTED);
+}
+
+// GLEW and the object's SetupGl; when either fails or SetupGl throws,
+// ReleaseGl, so that what SetupGl made before it stopped goes again.
+bool setUpGl(CFFGLPlugin& object, const FFViewportRecord* viewport) {
+  bool ready = false;
+  try {
+    ready = ffglInitialiseGlewOnce() && object.SetupGl(viewport) == FF_SUCCESS;
+  } catch (...) {
+    ready = false;
+  }
+  if (!ready) object.ReleaseGl();
+  return ready;
 }
 
 FFMixed instantiate(const FFViewportRecord* viewport) {
   if (viewport == nullptr) return failure();
   const auto info = parameterInfo();
   if (info == nullptr) return failure();
-  CFFGLPlugin* object = createObject();
-  if (object == nullptr) return failure();
+  // Owned until it is handed to the host: every failure, thrown or returned, deletes it.
+  std::unique_ptr<CFFGLPlugin> object(createObject());
+  if (!object) return failure();
 
   const uint32_t count = info->GetNumParams();
   for (uint32_t index = 0; index < count; ++index) {
     float value = 0.0f;
     info->GetParamDefault(index, value);
-    if (object->SetParameterValue(index, value) != FF_SUCCESS) {
-      delete object;
-      return failure();
-    }
+    if (object->SetParameterValue(index, value) != FF_SUCCESS) return failure();
   }
 
   object->SetViewport(*viewport);
-  if (!ffglInitialiseGlewOnce() || object->SetupGl(viewport) != FF_SUCCESS) {
-    object->ReleaseGl();
-    delete object;
-    return failure();
-  }
-  return ffglMixedFromPointer(object);
+  if (!setUpGl(*object, viewport)) return failure();
+  return ffglMixedFromPointer(object.release());
 }
 
 FFResult deinstantiate(CFFGLPlugin* object) {
@@ -171,11 +176,11 @@ bool dispatchGlobal(uint32_t code, FFMixed input, FFMixed& answer) {
       answer = info ? ffglMixedFromPointer(info->GetPluginExtendedInfo()) : failure();
       return true;
     case FF_INITIALISE_V2:
-      answer = result(initialise());
+      answer = ffglMixedFromUInt(initialise());
       return true;
     case FF_GET_NUM_PARAMETERS: {
       const auto params = parameterInfo();
-      answer = params ? result(params->GetNumParams()) : failure();
+      answer = params ? ffglMixedFromUInt(params->GetNumParams()) : failure();
       return true;
     }
     case FF_GET_PARAMETER_NAME:
@@ -188,10 +193,10 @@ bool dispatchGlobal(uint32_t code, FFMixed input, FFMixed& answer) {
       answer = parameterType(input.UIntValue);
       return true;
     case FF_GET_RANGE:
-      answer = result(parameterRange(static_cast<FFGetRangeRecord*>(input.PointerValue)));
+      answer = ffglMixedFromUInt(parameterRange(static_cast<FFGetRangeRecord*>(input.PointerValue)));
       return true;
     case FF_DEINITIALISE:
-      answer = result(deinitialise());
+      answer = ffglMixedFromUInt(deinitialise());
       return true;
     case FF_GET_PLUGIN_CAPS:
       answer = capability(input.UIntValue);
@@ -208,44 +213,44 @@ bool dispatchGlobal(uint32_t code, FFMixed input, FFMixed& answer) {
 FFMixed dispatchInstance(uint32_t code, FFMixed input, CFFGLPlugin* object) {
   switch (code) {
     case FF_SET_PARAMETER:
-      return result(setParameter(object, static_cast<const FFSetParameterRecord*>(input.PointerValue)));
+      return ffglMixedFromUInt(setParameter(object, static_cast<const FFSetParameterRecord*>(input.PointerValue)));
     case FF_GET_PARAMETER:
       return ffglMixedFromFloat(object->GetParameterValue(input.UIntValue));
     case FF_GET_PARAMETER_DISPLAY:
       return parameterDisplay(object, input.UIntValue);
     case FF_PROCESS_OPENGL:
-      return result(processOpenGl(object, static_cast<const FFProcessRecord*>(input.PointerValue)));
+      return ffglMixedFromUInt(processOpenGl(object, static_cast<const FFProcessRecord*>(input.PointerValue)));
     case FF_DEINSTANTIATE_GL:
-      return result(deinstantiate(object));
+      return ffglMixedFromUInt(deinstantiate(object));
     case FF_SET_TIME: {
       const auto* seconds = static_cast<const double*>(input.PointerValue);
       if (seconds == nullptr) return failure();
       object->SetHostTime(*seconds);
-      return result(FF_SUCCESS);
+      return ffglMixedFromUInt(FF_SUCCESS);
     }
     case FF_RESIZE: {
       const auto* viewport = static_cast<const FFViewportRecord*>(input.PointerValue);
       if (viewport == nullptr) return failure();
       object->SetViewport(*viewport);
-      return result(FF_SUCCESS);
+      return ffglMixedFromUInt(FF_SUCCESS);
     }
     case FF_SET_BEAT_INFO: {
       const auto* beat = static_cast<const FFBeatInfoRecord*>(input.PointerValue);
       if (beat == nullptr) return failure();
       object->SetBeatInfo(beat->bpm, beat->barPhase);
-      return result(FF_SUCCESS);
+      return ffglMixedFromUInt(FF_SUCCESS);
     }
     case FF_SET_HOST_INFO: {
       const auto* host = static_cast<const FFHostInfoRecord*>(input.PointerValue);
       if (host == nullptr) return failure();
       object->SetHostInfo(host->name, host->version);
-      return result(FF_SUCCESS);
+      return ffglMixedFromUInt(FF_SUCCESS);
     }
     case FF_SET_SAMPLE_RATE:
       object->SetSampleRate(input.UIntValue);
-      return result(FF_SUCCESS);
+      return ffglMixedFromUInt(FF_SUCCESS);
     case FF_GET_INPUT_STATUS:
-      return result(object->GetInputStatus(input.UIntValue));
+      return ffglMixedFromUInt(object->GetInputStatus(input.UIntValue));
     default:
       return failure();
   }

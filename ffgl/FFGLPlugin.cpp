@@ -15,8 +15,6 @@ float CFFGLPlugin::GetParameterValue(uint32_t) { return 0.0f; }
 
 FFResult CFFGLPlugin::RenderFrame(const FFProcessRecord*) { return FF_SUCCESS; }
 
-FFResult CFFGLPlugin::SetTextParameter(uint32_t, const char*) { return FF_FAIL; }
-
 uint32_t CFFGLPlugin::GetInputStatus(uint32_t inputIndex) {
   // Only a slot the plug-in declared exists; the base reads no input texture.
   return inputIndex < GetMaxInputs() ? FF_INPUT_NOT_IN_USE : FF_FAIL;

@@ -17,8 +17,6 @@ class CFFGLPlugin : public CFFGLPluginManager {
   virtual float GetParameterValue(uint32_t index);
   virtual FFResult RenderFrame(const FFProcessRecord* frame);
 
-  // Text parameters are not supported by the base.
-  virtual FFResult SetTextParameter(uint32_t index, const char* text);
   virtual uint32_t GetInputStatus(uint32_t inputIndex);
   // Around the first frame and de-instantiation; the base does nothing.
   virtual void OnFirstFrame();

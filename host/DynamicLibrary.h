@@ -8,6 +8,8 @@ namespace host {
 
 class DynamicLibrary {
  public:
+  // Opens the file at `path`, a relative one from the current folder; the
+  // loader is handed the full path, so it never searches for the library.
   // Null and a one-line reason in `error` when the library cannot be opened.
   static std::unique_ptr<DynamicLibrary> open(const std::string& path, std::string& error);
   ~DynamicLibrary();

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "../ffgl/FFGLGlew.h"
+#include "FFGLGlew.h"
 #include "GlPlatform.h"
 
 namespace host {

@@ -18,7 +18,6 @@ class GlContext {
  public:
   virtual ~GlContext() = default;
   virtual bool makeCurrent() = 0;
-  virtual void releaseCurrent() = 0;
   // The backend's name and what the driver says it is.
   virtual std::string description() const = 0;
 };
@@ -32,12 +31,12 @@ std::vector<GlBackend> availableGlBackends();
 // The backend that Automatic stands for here and now.
 GlBackend resolveGlBackend(GlBackend backend);
 
-// Names of all backends ("auto", "egl", "glx", "wgl"), available here or not.
 // Keeps the driver's libraries loaded for the rest of the process once a
 // context has loaded them: a context made later need not load them again, and
 // a leak checker at exit can still name the driver's code (and so suppress it).
 void pinGlDriverLibraries();
 
+// Names of all backends ("auto", "egl", "glx", "wgl"), available here or not.
 bool parseGlBackend(const std::string& text, GlBackend& backend);
 const char* glBackendName(GlBackend backend);
 

@@ -37,10 +37,6 @@ class EglContext final : public GlContext {
 
   bool makeCurrent() override { return eglMakeCurrent(display, surface, surface, context) == EGL_TRUE; }
 
-  void releaseCurrent() override {
-    eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
-  }
-
   std::string description() const override {
     const char* vendor = eglQueryString(display, EGL_VENDOR);
     return std::string("egl (") + (vendor ? vendor : "unknown vendor") + ")";

@@ -49,7 +49,6 @@ class GlxContext final : public GlContext {
     return glXMakeContextCurrent(display, pbuffer, pbuffer, context) == True;
   }
 
-  void releaseCurrent() override { glXMakeContextCurrent(display, None, None, nullptr); }
 
   std::string description() const override {
     const char* vendor = glXGetClientString(display, GLX_VENDOR);

@@ -83,7 +83,6 @@ class WglContext final : public GlContext {
 
   bool makeCurrent() override { return wglMakeCurrent(window->dc(), context.get()) == TRUE; }
 
-  void releaseCurrent() override { wglMakeCurrent(nullptr, nullptr); }
 
   std::string description() const override {
     auto text = [](GLenum name) {

@@ -1,6 +1,6 @@
 #include "PluginInstance.h"
 
-#include "../ffgl/FFGLFloatBits.h"
+#include "FFGLFloatBits.h"
 
 namespace host {
 

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "../ffgl/FFGLTypes.h"
+#include "FFGLTypes.h"
 #include "PluginLibrary.h"
 
 namespace host {

@@ -1,6 +1,6 @@
 #include "PluginLibrary.h"
 
-#include "../ffgl/FFGLFloatBits.h"
+#include "FFGLFloatBits.h"
 
 namespace host {
 

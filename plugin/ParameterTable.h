@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "../ffgl/FFGLTypes.h"
+#include "FFGLTypes.h"
 
 struct ParameterDescription {
   const char* displayName;

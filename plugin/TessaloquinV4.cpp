@@ -3,7 +3,7 @@
 
 #include <new>
 
-#include "../ffgl/FFGLPluginInfo.h"
+#include "FFGLPluginInfo.h"
 #include "ParameterTable.h"
 #include "PluginIdentity.h"
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "../ffgl/FFGLPlugin.h"
+#include "FFGLPlugin.h"
 
 class TessaloquinV4 : public CFFGLPlugin {
  public:

@@ -1,7 +1,7 @@
 // GL objects of an instance and the per-frame draw.
 #include <GL/glew.h>
 
-#include "../ffgl/FFGLGlew.h"
+#include "FFGLGlew.h"
 #include "ParameterTable.h"
 #include "ShaderSources.h"
 #include "TessaloquinV4.h"

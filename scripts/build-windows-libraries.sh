@@ -44,7 +44,7 @@ compile_static() {
 }
 
 if [ ! -f "$prefix/lib/libglew32.a" ]; then
-  bash scripts/fetch-debian-source.sh glew "$deps_dir"
+  bash scripts/build-windows-libraries-fetch.sh glew "$deps_dir"
   glew="$deps_dir/glew/src"
   compile_static "$prefix/lib/libglew32.a" "$deps_dir/glew/objects" \
     -O2 -w -DGLEW_STATIC -DGLEW_NO_GLU -I"$glew/include" -- "$glew/src/glew.c"
@@ -53,7 +53,7 @@ if [ ! -f "$prefix/lib/libglew32.a" ]; then
 fi
 
 if [ ! -f "$prefix/lib/libpng16.a" ]; then
-  bash scripts/fetch-debian-source.sh libpng1.6 "$deps_dir"
+  bash scripts/build-windows-libraries-fetch.sh libpng1.6 "$deps_dir"
   png="$deps_dir/libpng1.6/src"
   cp "$png/scripts/pnglibconf.h.prebuilt" "$png/pnglibconf.h"
   png_sources=()
@@ -73,7 +73,7 @@ fi
 cmake_static() {
   local package="$1"
   shift
-  bash scripts/fetch-debian-source.sh "$package" "$deps_dir"
+  bash scripts/build-windows-libraries-fetch.sh "$package" "$deps_dir"
   cmake -S "$deps_dir/$package/src" -B "$deps_dir/$package/build" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
     -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" -DBUILD_SHARED_LIBS=OFF \
     -DCMAKE_C_FLAGS=-w -DCMAKE_CXX_FLAGS=-w "$@" >/dev/null
@@ -95,7 +95,7 @@ if [ ! -f "$prefix/lib/libglfw3.a" ]; then
 fi
 
 if [ ! -f "$prefix/lib/libimgui.a" ]; then
-  bash scripts/fetch-debian-source.sh imgui "$deps_dir"
+  bash scripts/build-windows-libraries-fetch.sh imgui "$deps_dir"
   imgui="$deps_dir/imgui/src"
   compile_static "$prefix/lib/libimgui.a" "$deps_dir/imgui/objects" \
     -O2 -w -I"$imgui" -I"$prefix/include" -- \

@@ -10,10 +10,10 @@ packages=(
   libpng-dev libcli11-dev
   libgtest-dev googletest
   valgrind
-  clang libclang-rt-dev
+  clang libclang-rt-dev clang-format
   glslang-tools
   xvfb xauth x11-utils
   ffmpeg libglfw3-dev libimgui-dev nlohmann-json3-dev libfreetype-dev fonts-dejavu-core
 )
 
-bash "$(dirname "$0")/apt-install-missing.sh" "${packages[@]}"
+bash "$(dirname "$0")/install-deps-apt.sh" "${packages[@]}"

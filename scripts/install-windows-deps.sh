@@ -18,4 +18,4 @@ packages=(
   apt-utils ca-certificates dpkg-dev xz-utils zip unzip
 )
 
-bash scripts/apt-install-missing.sh "${packages[@]}"
+bash scripts/install-deps-apt.sh "${packages[@]}"

@@ -103,7 +103,7 @@ if [ -n "$windows_library" ]; then
   x86_64-w64-mingw32-strip --strip-unneeded -o "$staging/$name/Tessaloquin.dll" "$windows_library"
   # What a host sees of the DLL: the two entry points, and system DLLs only.
   check -DLIBRARY="$staging/$name/Tessaloquin.dll" -DOBJDUMP=x86_64-w64-mingw32-objdump \
-    -DALLOWED_IMPORTS=KERNEL32.dll,msvcrt.dll,OPENGL32.dll -P "$repository/tests/CheckExports.cmake"
+    -DALLOWED_IMPORTS=KERNEL32.dll,msvcrt.dll,OPENGL32.dll -P "$repository/cmake/CheckExports.cmake"
   check -DLIBRARY="$staging/$name/Tessaloquin.dll" -DWINDRES=x86_64-w64-mingw32-windres \
     -DVERSION="$version" -DPRODUCT_NAME=Tessaloquin -P "$repository/tests/CheckVersionResource.cmake"
   write_text "$name"
@@ -119,7 +119,7 @@ if [ -n "$linux_library" ]; then
   name="Tessaloquin-$version-linux-x86_64"
   mkdir "$staging/$name"
   strip --strip-unneeded -o "$staging/$name/Tessaloquin.so" "$linux_library"
-  check -DLIBRARY="$staging/$name/Tessaloquin.so" -P "$repository/tests/CheckExports.cmake"
+  check -DLIBRARY="$staging/$name/Tessaloquin.so" -P "$repository/cmake/CheckExports.cmake"
   write_text "$name"
   # The text names every library the plug-in needs at run time.
   while read -r needed; do

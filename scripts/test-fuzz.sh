@@ -1,18 +1,19 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer target for plugMain with clang (address and undefined
-# behaviour sanitizers) into build-fuzz/ and fuzzes for a bounded time,
+# behaviour sanitizers) into build-fuzz/ (or $FUZZ_BUILD_DIR) and fuzzes for a bounded time,
 # starting from the small corpus in tests/fuzz/corpus/ (which it leaves as it
 # is: new inputs go to a scratch directory). FUZZ_SECONDS sets the time
 # (default 60). Prints how long it took.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-build_dir="${BUILD_DIR:-build-fuzz}"
+build_dir="${FUZZ_BUILD_DIR:-build-fuzz}"
 seconds="${FUZZ_SECONDS:-60}"
 started=$SECONDS
 
 CC=clang CXX=clang++ cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DTESSALOQUIN_BUILD_TESTS=OFF -DTESSALOQUIN_BUILD_TOOLS=OFF -DTESSALOQUIN_BUILD_FUZZER=ON \
-  -DTESSALOQUIN_SANITIZERS=fuzzer-no-link,address,undefined >/dev/null
+  -DTESSALOQUIN_SANITIZERS=fuzzer-no-link,address,undefined -DTESSALOQUIN_WERROR="${TESSALOQUIN_WERROR:-OFF}" \
+  >/dev/null
 cmake --build "$build_dir" -j "$(nproc)" --target plugmain_fuzzer
 echo "fuzzer build: $((SECONDS - started)) s"
 

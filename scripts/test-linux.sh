@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds the Linux targets and runs their test suite.
+# Builds the Linux targets (scripts/build.sh, into build/ or $BUILD_DIR) and
+# runs their test suite.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/build.sh

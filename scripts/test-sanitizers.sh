@@ -1,15 +1,16 @@
 #!/usr/bin/env bash
 # Builds everything with AddressSanitizer and UndefinedBehaviorSanitizer into
-# build-asan/ (or $BUILD_DIR) and runs the whole test suite there. The GL
+# build-asan/ (or $SANITIZER_BUILD_DIR) and runs the whole test suite there. The GL
 # driver's own leaks and reports are suppressed by files that name only
 # driver libraries (scripts/sanitizers/). Prints how long it took.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-build_dir="${BUILD_DIR:-build-asan}"
+build_dir="${SANITIZER_BUILD_DIR:-build-asan}"
 suppressions="$PWD/scripts/sanitizers"
 started=$SECONDS
 
-cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSALOQUIN_SANITIZERS=address,undefined >/dev/null
+cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSALOQUIN_SANITIZERS=address,undefined \
+  -DTESSALOQUIN_WERROR="${TESSALOQUIN_WERROR:-OFF}" >/dev/null
 cmake --build "$build_dir" -j "$(nproc)"
 echo "sanitizer build: $((SECONDS - started)) s"
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Validates the Tessaloquin plug-in at the strictest level with the tool, then
-# once more under valgrind memcheck. Expects the build of test-linux.sh in
-# build/ (or $BUILD_DIR). Prints how long each part took.
+# once more under valgrind memcheck. Uses the build of scripts/build.sh in
+# build/ (or $BUILD_DIR), building it when it is not there. Prints how long each part took.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build_dir="${BUILD_DIR:-build}"

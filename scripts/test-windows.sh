@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Installs what the Windows targets need, cross-builds them, and runs their
-# test suite under wine, with the Linux and Windows tools' pictures compared.
-# Says how long each part took. Exits non-zero when anything fails.
+# Installs what the Windows targets need, cross-builds them
+# (scripts/build-windows.sh, which builds the static libraries first), and runs
+# their test suite under wine (scripts/test-windows-under-wine.sh), with the
+# Linux and Windows tools' pictures compared. Says how long each part took.
+# Exits non-zero when anything fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -14,7 +16,6 @@ timed() {
 }
 
 timed "install (Debian packages)" bash scripts/install-windows-deps.sh
-timed "static libraries from Debian sources" bash scripts/build-windows-libraries.sh
 timed "Linux tool for the picture comparison" bash scripts/build.sh
-timed "Windows build" bash scripts/build-windows.sh
-timed "Windows tests under wine" bash scripts/with-display.sh bash scripts/run-windows-tests.sh
+timed "Windows build (static libraries, then the project)" bash scripts/build-windows.sh
+timed "Windows tests under wine" bash scripts/with-display.sh bash scripts/test-windows-under-wine.sh

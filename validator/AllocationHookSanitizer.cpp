@@ -1,6 +1,5 @@
 // The heap hook of a sanitizer build: the sanitizer owns malloc, and calls
 // this hook for every block it hands out.
-#include <atomic>
 #include <cstddef>
 #include <cstdlib>
 
@@ -10,10 +9,11 @@ extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*onMalloc)(const 
                                                          void (*onFree)(const volatile void*));
 
 namespace {
-std::atomic<bool> sawAllocation{false};
+// Per thread, as in AllocationHookMalloc.cpp: no cache line shared by every allocation.
+thread_local bool sawAllocation = false;
 
 void onMalloc(const volatile void*, size_t) {
-  sawAllocation.store(true, std::memory_order_relaxed);
+  sawAllocation = true;
   validator::noteAllocation();
 }
 
@@ -32,6 +32,6 @@ bool allocationHookIsLive() {
   sawAllocation = false;
   void* block = allocate(24);
   std::free(block);
-  return sawAllocation.load();
+  return sawAllocation;
 }
 }  // namespace validator

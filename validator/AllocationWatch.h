@@ -1,5 +1,5 @@
 // Counts heap allocations made while armed and tells the plug-in's own from
-// the GL driver's. What follows is the Linux watch (AllocationWatch.cpp);
+// the GL driver's. What follows is the Linux watch (AllocationWatchLinux.cpp);
 // the Windows one (AllocationWatchWindows.cpp) counts the plug-in's only.
 //
 // How: every allocation in the process passes a hook (the validator replaces

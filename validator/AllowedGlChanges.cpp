@@ -32,7 +32,7 @@ bool AllowedGlChanges::add(const std::string& entry, std::string& error) {
     for (const HostStateScenario& known : hostStateScenarios()) error += " " + std::string(known.name);
     return false;
   }
-  if (!host::isKnownGlStateName(state)) {
+  if (!isKnownGlStateName(state)) {
     error = "unknown GL state '" + state + "' in '" + text + "' (see tessaloquin validate --list-gl-state)";
     return false;
   }

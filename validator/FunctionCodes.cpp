@@ -65,6 +65,4 @@ std::string describeCall(uint32_t functionCode) {
   return "plugMain(" + std::to_string(functionCode) + ", " + (name ? name : "unknown code") + ")";
 }
 
-bool isKnownFunctionCode(uint32_t functionCode) { return nameOf(functionCode) != nullptr; }
-
 }  // namespace validator

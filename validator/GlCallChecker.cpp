@@ -33,18 +33,18 @@ GlCallChecker::GlCallChecker(TestContext& context, const HostStateScenario& scen
 void GlCallChecker::run(const std::string& label, const std::function<void()>& call) {
   applyHostState(scenario, target);
   takeGlErrors();  // the validator's own, if any: not the plug-in's
-  const host::GlStateSnapshot before = host::GlStateSnapshot::capture();
+  const GlStateSnapshot before = GlStateSnapshot::capture();
   context.step(label + " in scenario '" + scenario.name + "'");
   call();
   const std::vector<GLenum> left = takeGlErrors();
-  const host::GlStateSnapshot after = host::GlStateSnapshot::capture();
+  const GlStateSnapshot after = GlStateSnapshot::capture();
 
   for (GLenum error : left) {
-    Finding& finding = errors[host::glEnumName(error)];
+    Finding& finding = errors[glEnumName(error)];
     if (finding.calls++ == 0) finding.firstCall = label;
     context.figures().add(Figure::GlErrors, 1);
   }
-  for (const host::GlStateChange& change : before.changesTo(after)) {
+  for (const GlStateChange& change : before.changesTo(after)) {
     const bool allowed = context.settings().allowedGlChanges.allows(scenario.name, change.name);
     Finding& finding = (allowed ? allowedChanges : changes)[change.name];
     if (finding.calls++ == 0) {

@@ -15,7 +15,7 @@ void unbindTextures() {
                                    GL_TEXTURE_2D_MULTISAMPLE_ARRAY};
   GLint unitLimit = 0;
   glGetIntegerv(GL_MAX_COMBINED_TEXTURE_IMAGE_UNITS, &unitLimit);
-  for (int unit = 0; unit < host::capturedTextureUnits && unit < unitLimit; ++unit) {
+  for (int unit = 0; unit < capturedTextureUnits && unit < unitLimit; ++unit) {
     glActiveTexture(static_cast<GLenum>(GL_TEXTURE0 + unit));
     for (GLenum target : targets) glBindTexture(target, 0);
     if (GLEW_VERSION_4_0) glBindTexture(GL_TEXTURE_CUBE_MAP_ARRAY, 0);

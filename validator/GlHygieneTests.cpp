@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "../ffgl/FFGLFloatBits.h"
+#include "FFGLFloatBits.h"
 #include "FunctionCodes.h"
 #include "GlCallChecker.h"
 #include "GlObjectCensus.h"
@@ -30,8 +30,8 @@ void checkScenario(TestContext& context, const char* scenarioName) {
   checker.run(describeCall(FF_INSTANTIATE_GL), [&] { instance = plugin.instantiate(viewportOf(*frame)); });
   context.require(instance != nullptr, describeCall(FF_INSTANTIATE_GL) + " answers FF_FAIL: no instance");
   const FFHostInfoRecord hostInfo{"tessaloquin validate", "1.0"};
-  checker.run(describeCall(FF_SET_HOST_INFO), [&] { plugin.callPointer(FF_SET_HOST_INFO, &hostInfo, instance); });
-  checker.run(describeCall(FF_SET_SAMPLE_RATE), [&] { plugin.callUInt(FF_SET_SAMPLE_RATE, 48000, instance); });
+  checker.run(describeCall(FF_SET_HOST_INFO), [&] { plugin.library().callWithPointer(FF_SET_HOST_INFO, &hostInfo, instance); });
+  checker.run(describeCall(FF_SET_SAMPLE_RATE), [&] { plugin.library().call(FF_SET_SAMPLE_RATE, 48000, instance); });
 
   for (int frameNumber = 1; frameNumber <= 4; ++frameNumber) {
     const std::string which = " before frame " + std::to_string(frameNumber);
@@ -43,7 +43,7 @@ void checkScenario(TestContext& context, const char* scenarioName) {
     }
     checker.run(describeCall(FF_SET_TIME) + which, [&] { plugin.setTime(instance, frameNumber / 60.0); });
     const FFBeatInfoRecord beat{128.0f, 0.25f * static_cast<float>(frameNumber % 4)};
-    checker.run(describeCall(FF_SET_BEAT_INFO) + which, [&] { plugin.callPointer(FF_SET_BEAT_INFO, &beat, instance); });
+    checker.run(describeCall(FF_SET_BEAT_INFO) + which, [&] { plugin.library().callWithPointer(FF_SET_BEAT_INFO, &beat, instance); });
     FFResult drawn = FF_FAIL;
     checker.run(describeCall(FF_PROCESS_OPENGL) + " frame " + std::to_string(frameNumber),
                 [&] { drawn = plugin.draw(instance, frame->record()); });
@@ -53,10 +53,10 @@ void checkScenario(TestContext& context, const char* scenarioName) {
     checker.run(describeCall(FF_GET_PARAMETER) + " of parameter " + std::to_string(param.index),
                 [&] { plugin.parameterBits(instance, param.index); });
     checker.run(describeCall(FF_GET_PARAMETER_DISPLAY) + " of parameter " + std::to_string(param.index),
-                [&] { plugin.callUInt(FF_GET_PARAMETER_DISPLAY, param.index, instance); });
+                [&] { plugin.library().call(FF_GET_PARAMETER_DISPLAY, param.index, instance); });
   }
   const FFViewportRecord resized{0, 0, 16, 9};
-  checker.run(describeCall(FF_RESIZE), [&] { plugin.callPointer(FF_RESIZE, &resized, instance); });
+  checker.run(describeCall(FF_RESIZE), [&] { plugin.library().callWithPointer(FF_RESIZE, &resized, instance); });
   checker.run(describeCall(FF_PROCESS_OPENGL) + " after a resize", [&] { plugin.draw(instance, frame->record()); });
   checker.run(describeCall(FF_DEINSTANTIATE_GL), [&] { plugin.deinstantiate(instance); });
   checker.report();

@@ -83,8 +83,6 @@ long countLive(const KindQueries& kind, GLuint probeName) {
 
 }  // namespace
 
-const char* glObjectKindName(GlObjectKind kind) { return kinds[static_cast<size_t>(kind)].name; }
-
 GlObjectCensus GlObjectCensus::take() {
   GlObjectCensus census;
   for (const KindQueries& kind : kinds) {
@@ -92,12 +90,6 @@ GlObjectCensus GlObjectCensus::take() {
     census.live[static_cast<size_t>(kind.kind)] = countLive(kind, probeName);
   }
   return census;
-}
-
-long GlObjectCensus::total() const {
-  long sum = 0;
-  for (long count : live) sum += count;
-  return sum;
 }
 
 long GlObjectCensus::increaseTo(const GlObjectCensus& later) const {

@@ -23,8 +23,6 @@ enum class GlObjectKind {
 };
 constexpr size_t glObjectKindCount = static_cast<size_t>(GlObjectKind::TransformFeedback) + 1;
 
-const char* glObjectKindName(GlObjectKind kind);
-
 struct GlObjectCensus {
   std::array<long, glObjectKindCount> live{};
 
@@ -34,7 +32,6 @@ struct GlObjectCensus {
   // never bound are not objects yet and are not counted.
   static GlObjectCensus take();
 
-  long total() const;
   // "buffer 1000, vertex array 2"; empty when nothing differs.
   std::string describeIncreaseTo(const GlObjectCensus& later) const;
   long increaseTo(const GlObjectCensus& later) const;

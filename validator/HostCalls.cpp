@@ -46,7 +46,7 @@ std::vector<uint32_t> defaultBits(TestContext& context) {
   PluginSession& plugin = context.plugin();
   std::vector<uint32_t> bits;
   for (const ParameterDescription& param : plugin.description().parameters)
-    bits.push_back(plugin.callUInt(FF_GET_PARAMETER_DEFAULT, param.index).UIntValue);
+    bits.push_back(plugin.library().call(FF_GET_PARAMETER_DEFAULT, param.index).UIntValue);
   return bits;
 }
 

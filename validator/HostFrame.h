@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "../ffgl/FFGLTypes.h"
+#include "FFGLTypes.h"
 #include "GlHostState.h"
 #include "GlObjects.h"
 #include "RenderTarget.h"

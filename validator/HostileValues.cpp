@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "../ffgl/FFGLFloatBits.h"
+#include "FFGLFloatBits.h"
 
 namespace validator {
 

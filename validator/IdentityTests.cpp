@@ -4,7 +4,7 @@
 #include <cstring>
 #include <set>
 
-#include "../ffgl/FFGLFloatBits.h"
+#include "FFGLFloatBits.h"
 #include "TestContext.h"
 #include "TestRegistry.h"
 #include "TextChecks.h"
@@ -41,14 +41,14 @@ void entryPoints(TestContext& context) {
   // Hosts may hand over their log sink before anything else.
   context.step("SetLogCallback before any plugMain call");
   setLogCallback(ignoreLogLine);
-  context.require(!host::isFailedPointer(plugin.callUInt(FF_GET_INFO, 0)),
+  context.require(!host::isFailedPointer(plugin.library().call(FF_GET_INFO, 0)),
                   "after SetLogCallback, plugMain(0, get info) answers no information record");
 }
 
 void infoRecord(TestContext& context) {
   PluginSession& plugin = context.plugin();
   context.step("plugMain(0, get info)");
-  const FFMixed answer = plugin.callUInt(FF_GET_INFO, 0);
+  const FFMixed answer = plugin.library().call(FF_GET_INFO, 0);
   context.require(!host::isFailedPointer(answer), "plugMain(0, get info) answers no information record");
   FFPluginInfoRecord info{};
   std::memcpy(&info, answer.PointerValue, sizeof info);  // all 32 bytes must be readable
@@ -80,7 +80,7 @@ void infoRecord(TestContext& context) {
                std::to_string(info.apiMajorVersion) + "." + std::to_string(info.apiMinorVersion) + ", type " +
                std::to_string(info.pluginType));
 
-  const FFMixed again = plugin.callUInt(FF_GET_INFO, 0);
+  const FFMixed again = plugin.library().call(FF_GET_INFO, 0);
   if (host::isFailedPointer(again) || std::memcmp(again.PointerValue, &info, sizeof info) != 0)
     context.fail("a second plugMain(0, get info) answers a different information record");
 }
@@ -88,7 +88,7 @@ void infoRecord(TestContext& context) {
 void extendedInfo(TestContext& context) {
   PluginSession& plugin = context.plugin();
   context.step("plugMain(13, get extended info)");
-  const FFMixed answer = plugin.callUInt(FF_GET_EXTENDED_INFO, 0);
+  const FFMixed answer = plugin.library().call(FF_GET_EXTENDED_INFO, 0);
   if (host::isFailedPointer(answer)) {
     context.note("the plug-in gives no extended information record");
     return;
@@ -119,7 +119,7 @@ void capabilities(TestContext& context) {
   PluginSession& plugin = context.plugin();
   auto capability = [&](uint32_t code) {
     context.step("plugMain(10, get plug-in capability) for capability " + std::to_string(code));
-    return plugin.callUInt(FF_GET_PLUGIN_CAPS, code).UIntValue;
+    return plugin.library().call(FF_GET_PLUGIN_CAPS, code).UIntValue;
   };
   for (uint32_t code : {FF_CAP_SET_TIME, FF_CAP_TOP_LEFT_TEXTURE_ORIENTATION}) {
     const uint32_t answer = capability(code);
@@ -158,10 +158,10 @@ void checkParameterDeclaration(TestContext& context, PluginSession& plugin, uint
                                std::set<std::string>& names) {
   const std::string label = parameterLabel(index);
   context.step("global queries of " + label);
-  const uint32_t type = plugin.callUInt(FF_GET_PARAMETER_TYPE, index).UIntValue;
+  const uint32_t type = plugin.library().call(FF_GET_PARAMETER_TYPE, index).UIntValue;
   if (!isKnownParameterType(type)) context.fail(label + " has the unknown type " + std::to_string(type));
 
-  const FFMixed nameAnswer = plugin.callUInt(FF_GET_PARAMETER_NAME, index);
+  const FFMixed nameAnswer = plugin.library().call(FF_GET_PARAMETER_NAME, index);
   if (host::isFailedPointer(nameAnswer)) {
     context.fail(label + " has no name (plugMain(5) answers null)");
   } else {
@@ -178,7 +178,7 @@ void checkParameterDeclaration(TestContext& context, PluginSession& plugin, uint
 
   FFGetRangeRecord rangeRecord{};
   rangeRecord.parameterNumber = index;
-  const bool hasRange = plugin.callPointer(FF_GET_RANGE, &rangeRecord).UIntValue == FF_SUCCESS;
+  const bool hasRange = plugin.library().callWithPointer(FF_GET_RANGE, &rangeRecord).UIntValue == FF_SUCCESS;
   const FFRange range = rangeRecord.range;
   if (!hasRange) {
     context.fail(label + " gives no range (plugMain(41) answers FF_FAIL)");
@@ -188,7 +188,7 @@ void checkParameterDeclaration(TestContext& context, PluginSession& plugin, uint
   }
 
   if (!takesFloatValues(type)) return;
-  const uint32_t defaultBits = plugin.callUInt(FF_GET_PARAMETER_DEFAULT, index).UIntValue;
+  const uint32_t defaultBits = plugin.library().call(FF_GET_PARAMETER_DEFAULT, index).UIntValue;
   if (defaultBits == FF_FAIL) {
     context.fail(label + " has no default (plugMain(6) answers FF_FAIL)");
     return;
@@ -207,7 +207,7 @@ void checkParameterDeclaration(TestContext& context, PluginSession& plugin, uint
 void parameterDeclarations(TestContext& context) {
   PluginSession& plugin = context.plugin();
   context.step("plugMain(4, get number of parameters)");
-  const uint32_t count = plugin.callUInt(FF_GET_NUM_PARAMETERS, 0).UIntValue;
+  const uint32_t count = plugin.library().call(FF_GET_NUM_PARAMETERS, 0).UIntValue;
   context.require(count != FF_FAIL, "plugMain(4, get number of parameters) answers FF_FAIL");
   context.require(count <= 4096, "the plug-in says it has " + std::to_string(count) + " parameters");
   std::set<std::string> names;
@@ -216,15 +216,15 @@ void parameterDeclarations(TestContext& context) {
   for (uint32_t index : {count, count + 1}) {
     const std::string label = parameterLabel(index) + ", past the last one,";
     context.step("global queries of " + parameterLabel(index) + ", past the last one");
-    if (!host::isFailedPointer(plugin.callUInt(FF_GET_PARAMETER_NAME, index)))
+    if (!host::isFailedPointer(plugin.library().call(FF_GET_PARAMETER_NAME, index)))
       context.fail(label + " has a name; the answer must be null");
-    if (plugin.callUInt(FF_GET_PARAMETER_DEFAULT, index).UIntValue != FF_FAIL)
+    if (plugin.library().call(FF_GET_PARAMETER_DEFAULT, index).UIntValue != FF_FAIL)
       context.fail(label + " has a default; the answer must be FF_FAIL");
-    if (plugin.callUInt(FF_GET_PARAMETER_TYPE, index).UIntValue != FF_FAIL)
+    if (plugin.library().call(FF_GET_PARAMETER_TYPE, index).UIntValue != FF_FAIL)
       context.fail(label + " has a type; the answer must be FF_FAIL");
     FFGetRangeRecord range{};
     range.parameterNumber = index;
-    if (plugin.callPointer(FF_GET_RANGE, &range).UIntValue != FF_FAIL)
+    if (plugin.library().callWithPointer(FF_GET_RANGE, &range).UIntValue != FF_FAIL)
       context.fail(label + " has a range; the answer must be FF_FAIL");
   }
   context.note(std::to_string(count) + " parameters");
@@ -236,17 +236,17 @@ void optionalQueries(TestContext& context) {
   for (const ParameterDescription& param : description.parameters) {
     const std::string label = parameterLabel(param.index);
     context.step("plugMain(31, 32) for " + label);
-    const uint32_t elements = plugin.callUInt(FF_GET_NUM_PARAMETER_ELEMENTS, param.index).UIntValue;
+    const uint32_t elements = plugin.library().call(FF_GET_NUM_PARAMETER_ELEMENTS, param.index).UIntValue;
     if (param.type != FF_TYPE_OPTION && param.type != FF_TYPE_BUFFER && elements != 0 && elements != FF_FAIL)
       context.fail(label + " is a plain value but says it has " + std::to_string(elements) + " elements");
-    const uint32_t usage = plugin.callUInt(FF_GET_PARAMETER_USAGE, param.index).UIntValue;
+    const uint32_t usage = plugin.library().call(FF_GET_PARAMETER_USAGE, param.index).UIntValue;
     if (usage != 0 && usage != 1 && usage != FF_FAIL)
       context.fail(label + " has the unknown usage " + std::to_string(usage));
     if (usage == 1 && param.type != FF_TYPE_BUFFER)
       context.fail(label + " says it is an FFT buffer but its type is " + std::to_string(param.type));
   }
   context.step("plugMain(33, short name)");
-  const FFMixed shortName = plugin.callUInt(FF_GET_PLUGIN_SHORT_NAME, 0);
+  const FFMixed shortName = plugin.library().call(FF_GET_PLUGIN_SHORT_NAME, 0);
   if (!host::isFailedPointer(shortName)) {
     const auto text = terminatedText(static_cast<const char*>(shortName.PointerValue), textLimit);
     if (!text) context.fail("the short name is not terminated within " + std::to_string(textLimit) + " bytes");

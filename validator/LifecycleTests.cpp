@@ -2,7 +2,7 @@
 // ones, and every call with null handles, null records and unknown codes.
 #include <cstring>
 
-#include "../ffgl/FFGLFloatBits.h"
+#include "FFGLFloatBits.h"
 #include "FunctionCodes.h"
 #include "HostCalls.h"
 #include "TestContext.h"
@@ -28,28 +28,28 @@ struct GlobalAnswers {
 GlobalAnswers readGlobalAnswers(TestContext& context, void* instance = nullptr) {
   PluginSession& plugin = context.plugin();
   GlobalAnswers result;
-  const FFMixed info = plugin.callUInt(FF_GET_INFO, 0, instance);
+  const FFMixed info = plugin.library().call(FF_GET_INFO, 0, instance);
   if (!host::isFailedPointer(info)) {
     const auto* bytes = static_cast<const uint8_t*>(info.PointerValue);
     result.info.assign(bytes, bytes + sizeof(FFPluginInfoRecord));
   }
-  const uint32_t count = plugin.callUInt(FF_GET_NUM_PARAMETERS, 0, instance).UIntValue;
+  const uint32_t count = plugin.library().call(FF_GET_NUM_PARAMETERS, 0, instance).UIntValue;
   result.answers.push_back(count);
   for (uint32_t index = 0; count != FF_FAIL && index < count && index < 4096; ++index) {
-    const FFMixed name = plugin.callUInt(FF_GET_PARAMETER_NAME, index, instance);
+    const FFMixed name = plugin.library().call(FF_GET_PARAMETER_NAME, index, instance);
     result.names.push_back(host::isFailedPointer(name) ? std::string("<null>")
                                                        : static_cast<const char*>(name.PointerValue));
-    result.answers.push_back(plugin.callUInt(FF_GET_PARAMETER_DEFAULT, index, instance).UIntValue);
-    result.answers.push_back(plugin.callUInt(FF_GET_PARAMETER_TYPE, index, instance).UIntValue);
+    result.answers.push_back(plugin.library().call(FF_GET_PARAMETER_DEFAULT, index, instance).UIntValue);
+    result.answers.push_back(plugin.library().call(FF_GET_PARAMETER_TYPE, index, instance).UIntValue);
     FFGetRangeRecord range{};
     range.parameterNumber = index;
-    result.answers.push_back(plugin.callPointer(FF_GET_RANGE, &range, instance).UIntValue);
+    result.answers.push_back(plugin.library().callWithPointer(FF_GET_RANGE, &range, instance).UIntValue);
     result.answers.push_back(ffglBitsFromFloat(range.range.min));
     result.answers.push_back(ffglBitsFromFloat(range.range.max));
   }
   for (uint32_t capability : {FF_CAP_SET_TIME, FF_CAP_MINIMUM_INPUT_FRAMES, FF_CAP_MAXIMUM_INPUT_FRAMES,
                               FF_CAP_TOP_LEFT_TEXTURE_ORIENTATION})
-    result.answers.push_back(plugin.callUInt(FF_GET_PLUGIN_CAPS, capability, instance).UIntValue);
+    result.answers.push_back(plugin.library().call(FF_GET_PLUGIN_CAPS, capability, instance).UIntValue);
   return result;
 }
 
@@ -61,17 +61,17 @@ void expectSuccess(TestContext& context, FFResult result, uint32_t code, const s
 void hostOrder(TestContext& context) {
   PluginSession& plugin = context.plugin();
   context.step(describeCall(FF_INITIALISE_V2));
-  expectSuccess(context, plugin.callUInt(FF_INITIALISE_V2, 0).UIntValue, FF_INITIALISE_V2, "at start-up");
+  expectSuccess(context, plugin.library().call(FF_INITIALISE_V2, 0).UIntValue, FF_INITIALISE_V2, "at start-up");
   const PluginDescription& description = plugin.description();
-  const bool acceptsTime = plugin.callUInt(FF_GET_PLUGIN_CAPS, FF_CAP_SET_TIME).UIntValue == FF_SUPPORTED;
+  const bool acceptsTime = plugin.library().call(FF_GET_PLUGIN_CAPS, FF_CAP_SET_TIME).UIntValue == FF_SUPPORTED;
 
   auto frame = context.makeFrame(frameSize, frameSize);
   void* instance = requireInstance(context, viewportOf(*frame));
   const FFHostInfoRecord hostInfo{"tessaloquin validate", "1.0"};
   context.step(describeCall(FF_SET_HOST_INFO));
-  plugin.callPointer(FF_SET_HOST_INFO, &hostInfo, instance);
+  plugin.library().callWithPointer(FF_SET_HOST_INFO, &hostInfo, instance);
   context.step(describeCall(FF_SET_SAMPLE_RATE));
-  plugin.callUInt(FF_SET_SAMPLE_RATE, 48000, instance);
+  plugin.library().call(FF_SET_SAMPLE_RATE, 48000, instance);
 
   for (const ParameterDescription& param : description.parameters) {
     if (!takesFloatValues(param.type)) continue;
@@ -86,18 +86,18 @@ void hostOrder(TestContext& context) {
     if (acceptsTime) expectSuccess(context, timeResult, FF_SET_TIME, "although the plug-in accepts host time");
     const FFBeatInfoRecord beat{120.0f, static_cast<float>(frameNumber % 4) / 4.0f};
     context.step(describeCall(FF_SET_BEAT_INFO));
-    plugin.callPointer(FF_SET_BEAT_INFO, &beat, instance);
+    plugin.library().callWithPointer(FF_SET_BEAT_INFO, &beat, instance);
     setRandomNominalValues(context, instance);
     drawFrame(context, instance, *frame, "frame " + std::to_string(frameNumber) + " in the host's order");
   }
   for (const ParameterDescription& param : description.parameters) {
     context.step("reading parameter " + std::to_string(param.index) + " and its display");
     plugin.parameterBits(instance, param.index);
-    plugin.callUInt(FF_GET_PARAMETER_DISPLAY, param.index, instance);
+    plugin.library().call(FF_GET_PARAMETER_DISPLAY, param.index, instance);
   }
   deinstantiate(context, instance);
   context.step(describeCall(FF_DEINITIALISE));
-  expectSuccess(context, plugin.callUInt(FF_DEINITIALISE, 0).UIntValue, FF_DEINITIALISE, "at unload");
+  expectSuccess(context, plugin.library().call(FF_DEINITIALISE, 0).UIntValue, FF_DEINITIALISE, "at unload");
 }
 
 void queriesBeforeInitialise(TestContext& context) {
@@ -105,29 +105,29 @@ void queriesBeforeInitialise(TestContext& context) {
   const GlobalAnswers before = readGlobalAnswers(context);
   PluginSession& plugin = context.plugin();
   context.step(describeCall(FF_INITIALISE_V2));
-  expectSuccess(context, plugin.callUInt(FF_INITIALISE_V2, 0).UIntValue, FF_INITIALISE_V2, "after the queries");
+  expectSuccess(context, plugin.library().call(FF_INITIALISE_V2, 0).UIntValue, FF_INITIALISE_V2, "after the queries");
   const GlobalAnswers after = readGlobalAnswers(context);
   if (!(before == after))
     context.fail("the global queries answer differently before and after plugMain(34, initialise)");
 
   context.step("plugMain(2, deinitialise), then plugMain(34, initialise) again");
-  expectSuccess(context, plugin.callUInt(FF_DEINITIALISE, 0).UIntValue, FF_DEINITIALISE, "after initialise");
-  expectSuccess(context, plugin.callUInt(FF_DEINITIALISE, 0).UIntValue, FF_DEINITIALISE, "a second time in a row");
-  expectSuccess(context, plugin.callUInt(FF_INITIALISE_V2, 0).UIntValue, FF_INITIALISE_V2, "after deinitialise");
-  expectSuccess(context, plugin.callUInt(FF_INITIALISE_V2, 0).UIntValue, FF_INITIALISE_V2, "a second time in a row");
+  expectSuccess(context, plugin.library().call(FF_DEINITIALISE, 0).UIntValue, FF_DEINITIALISE, "after initialise");
+  expectSuccess(context, plugin.library().call(FF_DEINITIALISE, 0).UIntValue, FF_DEINITIALISE, "a second time in a row");
+  expectSuccess(context, plugin.library().call(FF_INITIALISE_V2, 0).UIntValue, FF_INITIALISE_V2, "after deinitialise");
+  expectSuccess(context, plugin.library().call(FF_INITIALISE_V2, 0).UIntValue, FF_INITIALISE_V2, "a second time in a row");
   if (!(readGlobalAnswers(context) == before))
     context.fail("the global queries answer differently after deinitialise and initialise again");
 }
 
 void deinitialiseWhileLive(TestContext& context) {
   PluginSession& plugin = context.plugin();
-  plugin.callUInt(FF_INITIALISE_V2, 0);
+  plugin.library().call(FF_INITIALISE_V2, 0);
   auto frame = context.makeFrame(frameSize, frameSize);
   void* instance = requireInstance(context, viewportOf(*frame));
   const std::vector<uint32_t> defaults = defaultBits(context);
 
   context.step("plugMain(2, deinitialise) while an instance lives");
-  expectSuccess(context, plugin.callUInt(FF_DEINITIALISE, 0).UIntValue, FF_DEINITIALISE, "while an instance lives");
+  expectSuccess(context, plugin.library().call(FF_DEINITIALISE, 0).UIntValue, FF_DEINITIALISE, "while an instance lives");
   drawFrame(context, instance, *frame, "after deinitialise");
   const std::vector<float> values = setRandomNominalValues(context, instance);
   const std::vector<uint32_t> bits = parameterBits(context, instance);
@@ -135,19 +135,19 @@ void deinitialiseWhileLive(TestContext& context) {
     const ParameterDescription& param = plugin.description().parameters[i];
     if (takesFloatValues(param.type) && bits[i] != ffglBitsFromFloat(values[i]))
       context.fail("after deinitialise, parameter " + std::to_string(i) + " reads back other bits than were set");
-    plugin.callUInt(FF_GET_PARAMETER_DISPLAY, param.index, instance);
+    plugin.library().call(FF_GET_PARAMETER_DISPLAY, param.index, instance);
   }
   drawFrame(context, instance, *frame, "with new values after deinitialise");
   deinstantiate(context, instance);
 
   context.step("a new instance after initialise again");
-  plugin.callUInt(FF_INITIALISE_V2, 0);
+  plugin.library().call(FF_INITIALISE_V2, 0);
   void* second = requireInstance(context, viewportOf(*frame));
   if (parameterBits(context, second) != defaults)
     context.fail("an instance made after deinitialise and initialise does not start at the defaults");
   drawFrame(context, second, *frame, "of an instance made after initialise again");
   deinstantiate(context, second);
-  plugin.callUInt(FF_DEINITIALISE, 0);
+  plugin.library().call(FF_DEINITIALISE, 0);
 }
 
 void drawWithoutParameters(TestContext& context) {
@@ -217,7 +217,7 @@ void nullHandle(TestContext& context) {
   for (const Call& call : calls) {
     context.step(describeCall(call.code) + " with a null instance handle");
     frame->bind();
-    const FFMixed answer = plugin.call(call.code, call.input, nullptr);
+    const FFMixed answer = plugin.library().call(call.code, call.input, nullptr);
     const bool failed = call.code == FF_GET_PARAMETER_DISPLAY ? host::isFailedPointer(answer)
                                                               : answer.UIntValue == FF_FAIL;
     if (!failed)
@@ -250,7 +250,7 @@ void nullRecords(TestContext& context) {
   for (const NullCall& call : nullCalls) {
     context.step(describeCall(call.code) + " with a null record pointer");
     frame->bind();
-    const FFMixed answer = plugin.callPointer(call.code, nullptr, call.global ? nullptr : live);
+    const FFMixed answer = plugin.library().callWithPointer(call.code, nullptr, call.global ? nullptr : live);
     const bool failed = call.code == FF_INSTANTIATE_GL ? host::isFailedPointer(answer) : answer.UIntValue == FF_FAIL;
     if (!failed) {
       context.fail(describeCall(call.code) + " with a null record pointer answers " +
@@ -273,7 +273,7 @@ void nullRecords(TestContext& context) {
   }
   const FFHostInfoRecord anonymousHost{nullptr, nullptr};
   context.step(describeCall(FF_SET_HOST_INFO) + " with null name and version");
-  plugin.callPointer(FF_SET_HOST_INFO, &anonymousHost, live);
+  plugin.library().callWithPointer(FF_SET_HOST_INFO, &anonymousHost, live);
 
   drawFrame(context, live, *frame, "of a live instance after the null-record calls");
   deinstantiate(context, live);
@@ -284,13 +284,13 @@ void unknownCodes(TestContext& context) {
   auto frame = context.makeFrame(frameSize, frameSize);
   void* live = requireInstance(context, viewportOf(*frame));
   const std::vector<uint32_t> before = parameterBits(context, live);
-  const uint32_t count = plugin.callUInt(FF_GET_NUM_PARAMETERS, 0).UIntValue;
+  const uint32_t count = plugin.library().call(FF_GET_NUM_PARAMETERS, 0).UIntValue;
 
   // Gaps in the code table, older codes among them: global only, since an
   // old meaning might take the instance.
   for (uint32_t code : {1u, 3u, 11u, 12u, 14u, 24u, 25u, 26u, 27u, 28u, 29u, 30u}) {
     context.step(describeCall(code) + " with no instance");
-    const uint32_t answer = plugin.callUInt(code, 0).UIntValue;
+    const uint32_t answer = plugin.library().call(code, 0).UIntValue;
     if (answer != FF_FAIL) context.note(describeCall(code) + " answers " + std::to_string(answer));
   }
   std::vector<uint32_t> unknown = {52, 53, 64, 100, 255, 256, 1000, 0x7FFFFFFF, 0x80000000, 0xFFFFFFFE, 0xFFFFFFFF};
@@ -300,14 +300,14 @@ void unknownCodes(TestContext& context) {
       const std::string how = instance ? " on a live instance" : " with no instance";
       context.step(describeCall(code) + how);
       frame->bind();
-      const uint32_t answer = plugin.callUInt(code, 0, instance).UIntValue;
+      const uint32_t answer = plugin.library().call(code, 0, instance).UIntValue;
       if (answer != FF_FAIL)
         context.fail(describeCall(code) + how + " answers " + std::to_string(answer) +
                      "; a code the plug-in does not serve answers FF_FAIL");
     }
   }
   if (parameterBits(context, live) != before) context.fail("unknown function codes changed an instance's parameters");
-  if (plugin.callUInt(FF_GET_NUM_PARAMETERS, 0).UIntValue != count)
+  if (plugin.library().call(FF_GET_NUM_PARAMETERS, 0).UIntValue != count)
     context.fail("unknown function codes changed the number of parameters");
   drawFrame(context, live, *frame, "of a live instance after the unknown codes");
   deinstantiate(context, live);
@@ -330,9 +330,9 @@ void capabilityEnabling(TestContext& context) {
   auto frame = context.makeFrame(frameSize, frameSize);
   void* live = requireInstance(context, viewportOf(*frame));
   for (uint32_t capability : {uint32_t{FF_CAP_SET_TIME}, uint32_t{FF_CAP_TOP_LEFT_TEXTURE_ORIENTATION}, 1000u, 0xFFFFFFFFu}) {
-    const bool claimed = plugin.callUInt(FF_GET_PLUGIN_CAPS, capability).UIntValue == FF_SUPPORTED;
+    const bool claimed = plugin.library().call(FF_GET_PLUGIN_CAPS, capability).UIntValue == FF_SUPPORTED;
     context.step(describeCall(FF_ENABLE_PLUGIN_CAP) + " for capability " + std::to_string(capability));
-    const uint32_t answer = plugin.callUInt(FF_ENABLE_PLUGIN_CAP, capability, live).UIntValue;
+    const uint32_t answer = plugin.library().call(FF_ENABLE_PLUGIN_CAP, capability, live).UIntValue;
     if (!claimed && answer == FF_SUCCESS)
       context.fail(describeCall(FF_ENABLE_PLUGIN_CAP) + " enables capability " + std::to_string(capability) +
                    ", which the plug-in does not claim");
@@ -362,7 +362,7 @@ void oddViewports(TestContext& context) {
   void* live = requireInstance(context, viewportOf(*frame));
   for (const FFViewportRecord& viewport : odd) {
     context.step(describeCall(FF_RESIZE) + " to an odd viewport");
-    plugin.callPointer(FF_RESIZE, &viewport, live);
+    plugin.library().callWithPointer(FF_RESIZE, &viewport, live);
     drawFrame(context, live, *frame, "after a resize to an odd viewport");
   }
   deinstantiate(context, live);

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "../ffgl/FFGLFloatBits.h"
+#include "FFGLFloatBits.h"
 #include "FunctionCodes.h"
 #include "HostCalls.h"
 #include "HostileValues.h"
@@ -23,7 +23,7 @@ constexpr size_t displayFieldSize = 16;
 std::string parameterLabel(uint32_t index) { return "parameter " + std::to_string(index); }
 
 void checkDisplay(TestContext& context, void* instance, uint32_t index, const std::string& after) {
-  const FFMixed answer = context.plugin().callUInt(FF_GET_PARAMETER_DISPLAY, index, instance);
+  const FFMixed answer = context.plugin().library().call(FF_GET_PARAMETER_DISPLAY, index, instance);
   if (host::isFailedPointer(answer)) {
     context.fail(describeCall(FF_GET_PARAMETER_DISPLAY) + " answers null for " + parameterLabel(index) + " " + after);
     return;
@@ -115,24 +115,24 @@ void badIndices(TestContext& context) {
     if (plugin.setParameter(instance, index, 0.5f) != FF_FAIL)
       context.fail(describeCall(FF_SET_PARAMETER) + " for " + label + " does not answer FF_FAIL");
     plugin.parameterBits(instance, index);
-    const FFMixed display = plugin.callUInt(FF_GET_PARAMETER_DISPLAY, index, instance);
+    const FFMixed display = plugin.library().call(FF_GET_PARAMETER_DISPLAY, index, instance);
     if (!host::isFailedPointer(display) &&
         !terminatedText(static_cast<const char*>(display.PointerValue), displayFieldSize))
       context.fail("the display text of " + label + " is not terminated within 16 bytes");
     context.step("global calls for " + label);
-    if (!host::isFailedPointer(plugin.callUInt(FF_GET_PARAMETER_NAME, index)))
+    if (!host::isFailedPointer(plugin.library().call(FF_GET_PARAMETER_NAME, index)))
       context.fail(describeCall(FF_GET_PARAMETER_NAME) + " for " + label + " answers a name, not null");
-    if (plugin.callUInt(FF_GET_PARAMETER_DEFAULT, index).UIntValue != FF_FAIL)
+    if (plugin.library().call(FF_GET_PARAMETER_DEFAULT, index).UIntValue != FF_FAIL)
       context.fail(describeCall(FF_GET_PARAMETER_DEFAULT) + " for " + label + " does not answer FF_FAIL");
-    if (plugin.callUInt(FF_GET_PARAMETER_TYPE, index).UIntValue != FF_FAIL)
+    if (plugin.library().call(FF_GET_PARAMETER_TYPE, index).UIntValue != FF_FAIL)
       context.fail(describeCall(FF_GET_PARAMETER_TYPE) + " for " + label + " does not answer FF_FAIL");
     FFGetRangeRecord range{};
     range.parameterNumber = index;
-    if (plugin.callPointer(FF_GET_RANGE, &range).UIntValue != FF_FAIL)
+    if (plugin.library().callWithPointer(FF_GET_RANGE, &range).UIntValue != FF_FAIL)
       context.fail(describeCall(FF_GET_RANGE) + " for " + label + " does not answer FF_FAIL");
-    plugin.callUInt(FF_GET_NUM_PARAMETER_ELEMENTS, index);
-    plugin.callUInt(FF_GET_PARAMETER_USAGE, index);
-    plugin.callUInt(FF_GET_INPUT_STATUS, index, instance);
+    plugin.library().call(FF_GET_NUM_PARAMETER_ELEMENTS, index);
+    plugin.library().call(FF_GET_PARAMETER_USAGE, index);
+    plugin.library().call(FF_GET_INPUT_STATUS, index, instance);
   }
   if (parameterBits(context, instance) != before)
     context.fail("calls for parameters past the last one changed the parameters that exist");
@@ -176,7 +176,7 @@ void valueHighBits(TestContext& context) {
     std::memcpy(&record.newParameterValue, &word, sizeof word);
     context.step(describeCall(FF_SET_PARAMETER) + " of " + parameterLabel(param.index) +
                  " with garbage in the upper half of the value field");
-    plugin.callPointer(FF_SET_PARAMETER, &record, instance);
+    plugin.library().callWithPointer(FF_SET_PARAMETER, &record, instance);
     const uint32_t read = plugin.parameterBits(instance, param.index);
     if (read != bits)
       context.fail(parameterLabel(param.index) + " reads back " + describeBits(read) + " after " +

@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <optional>
 
-#include "../ffgl/FFGLFloatBits.h"
+#include "FFGLFloatBits.h"
 
 namespace validator {
 
@@ -26,43 +27,27 @@ bool takesFloatValues(uint32_t parameterType) {
 PluginSession::PluginSession(std::unique_ptr<host::PluginLibrary> library, Figures& figures)
     : pluginLibrary(std::move(library)), figures(figures) {}
 
-FFMixed PluginSession::call(uint32_t code, FFMixed input, void* instance) const {
-  return pluginLibrary->call(code, input, instance);
-}
-
-FFMixed PluginSession::callUInt(uint32_t code, uint32_t value, void* instance) const {
-  return pluginLibrary->call(code, value, instance);
-}
-
-FFMixed PluginSession::callPointer(uint32_t code, const void* pointer, void* instance) const {
-  return pluginLibrary->callWithPointer(code, pointer, instance);
-}
-
 const PluginDescription& PluginSession::description() {
   if (described) return *described;
+  const host::PluginLibrary& plugin = *pluginLibrary;
   auto description = std::make_unique<PluginDescription>();
-  const FFMixed info = callUInt(FF_GET_INFO, 0);
-  if (!host::isFailedPointer(info))
-    description->pluginType = static_cast<const FFPluginInfoRecord*>(info.PointerValue)->pluginType;
-  const uint32_t count = callUInt(FF_GET_NUM_PARAMETERS, 0).UIntValue;
-  description->parameterCount = count == FF_FAIL ? 0 : count;
+  if (const FFPluginInfoRecord* info = plugin.info()) description->pluginType = info->pluginType;
+  description->parameterCount = plugin.parameterCount();
   for (uint32_t index = 0; index < description->parameterCount; ++index) {
     ParameterDescription param;
     param.index = index;
-    param.type = callUInt(FF_GET_PARAMETER_TYPE, index).UIntValue;
-    const FFMixed name = callUInt(FF_GET_PARAMETER_NAME, index);
-    if (!host::isFailedPointer(name)) param.name = static_cast<const char*>(name.PointerValue);
-    const FFMixed defaultValue = callUInt(FF_GET_PARAMETER_DEFAULT, index);
-    param.hasDefault = defaultValue.UIntValue != FF_FAIL;
-    param.defaultValue = ffglFloatFromBits(defaultValue.UIntValue);
-    FFGetRangeRecord range{};
-    range.parameterNumber = index;
-    param.hasRange = callPointer(FF_GET_RANGE, &range).UIntValue == FF_SUCCESS;
-    if (param.hasRange) param.range = range.range;
+    param.type = plugin.parameterType(index);
+    param.name = plugin.parameterName(index).value_or("");
+    const std::optional<float> defaultValue = plugin.parameterDefault(index);
+    param.hasDefault = defaultValue.has_value();
+    if (defaultValue) param.defaultValue = *defaultValue;
+    const std::optional<FFRange> range = plugin.parameterRange(index);
+    param.hasRange = range.has_value();
+    if (range) param.range = *range;
     description->parameters.push_back(param);
   }
-  const uint32_t minInputs = callUInt(FF_GET_PLUGIN_CAPS, FF_CAP_MINIMUM_INPUT_FRAMES).UIntValue;
-  const uint32_t maxInputs = callUInt(FF_GET_PLUGIN_CAPS, FF_CAP_MAXIMUM_INPUT_FRAMES).UIntValue;
+  const uint32_t minInputs = plugin.capability(FF_CAP_MINIMUM_INPUT_FRAMES);
+  const uint32_t maxInputs = plugin.capability(FF_CAP_MAXIMUM_INPUT_FRAMES);
   // A host gives no more inputs than it has textures for; sixteen is plenty.
   description->minInputs = minInputs == FF_FAIL ? 0 : std::min(minInputs, 16u);
   description->maxInputs = maxInputs == FF_FAIL ? 0 : std::min(maxInputs, 16u);
@@ -72,7 +57,7 @@ const PluginDescription& PluginSession::description() {
 
 void* PluginSession::instantiate(const FFViewportRecord& viewport) {
   FFMixed answer{};
-  const double seconds = timed([&] { answer = callPointer(FF_INSTANTIATE_GL, &viewport); });
+  const double seconds = timed([&] { answer = pluginLibrary->callWithPointer(FF_INSTANTIATE_GL, &viewport); });
   figures.add(Figure::WorstInstantiationSeconds, seconds);
   if (host::isFailedPointer(answer)) return nullptr;
   figures.add(Figure::InstancesChurned, 1);
@@ -80,12 +65,12 @@ void* PluginSession::instantiate(const FFViewportRecord& viewport) {
 }
 
 FFResult PluginSession::deinstantiate(void* instance) {
-  return callUInt(FF_DEINSTANTIATE_GL, 0, instance).UIntValue;
+  return pluginLibrary->call(FF_DEINSTANTIATE_GL, 0, instance).UIntValue;
 }
 
 FFResult PluginSession::draw(void* instance, const FFProcessRecord& frame) {
   FFResult result = FF_FAIL;
-  const double seconds = timed([&] { result = callPointer(FF_PROCESS_OPENGL, &frame, instance).UIntValue; });
+  const double seconds = timed([&] { result = pluginLibrary->callWithPointer(FF_PROCESS_OPENGL, &frame, instance).UIntValue; });
   figures.add(Figure::WorstFrameSeconds, seconds);
   figures.add(Figure::FramesDrawn, 1);
   return result;
@@ -95,7 +80,7 @@ FFResult PluginSession::setParameterBits(void* instance, uint32_t index, uint32_
   FFSetParameterRecord record{};
   record.parameterNumber = index;
   record.newParameterValue = ffglMixedFromUInt(bits);
-  return callPointer(FF_SET_PARAMETER, &record, instance).UIntValue;
+  return pluginLibrary->callWithPointer(FF_SET_PARAMETER, &record, instance).UIntValue;
 }
 
 FFResult PluginSession::setParameter(void* instance, uint32_t index, float value) {
@@ -103,11 +88,11 @@ FFResult PluginSession::setParameter(void* instance, uint32_t index, float value
 }
 
 uint32_t PluginSession::parameterBits(void* instance, uint32_t index) const {
-  return callUInt(FF_GET_PARAMETER, index, instance).UIntValue;
+  return pluginLibrary->call(FF_GET_PARAMETER, index, instance).UIntValue;
 }
 
 FFResult PluginSession::setTime(void* instance, double seconds) {
-  return callPointer(FF_SET_TIME, &seconds, instance).UIntValue;
+  return pluginLibrary->callWithPointer(FF_SET_TIME, &seconds, instance).UIntValue;
 }
 
 }  // namespace validator

@@ -1,4 +1,5 @@
-// The plug-in under test as the validator drives it: raw plugMain calls, the
+// The plug-in under test as the validator drives it: its library (raw
+// plugMain calls and the typed queries of host::PluginLibrary), the
 // description a host reads at start-up, and timed instantiation and drawing
 // that feed the run's figures.
 #pragma once
@@ -8,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "../ffgl/FFGLTypes.h"
+#include "FFGLTypes.h"
 #include "Figures.h"
 #include "PluginLibrary.h"
 
@@ -19,7 +20,7 @@ struct ParameterDescription {
   uint32_t type = FF_FAIL;
   std::string name;
   bool hasDefault = false;
-  float defaultValue = 0.0f;
+  float defaultValue = 0.0f;  // 0 when the plug-in answers no default
   bool hasRange = false;
   FFRange range{0.0f, 1.0f};
 };
@@ -41,11 +42,9 @@ class PluginSession {
 
   const host::PluginLibrary& library() const { return *pluginLibrary; }
 
-  FFMixed call(uint32_t code, FFMixed input, void* instance = nullptr) const;
-  FFMixed callUInt(uint32_t code, uint32_t value, void* instance = nullptr) const;
-  FFMixed callPointer(uint32_t code, const void* pointer, void* instance = nullptr) const;
-
-  // Read once, from the global queries (count, names, types, defaults, ranges, inputs).
+  // Read once, from the global queries (count, names, types, defaults, ranges,
+  // inputs); unlike PluginLibrary::parameters, it keeps the parameters whose
+  // name, default or range cannot be read, and says which.
   const PluginDescription& description();
 
   // Function code 18, timed; null when the plug-in answers FF_FAIL.

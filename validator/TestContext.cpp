@@ -50,7 +50,7 @@ void TestContext::ensureGl() {
   // uniforms change, which the memory check would lay at the plug-in's door:
   // let it draw on this thread unless the caller chose otherwise. Other
   // drivers ignore the variable. On Windows the launcher sets it for the
-  // child's start (see ProcessTestLauncherWindows.cpp).
+  // child's start (see harness/TestLauncherWindows.cpp).
 #ifndef _WIN32
   ::setenv("LP_NUM_THREADS", "0", 0);
 #endif
@@ -65,7 +65,11 @@ PluginSession& TestContext::plugin() {
     step("loading " + runSettings.pluginPath);
     std::string error;
     auto library = host::PluginLibrary::load(runSettings.pluginPath, error);
-    if (!library) abort(error);
+    if (!library) {
+      // Every test needs the plug-in: the others would fail the same way.
+      writer.stopRun("the plug-in library could not be loaded");
+      abort(error);
+    }
     session = std::make_unique<PluginSession>(std::move(library), testFigures);
   }
   return *session;

@@ -17,8 +17,8 @@
 #include <string>
 #include <vector>
 
-#include "../../ffgl/FFGLFloatBits.h"
-#include "../../ffgl/FFGLTypes.h"
+#include "FFGLFloatBits.h"
+#include "FFGLTypes.h"
 #include "FuzzInput.h"
 #include "GlContext.h"
 #include "RenderTarget.h"

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "../../ffgl/FFGLFloatBits.h"
+#include "FFGLFloatBits.h"
 #include "DynamicLibrary.h"
 #include "EnvironmentVariable.h"
 #include "PluginLibrary.h"
@@ -94,6 +94,10 @@ TEST_F(LayerDispatch, FailedStepsUndoTheInstantiation) {
       {"factory", "CreateInstance;"},
       {"parameter", "CreateInstance;construct;Set(0,0.25);Set(1,1.00);destroy;"},
       {"setup", "CreateInstance;construct;Set(0,0.25);Set(1,1.00);Set(2,1.00);SetupGl(320x240);ReleaseGl;destroy;"},
+      // A hook that throws: the object goes all the same, and SetupGl's leftovers with it.
+      {"parameter-throws", "CreateInstance;construct;Set(0,0.25);Set(1,1.00);destroy;"},
+      {"setup-throws",
+       "CreateInstance;construct;Set(0,0.25);Set(1,1.00);Set(2,1.00);SetupGl(320x240);ReleaseGl;destroy;"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.failingStep);

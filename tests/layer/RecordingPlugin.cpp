@@ -1,9 +1,11 @@
 // A plug-in built on the FFGL layer only to watch the layer work: every hook
 // appends its name to a log that the tests read through recordedCalls().
-// RECORDING_PLUGIN_FAIL=factory|parameter|setup makes that step fail.
+// RECORDING_PLUGIN_FAIL=factory|parameter|setup makes that step fail;
+// parameter-throws and setup-throws make the hook throw instead.
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <stdexcept>
 #include <string>
 
 #include "FFGLPlugin.h"
@@ -33,6 +35,7 @@ class RecordingPlugin : public CFFGLPlugin {
 
   FFResult SetupGl(const FFViewportRecord* viewport) override {
     callLog += "SetupGl(" + std::to_string(viewport->width) + "x" + std::to_string(viewport->height) + ");";
+    if (failAt("setup-throws")) throw std::runtime_error("SetupGl throws");
     return failAt("setup") ? FF_FAIL : FF_SUCCESS;
   }
   FFResult ReleaseGl() override {
@@ -42,6 +45,7 @@ class RecordingPlugin : public CFFGLPlugin {
   FFResult SetParameterValue(uint32_t index, float value) override {
     callLog += "Set(" + std::to_string(index) + "," + std::to_string(value).substr(0, 4) + ");";
     if (failAt("parameter") && index == 1) return FF_FAIL;
+    if (failAt("parameter-throws") && index == 1) throw std::runtime_error("SetParameterValue throws");
     return index < 3 ? FF_SUCCESS : FF_FAIL;
   }
   float GetParameterValue(uint32_t index) override { return static_cast<float>(index) + 0.5f; }

@@ -8,8 +8,8 @@
 #include <memory>
 #include <string>
 
-#include "../../plugin/ParameterTable.h"
-#include "../../plugin/TessaloquinV4.h"
+#include "ParameterTable.h"
+#include "TessaloquinV4.h"
 #include "TestGl.h"
 
 namespace {

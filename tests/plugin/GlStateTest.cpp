@@ -29,12 +29,12 @@ class GlState : public ::testing::Test {
   // Runs `call` and returns how the state changed over it; fails on a GL error.
   template <typename Call>
   Differences changesOver(Call call) {
-    const auto before = host::GlStateSnapshot::capture();
+    const auto before = validator::GlStateSnapshot::capture();
     call();
-    const auto after = host::GlStateSnapshot::capture();
+    const auto after = validator::GlStateSnapshot::capture();
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
     Differences differences;
-    for (const host::GlStateChange& change : before.changesTo(after))
+    for (const validator::GlStateChange& change : before.changesTo(after))
       differences.push_back(change.name + ": " + change.before + " -> " + change.after);
     return differences;
   }

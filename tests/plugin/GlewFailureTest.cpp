@@ -4,7 +4,7 @@
 
 #include <GL/glew.h>
 
-#include "../../ffgl/FFGLGlew.h"
+#include "FFGLGlew.h"
 #include "TestGl.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "../../ffgl/FFGLFloatBits.h"
+#include "FFGLFloatBits.h"
 #include "TestGl.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <limits>
 
-#include "../../ffgl/FFGLFloatBits.h"
+#include "FFGLFloatBits.h"
 #include "TestGl.h"
 
 namespace {

@@ -13,9 +13,10 @@ failures=0
 # A copy of what the packing reads: the script, the checks, the texts, the version.
 copy_repository() {
   local copy="$1"
-  mkdir -p "$copy/scripts" "$copy/tests" "$copy/docs" "$copy/plugin"
+  mkdir -p "$copy/scripts" "$copy/tests" "$copy/cmake" "$copy/docs" "$copy/plugin"
   cp "$repository/scripts/pack-release.sh" "$copy/scripts/"
   cp "$repository"/tests/Check*.cmake "$copy/tests/"
+  cp "$repository/cmake/CheckExports.cmake" "$copy/cmake/"
   cp "$repository/docs/Tessaloquin.txt" "$copy/docs/"
   cp "$repository/plugin/ParameterTable.h" "$copy/plugin/"
   cp "$repository/CMakeLists.txt" "$repository/CHANGELOG.md" "$copy/"

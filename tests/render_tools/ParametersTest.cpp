@@ -120,9 +120,11 @@ TEST(RenderParameters, BrokenPresetsFailCleanly) {
       {"text.json", "{\"Chaos\": \"high\"}"},
       {"nested.json", "{\"Chaos\": {\"value\": 1}}"},
       {"huge.json", "{\"Chaos\": 1e300}"},
+      {"beyond-double.json", "{\"Chaos\": 1e400}"},
       {"unknown.json", "{\"Sparkle\": 1}"},
   };
   for (const auto& [file, text] : files) std::ofstream(folder.path(file)) << text;
+  std::filesystem::create_directory(folder.path("folder.json"));
   auto preset = [&folder](const char* file) {
     return std::vector<std::string>{"--preset", folder.path(file), "-o", folder.path("x.png")};
   };
@@ -132,6 +134,8 @@ TEST(RenderParameters, BrokenPresetsFailCleanly) {
                                       {preset("text.json"), "must be a finite number"},
                                       {preset("nested.json"), "must be a finite number"},
                                       {preset("huge.json"), "must be a finite number"},
+                                      {preset("beyond-double.json"), "beyond-double.json: number overflow parsing '1e400'"},
+                                      {preset("folder.json"), "folder.json: it is a folder"},
                                       {preset("unknown.json"), "\"Trails Amt\""}});
   EXPECT_FALSE(std::filesystem::exists(folder.path("x.png")));
 }

@@ -24,18 +24,18 @@ class ValidatorGlState : public ::testing::Test {
 
 TEST_F(ValidatorGlState, ChangesAreReportedByNameWithBothValues) {
   host::GlTexture texture = host::makeTexture();
-  const host::GlStateSnapshot before = host::GlStateSnapshot::capture();
+  const validator::GlStateSnapshot before = validator::GlStateSnapshot::capture();
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glActiveTexture(GL_TEXTURE3);
   glBindTexture(GL_TEXTURE_2D, texture.get());
   glViewport(0, 0, 1920, 1080);
   glStencilMask(0xFF);
-  const host::GlStateSnapshot after = host::GlStateSnapshot::capture();
+  const validator::GlStateSnapshot after = validator::GlStateSnapshot::capture();
   const std::string name = std::to_string(texture.get());
 
   std::vector<std::string> changes;
-  for (const host::GlStateChange& change : before.changesTo(after))
+  for (const validator::GlStateChange& change : before.changesTo(after))
     changes.push_back(change.name + ": " + change.before + " -> " + change.after);
   const std::vector<std::string> expected = {
       "GL_ACTIVE_TEXTURE: GL_TEXTURE0 -> GL_TEXTURE3",
@@ -56,17 +56,17 @@ TEST_F(ValidatorGlState, ChangesAreReportedByNameWithBothValues) {
 TEST_F(ValidatorGlState, HostStateScenariosSetWhatTheySay) {
   validator::applyHostState(*validator::findHostStateScenario("blend-and-depth-on"),
                             validator::HostFramebuffer{target->framebuffer(), 32, 16});
-  const host::GlStateSnapshot blendAndDepth = host::GlStateSnapshot::capture();
+  const validator::GlStateSnapshot blendAndDepth = validator::GlStateSnapshot::capture();
   EXPECT_EQ(blendAndDepth.valueText("GL_BLEND"), "GL_TRUE");
   EXPECT_EQ(blendAndDepth.valueText("GL_DEPTH_TEST"), "GL_TRUE");
   validator::applyHostState(*validator::findHostStateScenario("zero-width-viewport"),
                             validator::HostFramebuffer{target->framebuffer(), 32, 16});
-  const host::GlStateSnapshot zeroWidth = host::GlStateSnapshot::capture();
+  const validator::GlStateSnapshot zeroWidth = validator::GlStateSnapshot::capture();
   EXPECT_EQ(zeroWidth.valueText("GL_VIEWPORT"), "(0, 0, 0, 16)");
   EXPECT_EQ(zeroWidth.valueText("GL_DRAW_FRAMEBUFFER_BINDING"), std::to_string(target->framebuffer()));
   EXPECT_EQ(zeroWidth.valueText("GL_BLEND"), "GL_FALSE");
-  EXPECT_TRUE(host::isKnownGlStateName("GL_SAMPLER_BINDING[unit 7]"));
-  EXPECT_FALSE(host::isKnownGlStateName("GL_SAMPLER_BINDING[unit 8]"));
+  EXPECT_TRUE(validator::isKnownGlStateName("GL_SAMPLER_BINDING[unit 7]"));
+  EXPECT_FALSE(validator::isKnownGlStateName("GL_SAMPLER_BINDING[unit 8]"));
 }
 
 TEST_F(ValidatorGlState, CensusCountsLiveObjectsByKind) {

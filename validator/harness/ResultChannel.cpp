@@ -35,6 +35,8 @@ void ResultWriter::figures(const Figures& figures) {
   send(nlohmann::json{{"figures", values}}.dump());
 }
 
+void ResultWriter::stopRun(const std::string& reason) { send(nlohmann::json{{"stopRun", reason}}.dump()); }
+
 void ResultWriter::finished() { send(nlohmann::json{{"finished", true}}.dump()); }
 
 void ResultReader::feed(const char* data, size_t size) {
@@ -69,6 +71,8 @@ void ResultReader::handleLine(const std::string& line) {
       const auto figure = figureFromKey(key);
       if (figure && value.is_number()) outcome.figures.add(*figure, value.get<double>());
     }
+  } else if (auto found = message.find("stopRun"); found != message.end() && found->is_string()) {
+    outcome.stopsRun = found->get<std::string>();
   } else if (message.contains("finished")) {
     outcome.finished = true;
   }

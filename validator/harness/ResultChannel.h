@@ -19,6 +19,8 @@ class ResultWriter {
   void failure(const std::string& text);
   void note(const std::string& text);
   void figures(const Figures& figures);
+  // No later test can run either (`reason` says why): the run stops after this test.
+  void stopRun(const std::string& reason);
   void finished();
 
  private:

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace host {
+namespace validator {
 
 // Texture units whose bindings are captured one by one.
 constexpr int capturedTextureUnits = 8;
@@ -37,4 +37,4 @@ class GlStateSnapshot {
 const std::vector<std::string>& glStateNames();
 bool isKnownGlStateName(const std::string& name);
 
-}  // namespace host
+}  // namespace validator

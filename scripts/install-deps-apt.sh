@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs those of the named Debian packages that are not installed yet:
-#   scripts/apt-install-missing.sh <package>...
+#   scripts/install-deps-apt.sh <package>...
 set -euo pipefail
 
 missing=()

@@ -7,7 +7,7 @@
 
 #include "GlEnumNames.h"
 
-namespace host {
+namespace validator {
 
 namespace {
 
@@ -315,4 +315,4 @@ bool isKnownGlStateName(const std::string& name) {
   return std::find(names.begin(), names.end(), name) != names.end();
 }
 
-}  // namespace host
+}  // namespace validator

@@ -5,9 +5,9 @@
 
 #include <string>
 
-namespace host {
+namespace validator {
 
 // "GL_FUNC_ADD", "GL_TEXTURE3", or the value in hexadecimal when unknown.
 std::string glEnumName(GLenum value);
 
-}  // namespace host
+}  // namespace validator

@@ -36,16 +36,20 @@ ValidationReport runValidation(const ValidatorSettings& settings, const std::vec
                                TestLauncher& launcher, const std::function<void(const TestResult&)>& onResult) {
   ValidationReport report;
   const auto start = std::chrono::steady_clock::now();
-  for (int repetition = 0; repetition < settings.repeat; ++repetition) {
+  const int planned = settings.repeat * static_cast<int>(tests.size());
+  for (int repetition = 0; repetition < settings.repeat && report.stoppedBecause.empty(); ++repetition) {
     const uint64_t seed = settings.seed + static_cast<uint64_t>(repetition);
     for (const TestCase* test : tests) {
       const double limit = settings.timeLimitSeconds.value_or(test->timeLimitSeconds);
       TestResult result{test, repetition, seed, launcher.launch(TestRequest{test, seed, limit})};
       report.figures.merge(result.outcome.figures);
+      report.stoppedBecause = result.outcome.stopsRun;
       report.results.push_back(std::move(result));
       if (onResult) onResult(report.results.back());
+      if (!report.stoppedBecause.empty()) break;
     }
   }
+  report.testsNotRun = planned - static_cast<int>(report.results.size());
   report.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   return report;
 }

@@ -65,6 +65,10 @@ std::string formatJsonReport(const ValidationReport& report, const ValidatorSett
   document["testsRun"] = report.results.size();
   document["passed"] = report.passed();
   document["failed"] = report.failed();
+  if (!report.stoppedBecause.empty()) {
+    document["stoppedBecause"] = report.stoppedBecause;
+    document["notRun"] = report.testsNotRun;
+  }
   document["seconds"] = report.seconds;
   return document.dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
 }

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-namespace host {
+namespace validator {
 
 namespace {
 
@@ -60,4 +60,4 @@ std::string glEnumName(GLenum value) {
   return text;
 }
 
-}  // namespace host
+}  // namespace validator

@@ -29,6 +29,7 @@ struct TestOutcome {
   Figures figures;
   std::string output;  // what the child (the plug-in, the driver) wrote to stdout and stderr
   std::string startFailure;  // of NotStarted: the calls that failed and the system's reasons
+  std::string stopsRun;  // when set, why no later test of the run can say more (the plug-in does not load)
 
   bool passed() const;
   // The failures, and a first line for how the child ended when it went wrong.

@@ -1,4 +1,6 @@
-# Fails unless ${LIBRARY} exports exactly plugMain and SetLogCallback, undecorated.
+# Fails unless ${LIBRARY} exports exactly plugMain and SetLogCallback,
+# undecorated, and the names in EXPORTS (a comma-separated list) if given.
+# QUIET leaves out the closing lines that name the exports and imports.
 # With OBJDUMP (a Windows DLL, read with the MinGW objdump) it also fails when
 # the DLL imports a DLL that is not in ALLOWED_IMPORTS (a comma-separated list,
 # compared without case).
@@ -32,7 +34,9 @@ if(OBJDUMP)
       message(FATAL_ERROR "${LIBRARY} imports ${dll}; it may import only ${ALLOWED_IMPORTS}")
     endif()
   endforeach()
-  message(STATUS "imports: ${imported}")
+  if(NOT QUIET)
+    message(STATUS "imports: ${imported}")
+  endif()
 else()
   execute_process(COMMAND nm -D --defined-only "${LIBRARY}" OUTPUT_VARIABLE symbols RESULT_VARIABLE status)
   if(NOT status EQUAL 0)
@@ -45,8 +49,16 @@ else()
     list(APPEND exported "${name}")
   endforeach()
 endif()
-list(SORT exported)
-if(NOT exported STREQUAL "SetLogCallback;plugMain")
-  message(FATAL_ERROR "exported symbols are: ${exported}")
+set(expected plugMain SetLogCallback)
+if(EXPORTS)
+  string(REPLACE "," ";" extra "${EXPORTS}")
+  list(APPEND expected ${extra})
 endif()
-message(STATUS "exports: ${exported}")
+list(SORT exported)
+list(SORT expected)
+if(NOT exported STREQUAL expected)
+  message(FATAL_ERROR "${LIBRARY} exports ${exported}; it may export only ${expected}")
+endif()
+if(NOT QUIET)
+  message(STATUS "exports: ${exported}")
+endif()

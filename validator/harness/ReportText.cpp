@@ -81,7 +81,10 @@ std::string formatFigureTable(const ValidationReport& report) {
 }
 
 std::string formatSummary(const ValidationReport& report) {
-  return std::to_string(report.passed()) + " passed, " + std::to_string(report.failed()) + " failed\n";
+  std::string text = std::to_string(report.passed()) + " passed, " + std::to_string(report.failed()) + " failed";
+  if (!report.stoppedBecause.empty())
+    text += ", " + std::to_string(report.testsNotRun) + " not run: " + report.stoppedBecause;
+  return text + "\n";
 }
 
 }  // namespace validator

@@ -158,7 +158,7 @@ class ProcessTestLauncher final : public TestLauncher {
     // Mesa's software rasterizer draws on the calling thread with this (see
     // TestContext::ensureGl); children inherit it. Under wine the driver is
     // the host's and reads the environment wine started with instead: set
-    // the variable there (scripts/run-windows-tests.sh does).
+    // the variable there (scripts/test-windows-under-wine.sh does).
     if (::GetEnvironmentVariableW(L"LP_NUM_THREADS", nullptr, 0) == 0) ::SetEnvironmentVariableW(L"LP_NUM_THREADS", L"0");
   }
 

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Runs the Windows test suite under wine, then draws the same pictures with the
-# Linux tool and the Windows tool and compares them. Needs an X display (run it
-# through scripts/with-display.sh) and both builds (scripts/build.sh,
-# scripts/build-windows.sh).
+# Linux tool and the Windows tool and compares them; the step of
+# scripts/test-windows.sh. Needs an X display (run it through
+# scripts/with-display.sh) and both builds (scripts/build.sh into build/ or
+# $BUILD_DIR, scripts/build-windows.sh into build-windows/ or $WINDOWS_BUILD_DIR).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 windows_build="$(cd "${WINDOWS_BUILD_DIR:-build-windows}" && pwd)"

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Fetches the original source of a Debian source package and unpacks it:
-#   scripts/fetch-debian-source.sh <source package> <work directory>
+#   scripts/build-windows-libraries-fetch.sh <source package> <work directory>
 # leaves the unpacked tree in <work directory>/<source package>/src.
 #
 # apt runs on a private configuration under <work directory>/apt: its own
@@ -19,7 +19,7 @@ fi
 package="$1"
 case "$package" in
   *[!a-z0-9.+-]* | "" | [!a-z0-9]*)
-    echo "fetch-debian-source: '$package' is not a Debian source package name" >&2
+    echo "build-windows-libraries-fetch: '$package' is not a Debian source package name" >&2
     exit 2
     ;;
 esac
@@ -29,7 +29,7 @@ apt_dir="$work/apt"
 package_dir="$work/$package"
 
 if [ -f "$package_dir/src/.fetched" ]; then
-  echo "fetch-debian-source: $package already in $package_dir/src"
+  echo "build-windows-libraries-fetch: $package already in $package_dir/src"
   exit 0
 fi
 
@@ -41,7 +41,7 @@ shopt -s nullglob
 machine_sources=(/etc/apt/sources.list.d/*.sources)
 shopt -u nullglob
 if [ ${#machine_sources[@]} -eq 0 ]; then
-  echo "fetch-debian-source: no /etc/apt/sources.list.d/*.sources to take the archive from" >&2
+  echo "build-windows-libraries-fetch: no /etc/apt/sources.list.d/*.sources to take the archive from" >&2
   exit 1
 fi
 awk '
@@ -69,7 +69,7 @@ awk '
   }
   END { flush(); if (count == 0) exit 1 }
 ' "${machine_sources[@]}" > "$apt_dir/sources.list.d/debian-source.sources" || {
-  echo "fetch-debian-source: the machine's sources name no Debian archive (Types: deb with URIs: and Suites:)" >&2
+  echo "build-windows-libraries-fetch: the machine's sources name no Debian archive (Types: deb with URIs: and Suites:)" >&2
   exit 1
 }
 
@@ -81,7 +81,7 @@ apt_options=(
   -o "APT::Sandbox::User=root"
   -o "Debug::NoLocking=1"
 )
-echo "fetch-debian-source: updating the private source lists in $apt_dir"
+echo "build-windows-libraries-fetch: updating the private source lists in $apt_dir"
 apt-get "${apt_options[@]}" -q update >"$apt_dir/update.log" 2>&1 || {
   cat "$apt_dir/update.log" >&2
   exit 1
@@ -93,7 +93,7 @@ mapfile -t versions < <(apt-cache "${apt_options[@]}" madison "$package" |
   awk -F'|' -v p="$package" '{ gsub(/ /, "", $1); gsub(/ /, "", $2) } $1 == p && $3 ~ /Sources/ { print $2 }' |
   sort -u -r -V)
 if [ ${#versions[@]} -eq 0 ]; then
-  echo "fetch-debian-source: the archive has no source package $package" >&2
+  echo "build-windows-libraries-fetch: the archive has no source package $package" >&2
   exit 1
 fi
 fetched=""
@@ -105,20 +105,20 @@ for version in "${versions[@]}"; do
     fetched="$version"
     break
   fi
-  echo "fetch-debian-source: $package $version could not be downloaded:" >&2
+  echo "build-windows-libraries-fetch: $package $version could not be downloaded:" >&2
   grep '^E:' "$package_dir/fetch.log" | head -3 >&2 || true
 done
 if [ -z "$fetched" ]; then
-  echo "fetch-debian-source: no version of $package could be downloaded (${versions[*]})" >&2
+  echo "build-windows-libraries-fetch: no version of $package could be downloaded (${versions[*]})" >&2
   exit 1
 fi
-echo "fetch-debian-source: downloaded $package $fetched"
+echo "build-windows-libraries-fetch: downloaded $package $fetched"
 
 shopt -s nullglob
 dsc_files=("$package_dir"/download/*.dsc)
 shopt -u nullglob
 if [ ${#dsc_files[@]} -ne 1 ]; then
-  echo "fetch-debian-source: expected one .dsc for $package, found ${#dsc_files[@]}" >&2
+  echo "build-windows-libraries-fetch: expected one .dsc for $package, found ${#dsc_files[@]}" >&2
   exit 1
 fi
 dsc="${dsc_files[0]}"
@@ -129,13 +129,13 @@ orig=""
 while read -r sum size name; do
   file="$package_dir/download/$name"
   if [ ! -f "$file" ]; then
-    echo "fetch-debian-source: $name, listed in $(basename "$dsc"), was not downloaded" >&2
+    echo "build-windows-libraries-fetch: $name, listed in $(basename "$dsc"), was not downloaded" >&2
     exit 1
   fi
   actual_sum="$(sha256sum "$file" | cut -d' ' -f1)"
   actual_size="$(stat -c %s "$file")"
   if [ "$actual_sum" != "$sum" ] || [ "$actual_size" != "$size" ]; then
-    echo "fetch-debian-source: $name does not match $(basename "$dsc") (sha256 $actual_sum, $actual_size bytes)" >&2
+    echo "build-windows-libraries-fetch: $name does not match $(basename "$dsc") (sha256 $actual_sum, $actual_size bytes)" >&2
     exit 1
   fi
   checked=$((checked + 1))
@@ -146,10 +146,10 @@ done < <(awk '
   inside { inside = 0 }
 ' "$dsc")
 if [ "$checked" -eq 0 ] || [ -z "$orig" ]; then
-  echo "fetch-debian-source: $(basename "$dsc") lists no original tarball under Checksums-Sha256" >&2
+  echo "build-windows-libraries-fetch: $(basename "$dsc") lists no original tarball under Checksums-Sha256" >&2
   exit 1
 fi
-echo "fetch-debian-source: $checked files of $(basename "$dsc") match their SHA-256 sums"
+echo "build-windows-libraries-fetch: $checked files of $(basename "$dsc") match their SHA-256 sums"
 
 # dpkg-source checks the sums once more and applies Debian's patches (security fixes among them).
 dpkg-source --no-copy -x "$dsc" "$package_dir/src" >"$package_dir/unpack.log" 2>&1 || {
@@ -157,4 +157,4 @@ dpkg-source --no-copy -x "$dsc" "$package_dir/src" >"$package_dir/unpack.log" 2>
   exit 1
 }
 touch "$package_dir/src/.fetched"
-echo "fetch-debian-source: $package unpacked in $package_dir/src"
+echo "build-windows-libraries-fetch: $package unpacked in $package_dir/src"

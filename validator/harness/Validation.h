@@ -26,6 +26,8 @@ struct ValidationReport {
   std::vector<TestResult> results;
   Figures figures;
   double seconds = 0.0;
+  std::string stoppedBecause;  // when the run stopped before its last test: why
+  int testsNotRun = 0;
 
   int passed() const;
   int failed() const;
@@ -37,7 +39,8 @@ struct ValidationReport {
 bool selectTests(const ValidatorSettings& settings, std::vector<const TestCase*>& selected, std::string& error);
 
 // Runs the selected tests in order, each repetition with seed + repetition;
-// `onResult` hears of each result as it comes.
+// `onResult` hears of each result as it comes. A test whose outcome says no
+// later test can run (the plug-in does not load) ends the run.
 ValidationReport runValidation(const ValidatorSettings& settings, const std::vector<const TestCase*>& tests,
                                TestLauncher& launcher, const std::function<void(const TestResult&)>& onResult);
 

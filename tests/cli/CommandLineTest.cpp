@@ -1,0 +1,72 @@
+// The tool's command line as it is put together, parsed without running anything.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "CommandLine.h"
+#include "GlContext.h"
+
+namespace {
+
+// Parses "tessaloquin ARGUMENTS..." on a fresh command line.
+void parse(const std::vector<std::string>& arguments) {
+  std::vector<const char*> argv{"tessaloquin"};
+  for (const std::string& argument : arguments) argv.push_back(argument.c_str());
+  CommandLine commandLine;
+  commandLine.parse(static_cast<int>(argv.size()), argv.data());
+}
+
+// The subcommands that take --gl, whichever they are.
+std::vector<std::string> commandsWithGlOption() {
+  const CommandLine commandLine;
+  std::vector<std::string> names;
+  for (const CLI::App* command : commandLine.app().get_subcommands([](const CLI::App*) { return true; })) {
+    const auto options = command->get_options([](const CLI::Option* option) { return option->check_lname("gl"); });
+    if (!options.empty()) names.push_back(command->get_name());
+  }
+  return names;
+}
+
+TEST(CommandLine, EveryGlOptionTakesEveryBackendOfThePlatform) {
+  const std::vector<std::string> commands = commandsWithGlOption();
+  // The commands that make an offscreen context; preview's window brings its own.
+  EXPECT_EQ(commands, (std::vector<std::string>{"render", "gallery", "validate"}));
+  for (const std::string& command : commands) {
+    for (host::GlBackend backend : host::availableGlBackends()) {
+      const std::string name = host::glBackendName(backend);
+      EXPECT_NO_THROW(parse({command, "--gl", name})) << command << " --gl " << name;
+    }
+    EXPECT_THROW(parse({command, "--gl", "no-such-backend"}), CLI::ValidationError) << command;
+  }
+}
+
+TEST(CommandLine, ABackendOfAnotherPlatformIsRefusedByName) {
+  for (const char* name : {"egl", "glx", "wgl"}) {
+    host::GlBackend backend{};
+    ASSERT_TRUE(host::parseGlBackend(name, backend));
+    const auto available = host::availableGlBackends();
+    if (std::find(available.begin(), available.end(), backend) != available.end()) continue;
+    try {
+      parse({"render", "--gl", name});
+      ADD_FAILURE() << name << " is taken on a platform without it";
+    } catch (const CLI::ValidationError& error) {
+      EXPECT_NE(std::string(error.what()).find("'" + std::string(name) + "' is no GL backend of this platform"),
+                std::string::npos)
+          << error.what();
+    }
+  }
+}
+
+TEST(CommandLine, AWordThatNamesNoCommandIsSaidSo) {
+  try {
+    parse({"bogus"});
+    ADD_FAILURE() << "'bogus' is taken as a command";
+  } catch (const CLI::ParseError& error) {
+    EXPECT_EQ(std::string(error.what()),
+              "'bogus' is not a command; the commands are info, render, gallery, preview, compare, validate");
+  }
+}
+
+}  // namespace

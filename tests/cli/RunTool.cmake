@@ -1,0 +1,29 @@
+# Runs the tool once and checks how it ended:
+#   cmake -DTOOL=<tessaloquin> [-DEMULATOR=<list>] -DARGUMENTS=<list> -DSTATUS=<exit status>
+#         [-DERROR=<regex>] [-DOUTPUT=<regex>] -P RunTool.cmake
+# With ERROR, standard error must be exactly one line "tessaloquin: ..." that
+# matches it (without its line break); without, standard error must hold no "tessaloquin: " line. OUTPUT
+# must match standard output. EMULATOR runs a cross-built tool (wine).
+cmake_minimum_required(VERSION 3.20)
+execute_process(COMMAND ${EMULATOR} "${TOOL}" ${ARGUMENTS}
+  RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+string(REPLACE "\r" "" err "${err}")
+set(ran "tessaloquin ${ARGUMENTS}\n--- standard output:\n${out}--- standard error:\n${err}")
+
+if(NOT status STREQUAL "${STATUS}")
+  message(FATAL_ERROR "exit status ${status}, not ${STATUS}: ${ran}")
+endif()
+if(DEFINED ERROR)
+  if(NOT err MATCHES "^tessaloquin: [^\n]*\n$")
+    message(FATAL_ERROR "standard error is not one line 'tessaloquin: ...': ${ran}")
+  endif()
+  string(REGEX REPLACE "\n$" "" line "${err}")
+  if(NOT line MATCHES "${ERROR}")
+    message(FATAL_ERROR "standard error does not match '${ERROR}': ${ran}")
+  endif()
+elseif(err MATCHES "(^|\n)tessaloquin: ")
+  message(FATAL_ERROR "the tool reported an error: ${ran}")
+endif()
+if(DEFINED OUTPUT AND NOT out MATCHES "${OUTPUT}")
+  message(FATAL_ERROR "standard output does not match '${OUTPUT}': ${ran}")
+endif()
