@@ -40,5 +40,5 @@ void drawParameterPanel(const ParameterNames& names, const ParameterBands& bands
                         const host::PluginInstance* instance, const PanelStatus& status);
 
 // `heading` and the plug-in's `messages` across the bottom of the window, in
-// red for a `failure`; drawn whether or not the panel is.
+// red for a `failure`.
 void drawPluginMessages(const std::string& heading, const std::string& messages, bool failure);

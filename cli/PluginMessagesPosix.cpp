@@ -21,8 +21,6 @@ PluginMessages::PluginMessages() {
   }
 }
 
-PluginMessages::~PluginMessages() { finish(); }
-
 void PluginMessages::stop() {
   if (stopped) return;
   stopped = true;
@@ -36,12 +34,4 @@ void PluginMessages::stop() {
   while ((count = read(collectDescriptor, buffer, sizeof buffer)) > 0)
     collected.append(buffer, static_cast<size_t>(count));
   close(collectDescriptor);
-}
-
-std::string PluginMessages::finish() {
-  if (stopped) return collected;
-  stop();
-  std::fputs(collected.c_str(), stderr);
-  std::fflush(stderr);
-  return collected;
 }

@@ -4,7 +4,6 @@
 // lets the search go on, so an attached debugger still shows the line.
 #include <windows.h>
 
-#include <cstdio>
 #include <cstring>
 
 #include "PluginMessages.h"
@@ -38,19 +37,9 @@ PluginMessages::PluginMessages() {
   handler = AddVectoredExceptionHandler(1, collectDebuggerOutput);
 }
 
-PluginMessages::~PluginMessages() { finish(); }
-
 void PluginMessages::stop() {
   if (stopped) return;
   stopped = true;
   if (handler != nullptr) RemoveVectoredExceptionHandler(handler);
   activeCollection = nullptr;
-}
-
-std::string PluginMessages::finish() {
-  if (stopped) return collected;
-  stop();
-  std::fputs(collected.c_str(), stderr);
-  std::fflush(stderr);
-  return collected;
 }

@@ -245,7 +245,9 @@ class LivePreview {
       if (panelShown)
         drawParameterPanel(plugin ? plugin->names() : noNames, plugin ? plugin->bands() : noBands,
                            view.instance.get(), panel);
-      if (!messageHeading.empty()) drawPluginMessages(messageHeading, pluginMessages, messagesSayFailure);
+      // A failure shows whether or not the panel does; what a good build said goes with the panel.
+      if (!messageHeading.empty() && (messagesSayFailure || panelShown))
+        drawPluginMessages(messageHeading, pluginMessages, messagesSayFailure);
       window.drawPanel();
       const bool closing = window.closeRequested() || (options.frames > 0 && view.frame >= options.frames);
       if (closing && !options.screenshotPath.empty()) writeScreenshot();
