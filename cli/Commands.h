@@ -63,7 +63,9 @@ struct PreviewOptions {
   std::string saveFolder = ".";
   long frames = 0;
   long saveAtFrame = 0;
+  std::vector<std::string> scriptedKeys;  // --key-at N:KEY
   std::string screenshotPath;
+  bool watch = false;
 };
 
 struct CompareOptions {

@@ -15,6 +15,7 @@
 #include "ImageFile.h"
 #include "OffscreenRenderer.h"
 #include "OutputPaths.h"
+#include "ParameterBands.h"
 #include "ParameterAssignments.h"
 #include "ProgressLine.h"
 
@@ -34,19 +35,15 @@ struct GalleryRow {
   std::vector<GalleryCell> cells;
 };
 
-// In the order of the shader's kind index.
-const char* const kindNames[10] = {"circle", "box",   "triangle", "hexagon", "star",
-                                   "cross",  "ring",  "heart",    "rhombus", "moon"};
-
 // A value inside each step the shader cuts 0..1 into: kind k for int(v * 9.9) == k.
 float kindValue(int kind) { return 0.05f + 0.1f * static_cast<float>(kind); }
 
 std::vector<GalleryRow> tessaloquinGallery() {
   std::vector<GalleryRow> rows(3);
   for (int kind = 0; kind < 10; ++kind) {
-    rows[0].cells.push_back({std::string(kindNames[kind]) + " fill",
+    rows[0].cells.push_back({std::string(shapeKindNames[kind]) + " fill",
                              {{"Shape Type", kindValue(kind)}, {"Fill/Stroke", 1.0f}}});
-    rows[1].cells.push_back({std::string(kindNames[kind]) + " stroke",
+    rows[1].cells.push_back({std::string(shapeKindNames[kind]) + " stroke",
                              {{"Shape Type", kindValue(kind)}, {"Fill/Stroke", 0.0f}}});
   }
   // The last row looks at all twenty shapes from further out: the palettes on

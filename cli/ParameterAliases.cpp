@@ -10,11 +10,14 @@ constexpr char tessaloquinId[4] = {'K', 'T', 'Q', '1'};
 
 }  // namespace
 
+bool isTessaloquin(const host::PluginLibrary& library) {
+  const FFPluginInfoRecord* info = library.info();
+  return info != nullptr && std::memcmp(info->uniqueId, tessaloquinId, sizeof tessaloquinId) == 0;
+}
+
 std::vector<ParameterAlias> knownAliases(const host::PluginLibrary& library) {
   std::vector<ParameterAlias> aliases;
-  const FFPluginInfoRecord* info = library.info();
-  if (info == nullptr || std::memcmp(info->uniqueId, tessaloquinId, sizeof tessaloquinId) != 0)
-    return aliases;
+  if (!isTessaloquin(library)) return aliases;
   const auto parameters = library.parameters();
   for (const ParameterDescription& description : parameterTable) {
     for (const host::ParameterInfo& param : parameters) {

@@ -6,6 +6,9 @@
 #include "ParameterNames.h"
 #include "PluginLibrary.h"
 
+// Whether `library` is this project's own plug-in: its unique ID is "KTQ1".
+bool isTessaloquin(const host::PluginLibrary& library);
+
 // For this project's own plug-in (unique ID "KTQ1"): the name of the shader
 // uniform each parameter feeds, taken from the plug-in's parameter table. An
 // alias is only offered when the loaded library really has a parameter of that

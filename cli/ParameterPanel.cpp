@@ -2,25 +2,113 @@
 
 #include <imgui.h>
 
-void drawParameterPanel(const ParameterNames& names, const host::PluginInstance& instance,
-                        const PanelStatus& status) {
-  ImGui::SetNextWindowPos(ImVec2(10, 10), ImGuiCond_FirstUseEver);
-  ImGui::SetNextWindowSize(ImVec2(420, 0), ImGuiCond_FirstUseEver);
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+constexpr float panelMargin = 10.0f;
+constexpr float panelWidth = 420.0f;
+constexpr float labelColumn = 130.0f;  // room right of each control for the parameter's name
+
+// The panel's width: its own, or the window's less the margins when that is narrower.
+float widthWithin(const ImVec2& display) {
+  return std::max(160.0f, std::min(panelWidth, display.x - 2.0f * panelMargin));
+}
+
+// `text` as literal text of an ImGui format.
+std::string escapedForFormat(const std::string& text) {
+  std::string escaped;
+  for (char c : text) {
+    escaped += c;
+    if (c == '%') escaped += '%';
+  }
+  return escaped;
+}
+
+void drawControl(const host::ParameterInfo& param, const ParameterBands& bands,
+                 const host::PluginInstance& instance) {
+  const float value = instance.parameter(param.index);
+  const ParameterControl control = controlFor(param, value, bands);
+  const std::string id = "##" + std::to_string(param.index);
+  if (!control.checkbox) {
+    float moved = value;
+    const std::string format = control.band.empty() ? "%.3f" : "%.3f  " + escapedForFormat(control.band);
+    if (ImGui::SliderFloat((param.name + id).c_str(), &moved, param.range.min, param.range.max, format.c_str()))
+      instance.setParameter(param.index, moved);
+    return;
+  }
+  // The name in the sliders' label column.
+  const float nameAt = ImGui::GetCursorPosX() + ImGui::CalcItemWidth() + ImGui::GetStyle().ItemInnerSpacing.x;
+  bool checked = control.checked;
+  if (ImGui::Checkbox(id.c_str(), &checked)) instance.setParameter(param.index, checked ? 1.0f : 0.0f);
+  if (!control.oddValue.empty()) {
+    ImGui::SameLine();
+    ImGui::TextDisabled("%s", control.oddValue.c_str());
+  }
+  ImGui::SameLine(nameAt);
+  ImGui::TextUnformatted(param.name.c_str());
+}
+
+}  // namespace
+
+ParameterControl controlFor(const host::ParameterInfo& param, float value, const ParameterBands& bands) {
+  ParameterControl control;
+  if (param.type == FF_TYPE_BOOLEAN) {
+    control.checkbox = true;
+    control.checked = value > 0.5f;
+    if (value != 0.0f && value != 1.0f) {
+      char text[32];
+      std::snprintf(text, sizeof text, "%.3f", static_cast<double>(value));
+      control.oddValue = text;
+    }
+    return control;
+  }
+  control.band = bands.nameOf(param.index, value);
+  return control;
+}
+
+void drawParameterPanel(const ParameterNames& names, const ParameterBands& bands,
+                        const host::PluginInstance* instance, const PanelStatus& status) {
+  const ImVec2 display = ImGui::GetIO().DisplaySize;
+  const float width = widthWithin(display);
+  ImGui::SetNextWindowPos(ImVec2(panelMargin, panelMargin), ImGuiCond_FirstUseEver);
+  ImGui::SetNextWindowSizeConstraints(ImVec2(width, 0.0f),
+                                      ImVec2(width, std::max(100.0f, display.y - 2.0f * panelMargin)));
   ImGui::SetNextWindowBgAlpha(0.8f);
-  ImGui::Begin(status.pluginName.c_str());
+  // One window whatever the title: a reloaded plug-in may have another name.
+  ImGui::Begin((status.pluginName + "###parameters").c_str(), nullptr, ImGuiWindowFlags_AlwaysAutoResize);
   ImGui::Text("frame %ld   %.1f ms a frame   %.0f fps shown", status.frame, status.frameMilliseconds,
               static_cast<double>(ImGui::GetIO().Framerate));
-  ImGui::TextDisabled("S save frame and preset   R defaults");
-  ImGui::TextDisabled("Space %s   Esc quit", status.paused ? "run" : "pause");
-  if (!status.lastSaved.empty()) ImGui::TextDisabled("saved %s", status.lastSaved.c_str());
-  ImGui::Separator();
-  ImGui::PushItemWidth(-130);
-  for (const host::ParameterInfo& param : names.parameters()) {
-    float value = instance.parameter(param.index);
-    const std::string label = param.name + "##" + std::to_string(param.index);
-    if (ImGui::SliderFloat(label.c_str(), &value, param.range.min, param.range.max, "%.3f"))
-      instance.setParameter(param.index, value);
+  ImGui::TextDisabled("S save frame and preset   R defaults   H panel");
+  ImGui::TextDisabled("Space %s   F fullscreen   Esc quit", status.paused ? "run" : "pause");
+  if (!status.watchedFile.empty()) {
+    ImGui::TextWrapped("watching %s", status.watchedFile.c_str());
+    if (!status.lastReload.empty()) ImGui::TextDisabled("reloaded %s", status.lastReload.c_str());
   }
-  ImGui::PopItemWidth();
+  if (!status.lastSaved.empty()) ImGui::TextWrapped("saved %s", status.lastSaved.c_str());
+  ImGui::Separator();
+  if (instance != nullptr) {
+    ImGui::PushItemWidth(-labelColumn);
+    for (const host::ParameterInfo& param : names.parameters()) drawControl(param, bands, *instance);
+    ImGui::PopItemWidth();
+  } else {
+    ImGui::TextDisabled("no instance: the messages below say why");
+  }
+  ImGui::End();
+}
+
+void drawPluginMessages(const std::string& heading, const std::string& messages, bool failure) {
+  const ImVec2 display = ImGui::GetIO().DisplaySize;
+  const float width = std::max(160.0f, display.x - 2.0f * panelMargin);
+  ImGui::SetNextWindowPos(ImVec2(panelMargin, display.y - panelMargin), ImGuiCond_Always, ImVec2(0.0f, 1.0f));
+  ImGui::SetNextWindowSizeConstraints(ImVec2(width, 0.0f), ImVec2(width, std::max(60.0f, display.y * 0.5f)));
+  ImGui::SetNextWindowBgAlpha(0.9f);
+  ImGui::Begin("Plug-in messages", nullptr,
+               ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoFocusOnAppearing);
+  if (failure) ImGui::PushStyleColor(ImGuiCol_Text, ImVec4(1.0f, 0.35f, 0.3f, 1.0f));
+  ImGui::TextWrapped("%s", heading.c_str());
+  if (!messages.empty()) ImGui::TextWrapped("%s", messages.c_str());
+  if (failure) ImGui::PopStyleColor();
   ImGui::End();
 }

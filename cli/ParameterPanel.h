@@ -1,10 +1,12 @@
-// The preview's panel: a slider for every plug-in parameter, the frame time and
-// the keys. Drawn with Dear ImGui between PreviewWindow::beginFrame and drawPanel.
+// The preview's panel: a control for every plug-in parameter, the frame time,
+// the keys and what watch mode did; and the plug-in's messages. Drawn with Dear
+// ImGui between PreviewWindow::beginFrame and drawPanel.
 #pragma once
 
 #include <string>
 #include <vector>
 
+#include "ParameterBands.h"
 #include "ParameterNames.h"
 #include "PluginInstance.h"
 
@@ -14,9 +16,29 @@ struct PanelStatus {
   double frameMilliseconds = 0.0;  // the plug-in's draw of the last frame
   bool paused = false;
   std::string lastSaved;
+  std::string watchedFile;  // empty when the preview does not watch the library
+  std::string lastReload;   // when and at which frame the library was last reloaded
 };
 
-// Shows the sliders at the instance's current values and sends the values the
-// user moves to the instance.
-void drawParameterPanel(const ParameterNames& names, const host::PluginInstance& instance,
-                        const PanelStatus& status);
+// How one parameter shows: a boolean (FFGL type 0) as a checkbox, ticked above
+// 0.5 as the plug-in reads it, with the value beside it when it is neither 0
+// nor 1; any other as a slider, with the name of the step the value is in
+// beside the value for the sliders cut into steps (ParameterBands).
+struct ParameterControl {
+  bool checkbox = false;
+  bool checked = false;
+  std::string oddValue;  // a checkbox's value when it is neither 0 nor 1
+  std::string band;      // a slider's step
+};
+
+ParameterControl controlFor(const host::ParameterInfo& param, float value, const ParameterBands& bands);
+
+// The panel, sized to what it holds (scrolling only when the window is too
+// low for it). Shows the controls at the instance's current values and sends
+// the values the user sets to the instance; only the status without an instance.
+void drawParameterPanel(const ParameterNames& names, const ParameterBands& bands,
+                        const host::PluginInstance* instance, const PanelStatus& status);
+
+// `heading` and the plug-in's `messages` across the bottom of the window, in
+// red for a `failure`.
+void drawPluginMessages(const std::string& heading, const std::string& messages, bool failure);

@@ -29,6 +29,7 @@ struct PreviewWindow::State {
   bool platformBackend = false;
   bool rendererBackend = false;
   std::function<void(int)> onKey;
+  int windowedX = 0, windowedY = 0, windowedWidth = 0, windowedHeight = 0;  // before fullscreen
 
   ~State() {
     if (rendererBackend) ImGui_ImplOpenGL3_Shutdown();
@@ -103,8 +104,28 @@ void PreviewWindow::framebufferSize(int& width, int& height) const {
   glfwGetFramebufferSize(state->window, &width, &height);
 }
 
-void PreviewWindow::beginFrame() {
-  glfwPollEvents();
+bool PreviewWindow::toggleFullscreen() {
+  GLFWwindow* window = state->window;
+  if (glfwGetWindowMonitor(window) != nullptr) {
+    glfwSetWindowMonitor(window, nullptr, state->windowedX, state->windowedY, state->windowedWidth,
+                         state->windowedHeight, GLFW_DONT_CARE);
+    return true;
+  }
+  GLFWmonitor* monitor = glfwGetPrimaryMonitor();
+  const GLFWvidmode* mode = monitor != nullptr ? glfwGetVideoMode(monitor) : nullptr;
+  if (mode == nullptr) return false;
+  glfwGetWindowPos(window, &state->windowedX, &state->windowedY);
+  glfwGetWindowSize(window, &state->windowedWidth, &state->windowedHeight);
+  glfwSetWindowMonitor(window, monitor, 0, 0, mode->width, mode->height, mode->refreshRate);
+  return true;
+}
+
+void PreviewWindow::beginFrame(bool idle) {
+  if (idle) {
+    glfwWaitEventsTimeout(1.0 / 60.0);
+  } else {
+    glfwPollEvents();
+  }
   ImGui_ImplOpenGL3_NewFrame();
   ImGui_ImplGlfw_NewFrame();
   ImGui::NewFrame();

@@ -26,9 +26,14 @@ class PreviewWindow {
   bool closeRequested() const;
   void requestClose();
   void framebufferSize(int& width, int& height) const;
+  // Between the window and all of the primary monitor; false when there is no
+  // monitor to fill.
+  bool toggleFullscreen();
 
-  // Takes the window's events and starts a panel frame.
-  void beginFrame();
+  // Takes the window's events and starts a panel frame. When `idle` (nothing
+  // new to draw), first waits up to a display refresh for an event, so that a
+  // paused preview does not spin where swapping does not wait for the display.
+  void beginFrame(bool idle = false);
   // Draws the panel over what is in the window's back buffer.
   void drawPanel();
   // What the window will show next (the back buffer), rows top first.

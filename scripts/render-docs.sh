@@ -9,6 +9,6 @@ tool=(bash scripts/with-display.sh build/tessaloquin)
 "${tool[@]}" gallery --cell 96 -o docs/gallery.png
 "${tool[@]}" render --width 200 --height 112 --range 121:160 --fps 20 \
   --preset presets/neon-rings.json -o docs/neon-rings.gif
-"${tool[@]}" preview --width 720 --height 460 --frames 90 --preset presets/neon-rings.json \
+"${tool[@]}" preview --width 720 --height 520 --frames 90 --preset presets/neon-rings.json \
   --screenshot docs/preview.png
 ls -l docs/still-default.png docs/gallery.png docs/neon-rings.gif docs/preview.png

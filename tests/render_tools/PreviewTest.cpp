@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <nlohmann/json.hpp>
 
 #include "ImageFiles.h"
@@ -63,10 +65,166 @@ TEST(Preview, WithoutADisplayItSaysSo) {
 
 TEST(Preview, WrongRequestsFailCleanly) {
   const ScratchFolder folder;
-  expectEachFailsCleanly({"preview", "--frames", "1"},
-                         {{{"--save-dir", folder.path("missing")}, "does not exist"},
-                          {{"--screenshot", folder.path("shot.bmp")}, "written as .png"},
-                          {{"--preset", folder.path("none.json")}, "cannot read the preset"}});
+  expectEachFailsCleanly(
+      {"preview", "--frames", "1"},
+      {{{"--save-dir", folder.path("missing")}, "does not exist"},
+       {{"--screenshot", folder.path("shot.bmp")}, "written as .png"},
+       {{"--preset", folder.path("none.json")}, "cannot read the preset"},
+       // A scripted save or key after the last frame would silently not happen.
+       {{"--save-at", "3"}, "--save-at 3 comes after the last frame (--frames 1): nothing would be saved"},
+       {{"--key-at", "2:H"}, "--key-at 2:H comes after the last frame (--frames 1): the key would never be pressed"},
+       {{"--key-at", "1:X"}, "--key-at takes FRAME:KEY with a frame from 1 and one of the keys S, R, H, F, Space, "
+                             "Esc, Q, not '1:X'"},
+       {{"--key-at", "0:H"}, "not '0:H'"},
+       {{"--key-at", "H"}, "not 'H'"},
+       {{"--watch", folder.path("none.so")}, "cannot load " + folder.path("none.so") + ": there is no such file"}});
+}
+
+// Pixels of the panel's controls: the frames of sliders and checkboxes and
+// the slider grabs are blue, the panel's background and text are not.
+bool isControlBlue(const TestImage& image, int x, int y) {
+  const uint8_t* rgba = &image.bytes[(static_cast<size_t>(y) * image.width + x) * 4];
+  return rgba[2] > 45 && rgba[2] > rgba[0] + 25;
+}
+
+struct Span {
+  int top;
+  int height;
+};
+
+// The runs of control blue down the column `x`.
+std::vector<Span> blueRunsDown(const TestImage& image, int x) {
+  std::vector<Span> runs;
+  for (int y = 0; y < image.height; ++y) {
+    if (!isControlBlue(image, x, y)) continue;
+    if (runs.empty() || runs.back().top + runs.back().height < y) runs.push_back({y, 0});
+    runs.back().height = y - runs.back().top + 1;
+  }
+  return runs;
+}
+
+// Whether the rows of `a` and `b` are the same from x 20 to 280.
+bool sameRows(const TestImage& image, const Span& a, const Span& b) {
+  if (a.height != b.height) return false;
+  for (int row = 0; row < a.height; ++row) {
+    const size_t first = (static_cast<size_t>(a.top + row) * image.width + 20) * 4;
+    const size_t second = (static_cast<size_t>(b.top + row) * image.width + 20) * 4;
+    if (!std::equal(&image.bytes[first], &image.bytes[first] + 260 * 4, &image.bytes[second])) return false;
+  }
+  return true;
+}
+
+TEST(Preview, ThePanelFitsAControlForEveryParameterOfItsKind) {
+  ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run the suite under scripts/with-display.sh";
+  const ScratchFolder folder;
+  // One shape, far right of the panel; every slider compared below at 0.45.
+  const ToolResult result = runTool(
+      {"preview", "--width", "900", "--height", "600", "--frames", "4", "--save-at", "2", "--save-dir",
+       folder.path(), "--screenshot", folder.path("window.png"), "--set", "Shape Count=0", "--set",
+       "Zoom / Camera=0", "--set", "Fill/Stroke=1", "--set", "Shape Type=0.45", "--set", "Orbit Spin=0.45",
+       "--set", "Base Size=0.45", "--set", "Palette Mode=0.45", "--set", "Color A / Hue=0.45", "--set",
+       "Mirror Mode=0.45", "--set", "Chaos=0.45"});
+  ASSERT_EQ(result.exitCode, 0) << result.err;
+  const TestImage window = readPng(folder.path("window.png"));
+  ASSERT_EQ(window.width, 900);
+
+  // Left of the panel's controls (x 25) every one of the 16 shows below the
+  // title bar, the "saved ..." line above them; at x 60, past the checkbox of
+  // "Fill/Stroke" (index 4), only the 15 sliders.
+  const std::vector<Span> controls = blueRunsDown(window, 25);
+  const std::vector<Span> sliders = blueRunsDown(window, 60);
+  ASSERT_EQ(controls.size(), 1u + 16u) << "the panel does not show every parameter";
+  ASSERT_EQ(sliders.size(), 1u + 15u) << "a boolean parameter is not a checkbox";
+  for (size_t index = 1; index < controls.size(); ++index) {
+    const size_t parameter = index - 1;
+    EXPECT_EQ(controls[index].height, controls[1].height) << "parameter " << parameter;
+    if (parameter == 4) continue;
+    EXPECT_EQ(sliders[parameter < 4 ? index : index - 1].top, controls[index].top) << "parameter " << parameter;
+  }
+  EXPECT_LT(controls.back().top + controls.back().height, 600 - 10) << "the panel runs off the window";
+
+  // Sliders at the same value look the same, but for the step's name that the
+  // stepped ones of this plug-in show beside the value.
+  const auto row = [&controls](size_t parameter) { return controls[parameter + 1]; };
+  EXPECT_TRUE(sameRows(window, row(2), row(3))) << "Orbit Spin and Base Size differ at the same value";
+  EXPECT_TRUE(sameRows(window, row(7), row(12))) << "Color A / Hue and Chaos differ at the same value";
+  EXPECT_FALSE(sameRows(window, row(1), row(2))) << "Shape Type shows no shape kind";
+  EXPECT_FALSE(sameRows(window, row(6), row(7))) << "Palette Mode shows no palette";
+  EXPECT_FALSE(sameRows(window, row(11), row(12))) << "Mirror Mode shows no fold";
+}
+
+TEST(Preview, EachKeyDoesWhatThePanelSays) {
+  ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run the suite under scripts/with-display.sh";
+  using Check = std::function<void(const ScratchFolder& folder, const ToolResult& result, const TestImage& window)>;
+  // The plug-in's frame N, as the preview draws it, at the given size and values.
+  const auto pluginFrame = [](const ScratchFolder& folder, long frame, int width, int height,
+                              std::vector<std::string> settings) {
+    return renderToPng(folder.path("plugin.png"),
+                       concatenated({"render", "--width", std::to_string(width), "--height", std::to_string(height),
+                                     "--frames", std::to_string(frame)},
+                                    settings));
+  };
+  const std::vector<std::string> shapeType = {"--set", "Shape Type=0.45"};
+  const struct {
+    std::vector<std::string> keys;
+    Check check;
+  } cases[] = {
+      {{"2:H"},
+       [&](const ScratchFolder& folder, const ToolResult&, const TestImage& window) {
+         EXPECT_EQ(largestDifference(window, pluginFrame(folder, 8, 320, 240, shapeType)), 0) << "the panel shows";
+       }},
+      {{"2:H", "5:h"},
+       [&](const ScratchFolder& folder, const ToolResult&, const TestImage& window) {
+         EXPECT_GT(largestDifference(window, pluginFrame(folder, 8, 320, 240, shapeType)), 0) << "no panel";
+       }},
+      {{"2:R", "2:H"},
+       [&](const ScratchFolder& folder, const ToolResult&, const TestImage& window) {
+         EXPECT_EQ(largestDifference(window, pluginFrame(folder, 8, 320, 240, {})), 0) << "not the defaults";
+       }},
+      // Xvfb's screen (scripts/with-display.sh) is larger than the window.
+      {{"2:F", "2:H"},
+       [&](const ScratchFolder& folder, const ToolResult&, const TestImage& window) {
+         ASSERT_GT(window.width, 320);
+         ASSERT_GT(window.height, 240);
+         EXPECT_EQ(largestDifference(window, pluginFrame(folder, 8, window.width, window.height, shapeType)), 0)
+             << "the plug-in does not fill the screen";
+       }},
+      {{"2:F", "5:F"},
+       [&](const ScratchFolder&, const ToolResult&, const TestImage& window) {
+         EXPECT_EQ(window.width, 320);
+         EXPECT_EQ(window.height, 240);
+       }},
+      {{"3:S"},
+       [&](const ScratchFolder& folder, const ToolResult& result, const TestImage&) {
+         EXPECT_NE(result.out.find("(frame 3)"), std::string::npos) << result.out;
+         EXPECT_EQ(largestDifference(readPng(folder.path("frame-000003.png")),
+                                     pluginFrame(folder, 3, 320, 240, shapeType)),
+                   0);
+       }},
+      {{"3:Esc"},
+       [&](const ScratchFolder& folder, const ToolResult& result, const TestImage&) {
+         EXPECT_NE(result.out.find("wrote " + folder.path("window.png") + " (320x240, frame 3)"), std::string::npos)
+             << result.out;
+       }},
+  };
+  for (const auto& c : cases) {
+    const ScratchFolder folder;
+    std::vector<std::string> arguments =
+        concatenated({"preview", "--width", "320", "--height", "240", "--frames", "8", "--screenshot",
+                      folder.path("window.png"), "--save-dir", folder.path()},
+                     shapeType);
+    std::string shown;
+    for (const std::string& key : c.keys) {
+      arguments = concatenated(arguments, {"--key-at", key});
+      shown += key + " ";
+    }
+    SCOPED_TRACE(shown);
+    const ToolResult result = runTool(arguments);
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    const TestImage window = readPng(folder.path("window.png"));
+    ASSERT_GT(window.width, 0);
+    c.check(folder, result, window);
+  }
 }
 
 }  // namespace

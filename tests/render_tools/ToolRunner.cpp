@@ -36,6 +36,8 @@ std::vector<char*> pointersTo(std::vector<std::string>& strings) {
   return pointers;
 }
 
+}  // namespace
+
 std::string readFile(const std::string& path) {
   std::ifstream file(path, std::ios::binary);
   std::stringstream text;
@@ -45,12 +47,8 @@ std::string readFile(const std::string& path) {
 
 int exitCodeOf(int status) { return WIFEXITED(status) ? WEXITSTATUS(status) : -1; }
 
-}  // namespace
-
-ToolResult runTool(const std::vector<std::string>& arguments, const EnvironmentChanges& changes) {
-  const ScratchFolder capture;
-  const std::string outPath = capture.path("stdout");
-  const std::string errPath = capture.path("stderr");
+int startTool(const std::vector<std::string>& arguments, const EnvironmentChanges& changes,
+              const std::string& outPath, const std::string& errPath) {
   std::vector<std::string> argv = {TESSALOQUIN_TOOL};
   argv.insert(argv.end(), arguments.begin(), arguments.end());
   std::vector<std::string> environment = environmentWith(changes);
@@ -63,14 +61,24 @@ ToolResult runTool(const std::vector<std::string>& arguments, const EnvironmentC
   posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   pid_t child = 0;
-  ToolResult result;
   if (posix_spawn(&child, argv[0].c_str(), &actions, nullptr, argvPointers.data(),
-                  environmentPointers.data()) == 0) {
+                  environmentPointers.data()) != 0)
+    child = -1;
+  posix_spawn_file_actions_destroy(&actions);
+  return child;
+}
+
+ToolResult runTool(const std::vector<std::string>& arguments, const EnvironmentChanges& changes) {
+  const ScratchFolder capture;
+  const std::string outPath = capture.path("stdout");
+  const std::string errPath = capture.path("stderr");
+  const pid_t child = startTool(arguments, changes, outPath, errPath);
+  ToolResult result;
+  if (child > 0) {
     int status = 0;
     waitpid(child, &status, 0);
     result.exitCode = exitCodeOf(status);
   }
-  posix_spawn_file_actions_destroy(&actions);
   result.out = readFile(outPath);
   result.err = readFile(errPath);
   return result;

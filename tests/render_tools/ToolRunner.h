@@ -20,6 +20,15 @@ struct ToolResult {
 // Extra environment for a run: a value sets the variable, nullopt removes it.
 using EnvironmentChanges = std::map<std::string, std::optional<std::string>>;
 
+// Starts `tessaloquin ARGUMENTS...` with standard output and error going to
+// the files at `outPath` and `errPath`; its process id, or -1.
+int startTool(const std::vector<std::string>& arguments, const EnvironmentChanges& changes,
+              const std::string& outPath, const std::string& errPath);
+// The exit code of a wait status: -1 when the process did not exit normally.
+int exitCodeOf(int status);
+// All of the file at `path`; empty when it cannot be read.
+std::string readFile(const std::string& path);
+
 // Runs `tessaloquin ARGUMENTS...` with standard output and error captured.
 ToolResult runTool(const std::vector<std::string>& arguments, const EnvironmentChanges& changes = {});
 

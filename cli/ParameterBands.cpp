@@ -1,0 +1,47 @@
+#include "ParameterBands.h"
+
+#include "ParameterAliases.h"
+
+const char* const shapeKindNames[10] = {"circle", "box",  "triangle", "hexagon", "star",
+                                        "cross",  "ring", "heart",    "rhombus", "moon"};
+
+const char* shapeKindName(float shapeType) {
+  // The product in float, as the shader has it; the comparison also keeps NaN out.
+  const float scaled = shapeType * 9.9f;
+  if (!(scaled > -1.0f && scaled < 10.0f)) return shapeKindNames[0];
+  return shapeKindNames[static_cast<int>(scaled)];  // truncated toward zero: 0 from -1 up
+}
+
+const char* paletteModeName(float paletteMode) {
+  if (paletteMode < 0.2f) return "manual";
+  if (paletteMode < 0.4f) return "gradient";
+  return "rainbow";
+}
+
+const char* mirrorFoldName(float mirrorMode) {
+  if (mirrorMode > 0.8f) return "16-way";
+  if (mirrorMode > 0.6f) return "8-way";
+  if (mirrorMode > 0.4f) return "4-way";
+  if (mirrorMode > 0.2f) return "2-way";
+  return "no fold";
+}
+
+ParameterBands ParameterBands::of(const host::PluginLibrary& library) {
+  ParameterBands bands;
+  if (!isTessaloquin(library)) return bands;
+  const struct {
+    const char* displayName;
+    const char* (*name)(float);
+  } known[] = {{"Shape Type", shapeKindName}, {"Palette Mode", paletteModeName}, {"Mirror Mode", mirrorFoldName}};
+  for (const host::ParameterInfo& param : library.parameters()) {
+    for (const auto& entry : known)
+      if (param.name == entry.displayName) bands.banded.push_back({param.index, entry.name});
+  }
+  return bands;
+}
+
+std::string ParameterBands::nameOf(uint32_t index, float value) const {
+  for (const Banded& entry : banded)
+    if (entry.index == index) return entry.name(value);
+  return std::string();
+}

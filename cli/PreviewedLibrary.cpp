@@ -1,0 +1,39 @@
+#include "PreviewedLibrary.h"
+
+namespace {
+
+std::string replacedAll(std::string text, const std::string& from, const std::string& to) {
+  if (from.empty()) return text;
+  for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+    text.replace(at, from.size(), to);
+  return text;
+}
+
+}  // namespace
+
+PreviewedLibrary::PreviewedLibrary(std::string file, std::unique_ptr<LibraryCopy> copy,
+                                   std::unique_ptr<host::PluginLibrary> plugin)
+    : shownPath(std::move(file)),
+      copy(std::move(copy)),
+      plugin(std::move(plugin)),
+      parameterNames(ParameterNames::of(*this->plugin)),
+      parameterBands(ParameterBands::of(*this->plugin)) {}
+
+std::unique_ptr<PreviewedLibrary> PreviewedLibrary::load(const std::string& file, std::unique_ptr<LibraryCopy> copy,
+                                                         std::string& error) {
+  const std::string loadPath = copy ? copy->path() : file;
+  auto plugin = host::PluginLibrary::load(loadPath, error);
+  if (copy) {
+    // The loader has what it needs: on Linux the copy can go at once.
+#ifndef _WIN32
+    copy->removeFile();
+#endif
+    error = replacedAll(error, loadPath, file);
+  }
+  if (!plugin) return nullptr;
+  // Makes the parameter-information instance that the queries below read.
+  plugin->initialise();
+  return std::unique_ptr<PreviewedLibrary>(new PreviewedLibrary(file, std::move(copy), std::move(plugin)));
+}
+
+PreviewedLibrary::~PreviewedLibrary() { plugin->deinitialise(); }

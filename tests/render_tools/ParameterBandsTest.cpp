@@ -1,0 +1,113 @@
+// The step names the preview shows beside Tessaloquin's stepped sliders, held
+// against the pictures the plug-in draws: at every edge of every step, the
+// value named as a step draws what the middle of that step draws.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+
+#include "OffscreenRenderer.h"
+#include "ParameterBands.h"
+#include "ParameterNames.h"
+#include "TestGl.h"
+
+namespace {
+
+// The first frame of a fresh instance with the parameter at `value`, the others at
+// values that show it: all twenty shapes, filled, nearer.
+std::vector<float> pictureWith(host::OffscreenRenderer& renderer, uint32_t index, float value) {
+  std::string error;
+  EXPECT_TRUE(renderer.restart(error)) << error;
+  renderer.instance().setParameter(0, 1.0f);   // Shape Count
+  renderer.instance().setParameter(4, 1.0f);   // Fill/Stroke
+  renderer.instance().setParameter(9, 0.1f);   // Zoom / Camera
+  renderer.instance().setParameter(index, value);
+  EXPECT_TRUE(renderer.drawUpTo(1, true, error)) << error;
+  return renderer.readPicture().rgba;
+}
+
+struct SteppedParameter {
+  const char* name;
+  uint32_t index;
+  std::vector<float> middles;  // one inside each step, in order
+  std::vector<float> edges;    // the first value of each later step, as the program writes it
+};
+
+// The float just below `value`.
+float below(float value) { return std::nextafter(value, -1.0f); }
+float above(float value) { return std::nextafter(value, 2.0f); }
+
+TEST(ParameterBands, EachStepNameIsTheStepThePluginDraws) {
+  testgl::context();
+  auto library = testgl::loadPlugin();
+  ASSERT_TRUE(library);
+  const ParameterBands bands = ParameterBands::of(*library);
+  std::string error;
+  auto renderer = host::OffscreenRenderer::create(*library, {64, 64, 1, host::PixelFormat::Rgba8}, error);
+  ASSERT_TRUE(renderer) << error;
+
+  std::vector<float> kindMiddles, kindEdges;
+  for (int kind = 0; kind < 10; ++kind) kindMiddles.push_back((static_cast<float>(kind) + 0.5f) / 9.9f);
+  for (int kind = 1; kind < 10; ++kind) kindEdges.push_back(static_cast<float>(kind) / 9.9f);
+  // Past either end the program falls back to the circle.
+  for (float beyond : {1.0f, -0.05f, -0.2f, 1.02f, 5.0f}) kindEdges.push_back(beyond);
+  const SteppedParameter stepped[] = {
+      {"Shape Type", 1, kindMiddles, kindEdges},
+      {"Palette Mode", 6, {0.1f, 0.3f, 0.7f}, {0.2f, 0.4f, -1.0f, 1.0f}},
+      {"Mirror Mode", 11, {0.1f, 0.3f, 0.5f, 0.7f, 0.9f}, {0.2f, 0.4f, 0.6f, 0.8f, 1.0f, -1.0f}},
+  };
+  for (const SteppedParameter& parameter : stepped) {
+    SCOPED_TRACE(parameter.name);
+    // Every step has its own name and its own picture.
+    std::map<std::string, std::vector<float>> pictureOfStep;
+    std::vector<float> previous;
+    for (float middle : parameter.middles) {
+      const std::string name = bands.nameOf(parameter.index, middle);
+      ASSERT_FALSE(name.empty()) << middle;
+      ASSERT_EQ(pictureOfStep.count(name), 0u) << name << " names two steps";
+      pictureOfStep[name] = pictureWith(*renderer, parameter.index, middle);
+      EXPECT_NE(pictureOfStep[name], previous) << name << " draws what the step before draws";
+      previous = pictureOfStep[name];
+    }
+    // On and just beside each edge the name says what is drawn.
+    for (float edge : parameter.edges) {
+      for (float value : {below(edge), edge, above(edge)}) {
+        const std::string name = bands.nameOf(parameter.index, value);
+        ASSERT_EQ(pictureOfStep.count(name), 1u) << value << " is named \"" << name << "\"";
+        EXPECT_EQ(pictureWith(*renderer, parameter.index, value), pictureOfStep[name])
+            << value << " is named \"" << name << "\" but draws another step";
+      }
+    }
+  }
+}
+
+TEST(ParameterBands, OnlyTessaloquinsSteppedSlidersHaveNames) {
+  auto tessaloquin = testgl::loadPlugin();
+  ASSERT_TRUE(tessaloquin);
+  const ParameterBands bands = ParameterBands::of(*tessaloquin);
+  const struct {
+    const char* parameter;
+    float value;
+    const char* name;
+  } cases[] = {
+      {"Shape Count", 0.45f, ""}, {"Shape Type", 0.45f, "star"},  {"Fill/Stroke", 1.0f, ""},
+      {"Palette Mode", 0.0f, "manual"}, {"Palette Mode", 0.3f, "gradient"}, {"Palette Mode", 1.0f, "rainbow"},
+      {"Mirror Mode", 0.0f, "no fold"}, {"Mirror Mode", 0.2f, "no fold"}, {"Mirror Mode", 0.81f, "16-way"},
+      {"Travel", 0.9f, ""},
+  };
+  const ParameterNames names = ParameterNames::of(*tessaloquin);
+  for (const auto& c : cases) {
+    std::string error;
+    const auto param = names.find(c.parameter, error);
+    ASSERT_TRUE(param) << error;
+    EXPECT_EQ(bands.nameOf(param->index, c.value), c.name) << c.parameter << " at " << c.value;
+  }
+
+  // Another plug-in's parameter 1 is no shape type, whatever it is called.
+  auto other = testgl::loadPlugin(ONE_SLIDER_PLUGIN);
+  ASSERT_TRUE(other);
+  const ParameterBands none = ParameterBands::of(*other);
+  for (uint32_t index = 0; index < 16; ++index) EXPECT_EQ(none.nameOf(index, 0.45f), "") << index;
+}
+
+}  // namespace
