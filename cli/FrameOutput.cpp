@@ -26,8 +26,7 @@ class ImageFiles final : public FrameOutput {
     const std::string file = pattern ? pattern->pathOf(frame) : path;
     const bool written = isFloat(kind)
                              ? writePfm(file, picture, error)
-                             : writePng(file, host::toRgba8TopFirst(picture), picture.width,
-                                        picture.height, error);
+                             : writePng(file, picture, error);
     if (!written) return false;
     if (firstFile.empty()) firstFile = file;
     lastFile = file;

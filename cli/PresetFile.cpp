@@ -11,6 +11,8 @@
 #include <fstream>
 #include <system_error>
 
+#include "AtomicFile.h"
+
 namespace {
 
 // The shortest decimal that reads back as the same float, so 0.2f is stored as 0.2.
@@ -87,11 +89,5 @@ bool savePreset(const std::string& path, const ParameterNames& names,
   for (const host::ParameterInfo& param : names.parameters()) {
     if (param.index < values.size()) preset[param.name] = shortestDecimal(values[param.index]);
   }
-  std::ofstream file(path);
-  if (file) file << preset.dump(2) << "\n";
-  if (!file) {
-    error = "cannot write the preset " + path + ": " + std::strerror(errno);
-    return false;
-  }
-  return true;
+  return writeFileAtomically(path, preset.dump(2) + "\n", error);
 }

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <random>
 
+#include "AtomicFile.h"
 #include "CommandSupport.h"
 #include "Commands.h"
 #include "GlHostState.h"
@@ -109,7 +110,8 @@ int runValidate(const ValidateOptions& options) {
         std::fflush(stdout);
       });
   std::fputs(validator::formatFigureTable(report).c_str(), stdout);
-  if (!options.jsonPath.empty() && !validator::writeJsonReport(report, settings, options.jsonPath, error))
+  if (!options.jsonPath.empty() &&
+      !writeFileAtomically(options.jsonPath, validator::formatJsonReport(report, settings) + "\n", error))
     throw CommandFailure(error);
   std::fputs(validator::formatSummary(report).c_str(), stdout);
   return report.allPassed() ? 0 : 1;

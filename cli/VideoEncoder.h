@@ -1,5 +1,9 @@
 // Recording frames to a video file through the system's ffmpeg: raw RGBA frames
-// go down a pipe into its standard input at a fixed frame rate.
+// go down a pipe into its standard input at a fixed frame rate. The clip is
+// written under a temporary name (AtomicFile) and takes its own name only when
+// ffmpeg has finished without an error and the file reads back with every
+// frame at the right size, so a failed or interrupted recording never replaces
+// a good clip.
 #pragma once
 
 #include <cstdint>
@@ -7,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "AtomicFile.h"
 #include "PipedProcess.h"
 
 struct VideoSettings {
@@ -29,19 +34,30 @@ class VideoEncoder {
   // Starts ffmpeg; null and a one-line reason in `error` when ffmpeg is not
   // installed, the size does not suit the format, or ffmpeg cannot be started.
   static std::unique_ptr<VideoEncoder> start(const VideoSettings& settings, std::string& error);
-  // Closes the pipe and waits for ffmpeg when `finish` was not called.
+  // Stops ffmpeg and removes the unfinished clip when `finish` was not called.
   ~VideoEncoder();
   VideoEncoder(const VideoEncoder&) = delete;
   VideoEncoder& operator=(const VideoEncoder&) = delete;
 
   // One frame, 4 bytes a pixel, rows top first; false and a reason when ffmpeg has gone.
   bool write(const std::vector<uint8_t>& rgbaTopFirst, std::string& error);
-  // Ends the stream and waits for ffmpeg to write the file; false and a reason when it failed.
+  // Ends the stream, waits for ffmpeg, reads the clip back and gives it its
+  // name. False and a one-line reason (ffmpeg's own message where it gave one)
+  // when ffmpeg failed or printed an error, or the clip does not hold every
+  // frame at the right size; the clip is then removed.
   bool finish(std::string& error);
 
  private:
-  VideoEncoder(std::unique_ptr<PipedProcess> process, size_t frameBytes);
+  VideoEncoder(const VideoSettings& settings, std::unique_ptr<AtomicFile> file,
+               std::unique_ptr<PipedProcess> process);
+  // ffmpeg's messages with the temporary name shown as the clip's own.
+  std::string asTheClip(const std::string& messages) const;
+  bool readBack(std::string& error) const;
 
+  VideoSettings settings;
+  std::unique_ptr<AtomicFile> file;        // goes after ffmpeg has stopped writing it
   std::unique_ptr<PipedProcess> process;
   size_t frameBytes;
+  long framesWritten = 0;
+  bool finished = false;
 };
