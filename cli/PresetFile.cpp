@@ -69,12 +69,12 @@ bool loadPreset(const std::string& path, const ParameterNames& names,
     }
     float number = 0.0f;
     if (value.is_boolean()) {
-      number = value.get<bool>() ? 1.0f : 0.0f;
+      number = parameterValueOf(value.get<bool>());
     } else if (value.is_number() && std::isfinite(value.get<float>())) {
       number = value.get<float>();
     } else {
-      error = "in the preset " + path + ": the value of \"" + name + "\" must be a finite number, not " +
-              value.dump();
+      error = "in the preset " + path + ": the value of \"" + name + "\" must be " + parameterValueForms +
+              ", not " + value.dump();
       return false;
     }
     warnIfOutOfRange(*param, number);
