@@ -11,6 +11,7 @@
 #include "Commands.h"
 #include "GlHostState.h"
 #include "GlStateCapture.h"
+#include "OutputPaths.h"
 #include "ReportJson.h"
 #include "ReportText.h"
 #include "TestRegistry.h"
@@ -98,7 +99,8 @@ int runValidate(const ValidateOptions& options) {
   validator::ValidatorSettings settings;
   std::string error;
   std::vector<const validator::TestCase*> tests;
-  if (!buildSettings(options, settings, error) || !validator::selectTests(settings, tests, error))
+  if (!buildSettings(options, settings, error) || !validator::selectTests(settings, tests, error) ||
+      (!options.jsonPath.empty() && !canWriteFileAt(options.jsonPath, error, MissingFolder::MakeOneLevel)))
     throw CommandFailure(error, usageStatus);
 
   std::fputs(validator::formatHeader(settings, tests.size()).c_str(), stdout);
@@ -110,9 +112,13 @@ int runValidate(const ValidateOptions& options) {
         std::fflush(stdout);
       });
   std::fputs(validator::formatFigureTable(report).c_str(), stdout);
-  if (!options.jsonPath.empty() &&
-      !writeFileAtomically(options.jsonPath, validator::formatJsonReport(report, settings) + "\n", error))
-    throw CommandFailure(error);
+  if (!options.jsonPath.empty()) {
+    std::unique_ptr<MadeFolder> made;
+    if (!makeFolderFor(options.jsonPath, made, error) ||
+        !writeFileAtomically(options.jsonPath, validator::formatJsonReport(report, settings) + "\n", error))
+      throw CommandFailure(error);
+    if (made) made->keep();
+  }
   std::fputs(validator::formatSummary(report).c_str(), stdout);
   return report.allPassed() ? 0 : 1;
 }

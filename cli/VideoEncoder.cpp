@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "OutputPaths.h"
+#include "VideoFormats.h"
 
 namespace {
 
@@ -14,22 +15,6 @@ constexpr const char* ffmpegInstallHint = "put ffmpeg.exe in a folder of PATH";
 #else
 constexpr const char* ffmpegInstallHint = "Debian: apt-get install ffmpeg";
 #endif
-
-bool needsEvenSize(const std::string& extension) { return extension != ".gif"; }
-
-// What ffmpeg is told after the input: the encoder and its settings for the container.
-std::vector<std::string> encoderArguments(const std::string& extension) {
-  if (extension == ".gif")
-    return {"-filter_complex", "[0:v]split[a][b];[a]palettegen[p];[b][p]paletteuse", "-loop", "0"};
-  if (extension == ".webm")
-    return {"-c:v", "libvpx-vp9", "-pix_fmt", "yuv420p", "-crf", "30", "-b:v", "0"};
-  std::vector<std::string> arguments = {"-c:v", "libx264", "-pix_fmt", "yuv420p", "-crf", "18"};
-  if (extension == ".mp4" || extension == ".mov") {
-    arguments.push_back("-movflags");
-    arguments.push_back("+faststart");
-  }
-  return arguments;
-}
 
 std::string replacedAll(std::string text, const std::string& from, const std::string& to) {
   for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
@@ -54,18 +39,17 @@ std::map<std::string, std::string> keyValues(const std::string& text) {
 
 std::string findFfmpeg() { return findProgramOnPath("ffmpeg"); }
 
+std::string codecOf(const VideoSettings& settings) {
+  return settings.codec.empty() ? defaultCodecFor(extensionOf(settings.path)) : settings.codec;
+}
+
 bool checkVideoSettings(const VideoSettings& settings, std::string& error) {
   if (findFfmpeg().empty()) {
     error = "writing " + settings.path + " needs ffmpeg, which is not on PATH (" + ffmpegInstallHint + ")";
     return false;
   }
   const std::string extension = extensionOf(settings.path);
-  if (needsEvenSize(extension) && (settings.width % 2 != 0 || settings.height % 2 != 0)) {
-    error = extension + " video needs an even width and height, not " +
-            std::to_string(settings.width) + "x" + std::to_string(settings.height);
-    return false;
-  }
-  return true;
+  return checkVideoFormat(extension, codecOf(settings), settings.quality, settings.width, settings.height, error);
 }
 
 std::unique_ptr<VideoEncoder> VideoEncoder::start(const VideoSettings& settings, std::string& error) {
@@ -86,7 +70,8 @@ std::unique_ptr<VideoEncoder> VideoEncoder::start(const VideoSettings& settings,
       "-f", "rawvideo", "-pixel_format", "rgba",
       "-video_size", std::to_string(settings.width) + "x" + std::to_string(settings.height),
       "-framerate", std::to_string(settings.framesPerSecond), "-i", "pipe:0"};
-  for (std::string& argument : encoderArguments(extension)) arguments.push_back(std::move(argument));
+  for (std::string& argument : encoderArguments(extension, codecOf(settings), settings.quality))
+    arguments.push_back(std::move(argument));
   arguments.push_back("file:" + file->temporaryPath());
 
   // At -loglevel error every line ffmpeg prints is an error, and some (a
@@ -152,8 +137,8 @@ bool VideoEncoder::finish(std::string& error) {
   return readBack(error) && file->commit(error);
 }
 
-// ffprobe, which comes with ffmpeg, reads the clip back: its size and the
-// number of frames (packets, which needs no decoding) must be those sent.
+// ffprobe, which comes with ffmpeg, reads the clip back: its codec, its size
+// and the number of frames (packets, which needs no decoding) must be those sent.
 bool VideoEncoder::readBack(std::string& error) const {
   std::string ffprobe = findProgramOnPath("ffprobe");
   if (ffprobe.empty()) {
@@ -163,7 +148,7 @@ bool VideoEncoder::readBack(std::string& error) const {
   }
   const std::vector<std::string> arguments = {
       ffprobe, "-v", "error", "-count_packets", "-select_streams", "v:0", "-show_entries",
-      "stream=width,height,nb_read_packets", "-of", "default=noprint_wrappers=1", "file:" + file->temporaryPath()};
+      "stream=codec_name,width,height,nb_read_packets", "-of", "default=noprint_wrappers=1", "file:" + file->temporaryPath()};
   CapturedOutputs captured;
   captured.output = true;
   captured.errors = true;
@@ -179,6 +164,12 @@ bool VideoEncoder::readBack(std::string& error) const {
   const std::string heldBack = "ffmpeg ended without an error, but " + settings.path;
   if (!problem.empty() || values.empty()) {
     error = heldBack + " cannot be read back: " + (problem.empty() ? "it has no video stream" : asTheClip(problem));
+    return false;
+  }
+  const std::string codec = probedCodecName(codecOf(settings));
+  if (values.count("codec_name") == 0 || values.at("codec_name") != codec) {
+    error = heldBack + " holds " + (values.count("codec_name") ? values.at("codec_name") : "no") + " video, not " +
+            codec;
     return false;
   }
   if (value("width") != settings.width || value("height") != settings.height ||

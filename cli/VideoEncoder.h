@@ -15,18 +15,23 @@
 #include "PipedProcess.h"
 
 struct VideoSettings {
-  std::string path;  // .mp4, .mov, .mkv (H.264), .webm (VP9) or .gif
+  std::string path;  // .mp4, .mov, .mkv, .webm or .gif
   int width = 0;
   int height = 0;
   int framesPerSecond = 60;
+  std::string codec;    // VideoFormats.h; empty: the container's default
+  std::string quality;  // draft, standard or high; empty: not asked (standard)
 };
 
 // The ffmpeg executable found on PATH, or empty.
 std::string findFfmpeg();
 
-// Whether a video can be made as `settings` asks: ffmpeg is there and the size
-// suits the format (H.264 and VP9 want an even width and height). False and a
-// one-line reason in `error` otherwise.
+// The codec `settings` asks for, or its container's default.
+std::string codecOf(const VideoSettings& settings);
+
+// Whether a video can be made as `settings` asks: ffmpeg is there, the
+// container holds the codec and the size suits it (H.264 and VP9 want an even
+// width and height). False and a one-line reason in `error` otherwise.
 bool checkVideoSettings(const VideoSettings& settings, std::string& error);
 
 class VideoEncoder {
