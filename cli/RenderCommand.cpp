@@ -59,13 +59,46 @@ void checkLargestFrame(long long last) {
                          usageStatus);
 }
 
+std::string atHostRate(int hostRate) { return " at " + std::to_string(hostRate) + " Hz"; }
+
+// The frames of --start and --duration: for a video (`videoRate` > 0) the
+// duration must be a whole number of video frames, for a sequence of host frames.
+FrameSchedule framesOfTimes(const RenderOptions& options, int videoRate) {
+  const int hostRate = options.hostRate;
+  if (options.duration.empty())
+    throw CommandFailure("--start needs --duration, the length of the sequence or video", usageStatus);
+  const long long first =
+      hostFrameAtTime(options.start.empty() ? Seconds{} : secondsOption(options.start, "--start"), hostRate);
+  const Seconds duration = secondsOption(options.duration, "--duration");
+  if (duration.micros == 0) throw CommandFailure("--duration must be longer than 0 s", usageStatus);
+  const int rate = videoRate > 0 ? videoRate : hostRate;
+  const auto count = wholeFramesIn(duration, rate);
+  if (!count) {
+    const std::string unit = videoRate > 0 ? "video frames at " + std::to_string(videoRate) + " fps"
+                                           : "host frames at " + std::to_string(hostRate) + " Hz";
+    throw CommandFailure("--duration " + options.duration + " is not a whole number of " + unit +
+                             " (give a multiple of 1/" + std::to_string(rate) + " s)",
+                         usageStatus);
+  }
+  checkLargestFrame(videoRate > 0 ? first + (*count - 1) * hostRate / videoRate : first + *count - 1);
+  const std::string asked =
+      options.duration + " s" + (options.start.empty() ? "" : " from " + options.start + " s") + atHostRate(hostRate);
+  return FrameSchedule{static_cast<long>(first), static_cast<long>(*count), hostRate, videoRate, asked};
+}
+
 // The host frames to keep, by frame numbers (--frames, --range) or by times
 // (--at, --start, --duration) at the host rate: --range A:B; --frames N gives
 // frames 1 to N for a sequence or video and frame N alone for a still.
 // `videoRate` is a video's frame rate, 0 when there is no video.
 FrameSchedule framesToKeep(const RenderOptions& options, bool sequence, int videoRate) {
   const int hostRate = options.hostRate;
-  const std::string hz = " at " + std::to_string(hostRate) + " Hz";
+  if (!options.start.empty() || !options.duration.empty()) {
+    if (!sequence)
+      throw CommandFailure("a still is one frame: --at SECONDS picks it by time (--start and --duration are for a "
+                           "sequence or video)",
+                           usageStatus);
+    return framesOfTimes(options, videoRate);
+  }
   FrameRange hostFrames{options.frames, options.frames};
   std::string asked;
   if (!options.at.empty()) {
@@ -75,35 +108,7 @@ FrameSchedule framesToKeep(const RenderOptions& options, bool sequence, int vide
     const long long frame = hostFrameAtTime(secondsOption(options.at, "--at"), hostRate);
     checkLargestFrame(frame);
     hostFrames = {static_cast<long>(frame), static_cast<long>(frame)};
-    asked = "on screen at " + options.at + " s" + hz;
-  } else if (!options.start.empty() || !options.duration.empty()) {
-    if (!sequence)
-      throw CommandFailure("a still is one frame: --at SECONDS picks it by time (--start and --duration are for a "
-                           "sequence or video)",
-                           usageStatus);
-    if (options.duration.empty())
-      throw CommandFailure("--start needs --duration, the length of the sequence or video", usageStatus);
-    const long long first = hostFrameAtTime(
-        options.start.empty() ? Seconds{} : secondsOption(options.start, "--start"), hostRate);
-    const Seconds duration = secondsOption(options.duration, "--duration");
-    if (duration.micros == 0) throw CommandFailure("--duration must be longer than 0 s", usageStatus);
-    // The count must come out whole: of video frames for a video, of host frames for a sequence.
-    const int rate = videoRate > 0 ? videoRate : hostRate;
-    const auto count = wholeFramesIn(duration, rate);
-    if (!count) {
-      const std::string unit = videoRate > 0 ? "video frames at " + std::to_string(videoRate) + " fps"
-                                             : "host frames at " + std::to_string(hostRate) + " Hz";
-      throw CommandFailure("--duration " + options.duration + " is not a whole number of " + unit +
-                               " (give a multiple of 1/" + std::to_string(rate) + " s)",
-                           usageStatus);
-    }
-    asked = options.duration + " s" + (options.start.empty() ? "" : " from " + options.start + " s") + hz;
-    if (videoRate > 0) {
-      checkLargestFrame(first + (*count - 1) * hostRate / videoRate);
-      return FrameSchedule{static_cast<long>(first), static_cast<long>(*count), hostRate, videoRate, asked};
-    }
-    checkLargestFrame(first + *count - 1);
-    hostFrames = {static_cast<long>(first), static_cast<long>(first + *count - 1)};
+    asked = "on screen at " + options.at + " s" + atHostRate(hostRate);
   } else if (!options.range.empty()) {
     std::string error;
     const auto range = parseFrameRange(options.range, error);
@@ -112,10 +117,8 @@ FrameSchedule framesToKeep(const RenderOptions& options, bool sequence, int vide
   } else if (sequence) {
     hostFrames = {1, options.frames};
   }
-  FrameSchedule schedule = videoRate > 0 ? videoSchedule(hostFrames, hostRate, videoRate)
-                                         : FrameSchedule{hostFrames.first, hostFrames.count(), hostRate, 0, ""};
-  schedule.asked = asked;
-  return schedule;
+  if (videoRate > 0) return videoSchedule(hostFrames, hostRate, videoRate);
+  return FrameSchedule{hostFrames.first, hostFrames.count(), hostRate, 0, asked};
 }
 
 // The outputs (-o, or tessaloquin.png when neither -o nor --float is given,
@@ -276,13 +279,16 @@ bool drawFramesBetween(host::OffscreenRenderer& renderer, long frame, const Fram
   const long count = frame - 1 - renderer.framesDrawn();
   if (count < 1) return true;
   const Clock::time_point start = Clock::now();
-  while (renderer.framesDrawn() < frame - 1) {
-    const long next = renderer.framesDrawn() + 1;
-    if (!setSweptValues(renderer.instance(), sweeps, next, span, error)) return false;
-    if ((fullSize ? renderer.drawFrame() : renderer.skipFrame()) != FF_SUCCESS) {
-      error = "the plug-in failed to draw frame " + std::to_string(next);
-      return false;
-    }
+  // Each frame's values are set before it is drawn: the first here, the next after each.
+  std::string refused;
+  const auto setNext = [&](long drawn) {
+    if (refused.empty() && drawn + 1 < frame) setSweptValues(renderer.instance(), sweeps, drawn + 1, span, refused);
+  };
+  setNext(renderer.framesDrawn());
+  if (!renderer.drawUpTo(frame - 1, fullSize, error, setNext)) return false;
+  if (!refused.empty()) {
+    error = refused;
+    return false;
   }
   stats.addBetween(count, secondsSince(start), fullSize);
   return true;
