@@ -43,7 +43,13 @@ struct RenderOptions {
   int supersample = 1;
   std::string outputPath;
   std::string floatPath;
-  int framesPerSecond = 60;
+  int framesPerSecond = 0;  // 0: not asked (60, or a GIF's default)
+  int hostRate = 60;
+  std::string at;        // --at SECONDS
+  std::string start;     // --start SECONDS
+  std::string duration;  // --duration SECONDS
+  std::string codec;
+  std::string quality;
   bool noSkip = false;
 };
 

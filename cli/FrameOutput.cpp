@@ -1,6 +1,5 @@
 #include "FrameOutput.h"
 
-#include "ImageFile.h"
 #include "VideoEncoder.h"
 
 namespace {
@@ -16,18 +15,32 @@ std::string framesText(const FrameRange& kept) {
   return "frames " + std::to_string(kept.first) + " to " + std::to_string(kept.last);
 }
 
+// How the host frames became the video's: "every 2nd", "every one".
+std::string samplingText(const FrameSchedule& kept) {
+  const int rate = kept.hostRate;
+  const int fps = kept.framesPerSecond;
+  if (rate == fps) return "every one";
+  if (rate % fps == 0) {
+    const int step = rate / fps;
+    const char* suffix = step % 10 == 2 && step % 100 != 12 ? "nd" : step % 10 == 3 && step % 100 != 13 ? "rd" : "th";
+    return "every " + std::to_string(step) + suffix;
+  }
+  if (fps % rate == 0) return "each held for " + std::to_string(fps / rate) + " video frames";
+  if (fps > rate)
+    return "each held for " + std::to_string(fps / rate) + " or " + std::to_string(fps / rate + 1) + " video frames";
+  return "each video frame the one on screen at its time: steps of " + std::to_string(rate / fps) + " and " +
+         std::to_string(rate / fps + 1);
+}
+
 // PNG or PFM files: one, or one a frame named by a pattern.
 class ImageFiles final : public FrameOutput {
  public:
   ImageFiles(std::string path, OutputKind kind, std::optional<FramePattern> pattern)
       : path(std::move(path)), kind(kind), pattern(std::move(pattern)) {}
 
-  bool write(long frame, const host::Picture& picture, std::string& error) override {
+  bool write(long frame, const host::Picture& picture, std::string& error, const RowProgress& onRows) override {
     const std::string file = pattern ? pattern->pathOf(frame) : path;
-    const bool written = isFloat(kind)
-                             ? writePfm(file, picture, error)
-                             : writePng(file, host::toRgba8TopFirst(picture), picture.width,
-                                        picture.height, error);
+    const bool written = isFloat(kind) ? writePfm(file, picture, error, onRows) : writePng(file, picture, error, onRows);
     if (!written) return false;
     if (firstFile.empty()) firstFile = file;
     lastFile = file;
@@ -37,13 +50,17 @@ class ImageFiles final : public FrameOutput {
     return true;
   }
 
-  bool finish(std::string&) override { return true; }
+  bool finish(std::string&) override {
+    if (made) made->keep();
+    return true;
+  }
 
-  std::string summary(const FrameRange& kept) const override {
+  std::string summary(const FrameSchedule& kept) const override {
     const std::string size = std::to_string(width) + "x" + std::to_string(height);
-    if (files == 1) return firstFile + " (" + size + ", frame " + std::to_string(kept.first) + ")";
+    const std::string asked = kept.asked.empty() ? "" : ", " + kept.asked;
+    if (files == 1) return firstFile + " (" + size + ", frame " + std::to_string(kept.first) + asked + ")";
     return firstFile + " .. " + lastFile + " (" + std::to_string(files) + " files, " + size + ", " +
-           framesText(kept) + ")";
+           framesText(kept.span()) + asked + ")";
   }
 
  private:
@@ -59,39 +76,49 @@ class ImageFiles final : public FrameOutput {
 
 class Video final : public FrameOutput {
  public:
-  Video(std::unique_ptr<VideoEncoder> encoder, VideoSettings settings)
-      : encoder(std::move(encoder)), settings(std::move(settings)) {}
+  Video(std::unique_ptr<VideoEncoder> encoder, VideoSettings settings, bool gifDefaultRate)
+      : encoder(std::move(encoder)), settings(std::move(settings)), gifDefaultRate(gifDefaultRate) {}
 
-  bool write(long, const host::Picture& picture, std::string& error) override {
+  bool write(long, const host::Picture& picture, std::string& error, const RowProgress&) override {
     if (!encoder->write(host::toRgba8TopFirst(picture), error)) return false;
     ++frames;
     return true;
   }
 
-  bool finish(std::string& error) override { return encoder->finish(error); }
+  bool finish(std::string& error) override {
+    if (!encoder->finish(error)) return false;
+    if (made) made->keep();
+    return true;
+  }
 
-  std::string summary(const FrameRange& kept) const override {
-    return settings.path + " (" + std::to_string(frames) + " frames, " +
-           std::to_string(settings.width) + "x" + std::to_string(settings.height) + ", " +
-           std::to_string(settings.framesPerSecond) + " fps, " + framesText(kept) + ")";
+  std::string summary(const FrameSchedule& kept) const override {
+    return settings.path + " (" + std::to_string(frames) + " frames, " + std::to_string(settings.width) + "x" +
+           std::to_string(settings.height) + ", " + codecOf(settings) + ", " +
+           std::to_string(settings.framesPerSecond) + " fps" + (gifDefaultRate ? " (the GIF default)" : "") + ", " +
+           formatSeconds(kept.seconds()) + "; host " +
+           framesText(kept.span()) + " at " + std::to_string(kept.hostRate) + " Hz, " + samplingText(kept) + ")";
   }
 
  private:
   std::unique_ptr<VideoEncoder> encoder;
   VideoSettings settings;
+  bool gifDefaultRate;
   long frames = 0;
 };
 
+VideoSettings videoSettingsOf(const OutputRequest& request) {
+  return {request.path, request.width, request.height, request.framesPerSecond, request.codec, request.quality};
+}
+
 }  // namespace
 
-std::optional<OutputKind> checkOutput(const std::string& path, bool wantFloat,
-                                      const FrameRange& range, int width, int height,
-                                      std::string& error) {
+std::optional<OutputKind> checkOutput(const OutputRequest& request, const FrameRange& range, std::string& error) {
+  const std::string& path = request.path;
   const auto kind = outputKindOf(path, error);
   if (!kind) return std::nullopt;
-  if (wantFloat != isFloat(*kind)) {
-    error = wantFloat ? "--float writes .pfm files, not '" + path + "'"
-                      : "'" + path + "': float pictures are written with --float FILE.pfm";
+  if (request.isFloat != isFloat(*kind)) {
+    error = request.isFloat ? "--float writes .pfm files, not '" + path + "'"
+                            : "'" + path + "': float pictures are written with --float FILE.pfm";
     return std::nullopt;
   }
   std::string firstFile = path;
@@ -101,28 +128,34 @@ std::optional<OutputKind> checkOutput(const std::string& path, bool wantFloat,
     firstFile = pattern->pathOf(range.first);
   } else if (*kind != OutputKind::Video && range.count() > 1) {
     error = "'" + path + "' is one file but " + std::to_string(range.count()) +
-            " frames are kept; name a sequence such as out/frame-%05d" + extensionOf(path) +
-            " or a video";
+            " frames are kept; name a sequence such as out/frame-%05d" + extensionOf(path) + " or a video";
     return std::nullopt;
   }
-  if (*kind == OutputKind::Video && !checkVideoSettings({path, width, height, 0}, error))
-    return std::nullopt;
-  if (!canWriteFileAt(firstFile, error)) return std::nullopt;
+  if (*kind == OutputKind::Video && !checkVideoSettings(videoSettingsOf(request), error)) return std::nullopt;
+  if (!canWriteFileAt(firstFile, error, MissingFolder::MakeOneLevel)) return std::nullopt;
   return kind;
 }
 
-std::unique_ptr<FrameOutput> openOutput(const std::string& path, OutputKind kind, int width,
-                                        int height, int framesPerSecond, std::string& error) {
+std::unique_ptr<FrameOutput> openOutput(const OutputRequest& request, OutputKind kind, long firstFrame,
+                                        std::string& error) {
+  std::optional<FramePattern> pattern;
+  std::string firstFile = request.path;
+  if (isSequence(kind)) {
+    pattern = FramePattern::parse(request.path, error);
+    if (!pattern) return nullptr;
+    firstFile = pattern->pathOf(firstFrame);
+  }
+  std::unique_ptr<MadeFolder> made;
+  if (!makeFolderFor(firstFile, made, error)) return nullptr;
+  std::unique_ptr<FrameOutput> output;
   if (kind == OutputKind::Video) {
-    const VideoSettings settings{path, width, height, framesPerSecond};
+    const VideoSettings settings = videoSettingsOf(request);
     auto encoder = VideoEncoder::start(settings, error);
     if (!encoder) return nullptr;
-    return std::make_unique<Video>(std::move(encoder), settings);
+    output = std::make_unique<Video>(std::move(encoder), settings, request.gifDefaultRate);
+  } else {
+    output = std::make_unique<ImageFiles>(request.path, kind, std::move(pattern));
   }
-  std::optional<FramePattern> pattern;
-  if (isSequence(kind)) {
-    pattern = FramePattern::parse(path, error);
-    if (!pattern) return nullptr;
-  }
-  return std::make_unique<ImageFiles>(path, kind, std::move(pattern));
+  output->setMadeFolder(std::move(made));
+  return output;
 }

@@ -5,6 +5,9 @@
 #include <optional>
 #include <string>
 
+// The largest frame number the tool draws to (about 19 days at 60 Hz).
+constexpr long largestFrameNumber = 100000000;
+
 struct FrameRange {
   long first = 1;
   long last = 1;

@@ -49,6 +49,11 @@ std::string FrameStats::report(const std::string& frameSize) const {
                  skippedAtFullSize ? frameSize.c_str() : "1x1", skippedSeconds * 1e3,
                  skippedSeconds * 1e3 / static_cast<double>(skippedFrames));
   }
+  if (betweenFrames > 0) {
+    text += line("stats: %ld in-between frames drawn at %s in %.1f ms (%.3f ms each)", betweenFrames,
+                 betweenAtFullSize ? frameSize.c_str() : "1x1", betweenSeconds * 1e3,
+                 betweenSeconds * 1e3 / static_cast<double>(betweenFrames));
+  }
   if (!frames.empty()) {
     text += line("stats: %zu frame%s drawn at %s: median %.1f ms, worst %.1f ms", frames.size(),
                  frames.size() == 1 ? "" : "s", frameSize.c_str(), median(frames) * 1e3,

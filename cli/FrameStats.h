@@ -15,6 +15,14 @@ class FrameStats {
     skippedAtFullSize = fullSize;
   }
 
+  // Frames drawn between two kept ones (a video at a lower rate than the
+  // host's), at 1x1 or (`fullSize`) at the picture's size.
+  void addBetween(long count, double seconds, bool fullSize) {
+    betweenFrames += count;
+    betweenSeconds += seconds;
+    betweenAtFullSize = fullSize;
+  }
+
   // Lines such as "instantiation 41.2 ms" and "frames 60 at 1920x1080: median
   // 210.4 ms, worst 230.1 ms", for standard output.
   std::string report(const std::string& frameSize) const;
@@ -25,6 +33,9 @@ class FrameStats {
   long skippedFrames = 0;
   double skippedSeconds = 0.0;
   bool skippedAtFullSize = false;
+  long betweenFrames = 0;
+  double betweenSeconds = 0.0;
+  bool betweenAtFullSize = false;
 };
 
 // The median of `values` (the mean of the middle two for an even count); 0 when empty.

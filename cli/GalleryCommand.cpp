@@ -154,7 +154,8 @@ int runGallery(const GalleryOptions& options) {
   std::string error;
   if (extensionOf(options.outputPath) != ".png")
     throw CommandFailure("the gallery is written as .png, not '" + options.outputPath + "'", usageStatus);
-  if (!canWriteFileAt(options.outputPath, error)) throw CommandFailure(error, usageStatus);
+  if (!canWriteFileAt(options.outputPath, error, MissingFolder::MakeOneLevel))
+    throw CommandFailure(error, usageStatus);
   const int fontSize = std::max(11, options.cellSize / 12);
   auto font = FontFace::open(options.fontPath.empty() ? defaultFontPath() : options.fontPath, fontSize, error);
   if (!font) throw CommandFailure(error);
@@ -179,9 +180,17 @@ int runGallery(const GalleryOptions& options) {
   if (!drawCells(*renderer, cells, options.frame, sheet, stats, error)) throw CommandFailure(error);
 
   const Rgba8Image& image = sheet.image();
-  if (!writePng(options.outputPath, image.pixels, image.width, image.height, error)) throw CommandFailure(error);
-  std::printf("wrote %s (%dx%d, %zu cells, frame %ld)\n", options.outputPath.c_str(), image.width,
-              image.height, cells.size(), options.frame);
+  std::unique_ptr<MadeFolder> made;
+  if (!makeFolderFor(options.outputPath, made, error) ||
+      !writePng(options.outputPath, image.pixels, image.width, image.height, error))
+    throw CommandFailure(error);
+  std::string where;
+  if (made) {
+    made->keep();
+    where = " in the new folder " + made->path();
+  }
+  std::printf("wrote %s (%dx%d, %zu cells, frame %ld)%s\n", options.outputPath.c_str(), image.width,
+              image.height, cells.size(), options.frame, where.c_str());
   if (options.common.stats) {
     const std::string size = std::to_string(options.cellSize * options.supersample) + "x" +
                              std::to_string(options.cellSize * options.supersample);

@@ -97,20 +97,36 @@ std::optional<OutputKind> outputKindOf(const std::string& path, std::string& err
   return std::nullopt;
 }
 
-bool canWriteFileAt(const std::string& path, std::string& error) {
-  namespace fs = std::filesystem;
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path folderOf(const fs::path& file) { return file.has_parent_path() ? file.parent_path() : fs::path("."); }
+
+}  // namespace
+
+bool canWriteFileAt(const std::string& path, std::string& error, MissingFolder missing) {
   const fs::path file(path);
   if (file.filename().empty()) {
     error = "'" + path + "' names a folder, not a file";
     return false;
   }
-  const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+  fs::path folder = folderOf(file);
   std::error_code status;
-  if (!fs::is_directory(folder, status)) {
-    error = "cannot write " + path + ": the folder " + folder.string() + " does not exist";
+  if (fs::exists(folder, status) && !fs::is_directory(folder, status)) {
+    error = "cannot write " + path + ": " + folder.string() + " is a file, not a folder";
     return false;
   }
-  if (fs::is_directory(file, status)) {
+  if (!fs::is_directory(folder, status)) {
+    // The folder to make must be in one that is there.
+    const fs::path parent = folderOf(folder);
+    if (missing == MissingFolder::Refuse || !fs::is_directory(parent, status)) {
+      error = "cannot write " + path + ": the folder " + folder.string() + " does not exist" +
+              (missing == MissingFolder::Refuse ? "" : " (the tool makes only the last folder of a path)");
+      return false;
+    }
+    folder = parent;
+  } else if (fs::is_directory(file, status)) {
     error = "cannot write " + path + ": it is a folder";
     return false;
   }
@@ -118,5 +134,23 @@ bool canWriteFileAt(const std::string& path, std::string& error) {
     error = "cannot write " + path + ": " + std::strerror(errno);
     return false;
   }
+  return true;
+}
+
+MadeFolder::~MadeFolder() {
+  std::error_code ignored;
+  if (!kept && fs::is_empty(folder, ignored)) fs::remove(folder, ignored);
+}
+
+bool makeFolderFor(const std::string& path, std::unique_ptr<MadeFolder>& made, std::string& error) {
+  const fs::path folder = folderOf(fs::path(path));
+  std::error_code status;
+  if (fs::is_directory(folder, status)) return true;
+  if (!fs::create_directory(folder, status)) {
+    if (!status) return true;  // made meanwhile by someone else
+    error = "cannot make the folder " + folder.string() + " for " + path + ": " + status.message();
+    return false;
+  }
+  made = std::make_unique<MadeFolder>(folder.string());
   return true;
 }

@@ -1,6 +1,7 @@
 // Where the frames of a render go: one file, a numbered sequence of files, or a video.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -32,6 +33,34 @@ std::optional<OutputKind> outputKindOf(const std::string& path, std::string& err
 // Lower-case extension with the dot ("clip.MP4" gives ".mp4"), empty when none.
 std::string extensionOf(const std::string& path);
 
-// Whether a file can be made at `path`: its folder exists and is writable and
-// `path` is not a folder. False and a one-line reason in `error` otherwise.
-bool canWriteFileAt(const std::string& path, std::string& error);
+// What a missing folder of an output means: an error, or a folder to make
+// when its own folder is there (one level, as `mkdir` without -p makes it, so
+// that a slip in a longer path is not turned into a tree of folders).
+enum class MissingFolder { Refuse, MakeOneLevel };
+
+// Whether a file can be made at `path`: its folder exists (or can be made, by
+// `missing`) and is writable and `path` is not a folder. False and a one-line
+// reason in `error` otherwise.
+bool canWriteFileAt(const std::string& path, std::string& error, MissingFolder missing = MissingFolder::Refuse);
+
+// A folder the tool made for its output. It is removed again, when nothing
+// was written into it, unless `keep` was called.
+class MadeFolder {
+ public:
+  explicit MadeFolder(std::string path) : folder(std::move(path)) {}
+  ~MadeFolder();
+  MadeFolder(const MadeFolder&) = delete;
+  MadeFolder& operator=(const MadeFolder&) = delete;
+
+  const std::string& path() const { return folder; }
+  void keep() { kept = true; }
+
+ private:
+  std::string folder;
+  bool kept = false;
+};
+
+// Makes the folder of `path` when it is not there (one level). The folder
+// made in `made`, or null when it was there. False and a one-line reason in
+// `error` when it cannot be made.
+bool makeFolderFor(const std::string& path, std::unique_ptr<MadeFolder>& made, std::string& error);

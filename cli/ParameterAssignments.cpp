@@ -34,6 +34,18 @@ bool parseFloat(const std::string& text, float& value) {
   return true;
 }
 
+const char* const parameterValueForms = "a finite number, true or false";
+
+float parameterValueOf(bool on) { return on ? 1.0f : 0.0f; }
+
+bool parseParameterValue(const std::string& text, float& value) {
+  if (text == "true" || text == "false") {
+    value = parameterValueOf(text == "true");
+    return true;
+  }
+  return parseFloat(text, value);
+}
+
 float ParameterSweep::valueAt(long position, long length) const {
   if (length <= 1) return from;
   const double t = static_cast<double>(position) / static_cast<double>(length - 1);
@@ -46,8 +58,9 @@ bool parseAssignment(const std::string& text, const ParameterNames& names,
   if (!splitNameValue(text, "NAME=VALUE", name, valueText, error)) return false;
   const auto param = names.find(name, error);
   if (!param) return false;
-  if (!parseFloat(valueText, assignment.value)) {
-    error = "'" + valueText + "' is not a number (for \"" + param->name + "\")";
+  if (!parseParameterValue(valueText, assignment.value)) {
+    error = "'" + valueText + "' is not a number (for \"" + param->name + "\", which takes " +
+            parameterValueForms + ")";
     return false;
   }
   assignment.index = param->index;
@@ -62,9 +75,10 @@ bool parseSweep(const std::string& text, const ParameterNames& names, ParameterS
   const auto param = names.find(name, error);
   if (!param) return false;
   const size_t colon = rangeText.find(':');
-  if (colon == std::string::npos || !parseFloat(rangeText.substr(0, colon), sweep.from) ||
-      !parseFloat(rangeText.substr(colon + 1), sweep.to)) {
-    error = "'" + rangeText + "' is not FROM:TO with two numbers (for \"" + param->name + "\")";
+  if (colon == std::string::npos || !parseParameterValue(rangeText.substr(0, colon), sweep.from) ||
+      !parseParameterValue(rangeText.substr(colon + 1), sweep.to)) {
+    error = "'" + rangeText + "' is not FROM:TO with two values (for \"" + param->name + "\", each " +
+            parameterValueForms + ")";
     return false;
   }
   sweep.index = param->index;

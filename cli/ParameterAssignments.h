@@ -37,6 +37,15 @@ bool parseSweep(const std::string& text, const ParameterNames& names, ParameterS
 // A finite number written in full ("0.5", "-1e-3"); false for anything else.
 bool parseFloat(const std::string& text, float& value);
 
+// The one rule for a parameter's value, on the command line (--set, --sweep)
+// and in presets: a finite number, or true (1) or false (0), as a boolean
+// parameter takes them. On the command line the words are `true` and
+// `false`; a preset writes them as JSON's true and false.
+bool parseParameterValue(const std::string& text, float& value);
+float parameterValueOf(bool on);
+// What the rule accepts, for messages.
+extern const char* const parameterValueForms;
+
 // One line on stderr when a value lies outside the range the plug-in reports:
 // the value is still sent (hosts may send any float), but it is likely a slip.
 void warnIfOutOfRange(const host::ParameterInfo& param, float value);

@@ -1,6 +1,7 @@
 // A program started with a pipe into its standard input; its standard output
-// and error stay those of this process. No shell runs: every argument reaches
-// the program as it is.
+// and error stay those of this process unless they are captured. No shell
+// runs: every argument reaches the program as it is. When the tool is
+// interrupted, the program is stopped (InterruptCleanup.h).
 #pragma once
 
 #include <cstddef>
@@ -13,12 +14,20 @@
 // (on Windows `name` gets ".exe" and PATH is split at ';').
 std::string findProgramOnPath(const std::string& name);
 
+// Which of the program's outputs are kept (in a temporary file the system
+// removes, so that a chatty program never blocks on a full pipe) instead of
+// going to this process's own.
+struct CapturedOutputs {
+  bool output = false;  // standard output
+  bool errors = false;  // standard error
+};
+
 class PipedProcess {
  public:
   // Starts `arguments[0]`, a full path, with the rest as its arguments. `name`
   // is how messages call it. Null and a one-line reason in `error` on failure.
   static std::unique_ptr<PipedProcess> start(const std::string& name, const std::vector<std::string>& arguments,
-                                             std::string& error);
+                                             std::string& error, CapturedOutputs captured = {});
   // Closes the pipe and waits for the program when `finish` was not called.
   ~PipedProcess();
   PipedProcess(const PipedProcess&) = delete;
@@ -26,12 +35,26 @@ class PipedProcess {
 
   // False when the program no longer reads its input.
   bool write(const uint8_t* data, size_t size);
-  // Closes the pipe and waits for the program; false and a reason when it did not exit with 0.
+  // Closes the pipe and waits for the program; false and a reason when it did
+  // not exit with 0 (with what it wrote on standard error, when that is captured).
   bool finish(std::string& error);
+
+  // Ends the program at once, for output nobody will keep, and waits for it.
+  void stop();
+
+  // What the program wrote, once `finish` has returned; empty when not captured.
+  const std::string& output() const { return outputText; }
+  const std::string& errors() const { return errorText; }
 
  private:
   struct Handles;
   PipedProcess(std::string name, std::unique_ptr<Handles> handles);
   std::string name;
   std::unique_ptr<Handles> handles;
+  std::string outputText;
+  std::string errorText;
 };
+
+// The last non-empty lines of a program's messages joined by "; ", for a
+// one-line error; empty when there are none.
+std::string messageLines(const std::string& text);

@@ -11,6 +11,8 @@
 #include <fstream>
 #include <system_error>
 
+#include "AtomicFile.h"
+
 namespace {
 
 // The shortest decimal that reads back as the same float, so 0.2f is stored as 0.2.
@@ -67,12 +69,12 @@ bool loadPreset(const std::string& path, const ParameterNames& names,
     }
     float number = 0.0f;
     if (value.is_boolean()) {
-      number = value.get<bool>() ? 1.0f : 0.0f;
+      number = parameterValueOf(value.get<bool>());
     } else if (value.is_number() && std::isfinite(value.get<float>())) {
       number = value.get<float>();
     } else {
-      error = "in the preset " + path + ": the value of \"" + name + "\" must be a finite number, not " +
-              value.dump();
+      error = "in the preset " + path + ": the value of \"" + name + "\" must be " + parameterValueForms +
+              ", not " + value.dump();
       return false;
     }
     warnIfOutOfRange(*param, number);
@@ -87,11 +89,5 @@ bool savePreset(const std::string& path, const ParameterNames& names,
   for (const host::ParameterInfo& param : names.parameters()) {
     if (param.index < values.size()) preset[param.name] = shortestDecimal(values[param.index]);
   }
-  std::ofstream file(path);
-  if (file) file << preset.dump(2) << "\n";
-  if (!file) {
-    error = "cannot write the preset " + path + ": " + std::strerror(errno);
-    return false;
-  }
-  return true;
+  return writeFileAtomically(path, preset.dump(2) + "\n", error);
 }

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "InterruptCleanup.h"
+
 std::string formatDuration(double seconds) {
   const long whole = std::lround(seconds < 0 ? 0 : seconds);
   char text[32];
@@ -38,9 +40,41 @@ void ProgressLine::update(long done, const std::string& label) {
   std::fflush(stderr);
 }
 
+void ProgressLine::showStep(const std::string& step, const std::string& detail) {
+  if (!enabled) return;
+  const Clock::time_point now = Clock::now();
+  if (shown && step == lastStep && now - lastShown < std::chrono::milliseconds(200)) return;
+  lastShown = now;
+  lastStep = step;
+  shown = true;
+  std::fprintf(stderr, "\r\033[K%s %s", step.c_str(), detail.c_str());
+  std::fflush(stderr);
+}
+
 void ProgressLine::finish() {
   if (!shown) return;
   std::fprintf(stderr, "\r\033[K");
   std::fflush(stderr);
   shown = false;
+}
+
+ProgressTicker::ProgressTicker(std::function<void(double seconds)> tick) {
+  // The thread never takes the interruption signals: their handler runs on the main thread.
+  const InterruptsHeldBack heldBack;
+  thread = std::thread([this, tick = std::move(tick)] {
+    const auto started = std::chrono::steady_clock::now();
+    std::unique_lock<std::mutex> guard(lock);
+    tick(0.0);
+    while (!stopRequested.wait_for(guard, std::chrono::milliseconds(250), [this] { return stopping; }))
+      tick(std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
+  });
+}
+
+ProgressTicker::~ProgressTicker() {
+  {
+    std::lock_guard<std::mutex> guard(lock);
+    stopping = true;
+  }
+  stopRequested.notify_one();
+  thread.join();
 }

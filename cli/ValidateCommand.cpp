@@ -6,10 +6,12 @@
 #include <filesystem>
 #include <random>
 
+#include "AtomicFile.h"
 #include "CommandSupport.h"
 #include "Commands.h"
 #include "GlHostState.h"
 #include "GlStateCapture.h"
+#include "OutputPaths.h"
 #include "ReportJson.h"
 #include "ReportText.h"
 #include "TestRegistry.h"
@@ -97,7 +99,8 @@ int runValidate(const ValidateOptions& options) {
   validator::ValidatorSettings settings;
   std::string error;
   std::vector<const validator::TestCase*> tests;
-  if (!buildSettings(options, settings, error) || !validator::selectTests(settings, tests, error))
+  if (!buildSettings(options, settings, error) || !validator::selectTests(settings, tests, error) ||
+      (!options.jsonPath.empty() && !canWriteFileAt(options.jsonPath, error, MissingFolder::MakeOneLevel)))
     throw CommandFailure(error, usageStatus);
 
   std::fputs(validator::formatHeader(settings, tests.size()).c_str(), stdout);
@@ -109,8 +112,13 @@ int runValidate(const ValidateOptions& options) {
         std::fflush(stdout);
       });
   std::fputs(validator::formatFigureTable(report).c_str(), stdout);
-  if (!options.jsonPath.empty() && !validator::writeJsonReport(report, settings, options.jsonPath, error))
-    throw CommandFailure(error);
+  if (!options.jsonPath.empty()) {
+    std::unique_ptr<MadeFolder> made;
+    if (!makeFolderFor(options.jsonPath, made, error) ||
+        !writeFileAtomically(options.jsonPath, validator::formatJsonReport(report, settings) + "\n", error))
+      throw CommandFailure(error);
+    if (made) made->keep();
+  }
   std::fputs(validator::formatSummary(report).c_str(), stdout);
   return report.allPassed() ? 0 : 1;
 }

@@ -1,6 +1,12 @@
 #include "VideoEncoder.h"
 
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <sstream>
+
 #include "OutputPaths.h"
+#include "VideoFormats.h"
 
 namespace {
 
@@ -10,25 +16,32 @@ constexpr const char* ffmpegInstallHint = "put ffmpeg.exe in a folder of PATH";
 constexpr const char* ffmpegInstallHint = "Debian: apt-get install ffmpeg";
 #endif
 
-bool needsEvenSize(const std::string& extension) { return extension != ".gif"; }
+std::string replacedAll(std::string text, const std::string& from, const std::string& to) {
+  for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+    text.replace(at, from.size(), to);
+  return text;
+}
 
-// What ffmpeg is told after the input: the encoder and its settings for the container.
-std::vector<std::string> encoderArguments(const std::string& extension) {
-  if (extension == ".gif")
-    return {"-filter_complex", "[0:v]split[a][b];[a]palettegen[p];[b][p]paletteuse", "-loop", "0"};
-  if (extension == ".webm")
-    return {"-c:v", "libvpx-vp9", "-pix_fmt", "yuv420p", "-crf", "30", "-b:v", "0"};
-  std::vector<std::string> arguments = {"-c:v", "libx264", "-pix_fmt", "yuv420p", "-crf", "18"};
-  if (extension == ".mp4" || extension == ".mov") {
-    arguments.push_back("-movflags");
-    arguments.push_back("+faststart");
+// "key=value" lines as ffprobe's default writer prints them.
+std::map<std::string, std::string> keyValues(const std::string& text) {
+  std::map<std::string, std::string> values;
+  std::stringstream lines(text);
+  std::string line;
+  while (std::getline(lines, line)) {
+    while (!line.empty() && line.back() == '\r') line.pop_back();
+    const size_t equals = line.find('=');
+    if (equals != std::string::npos) values[line.substr(0, equals)] = line.substr(equals + 1);
   }
-  return arguments;
+  return values;
 }
 
 }  // namespace
 
 std::string findFfmpeg() { return findProgramOnPath("ffmpeg"); }
+
+std::string codecOf(const VideoSettings& settings) {
+  return settings.codec.empty() ? defaultCodecFor(extensionOf(settings.path)) : settings.codec;
+}
 
 bool checkVideoSettings(const VideoSettings& settings, std::string& error) {
   if (findFfmpeg().empty()) {
@@ -36,19 +49,18 @@ bool checkVideoSettings(const VideoSettings& settings, std::string& error) {
     return false;
   }
   const std::string extension = extensionOf(settings.path);
-  if (needsEvenSize(extension) && (settings.width % 2 != 0 || settings.height % 2 != 0)) {
-    error = extension + " video needs an even width and height, not " +
-            std::to_string(settings.width) + "x" + std::to_string(settings.height);
-    return false;
-  }
-  return true;
+  return checkVideoFormat(extension, codecOf(settings), settings.quality, settings.width, settings.height, error);
 }
 
-std::unique_ptr<VideoEncoder> VideoEncoder::start(const VideoSettings& settings,
-                                                  std::string& error) {
+std::unique_ptr<VideoEncoder> VideoEncoder::start(const VideoSettings& settings, std::string& error) {
   if (!checkVideoSettings(settings, error)) return nullptr;
   const std::string ffmpeg = findFfmpeg();
   const std::string extension = extensionOf(settings.path);
+  // ffmpeg writes the temporary file by its name, which keeps the clip's
+  // extension: ffmpeg chooses the container by it.
+  auto file = AtomicFile::create(settings.path, error);
+  if (!file) return nullptr;
+  file->closeStream();
 
   // Every argument is its own string and no shell runs, so nothing in the path
   // is interpreted; "file:" keeps a path that starts with '-' or looks like a
@@ -58,30 +70,115 @@ std::unique_ptr<VideoEncoder> VideoEncoder::start(const VideoSettings& settings,
       "-f", "rawvideo", "-pixel_format", "rgba",
       "-video_size", std::to_string(settings.width) + "x" + std::to_string(settings.height),
       "-framerate", std::to_string(settings.framesPerSecond), "-i", "pipe:0"};
-  for (std::string& argument : encoderArguments(extension)) arguments.push_back(std::move(argument));
-  arguments.push_back("file:" + settings.path);
+  for (std::string& argument : encoderArguments(extension, codecOf(settings), settings.quality))
+    arguments.push_back(std::move(argument));
+  arguments.push_back("file:" + file->temporaryPath());
 
-  auto process = PipedProcess::start("ffmpeg", arguments, error);
+  // At -loglevel error every line ffmpeg prints is an error, and some (a
+  // trailer that could not be written for want of space) come with exit status 0.
+  CapturedOutputs captured;
+  captured.errors = true;
+  auto process = PipedProcess::start("ffmpeg", arguments, error, captured);
   if (!process) return nullptr;
-  const size_t frameBytes = static_cast<size_t>(settings.width) * settings.height * 4;
-  return std::unique_ptr<VideoEncoder>(new VideoEncoder(std::move(process), frameBytes));
+  return std::unique_ptr<VideoEncoder>(new VideoEncoder(settings, std::move(file), std::move(process)));
 }
 
-VideoEncoder::VideoEncoder(std::unique_ptr<PipedProcess> process, size_t frameBytes)
-    : process(std::move(process)), frameBytes(frameBytes) {}
+VideoEncoder::VideoEncoder(const VideoSettings& settings, std::unique_ptr<AtomicFile> file,
+                           std::unique_ptr<PipedProcess> process)
+    : settings(settings), file(std::move(file)), process(std::move(process)),
+      frameBytes(static_cast<size_t>(settings.width) * settings.height * 4) {}
 
-VideoEncoder::~VideoEncoder() = default;
+VideoEncoder::~VideoEncoder() {
+  if (!finished) process->stop();
+}
+
+std::string VideoEncoder::asTheClip(const std::string& messages) const {
+  return replacedAll(replacedAll(messages, "file:" + file->temporaryPath(), settings.path), file->temporaryPath(),
+                     settings.path);
+}
 
 bool VideoEncoder::write(const std::vector<uint8_t>& rgbaTopFirst, std::string& error) {
   if (rgbaTopFirst.size() != frameBytes) {
     error = "a video frame has the wrong size";
     return false;
   }
-  if (!process->write(rgbaTopFirst.data(), frameBytes)) {
-    error = "ffmpeg stopped taking frames (see its messages above)";
+  if (process->write(rgbaTopFirst.data(), frameBytes)) {
+    ++framesWritten;
+    return true;
+  }
+  std::string ended;
+  const bool exitedCleanly = process->finish(ended);
+  finished = true;
+  const std::string said = messageLines(process->errors());
+  error = "ffmpeg stopped taking frames for " + settings.path;
+  if (!exitedCleanly)
+    error += ": " + asTheClip(ended);
+  else if (!said.empty())
+    error += ": " + asTheClip(said);
+  return false;
+}
+
+bool VideoEncoder::finish(std::string& error) {
+  if (finished) {
+    error = "the recording of " + settings.path + " has already ended";
+    return false;
+  }
+  finished = true;
+  std::string ended;
+  if (!process->finish(ended)) {
+    error = "cannot write " + settings.path + ": " + asTheClip(ended);
+    return false;
+  }
+  const std::string said = messageLines(process->errors());
+  if (!said.empty()) {
+    error = "cannot write " + settings.path + ": ffmpeg: " + asTheClip(said);
+    return false;
+  }
+  return readBack(error) && file->commit(error);
+}
+
+// ffprobe, which comes with ffmpeg, reads the clip back: its codec, its size
+// and the number of frames (packets, which needs no decoding) must be those sent.
+bool VideoEncoder::readBack(std::string& error) const {
+  std::string ffprobe = findProgramOnPath("ffprobe");
+  if (ffprobe.empty()) {
+    std::fprintf(stderr, "tessaloquin: note: ffprobe is not on PATH, so %s was not read back to check it\n",
+                 settings.path.c_str());
+    return true;
+  }
+  const std::vector<std::string> arguments = {
+      ffprobe, "-v", "error", "-count_packets", "-select_streams", "v:0", "-show_entries",
+      "stream=codec_name,width,height,nb_read_packets", "-of", "default=noprint_wrappers=1", "file:" + file->temporaryPath()};
+  CapturedOutputs captured;
+  captured.output = true;
+  captured.errors = true;
+  std::string failure;
+  auto probe = PipedProcess::start("ffprobe", arguments, failure, captured);
+  if (probe && !probe->finish(failure)) probe.reset();
+  const std::string problem = probe ? messageLines(probe->errors()) : failure;
+  const auto values = probe ? keyValues(probe->output()) : std::map<std::string, std::string>();
+  const auto value = [&values](const char* key) {
+    const auto found = values.find(key);
+    return found == values.end() ? -1L : std::strtol(found->second.c_str(), nullptr, 10);
+  };
+  const std::string heldBack = "ffmpeg ended without an error, but " + settings.path;
+  if (!problem.empty() || values.empty()) {
+    error = heldBack + " cannot be read back: " + (problem.empty() ? "it has no video stream" : asTheClip(problem));
+    return false;
+  }
+  const std::string codec = probedCodecName(codecOf(settings));
+  if (values.count("codec_name") == 0 || values.at("codec_name") != codec) {
+    error = heldBack + " holds " + (values.count("codec_name") ? values.at("codec_name") : "no") + " video, not " +
+            codec;
+    return false;
+  }
+  if (value("width") != settings.width || value("height") != settings.height ||
+      value("nb_read_packets") != framesWritten) {
+    error = heldBack + " reads back as " + std::to_string(value("nb_read_packets")) + " frames of " +
+            std::to_string(value("width")) + "x" + std::to_string(value("height")) + ", not " +
+            std::to_string(framesWritten) + " of " + std::to_string(settings.width) + "x" +
+            std::to_string(settings.height);
     return false;
   }
   return true;
 }
-
-bool VideoEncoder::finish(std::string& error) { return process->finish(error); }

@@ -1,5 +1,9 @@
 // Recording frames to a video file through the system's ffmpeg: raw RGBA frames
-// go down a pipe into its standard input at a fixed frame rate.
+// go down a pipe into its standard input at a fixed frame rate. The clip is
+// written under a temporary name (AtomicFile) and takes its own name only when
+// ffmpeg has finished without an error and the file reads back with every
+// frame at the right size, so a failed or interrupted recording never replaces
+// a good clip.
 #pragma once
 
 #include <cstdint>
@@ -7,21 +11,27 @@
 #include <string>
 #include <vector>
 
+#include "AtomicFile.h"
 #include "PipedProcess.h"
 
 struct VideoSettings {
-  std::string path;  // .mp4, .mov, .mkv (H.264), .webm (VP9) or .gif
+  std::string path;  // .mp4, .mov, .mkv, .webm or .gif
   int width = 0;
   int height = 0;
   int framesPerSecond = 60;
+  std::string codec;    // VideoFormats.h; empty: the container's default
+  std::string quality;  // draft, standard or high; empty: not asked (standard)
 };
 
 // The ffmpeg executable found on PATH, or empty.
 std::string findFfmpeg();
 
-// Whether a video can be made as `settings` asks: ffmpeg is there and the size
-// suits the format (H.264 and VP9 want an even width and height). False and a
-// one-line reason in `error` otherwise.
+// The codec `settings` asks for, or its container's default.
+std::string codecOf(const VideoSettings& settings);
+
+// Whether a video can be made as `settings` asks: ffmpeg is there, the
+// container holds the codec and the size suits it (H.264 and VP9 want an even
+// width and height). False and a one-line reason in `error` otherwise.
 bool checkVideoSettings(const VideoSettings& settings, std::string& error);
 
 class VideoEncoder {
@@ -29,19 +39,30 @@ class VideoEncoder {
   // Starts ffmpeg; null and a one-line reason in `error` when ffmpeg is not
   // installed, the size does not suit the format, or ffmpeg cannot be started.
   static std::unique_ptr<VideoEncoder> start(const VideoSettings& settings, std::string& error);
-  // Closes the pipe and waits for ffmpeg when `finish` was not called.
+  // Stops ffmpeg and removes the unfinished clip when `finish` was not called.
   ~VideoEncoder();
   VideoEncoder(const VideoEncoder&) = delete;
   VideoEncoder& operator=(const VideoEncoder&) = delete;
 
   // One frame, 4 bytes a pixel, rows top first; false and a reason when ffmpeg has gone.
   bool write(const std::vector<uint8_t>& rgbaTopFirst, std::string& error);
-  // Ends the stream and waits for ffmpeg to write the file; false and a reason when it failed.
+  // Ends the stream, waits for ffmpeg, reads the clip back and gives it its
+  // name. False and a one-line reason (ffmpeg's own message where it gave one)
+  // when ffmpeg failed or printed an error, or the clip does not hold every
+  // frame at the right size; the clip is then removed.
   bool finish(std::string& error);
 
  private:
-  VideoEncoder(std::unique_ptr<PipedProcess> process, size_t frameBytes);
+  VideoEncoder(const VideoSettings& settings, std::unique_ptr<AtomicFile> file,
+               std::unique_ptr<PipedProcess> process);
+  // ffmpeg's messages with the temporary name shown as the clip's own.
+  std::string asTheClip(const std::string& messages) const;
+  bool readBack(std::string& error) const;
 
+  VideoSettings settings;
+  std::unique_ptr<AtomicFile> file;        // goes after ffmpeg has stopped writing it
   std::unique_ptr<PipedProcess> process;
   size_t frameBytes;
+  long framesWritten = 0;
+  bool finished = false;
 };

@@ -74,8 +74,8 @@ bool OffscreenRenderer::drawUpTo(long frames, bool fullSize, std::string& error,
   return true;
 }
 
-Picture OffscreenRenderer::readPicture() const {
-  return host::readPicture(*fullTarget, settings.supersample);
+Picture OffscreenRenderer::readPicture(const std::function<void(int rowsDone, int rowsTotal)>& onRows) const {
+  return host::readPicture(*fullTarget, settings.supersample, onRows);
 }
 
 }  // namespace host

@@ -48,8 +48,9 @@ class OffscreenRenderer {
   // each. False and a one-line reason in `error` when the plug-in fails one.
   bool drawUpTo(long frames, bool fullSize, std::string& error,
                 const std::function<void(long)>& onFrame = {});
-  // The last full-size frame, averaged down to the picture's size.
-  Picture readPicture() const;
+  // The last full-size frame, averaged down to the picture's size; `onRows`
+  // (may be empty) hears how far the reading is.
+  Picture readPicture(const std::function<void(int rowsDone, int rowsTotal)>& onRows = {}) const;
 
   int width() const { return settings.width; }
   int height() const { return settings.height; }

@@ -15,5 +15,7 @@ struct Picture {
 
 // What a display shows: each value clamped to 0..1 and rounded to 8 bits, rows top first.
 std::vector<uint8_t> toRgba8TopFirst(const Picture& picture);
+// Row `rowFromTop` of that, into `rgba` (4 bytes a pixel, `picture.width` pixels).
+void toRgba8Row(const Picture& picture, int rowFromTop, uint8_t* rgba);
 
 }  // namespace host

@@ -1,14 +1,35 @@
 #include "PictureReadback.h"
 
+#include <algorithm>
+#include <cstddef>
+
 namespace host {
 
-Picture readPicture(const RenderTarget& target, int factor) {
+namespace {
+
+// Rows read at a time when the picture is read as it is, for progress: 16 MB at 16384 pixels a row.
+constexpr int bandRows = 64;
+
+}  // namespace
+
+Picture readPicture(const RenderTarget& target, int factor, const ReadProgress& onRows) {
   Picture picture;
   if (factor < 1) factor = 1;
   picture.width = target.width() / factor;
   picture.height = target.height() / factor;
   if (factor == 1) {
-    picture.rgba = target.readFloat();
+    if (!onRows) {
+      picture.rgba = target.readFloat();
+      return picture;
+    }
+    const size_t rowValues = static_cast<size_t>(picture.width) * 4;
+    picture.rgba.resize(rowValues * static_cast<size_t>(picture.height));
+    for (int row = 0; row < picture.height; row += bandRows) {
+      const int rows = std::min(bandRows, picture.height - row);
+      const std::vector<float> band = target.readFloatRows(row, rows);
+      std::copy(band.begin(), band.end(), picture.rgba.begin() + static_cast<std::ptrdiff_t>(rowValues * row));
+      onRows(row + rows, picture.height);
+    }
     return picture;
   }
 
@@ -29,6 +50,7 @@ Picture readPicture(const RenderTarget& target, int factor) {
         }
       }
     }
+    if (onRows) onRows(row + 1, picture.height);
   }
   return picture;
 }

@@ -76,7 +76,8 @@ TEST(Gallery, WrongRequestsFailCleanly) {
   expectEachFailsCleanly({"gallery"},
                          {{{"--font", folder.path("none.ttf"), "-o", folder.path("s.png")}, "cannot read the font"},
                           {{"-o", folder.path("s.jpg")}, "written as .png"},
-                          {{"-o", folder.path("missing/s.png")}, "does not exist"},
+                          {{"-o", folder.path("missing/deeper/s.png")},
+                           "the folder " + folder.path("missing/deeper") + " does not exist"},
                           {{"--set", "Sparkle=1", "-o", folder.path("s.png")}, "\"Shape Type\" (shapeMode)"}});
   EXPECT_EQ(folder.entries(), std::vector<std::string>{});
 }

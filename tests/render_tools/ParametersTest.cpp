@@ -96,6 +96,37 @@ TEST(RenderParameters, PresetEqualsTheSameValuesSetOneByOneAndSetWinsOverIt) {
   EXPECT_EQ(largestDifference(overridden, withoutMirror), 0);
 }
 
+// One rule for a value on the command line and in a preset: a finite number,
+// or true (1) and false (0).
+TEST(RenderParameters, BooleansAreTrueOrFalseOnTheCommandLineAsInPresets) {
+  const ScratchFolder folder;
+  const TestImage filled = render(folder, "filled.png", {"--set", "Fill/Stroke=1"});
+  const TestImage outlined = render(folder, "outlined.png", {"--set", "Fill/Stroke=0"});
+  ASSERT_GT(largestDifference(filled, outlined), 0);
+  std::ofstream(folder.path("on.json")) << R"({"Fill/Stroke": true})";
+  std::ofstream(folder.path("off.json")) << R"({"Fill/Stroke": false})";
+  struct Case {
+    std::vector<std::string> arguments;
+    const TestImage& expected;
+  };
+  const Case cases[] = {
+      {{"--set", "Fill/Stroke=true"}, filled},
+      {{"--set", "fillMode=false"}, outlined},
+      {{"--preset", folder.path("on.json")}, filled},
+      {{"--preset", folder.path("off.json")}, outlined},
+      {{"--preset", folder.path("on.json"), "--set", "Fill/Stroke=false"}, outlined},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments.back());
+    EXPECT_EQ(largestDifference(render(folder, "case.png", c.arguments), c.expected), 0);
+  }
+  std::ofstream(folder.path("word.json")) << R"({"Fill/Stroke": "true"})";
+  expectEachFailsCleanly(frameTwenty, {{{"--set", "Fill/Stroke=True"}, "which takes a finite number, true or false"},
+                                       {{"--set", "Fill/Stroke=yes"}, "which takes a finite number, true or false"},
+                                       {{"--preset", folder.path("word.json")},
+                                        "must be a finite number, true or false, not \"true\""}});
+}
+
 TEST(RenderParameters, ShippedPresetsAllRenderAndDifferFromTheDefault) {
   const ScratchFolder folder;
   const TestImage plain = render(folder, "plain.png", {});

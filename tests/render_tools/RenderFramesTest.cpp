@@ -1,6 +1,7 @@
 // `render`: which frames are drawn and kept, and where they go.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "ImageFiles.h"
@@ -74,7 +75,7 @@ TEST(RenderFrames, WrongRequestsFailCleanly) {
       {{"--frames", "3", "-o", folder.path("f%d-%d.png")}, "more than one"},
       {{"--frames", "3", "-o", folder.path("f%5d.png")}, "frame-number field"},
       {{"-o", folder.path("out.tiff")}, "cannot write"},
-      {{"-o", folder.path("missing/out.png")}, "does not exist"},
+      {{"-o", folder.path("missing/deeper/out.png")}, "only the last folder"},
       {{"-o", folder.path("folder.png")}, "it is a folder"},
       {{"--float", png}, ".pfm"},
       {{"-o", folder.path("x.pfm")}, "--float"},
@@ -87,6 +88,52 @@ TEST(RenderFrames, WrongRequestsFailCleanly) {
        "swept twice"},
   });
   EXPECT_EQ(folder.entries(), std::vector<std::string>{"folder.png"});
+}
+
+// An output's last folder is made when the one it is in is there (the
+// README's first sequence example writes into out/); a deeper missing path is
+// refused before anything is drawn, and a folder made for a render that then
+// fails is taken away again.
+TEST(OutputFolders, TheLastFolderOfAnOutputIsMade) {
+  struct Case {
+    std::vector<std::string> arguments;
+    std::vector<std::string> written;  // in new/
+  };
+  const ScratchFolder folder;
+  const std::string made = folder.path("new");
+  const std::vector<Case> cases = {
+      {{"render", "--width", "16", "--height", "16", "--frames", "2", "-o", made + "/frame-%05d.png"},
+       {"frame-00001.png", "frame-00002.png"}},
+      {{"render", "--width", "16", "--height", "16", "-o", made + "/still.png", "--float", made + "/still.pfm"},
+       {"still.pfm", "still.png"}},
+      {{"render", "--width", "16", "--height", "16", "--frames", "2", "-o", made + "/clip.mp4"}, {"clip.mp4"}},
+      {{"gallery", "--cell", "96", "--frame", "2", "-o", made + "/sheet.png"}, {"sheet.png"}},
+      {{"validate", "--only", "identity.entry-points", "--json", made + "/report.json"}, {"report.json"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments.back());
+    std::filesystem::remove_all(made);
+    const ToolResult result = runTool(c.arguments);
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    std::vector<std::string> written;
+    for (const auto& entry : std::filesystem::directory_iterator(made)) written.push_back(entry.path().filename());
+    std::sort(written.begin(), written.end());
+    EXPECT_EQ(written, c.written);
+    if (c.arguments[0] != "validate") {
+      EXPECT_NE(result.out.find(" in the new folder " + made + "\n"), std::string::npos) << result.out;
+    }
+  }
+  std::filesystem::remove_all(made);
+
+  const ToolResult deeper = runTool({"render", "-o", folder.path("missing/deeper/still.png")});
+  EXPECT_TRUE(isOneLineFailure(deeper)) << deeper.err;
+  EXPECT_NE(deeper.err.find("the folder " + folder.path("missing/deeper") +
+                            " does not exist (the tool makes only the last folder of a path)"),
+            std::string::npos)
+      << deeper.err;
+  const ToolResult failed = runToolWithFileSizeLimit({"render", "-o", made + "/still.png"}, 0);
+  EXPECT_EQ(failed.exitCode, 1) << failed.err;
+  EXPECT_EQ(folder.entries(), std::vector<std::string>{});
 }
 
 TEST(RenderFrames, OutOfRangeNumbersAreRefusedByTheParser) {

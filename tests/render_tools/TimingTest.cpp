@@ -22,6 +22,16 @@ TEST(RenderTiming, StatsGiveInstantiationSkippedAndDrawnFrameTimes) {
       << result.out;
 }
 
+// A video at half the host rate draws the host frames between its own into the 1x1 viewport.
+TEST(RenderTiming, StatsCountTheFramesBetweenAVideosFrames) {
+  const ScratchFolder folder;
+  const ToolResult result = runTool({"render", "--width", "32", "--height", "32", "--frames", "120", "--fps", "30",
+                                     "-o", folder.path("clip.mp4"), "--stats"});
+  ASSERT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_TRUE(contains(result.out, R"(stats: 59 in-between frames drawn at 1x1 in [0-9.]+ ms)")) << result.out;
+  EXPECT_TRUE(contains(result.out, R"(stats: 60 frames drawn at 32x32)")) << result.out;
+}
+
 TEST(RenderTiming, NoStatsWithoutTheFlag) {
   const ScratchFolder folder;
   const ToolResult result = runTool({"render", "--width", "16", "--height", "16", "-o", folder.path("a.png")});
@@ -38,6 +48,24 @@ TEST(RenderTiming, ProgressLineOnATerminalOnly) {
   // Rewritten in place: carriage return, erase the line, then frame, count, rate and time left.
   EXPECT_TRUE(contains(terminal.err, R"(\r\x1b\[Kframe 40  40/40 frames  [0-9.]+/s  [0-9]+s left)"))
       << terminal.err;
+
+  const ToolResult piped = runTool(arguments);
+  ASSERT_EQ(piped.exitCode, 0);
+  EXPECT_EQ(piped.err, "");
+}
+
+// A large still takes seconds a step: the line shows the draw (one call into
+// the plug-in, so its time), the read-back and the writing of the file as they go.
+TEST(RenderTiming, ALargeStillShowsItsStepsOnATerminal) {
+  const ScratchFolder folder;
+  const std::vector<std::string> arguments = {"render", "--width", "4096", "--height", "4096", "-o",
+                                              folder.path("big.png")};
+  const ToolResult terminal = runToolOnTerminal(arguments);
+  ASSERT_EQ(terminal.exitCode, 0) << terminal.err;
+  EXPECT_TRUE(contains(terminal.err, R"(\r\x1b\[Kframe 1: drawing at 4096x4096 \(one call into the plug-in\), [0-9]+s)"))
+      << terminal.err;
+  EXPECT_TRUE(contains(terminal.err, R"(\r\x1b\[Kframe 1: reading back [0-9]+%)")) << terminal.err;
+  EXPECT_TRUE(contains(terminal.err, R"(\r\x1b\[Kframe 1: writing .*big.png [0-9]+%)")) << terminal.err;
 
   const ToolResult piped = runTool(arguments);
   ASSERT_EQ(piped.exitCode, 0);

@@ -1,12 +1,17 @@
 #include "ToolRunner.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <pty.h>
+#include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -47,6 +52,110 @@ std::string readFile(const std::string& path) {
 
 int exitCodeOf(int status) { return WIFEXITED(status) ? WEXITSTATUS(status) : -1; }
 
+namespace {
+
+// Reads both pipes until each is at its end, so that neither side waits on the other.
+void readBoth(int outPipe, int errPipe, std::string& out, std::string& err) {
+  pollfd pipes[2] = {{outPipe, POLLIN, 0}, {errPipe, POLLIN, 0}};
+  std::string* texts[2] = {&out, &err};
+  int open = 2;
+  while (open > 0) {
+    if (poll(pipes, 2, -1) < 0) {
+      if (errno == EINTR) continue;
+      break;
+    }
+    for (int i = 0; i < 2; ++i) {
+      if (pipes[i].fd < 0 || pipes[i].revents == 0) continue;
+      char buffer[4096];
+      const ssize_t count = read(pipes[i].fd, buffer, sizeof buffer);
+      if (count > 0) {
+        texts[i]->append(buffer, static_cast<size_t>(count));
+      } else if (count == 0 || errno != EINTR) {
+        close(pipes[i].fd);
+        pipes[i].fd = -1;
+        --open;
+      }
+    }
+  }
+}
+
+}  // namespace
+
+RunningTool::RunningTool(const std::vector<std::string>& arguments) : RunningTool(arguments, -1, {}) {}
+
+RunningTool::RunningTool(const std::vector<std::string>& arguments, long fileSizeLimit,
+                         const EnvironmentChanges& changes) {
+  std::vector<std::string> argv = {TESSALOQUIN_TOOL};
+  argv.insert(argv.end(), arguments.begin(), arguments.end());
+  std::vector<std::string> environment = environmentWith(changes);
+  auto argvPointers = pointersTo(argv);
+  auto environmentPointers = pointersTo(environment);
+  int outEnds[2];
+  int errEnds[2];
+  if (pipe2(outEnds, O_CLOEXEC) != 0) return;
+  if (pipe2(errEnds, O_CLOEXEC) != 0) {
+    close(outEnds[0]);
+    close(outEnds[1]);
+    return;
+  }
+  child = fork();
+  if (child == 0) {
+    const int input = open("/dev/null", O_RDONLY);
+    dup2(input, STDIN_FILENO);
+    dup2(outEnds[1], STDOUT_FILENO);
+    dup2(errEnds[1], STDERR_FILENO);
+    if (fileSizeLimit >= 0) {
+      const rlimit limit{static_cast<rlim_t>(fileSizeLimit), static_cast<rlim_t>(fileSizeLimit)};
+      setrlimit(RLIMIT_FSIZE, &limit);
+      signal(SIGXFSZ, SIG_IGN);
+    }
+    execve(argvPointers[0], argvPointers.data(), environmentPointers.data());
+    _exit(127);
+  }
+  close(outEnds[1]);
+  close(errEnds[1]);
+  outPipe = outEnds[0];
+  errPipe = errEnds[0];
+}
+
+RunningTool::~RunningTool() {
+  if (child <= 0) return;
+  kill(child, SIGKILL);
+  wait();
+}
+
+void RunningTool::sendSignal(int signal) const {
+  if (child > 0) kill(child, signal);
+}
+
+ToolResult RunningTool::wait() {
+  ToolResult result;
+  if (child <= 0) return result;
+  readBoth(outPipe, errPipe, result.out, result.err);
+  int status = 0;
+  while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+  }
+  child = -1;
+  result.exitCode = exitCodeOf(status);
+  if (WIFSIGNALED(status)) result.signal = WTERMSIG(status);
+  return result;
+}
+
+ToolResult runToolWithFileSizeLimit(const std::vector<std::string>& arguments, long bytes,
+                                    const EnvironmentChanges& changes) {
+  RunningTool tool(arguments, bytes, changes);
+  return tool.wait();
+}
+
+bool waitUntil(const std::function<bool()>& ready, double seconds) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  while (!ready()) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return true;
+}
+
 int startTool(const std::vector<std::string>& arguments, const EnvironmentChanges& changes,
               const std::string& outPath, const std::string& errPath) {
   std::vector<std::string> argv = {TESSALOQUIN_TOOL};
@@ -78,6 +187,7 @@ ToolResult runTool(const std::vector<std::string>& arguments, const EnvironmentC
     int status = 0;
     waitpid(child, &status, 0);
     result.exitCode = exitCodeOf(status);
+    if (WIFSIGNALED(status)) result.signal = WTERMSIG(status);
   }
   result.out = readFile(outPath);
   result.err = readFile(errPath);
@@ -165,3 +275,5 @@ std::vector<std::string> ScratchFolder::entries() const {
 }
 
 std::string presetsFolder() { return TESSALOQUIN_PRESETS_FOLDER; }
+
+std::string fileContents(const std::string& path) { return readFile(path); }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -13,6 +14,7 @@
 
 struct ToolResult {
   int exitCode = -1;  // -1 when it did not exit normally (a crash)
+  int signal = 0;     // the signal that ended it, when one did
   std::string out;
   std::string err;
 };
@@ -31,6 +33,38 @@ std::string readFile(const std::string& path);
 
 // Runs `tessaloquin ARGUMENTS...` with standard output and error captured.
 ToolResult runTool(const std::vector<std::string>& arguments, const EnvironmentChanges& changes = {});
+
+// Runs it as runTool does with RLIMIT_FSIZE at `bytes` and SIGXFSZ ignored:
+// every write that would make a file larger than `bytes` fails with EFBIG, as
+// on a full disk (0: no file can take a byte). The limit holds for the
+// programs the tool starts too (ffmpeg). Standard output and error go
+// through pipes, which the limit does not touch.
+ToolResult runToolWithFileSizeLimit(const std::vector<std::string>& arguments, long bytes,
+                                    const EnvironmentChanges& changes = {});
+
+// The tool running in the background, its output captured through pipes.
+class RunningTool {
+ public:
+  explicit RunningTool(const std::vector<std::string>& arguments);
+  // Kills it (SIGKILL) and waits when `wait` was not called.
+  ~RunningTool();
+  RunningTool(const RunningTool&) = delete;
+  RunningTool& operator=(const RunningTool&) = delete;
+
+  void sendSignal(int signal) const;
+  // Waits until it has ended; its exit code or signal and what it wrote.
+  ToolResult wait();
+
+ private:
+  int child = -1;
+  int outPipe = -1;
+  int errPipe = -1;
+  friend ToolResult runToolWithFileSizeLimit(const std::vector<std::string>&, long, const EnvironmentChanges&);
+  RunningTool(const std::vector<std::string>& arguments, long fileSizeLimit, const EnvironmentChanges& changes);
+};
+
+// Waits up to `seconds` for `ready` to become true, checking every millisecond.
+bool waitUntil(const std::function<bool()>& ready, double seconds);
 
 // Runs it with standard error (and output) on a pseudo-terminal; what the
 // terminal received, and the exit code.
@@ -71,3 +105,6 @@ class ScratchFolder {
 };
 
 std::string presetsFolder();
+
+// The bytes of a file; empty when it cannot be read.
+std::string fileContents(const std::string& path);

@@ -1,8 +1,5 @@
 #include "ReportJson.h"
 
-#include <cerrno>
-#include <cstring>
-#include <fstream>
 #include <nlohmann/json.hpp>
 
 namespace validator {
@@ -71,22 +68,6 @@ std::string formatJsonReport(const ValidationReport& report, const ValidatorSett
   }
   document["seconds"] = report.seconds;
   return document.dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
-}
-
-bool writeJsonReport(const ValidationReport& report, const ValidatorSettings& settings, const std::string& path,
-                     std::string& error) {
-  std::ofstream file(path, std::ios::binary | std::ios::trunc);
-  if (!file) {
-    error = "cannot write " + path + ": " + std::strerror(errno);
-    return false;
-  }
-  file << formatJsonReport(report, settings) << "\n";
-  file.close();
-  if (!file) {
-    error = "cannot write " + path;
-    return false;
-  }
-  return true;
 }
 
 }  // namespace validator

@@ -9,8 +9,5 @@
 namespace validator {
 
 std::string formatJsonReport(const ValidationReport& report, const ValidatorSettings& settings);
-// Writes the document to `path`; false and a reason in `error` when it cannot.
-bool writeJsonReport(const ValidationReport& report, const ValidatorSettings& settings, const std::string& path,
-                     std::string& error);
 
 }  // namespace validator

@@ -1,0 +1,70 @@
+// What the tool undoes when it is interrupted (SIGINT, SIGTERM or SIGHUP; on
+// Windows Ctrl+C, Ctrl+Break or the console closing): the programs it started
+// are stopped and the temporary files it was writing are removed, so that an
+// interrupted render leaves no half-written file behind. The tool then ends
+// as the interruption asks.
+//
+// The registrations are process-wide, since an interruption is: a fixed table
+// the handler reads without locking (POSIX) or under a lock of its own thread
+// (Windows). The handler is installed on the first registration, once.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+// A file to remove when the tool is interrupted, for as long as this object lives.
+class RemoveOnInterrupt {
+ public:
+  explicit RemoveOnInterrupt(const std::string& path);
+  ~RemoveOnInterrupt();
+  RemoveOnInterrupt(const RemoveOnInterrupt&) = delete;
+  RemoveOnInterrupt& operator=(const RemoveOnInterrupt&) = delete;
+
+ private:
+  std::unique_ptr<char[]> path;
+  int slot = -1;  // -1 when every place of the table was taken
+};
+
+// A started program to stop (and wait for) when the tool is interrupted, before
+// the files are removed: it may still be writing one of them. `process` is the
+// pid on POSIX, the process HANDLE on Windows.
+class StopOnInterrupt {
+ public:
+  explicit StopOnInterrupt(std::intptr_t process);
+  ~StopOnInterrupt();
+  StopOnInterrupt(const StopOnInterrupt&) = delete;
+  StopOnInterrupt& operator=(const StopOnInterrupt&) = delete;
+
+ private:
+  int slot = -1;
+};
+
+// Holds the handled signals back from this thread while it lives, so that a
+// thread started meanwhile never receives them (it inherits the mask): the
+// handler then always runs on the thread that made the registrations. Nothing
+// on Windows, where the handler runs on a thread of its own.
+class InterruptsHeldBack {
+ public:
+  InterruptsHeldBack();
+  ~InterruptsHeldBack();
+  InterruptsHeldBack(const InterruptsHeldBack&) = delete;
+  InterruptsHeldBack& operator=(const InterruptsHeldBack&) = delete;
+
+ private:
+  struct SavedMask;
+  std::unique_ptr<SavedMask> saved;  // the thread's earlier signal mask
+};
+
+// The registration table and the handler: one implementation per platform.
+namespace interrupt_cleanup {
+
+constexpr int slotCount = 64;
+
+// Each returns the slot taken, or -1 when the table is full.
+int addFile(const char* path);
+void removeFile(int slot);
+int addProcess(std::intptr_t process);
+void removeProcess(int slot);
+
+}  // namespace interrupt_cleanup

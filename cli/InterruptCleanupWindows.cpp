@@ -1,0 +1,87 @@
+// The console calls the handler on a thread of its own for Ctrl+C, Ctrl+Break
+// and the closing of the console window; the table is guarded by a lock that
+// the handler takes too. The handler answers FALSE, so the next handler (by
+// default the one that ends the process) runs after it.
+#include <windows.h>
+
+#include <filesystem>
+#include <mutex>
+
+#include "InterruptCleanup.h"
+
+namespace {
+
+using interrupt_cleanup::slotCount;
+
+struct Table {
+  std::mutex lock;
+  const char* files[slotCount] = {};
+  HANDLE processes[slotCount] = {};
+};
+
+Table& table() {
+  static Table entries;
+  return entries;
+}
+
+BOOL WINAPI onConsoleEvent(DWORD event) {
+  if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT && event != CTRL_CLOSE_EVENT) return FALSE;
+  Table& entries = table();
+  // Held until the process ends: no file is renamed into place after this.
+  entries.lock.lock();
+  for (HANDLE& process : entries.processes) {
+    if (process == nullptr) continue;
+    TerminateProcess(process, 1);
+    WaitForSingleObject(process, 5000);
+    process = nullptr;
+  }
+  for (const char*& file : entries.files) {
+    if (file == nullptr) continue;
+    std::error_code ignored;
+    std::filesystem::remove(std::filesystem::path(file), ignored);
+    file = nullptr;
+  }
+  return FALSE;
+}
+
+void installHandlerOnce() {
+  static std::once_flag installed;
+  std::call_once(installed, [] { SetConsoleCtrlHandler(onConsoleEvent, TRUE); });
+}
+
+template <typename T>
+int addTo(T (&slots)[slotCount], T value) {
+  installHandlerOnce();
+  std::lock_guard<std::mutex> guard(table().lock);
+  for (int slot = 0; slot < slotCount; ++slot) {
+    if (slots[slot] != nullptr) continue;
+    slots[slot] = value;
+    return slot;
+  }
+  return -1;
+}
+
+}  // namespace
+
+struct InterruptsHeldBack::SavedMask {};
+
+InterruptsHeldBack::InterruptsHeldBack() = default;
+InterruptsHeldBack::~InterruptsHeldBack() = default;
+
+namespace interrupt_cleanup {
+
+int addFile(const char* path) { return addTo(table().files, path); }
+
+void removeFile(int slot) {
+  std::lock_guard<std::mutex> guard(table().lock);
+  table().files[slot] = nullptr;
+}
+
+int addProcess(std::intptr_t process) { return addTo(table().processes, reinterpret_cast<HANDLE>(process)); }
+
+void removeProcess(int slot) {
+  std::lock_guard<std::mutex> guard(table().lock);
+  table().processes[slot] = nullptr;
+}
+
+}  // namespace interrupt_cleanup

@@ -1,0 +1,155 @@
+#include "VideoFormats.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+struct Codec {
+  const char* name;
+  const char* probedName;  // as ffprobe calls it
+  const char* containers;  // the extensions that hold it, in the order named in messages
+  bool evenWidth;          // its pixel format halves the colour resolution across...
+  bool evenHeight;         // ...and down
+  bool hasQuality;
+};
+
+const std::array<Codec, 5> codecs = {{
+    {"h264", "h264", ".mp4 .mov .mkv", true, true, true},
+    {"vp9", "vp9", ".webm .mkv .mp4", true, true, true},
+    {"prores", "prores", ".mov .mkv", true, false, true},
+    {"ffv1", "ffv1", ".mkv", false, false, false},
+    {"gif", "gif", ".gif", false, false, false},
+}};
+
+const Codec* findCodec(const std::string& name) {
+  for (const Codec& codec : codecs)
+    if (name == codec.name) return &codec;
+  return nullptr;
+}
+
+bool holds(const Codec& codec, const std::string& extension) {
+  const std::string containers = std::string(" ") + codec.containers + " ";
+  return !extension.empty() && containers.find(" " + extension + " ") != std::string::npos;
+}
+
+// The codecs a container holds, "h264, vp9 or prores".
+std::string codecsOf(const std::string& extension) {
+  std::vector<std::string> names;
+  for (const Codec& codec : codecs)
+    if (holds(codec, extension)) names.push_back(codec.name);
+  std::string text;
+  for (size_t i = 0; i < names.size(); ++i)
+    text += (i == 0 ? "" : i + 1 == names.size() ? " or " : ", ") + names[i];
+  return text;
+}
+
+int qualityIndex(const std::string& quality) {
+  const auto& names = videoQualityNames();
+  const auto found = std::find(names.begin(), names.end(), quality.empty() ? "standard" : quality);
+  return found == names.end() ? 1 : static_cast<int>(found - names.begin());
+}
+
+}  // namespace
+
+const std::vector<std::string>& videoCodecNames() {
+  static const std::vector<std::string> names = [] {
+    std::vector<std::string> list;
+    for (const Codec& codec : codecs) list.push_back(codec.name);
+    return list;
+  }();
+  return names;
+}
+
+const std::vector<std::string>& videoQualityNames() {
+  static const std::vector<std::string> names = {"draft", "standard", "high"};
+  return names;
+}
+
+std::string defaultCodecFor(const std::string& extension) {
+  if (extension == ".webm") return "vp9";
+  if (extension == ".gif") return "gif";
+  return "h264";
+}
+
+bool checkVideoFormat(const std::string& extension, const std::string& codecName, const std::string& quality,
+                      int width, int height, std::string& error) {
+  const Codec* codec = findCodec(codecName);
+  if (codec == nullptr) {
+    error = "'" + codecName + "' is no codec the tool writes; the codecs are h264, vp9, prores, ffv1 and gif";
+    return false;
+  }
+  if (!holds(*codec, extension)) {
+    error = "a " + extension + " file cannot hold " + codecName + " video; it takes " + codecsOf(extension) +
+            " (" + codecName + " goes in " + codec->containers + ")";
+    return false;
+  }
+  if (!quality.empty() && !codec->hasQuality) {
+    error = std::string("--quality does not apply to ") + codecName +
+            (codecName == "gif" ? ": its colours come from a palette made for the clip" : ", which is lossless");
+    return false;
+  }
+  if ((codec->evenWidth && width % 2 != 0) || (codec->evenHeight && height % 2 != 0)) {
+    error = codecName + " video needs an even " +
+            (codec->evenHeight ? std::string("width and height") : std::string("width")) + ", not " +
+            std::to_string(width) + "x" + std::to_string(height);
+    return false;
+  }
+  return true;
+}
+
+std::vector<std::string> encoderArguments(const std::string& extension, const std::string& codec,
+                                          const std::string& quality) {
+  const int level = qualityIndex(quality);  // 0 draft, 1 standard, 2 high
+  std::vector<std::string> arguments;
+  if (codec == "gif") {
+    arguments = {"-filter_complex", "[0:v]split[a][b];[a]palettegen[p];[b][p]paletteuse", "-loop", "0"};
+  } else if (codec == "vp9") {
+    const char* crf[] = {"40", "30", "20"};
+    arguments = {"-c:v", "libvpx-vp9", "-pix_fmt", "yuv420p", "-crf", crf[level], "-b:v", "0"};
+  } else if (codec == "prores") {
+    // Proxy, standard 4:2:2 and HQ, 10 bits.
+    const char* profile[] = {"0", "2", "3"};
+    arguments = {"-c:v", "prores_ks", "-profile:v", profile[level], "-pix_fmt", "yuv422p10le"};
+  } else if (codec == "ffv1") {
+    // Every frame a key frame, as editors like; alpha kept.
+    arguments = {"-c:v", "ffv1", "-level", "3", "-g", "1", "-pix_fmt", "bgra"};
+  } else {
+    const char* crf[] = {"28", "18", "12"};
+    arguments = {"-c:v", "libx264", "-pix_fmt", "yuv420p", "-crf", crf[level]};
+  }
+  if (extension == ".mp4" || extension == ".mov") {
+    arguments.push_back("-movflags");
+    arguments.push_back("+faststart");
+  }
+  return arguments;
+}
+
+std::string probedCodecName(const std::string& codec) {
+  const Codec* found = findCodec(codec);
+  return found == nullptr ? codec : found->probedName;
+}
+
+int defaultGifRate(int hostRate) {
+  // Rates whose frame delay is whole hundredths of a second, fastest first.
+  const int exact[] = {50, 25, 20, 10};
+  for (int rate : exact)
+    if (hostRate % rate == 0) return rate;
+  for (int rate : exact)
+    if (rate <= hostRate) return rate;
+  return 10;
+}
+
+std::string gifTimingNote(int framesPerSecond) {
+  if (framesPerSecond > 50)
+    return "a GIF stores frame delays in hundredths of a second and most readers show a delay under 2/100 s "
+           "as 1/10 s, so at " + std::to_string(framesPerSecond) + " fps it plays slower than asked; 50 fps or "
+           "less plays right";
+  if (100 % framesPerSecond == 0) return std::string();
+  const int shorter = 100 / framesPerSecond;
+  return "a GIF stores frame delays in hundredths of a second: at " + std::to_string(framesPerSecond) +
+         " fps they alternate " + std::to_string(shorter) + "/100 and " + std::to_string(shorter + 1) +
+         "/100 s (rates that divide 100, such as 20, 25 or 50, are even)";
+}

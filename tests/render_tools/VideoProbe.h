@@ -1,0 +1,19 @@
+// Reading back the videos the tool writes, with Debian's ffprobe and ffmpeg.
+#pragma once
+
+#include <map>
+#include <string>
+
+#include "ImageFiles.h"
+
+// The first video stream's codec_name, profile, width, height, r_frame_rate
+// and nb_read_packets (one a frame), and the file's duration in seconds;
+// empty when ffprobe cannot read it.
+std::map<std::string, std::string> probeVideo(const std::string& path);
+
+// The duration of each packet (frame) in the stream's time base, space-separated.
+std::string packetDurations(const std::string& path);
+
+// Frame `index` (from 0) of a video, decoded to RGBA by ffmpeg into `png`;
+// empty (width 0) when it cannot be.
+TestImage decodeVideoFrame(const std::string& path, int index, const std::string& png);
