@@ -24,10 +24,10 @@ wineserver -w
 # (about 2 minutes under wine). LP_NUM_THREADS=0: Mesa draws on the calling
 # thread, as the Linux validator makes it; its worker threads' memory would
 # otherwise count as growth (wine's driver reads the environment given here).
-# With address randomisation (see scripts/wine-run.sh): the driver's heap has
-# room, and a test process that dies before it runs is started again.
+# Resident memory is not judged under wine (the working set there is the Linux
+# process's, driver included); the plug-in's allocations in frames are.
 echo "validate --level 5 under wine:"
-(cd "$windows_build" && LP_NUM_THREADS=0 WINE_KEEP_ADDRESS_RANDOMISATION=1 "${wine_run[@]}" ./tessaloquin.exe validate --level 5 --seed "${VALIDATE_SEED:-1}" \
+(cd "$windows_build" && LP_NUM_THREADS=0 "${wine_run[@]}" ./tessaloquin.exe validate --level 5 --seed "${VALIDATE_SEED:-1}" \
   --json "$windows_build/validate-level5.json") || status=1
 wineserver -w
 

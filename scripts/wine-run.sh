@@ -26,11 +26,11 @@ export WINEDEBUG="${WINEDEBUG:--all}"
 # fails. Without randomisation, which every process wine starts inherits, that
 # cannot happen; it is skipped where the personality call is refused (some
 # containers).
-# WINE_KEEP_ADDRESS_RANDOMISATION=1 keeps randomisation, for long resident-memory
-# watches: without it the heap always starts right above the loader, below
-# 0x7ffe0000 with 47 MB of room (as in about 4 % of randomised starts), and the
-# host GL driver's heap then grows by 3 to 6 MB over the 100,000 frames of the
-# validator's full stress.long-run, which fails it. Real Windows has neither fault.
+# WINE_KEEP_ADDRESS_RANDOMISATION=1 keeps randomisation. Without it the heap
+# always starts right above the loader, below 0x7ffe0000 with 47 MB of room (as
+# in about 4 % of randomised starts), where the host GL driver's heap grows by 3
+# to 6 MB over 100,000 frames; the validator does not judge resident memory
+# under wine for that reason. Real Windows has neither fault.
 no_randomisation=()
 if [ "${WINE_KEEP_ADDRESS_RANDOMISATION:-0}" != 1 ] && setarch "$(uname -m)" -R true 2>/dev/null; then
   no_randomisation=(setarch "$(uname -m)" -R)

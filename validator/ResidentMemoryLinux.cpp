@@ -14,4 +14,6 @@ long long residentBytes() {
   return residentPages * static_cast<long long>(sysconf(_SC_PAGESIZE));
 }
 
+bool runningUnderWine() { return false; }
+
 }  // namespace validator

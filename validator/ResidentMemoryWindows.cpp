@@ -13,4 +13,10 @@ long long residentBytes() {
   return static_cast<long long>(counters.WorkingSetSize);
 }
 
+bool runningUnderWine() {
+  // wine's ntdll exports its version; Windows' does not.
+  const HMODULE ntdll = ::GetModuleHandleW(L"ntdll.dll");
+  return ntdll != nullptr && ::GetProcAddress(ntdll, "wine_get_version") != nullptr;
+}
+
 }  // namespace validator

@@ -150,11 +150,13 @@ void longRun(TestContext& context) {
   const int measured = frames - warmUp;
   context.note("resident memory grew by " + std::to_string(growth) + " bytes over " + std::to_string(measured) +
                " frames after a warm-up of " + std::to_string(warmUp));
-  if (builtWithAddressSanitizer || runningUnderValgrind()) {
+  if (builtWithAddressSanitizer || runningUnderValgrind() || runningUnderWine()) {
     // A sanitizer keeps freed blocks in quarantine and valgrind grows its own
     // translations and shadow memory: resident memory says nothing about the
-    // plug-in there, and their leak checks look at the heap instead.
-    context.note("resident memory is not judged under a sanitizer or valgrind");
+    // plug-in there, and their leak checks look at the heap instead. Under
+    // wine it is the Linux process's, driver included (see runningUnderWine);
+    // the plug-in's own allocations in frames are counted by frame-allocations.
+    context.note("resident memory is not judged under a sanitizer, valgrind or wine");
     return;
   }
   context.figures().add(Figure::MemoryGrowthBytes, static_cast<double>(growth));
