@@ -16,7 +16,12 @@ echo "sanitizer build: $((SECONDS - started)) s"
 
 # handle_segv=0: a crash stays a crash (a signal), which the validator reports
 # as the crashing test's failure with the step it was at.
-export ASAN_OPTIONS="detect_leaks=1:handle_segv=0:strict_string_checks=1:detect_stack_use_after_return=1:check_initialization_order=1"
+# intercept_tls_get_addr=0: LeakSanitizer's record of the dynamic TLS blocks
+# that the GL driver's LLVM makes can go stale and crash its tracer at exit
+# (every GIF render did, "Tracer caught signal 11"); without it no dynamic TLS
+# is scanned, which here only the driver (whose leaks are suppressed) and the
+# plug-in's display buffer (no pointers in it) have.
+export ASAN_OPTIONS="detect_leaks=1:handle_segv=0:strict_string_checks=1:detect_stack_use_after_return=1:check_initialization_order=1:intercept_tls_get_addr=0"
 export LSAN_OPTIONS="suppressions=$suppressions/lsan-gl-driver.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 # No shader-cache worker threads in the driver: LeakSanitizer stops every

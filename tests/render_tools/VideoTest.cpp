@@ -107,7 +107,9 @@ TEST(RenderVideo, AClipThatFfmpegDidNotFinishIsAFailureAndTheOldClipStays) {
       {"an error line and status 0", "", "echo \"Error writing trailer of file:$out: No space left on device\" >&2",
        false, "ffmpeg: Error writing trailer of "},
       {"a cut-off file", "", "truncate -s 100 \"$out\"", false, "cannot be read back"},
-      {"frames missing", "-frames:v 2", "", false, "reads back as 2 frames of 64x36, not 10 of 64x36"},
+      // It takes every frame but keeps two, so the tool, fast or slow, never
+      // meets a pipe that ffmpeg closed early.
+      {"frames missing", "-vf 'select=lt(n\\,2)'", "", false, "reads back as 2 frames of 64x36, not 10 of 64x36"},
   };
   const std::vector<std::string> render = {"render", "--width", "64", "--height", "36", "--frames", "10", "-o"};
   for (const Case& c : cases) {

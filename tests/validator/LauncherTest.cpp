@@ -95,6 +95,10 @@ TEST(Launcher, EveryWayOfGoingWrongIsAFailureWithItsPlace) {
 }
 
 TEST(Launcher, TestThatCannotStartSaysWhy) {
+  // UndefinedBehaviorSanitizer's check of a call's dynamic type opens a pipe
+  // the first time it meets a class, and would fail without descriptors: one
+  // launch first, so that it knows the launcher's classes.
+  launch(passing);
   // No descriptor can be opened, so the launcher's pipes cannot be made.
   rlimit saved{};
   ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &saved), 0);
