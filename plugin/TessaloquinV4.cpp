@@ -31,7 +31,11 @@ TessaloquinV4::TessaloquinV4()
       paramValues{},
       frameTime(0.0f),
       timeLocation(-1),
-      resolutionLocation(-1) {
+      resolutionLocation(-1),
+      layerReachLocation(-1),
+      layerReachCountLocation(-1),
+      layersPerSlotLocation(-1),
+      layersAlwaysDrawnLocation(-1) {
   SetMinInputs(0);
   SetMaxInputs(1);
   SetTimeSupported(true);

@@ -42,6 +42,11 @@ class TessaloquinV4 : public CFFGLPlugin {
   float frameTime;
   int timeLocation;
   int resolutionLocation;
+  // Where each slot layer can draw (LayerReach.h); -1 in the full-evaluation build.
+  int layerReachLocation;
+  int layerReachCountLocation;
+  int layersPerSlotLocation;
+  int layersAlwaysDrawnLocation;
 };
 
 FFResult CreateInstance(CFFGLPlugin** instance);

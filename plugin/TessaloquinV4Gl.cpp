@@ -2,6 +2,7 @@
 #include <GL/glew.h>
 
 #include "../ffgl/FFGLGlew.h"
+#include "LayerReach.h"
 #include "ParameterTable.h"
 #include "ShaderSources.h"
 #include "TessaloquinV4.h"
@@ -42,6 +43,10 @@ FFResult TessaloquinV4::SetupGl(const FFViewportRecord*) {
 
   timeLocation = glGetUniformLocation(shaderProgram, "time");
   resolutionLocation = glGetUniformLocation(shaderProgram, "resolution");
+  layerReachLocation = glGetUniformLocation(shaderProgram, "layerReach");
+  layerReachCountLocation = glGetUniformLocation(shaderProgram, "layerReachCount");
+  layersPerSlotLocation = glGetUniformLocation(shaderProgram, "layersPerSlot");
+  layersAlwaysDrawnLocation = glGetUniformLocation(shaderProgram, "layersAlwaysDrawn");
 
   glGenVertexArrays(1, &quadVertexArray);
   glGenBuffers(1, &quadVertexBuffer);
@@ -79,6 +84,15 @@ FFResult TessaloquinV4::RenderFrame(const FFProcessRecord*) {
   for (uint32_t index = 0; index < parameterCount; ++index) {
     const GLint location = glGetUniformLocation(shaderProgram, parameterTable[index].uniformName);
     glUniform1f(location, paramValues[index]);
+  }
+  // The program draws at each pixel only the slot layers that can reach it.
+  if (layerReachLocation != -1) {
+    LayerReach reach;
+    computeLayerReach(paramValues, frameTime, reach);
+    if (reach.count > 0) glUniform4fv(layerReachLocation, reach.count, &reach.bounds[0][0]);
+    glUniform1i(layerReachCountLocation, reach.count);
+    glUniform1i(layersPerSlotLocation, reach.layersPerSlot);
+    glUniform4uiv(layersAlwaysDrawnLocation, 1, reach.alwaysDrawn);
   }
 
   glBindVertexArray(quadVertexArray);

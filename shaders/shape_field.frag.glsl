@@ -28,6 +28,16 @@ uniform float morphAmt;    // orbit-radius wobble
 uniform float trailsAmt;   // > 0.01: four ghost layers behind each head
 uniform float travelZ;     // outward travel speed
 
+// Where each slot layer can draw this frame, computed by the host: slot layer
+// k = slot * layersPerSlot + trail layer, k < layerReachCount. Its coverage is
+// 0 wherever the scene point's squared distance r2 from layerReach[k].xy lies
+// outside [layerReach[k].z, layerReach[k].w). Bit k of layersAlwaysDrawn draws
+// layer k wherever it is. Unused by the full-evaluation build.
+uniform vec4 layerReach[100];
+uniform int layerReachCount;
+uniform int layersPerSlot;
+uniform uvec4 layersAlwaysDrawn;
+
 #define PI 3.14159265359
 #define TWO_PI 6.28318530718
 
@@ -183,15 +193,17 @@ vec3 getPresetColor(float v)
     return mix(vec3(1.0, 0.0, 1.0), vec3(1.0, 0.0, 0.0), (v - 0.83) / 0.17);
 }
 
-// Draws slot i (head plus, with trails, four ghosts) over col at scene point p.
-vec3 drawShape(int i, vec2 p, vec3 col)
-{
-    // Slots beyond the count leave before any trigonometry.
-    float maxCount = 1.0 + count * 19.5;
-    if (float(i) >= maxCount) {
-        return col;
-    }
+// What every layer of slot i shares: its orbit radius and angle, its size and
+// how many layers it draws.
+struct SlotMotion {
+    float radius;
+    float angle;
+    float sz;
+    int layers;
+};
 
+SlotMotion slotMotion(int i)
+{
     float fi = float(i);
 
     // Even slots orbit counter-clockwise, odd slots clockwise.
@@ -216,44 +228,112 @@ vec3 drawShape(int i, vec2 p, vec3 col)
 
     int layers = (trailsAmt > 0.01) ? 5 : 1;
 
-    for (int t = 0; t < layers; ++t) {
-        float ft = float(t);
+    return SlotMotion(radius, angle, sz, layers);
+}
 
-        float trailOffset = ft * 0.05 * (0.5 + trailsAmt * 3.0);
-        vec2 ghostCenter = radius * vec2(cos(angle - trailOffset), sin(angle - trailOffset));
+// Layer t of slot i (the head for t = 0, a ghost otherwise) blended over col.
+vec3 drawLayer(int i, int t, SlotMotion m, vec2 p, vec3 col)
+{
+    float fi = float(i);
+    float ft = float(t);
 
-        int kind = int(shapeMode * 9.9);
-        float d = getShapeDist(p - ghostCenter, kind, sz * (1.0 - ft * 0.15));
+    float trailOffset = ft * 0.05 * (0.5 + trailsAmt * 3.0);
+    vec2 ghostCenter = m.radius * vec2(cos(m.angle - trailOffset), sin(m.angle - trailOffset));
 
-        float alpha;
-        if (fillMode > 0.5) {
-            alpha = 1.0 - smoothstep(0.0, 0.005, d);
-        } else {
-            float halfThick = (0.002 + thickness * 0.25) * 0.5;
-            alpha = 1.0 - smoothstep(halfThick, halfThick + 0.002, abs(d));
-        }
+    int kind = int(shapeMode * 9.9);
+    float d = getShapeDist(p - ghostCenter, kind, m.sz * (1.0 - ft * 0.15));
 
-        vec3 compCol;
-        if (paletteMode < 0.2) {
-            compCol = getPresetColor(colorA);
-        } else if (paletteMode < 0.4) {
-            float grad = clamp(abs(d) / (sz * 1.1), 0.0, 1.0);
-            grad = pow(grad, 0.6);
-            compCol = mix(getPresetColor(colorA), vec3(1.2, 1.2, 1.2), grad);
-        } else {
-            compCol = getPresetColor(colorA + fi * 0.1 + time * colorSpeed);
-        }
-
-        float fade = 1.0 - ft / float(layers);
-        if (t > 0) {
-            fade *= (0.2 + trailsAmt * 0.8);
-        }
-
-        col = mix(col, compCol, alpha * fade);
+    float alpha;
+    if (fillMode > 0.5) {
+        alpha = 1.0 - smoothstep(0.0, 0.005, d);
+    } else {
+        float halfThick = (0.002 + thickness * 0.25) * 0.5;
+        alpha = 1.0 - smoothstep(halfThick, halfThick + 0.002, abs(d));
     }
 
+    vec3 compCol;
+    if (paletteMode < 0.2) {
+        compCol = getPresetColor(colorA);
+    } else if (paletteMode < 0.4) {
+        float grad = clamp(abs(d) / (m.sz * 1.1), 0.0, 1.0);
+        grad = pow(grad, 0.6);
+        compCol = mix(getPresetColor(colorA), vec3(1.2, 1.2, 1.2), grad);
+    } else {
+        compCol = getPresetColor(colorA + fi * 0.1 + time * colorSpeed);
+    }
+
+    float fade = 1.0 - ft / float(m.layers);
+    if (t > 0) {
+        fade *= (0.2 + trailsAmt * 0.8);
+    }
+
+    return mix(col, compCol, alpha * fade);
+}
+
+// Draws slot i (head plus, with trails, four ghosts) over col at scene point p.
+vec3 drawShape(int i, vec2 p, vec3 col)
+{
+    // Slots beyond the count leave before any trigonometry.
+    float maxCount = 1.0 + count * 19.5;
+    if (float(i) >= maxCount) {
+        return col;
+    }
+
+    SlotMotion m = slotMotion(i);
+    for (int t = 0; t < m.layers; ++t) {
+        col = drawLayer(i, t, m, p, col);
+    }
     return col;
 }
+
+#ifndef EVALUATE_EVERY_LAYER
+// Layer t of slot i alone, exactly as drawShape draws it: nothing for a slot
+// beyond the count or a layer beyond its slot's layer count.
+vec3 drawSlotLayer(int i, int t, vec2 p, vec3 col)
+{
+    float maxCount = 1.0 + count * 19.5;
+    if (float(i) >= maxCount) {
+        return col;
+    }
+
+    SlotMotion m = slotMotion(i);
+    if (t >= m.layers) {
+        return col;
+    }
+    return drawLayer(i, t, m, p, col);
+}
+
+// All slot layers whose reach holds p, in slot order and within a slot in
+// layer order, as drawShape would draw them; every other layer's coverage is 0
+// here, and its blend would leave col as it is. One loop over the collected
+// layers: a loop ends once no pixel drawn together with this one has work left.
+vec3 drawReachingLayers(vec2 p, vec3 col)
+{
+    uvec4 pending = layersAlwaysDrawn;
+    int reachCount = min(layerReachCount, 100);
+    for (int k = 0; k < reachCount; ++k) {
+        vec4 reach = layerReach[k];
+        vec2 q = p - reach.xy;
+        float r2 = dot(q, q);
+        uint bit = (r2 >= reach.z && r2 < reach.w) ? (1u << uint(k & 31)) : 0u;
+        pending[k >> 5] |= bit;
+    }
+
+    while (true) {
+        int word = (pending.x != 0u) ? 0 : (pending.y != 0u) ? 1 : (pending.z != 0u) ? 2 : 3;
+        uint bits = pending[word];
+        if (bits == 0u) {
+            break;
+        }
+        pending[word] = bits & (bits - 1u);
+        int k = word * 32 + findLSB(bits);
+        // k / 5 as (k * 205) >> 10, exact for k < 1024.
+        int slot = (layersPerSlot == 5) ? (k * 205) >> 10 : k;
+        col = drawSlotLayer(slot, k - slot * layersPerSlot, p, col);
+    }
+    return col;
+}
+#endif
 
 void main()
 {
@@ -293,9 +373,13 @@ void main()
     // a loop on purpose: written out as twenty calls, the fully inlined body
     // takes Mesa's llvmpipe many minutes to compile; the loop builds in well
     // under a second and gives the same picture.
+#ifdef EVALUATE_EVERY_LAYER
     for (int i = 0; i < 20; ++i) {
         col = drawShape(i, p, col);
     }
+#else
+    col = drawReachingLayers(p, col);
+#endif
 
     fragColor = vec4(col.r, col.g, col.b, 1.0);
 }
