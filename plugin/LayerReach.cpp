@@ -21,16 +21,14 @@ constexpr double f(float value) { return value; }
 // place, room for a driver that contracts to FMA or reorders.
 constexpr double rounding = 0x1p-21;
 
-// The program's sin(x) and cos(x) are taken to be exact functions of x + e
-// plus v, with |e| <= argumentError * |x| (range reduction) and
-// |v| <= valueError. llvmpipe stays within 2e-7 of sin and cos of its float
-// argument up to |x| = 2^23 (measured; tests/picture checks it); hardware
-// approximations are within about 2^-21 of it plus their range reduction.
-constexpr double argumentError = 0x1p-21;
-constexpr double valueError = 0x1p-19;
-// Beyond this argument no bound is used: from 2^24 on llvmpipe's sin and cos
-// no longer lie on the unit circle.
-constexpr double trigArgumentLimit = 0x1p22;
+// The model of the program's sin and cos (LayerReach.h). llvmpipe stays
+// within 2e-7 of sin and cos of its float argument up to |x| = 2^23 (measured,
+// and checked in tests/picture); hardware approximations stay within about
+// 2^-21 of it, plus the error of their range reduction. From 2^24 on
+// llvmpipe's values no longer lie on the unit circle.
+constexpr double argumentError = layerReachArgumentError;
+constexpr double valueError = layerReachValueError;
+constexpr double trigArgumentLimit = layerReachTrigLimit;
 
 constexpr double sqrt2 = 1.4142135623730951;
 constexpr double sqrt3 = 1.7320508075688772;
@@ -41,9 +39,15 @@ constexpr double sqrt3 = 1.7320508075688772;
 // layer's centre: it lies within 0.630603 of the point 0.630602 above that point.
 constexpr double heartCentre = 0.630602;
 constexpr double heartRadius = 0.630603;
-// The rhombus' value outside it is at least the distance to the point
-// 0.5 * |b| = 0.3 * sqrt(3.25) * size from its centre.
-constexpr double rhombusValueReach = 0.5408327;
+// The rhombus' value is the distance from abs(q) to a point 0.5 * b * h of the
+// segment from its centre to 0.5 * b, |0.5 * b| = 0.3 * sqrt(3.25) * size;
+// outside the rhombus (0.9 * size from its centre) the value is therefore at
+// least |q| - 0.5408327 * size. And as abs(q) moves away from b / 3 (the one
+// point where the value is 0, 0.3605551 * size from the centre), that point
+// moves at most half as far: |value| >= |abs(q) - b / 3| / 2.
+constexpr double rhombusSegmentReach = 0.5408327;
+constexpr double rhombusZeroRadius = 0.3605552;
+constexpr double rhombusZeroRadiusLo = 0.3605551;
 
 float roundedUp(double value) {
   const float rounded = static_cast<float>(value);
@@ -58,6 +62,7 @@ float roundedDown(double value) {
 // Every layer of every slot drawn at every pixel, as the full program does.
 void drawEveryLayer(LayerReach& reach) {
   reach.count = 0;
+  reach.slotCount = 0;
   reach.layersPerSlot = 5;
   reach.alwaysDrawn[0] = reach.alwaysDrawn[1] = reach.alwaysDrawn[2] = ~0u;
   reach.alwaysDrawn[3] = (1u << (LayerReach::maxLayers - 96)) - 1u;
@@ -150,6 +155,42 @@ struct Ring {
   double area() const { return outer * outer - inner * inner; }
 };
 
+void store(const Ring& ring, float* bounds) {
+  bounds[0] = static_cast<float>(ring.x);
+  bounds[1] = static_cast<float>(ring.y);
+  bounds[2] = roundedDown(ring.inner * ring.inner);
+  bounds[3] = roundedUp(ring.outer * ring.outer);
+}
+
+void storeNothing(float* bounds) {
+  bounds[0] = bounds[1] = bounds[2] = 0.0f;
+  bounds[3] = -1.0f;
+}
+
+// A ring that holds all of `rings`: a disk about their mean centre, or a ring
+// about the origin, whichever is smaller.
+Ring enclosing(const Ring* rings, int count) {
+  double x = 0.0, y = 0.0;
+  for (int i = 0; i < count; ++i) {
+    x += rings[i].x / count;
+    y += rings[i].y / count;
+  }
+  Ring disk{x, y, 0.0, 0.0};
+  Ring aroundOrigin{0.0, 0.0, HUGE_VAL, 0.0};
+  for (int i = 0; i < count; ++i) {
+    const Ring& ring = rings[i];
+    disk.outer = std::max(disk.outer, std::hypot(ring.x - x, ring.y - y) + ring.outer);
+    const double distance = std::hypot(ring.x, ring.y);
+    aroundOrigin.inner =
+        std::min(aroundOrigin.inner, distance == 0.0 ? ring.inner : std::max(0.0, distance - ring.outer));
+    aroundOrigin.outer = std::max(aroundOrigin.outer, distance + ring.outer);
+  }
+  disk.outer *= 1.0 + rounding;
+  aroundOrigin.inner *= 1.0 - rounding;
+  aroundOrigin.outer *= 1.0 + rounding;
+  return aroundOrigin.area() < disk.area() ? aroundOrigin : disk;
+}
+
 }  // namespace
 
 ShapeReach shapeReach(int kind, bool fill, double halfThick, double sizeLo, double sizeHi, double slack) {
@@ -188,7 +229,12 @@ ShapeReach shapeReach(int kind, bool fill, double halfThick, double sizeLo, doub
       reach.outer = heartRadius + 0.15 * (sizeHi - sizeLo) + edge + slack;
       return reach;
     case 8:  // rhombus: corners (+-0.6 s, 0), (0, +-0.9 s)
-      reach.outer = std::max(0.9 * sizeHi, rhombusValueReach * sizeHi + edge) + slack;
+      reach.outer = std::max(0.9 * sizeHi, rhombusSegmentReach * sizeHi + edge) + slack;
+      if (!fill) {
+        // The stroke lies within 2 * edge of the four points abs(q) = b / 3.
+        reach.outer = std::min(reach.outer, rhombusZeroRadius * sizeHi + 2.0 * edge + slack);
+        reach.inner = std::max(0.0, rhombusZeroRadiusLo * sizeLo - 2.0 * edge - slack);
+      }
       return reach;
     case 9:  // moon: the disc of s without the disc of 0.8 s about (0.5 s, 0)
       holeFactor = 0.3;
@@ -205,6 +251,7 @@ ShapeReach shapeReach(int kind, bool fill, double halfThick, double sizeLo, doub
 
 void computeLayerReach(const float* params, float time, LayerReach& reach) {
   reach.count = 0;
+  reach.slotCount = 0;
   reach.layersPerSlot = 5;
   reach.alwaysDrawn[0] = reach.alwaysDrawn[1] = reach.alwaysDrawn[2] = reach.alwaysDrawn[3] = 0;
 
@@ -229,14 +276,17 @@ void computeLayerReach(const float* params, float time, LayerReach& reach) {
   const int layers = params[Trails] > 0.01f ? 5 : 1;
   const double trailSpread = f(0.5f) + params[Trails] * f(3.0f);
 
-  // Slots that may pass the count gate; the program tests it again.
-  const double gate = 1.0 + params[Count] * 19.5;
-  const double gateHi = gate + (1.0 + std::fabs(params[Count] * 19.5)) * rounding;
+  // Slots that may pass the count gate, 1.0 + count * 19.5 computed with or
+  // without FMA; the program tests the gate again.
+  const float gateSeparate = 1.0f + params[Count] * 19.5f;
+  const float gateFused = std::fma(params[Count], 19.5f, 1.0f);
+  const float gate = std::max(gateSeparate, gateFused);
   int slots = 0;
-  while (slots < 20 && slots < gateHi) ++slots;
+  while (slots < 20 && static_cast<float>(slots) < gate) ++slots;
 
   reach.layersPerSlot = layers;
   reach.count = slots * layers;
+  reach.slotCount = slots;
   for (int slot = 0; slot < slots; ++slot) {
     SlotRange range;
     const SlotOutcome outcome = slotRange(params, t, slot, range);
@@ -245,10 +295,9 @@ void computeLayerReach(const float* params, float time, LayerReach& reach) {
       for (int layer = 0; layer < layers; ++layer) {
         const int k = slot * layers + layer;
         reach.alwaysDrawn[k >> 5] |= 1u << (k & 31);
-        float* bounds = reach.bounds[k];
-        bounds[0] = bounds[1] = bounds[2] = 0.0f;
-        bounds[3] = -1.0f;
+        storeNothing(reach.bounds[k]);
       }
+      storeNothing(reach.slotBounds[slot]);
       continue;
     }
 
@@ -256,6 +305,7 @@ void computeLayerReach(const float* params, float time, LayerReach& reach) {
     const double radiusMin =
         (range.radiusLo <= 0.0 && range.radiusHi >= 0.0) ? 0.0 : std::min(std::fabs(range.radiusLo), std::fabs(range.radiusHi));
     const double radiusMid = (range.radiusLo + range.radiusHi) * 0.5;
+    Ring rings[5];
     for (int layer = 0; layer < layers; ++layer) {
       const double ft = layer;
       const double sizeFactor = f(1.0f - static_cast<float>(layer) * 0.15f);
@@ -285,12 +335,9 @@ void computeLayerReach(const float* params, float time, LayerReach& reach) {
       const Ring aroundOrigin{0.0, 0.0, std::max(0.0, radiusMin * (1.0 - sqrt2 * valueError) - extent),
                               radiusMax * (1.0 + sqrt2 * valueError) * (1.0 + rounding) + extent};
       if (aroundOrigin.area() < ring.area()) ring = aroundOrigin;
-
-      float* bounds = reach.bounds[slot * layers + layer];
-      bounds[0] = static_cast<float>(ring.x);
-      bounds[1] = static_cast<float>(ring.y);
-      bounds[2] = roundedDown(ring.inner * ring.inner);
-      bounds[3] = roundedUp(ring.outer * ring.outer);
+      rings[layer] = ring;
+      store(ring, reach.bounds[slot * layers + layer]);
     }
+    store(layers == 1 ? rings[0] : enclosing(rings, layers), reach.slotBounds[slot]);
   }
 }

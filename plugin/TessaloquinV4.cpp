@@ -33,9 +33,10 @@ TessaloquinV4::TessaloquinV4()
       timeLocation(-1),
       resolutionLocation(-1),
       layerReachLocation(-1),
-      layerReachCountLocation(-1),
       layersPerSlotLocation(-1),
-      layersAlwaysDrawnLocation(-1) {
+      layersAlwaysDrawnLocation(-1),
+      slotReachLocation(-1),
+      slotReachCountLocation(-1) {
   SetMinInputs(0);
   SetMaxInputs(1);
   SetTimeSupported(true);

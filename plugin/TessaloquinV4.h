@@ -44,9 +44,10 @@ class TessaloquinV4 : public CFFGLPlugin {
   int resolutionLocation;
   // Where each slot layer can draw (LayerReach.h); -1 in the full-evaluation build.
   int layerReachLocation;
-  int layerReachCountLocation;
   int layersPerSlotLocation;
   int layersAlwaysDrawnLocation;
+  int slotReachLocation;
+  int slotReachCountLocation;
 };
 
 FFResult CreateInstance(CFFGLPlugin** instance);

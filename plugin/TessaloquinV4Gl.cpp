@@ -44,9 +44,10 @@ FFResult TessaloquinV4::SetupGl(const FFViewportRecord*) {
   timeLocation = glGetUniformLocation(shaderProgram, "time");
   resolutionLocation = glGetUniformLocation(shaderProgram, "resolution");
   layerReachLocation = glGetUniformLocation(shaderProgram, "layerReach");
-  layerReachCountLocation = glGetUniformLocation(shaderProgram, "layerReachCount");
   layersPerSlotLocation = glGetUniformLocation(shaderProgram, "layersPerSlot");
   layersAlwaysDrawnLocation = glGetUniformLocation(shaderProgram, "layersAlwaysDrawn");
+  slotReachLocation = glGetUniformLocation(shaderProgram, "slotReach");
+  slotReachCountLocation = glGetUniformLocation(shaderProgram, "slotReachCount");
 
   glGenVertexArrays(1, &quadVertexArray);
   glGenBuffers(1, &quadVertexBuffer);
@@ -90,9 +91,10 @@ FFResult TessaloquinV4::RenderFrame(const FFProcessRecord*) {
     LayerReach reach;
     computeLayerReach(paramValues, frameTime, reach);
     if (reach.count > 0) glUniform4fv(layerReachLocation, reach.count, &reach.bounds[0][0]);
-    glUniform1i(layerReachCountLocation, reach.count);
     glUniform1i(layersPerSlotLocation, reach.layersPerSlot);
     glUniform4uiv(layersAlwaysDrawnLocation, 1, reach.alwaysDrawn);
+    if (reach.slotCount > 0) glUniform4fv(slotReachLocation, reach.slotCount, &reach.slotBounds[0][0]);
+    glUniform1i(slotReachCountLocation, reach.slotCount);
   }
 
   glBindVertexArray(quadVertexArray);

@@ -28,15 +28,18 @@ uniform float morphAmt;    // orbit-radius wobble
 uniform float trailsAmt;   // > 0.01: four ghost layers behind each head
 uniform float travelZ;     // outward travel speed
 
-// Where each slot layer can draw this frame, computed by the host: slot layer
-// k = slot * layersPerSlot + trail layer, k < layerReachCount. Its coverage is
-// 0 wherever the scene point's squared distance r2 from layerReach[k].xy lies
-// outside [layerReach[k].z, layerReach[k].w). Bit k of layersAlwaysDrawn draws
-// layer k wherever it is. Unused by the full-evaluation build.
+// Where each slot layer can draw this frame, computed by the host. Slot layer
+// k = slot * layersPerSlot + trail layer; its coverage is 0 wherever the scene
+// point's squared distance r2 from layerReach[k].xy lies outside
+// [layerReach[k].z, layerReach[k].w). slotReach[s], in the same form, holds
+// the reach of every layer of slot s, for the slots s < slotReachCount that
+// may pass the count gate. Bit k of layersAlwaysDrawn draws layer k wherever
+// it is. Unused by the full-evaluation build.
 uniform vec4 layerReach[100];
-uniform int layerReachCount;
 uniform int layersPerSlot;
 uniform uvec4 layersAlwaysDrawn;
+uniform vec4 slotReach[20];
+uniform int slotReachCount;
 
 #define PI 3.14159265359
 #define TWO_PI 6.28318530718
@@ -303,22 +306,52 @@ vec3 drawSlotLayer(int i, int t, vec2 p, vec3 col)
     return drawLayer(i, t, m, p, col);
 }
 
+// Whether the reach (centre, squared inner and outer radius) holds p.
+bool reaches(vec4 reach, vec2 p)
+{
+    vec2 q = p - reach.xy;
+    float r2 = dot(q, q);
+    return r2 >= reach.z && r2 < reach.w;
+}
+
 // All slot layers whose reach holds p, in slot order and within a slot in
 // layer order, as drawShape would draw them; every other layer's coverage is 0
-// here, and its blend would leave col as it is. One loop over the collected
-// layers: a loop ends once no pixel drawn together with this one has work left.
+// here, and its blend would leave col as it is. Each loop ends once no pixel
+// drawn together with this one has work left in it. (A loop runs its body at
+// least once and an if both its sides, so what is left out are loop
+// iterations: the trip counts follow what reaches p.)
 vec3 drawReachingLayers(vec2 p, vec3 col)
 {
-    uvec4 pending = layersAlwaysDrawn;
-    int reachCount = min(layerReachCount, 100);
-    for (int k = 0; k < reachCount; ++k) {
-        vec4 reach = layerReach[k];
-        vec2 q = p - reach.xy;
-        float r2 = dot(q, q);
-        uint bit = (r2 >= reach.z && r2 < reach.w) ? (1u << uint(k & 31)) : 0u;
-        pending[k >> 5] |= bit;
+    // The slots whose reach holds p... (counted down: Mesa unrolls a loop
+    // counted up to an array's size, which would test all twenty slots.)
+    uint slots = 0u;
+    for (int s = slotReachCount - 1; s >= 0; --s) {
+        slots |= reaches(slotReach[s], p) ? (1u << uint(s)) : 0u;
     }
 
+    // ...then their layers; without trails a slot is its one layer. Slot s's
+    // five layers are bits 5s to 5s + 4 of the four words.
+    uvec4 pending = layersAlwaysDrawn;
+    if (layersPerSlot == 1) {
+        pending.x |= slots;
+        slots = 0u;
+    }
+    const uvec4 wordIndex = uvec4(0u, 1u, 2u, 3u);
+    while (slots != 0u) {
+        int first = 5 * max(findLSB(slots), 0);
+        slots &= slots - 1u;
+        uint layers = 0u;
+        for (int t = 0; t < layersPerSlot; ++t) {
+            layers |= reaches(layerReach[first + t], p) ? (1u << uint(t)) : 0u;
+        }
+        uint shift = uint(first & 31);
+        uint low = layers << shift;
+        uint high = (shift > 27u) ? layers >> (32u - shift) : 0u;
+        uint word = uint(first >> 5);
+        pending |= uvec4(equal(wordIndex, uvec4(word))) * low | uvec4(equal(wordIndex, uvec4(word + 1u))) * high;
+    }
+
+    // Lowest first: slot order, and within a slot layer order.
     while (true) {
         int word = (pending.x != 0u) ? 0 : (pending.y != 0u) ? 1 : (pending.z != 0u) ? 2 : 3;
         uint bits = pending[word];
@@ -372,7 +405,9 @@ void main()
     // Slots 0..19, each painted over the colour the previous ones left. This is
     // a loop on purpose: written out as twenty calls, the fully inlined body
     // takes Mesa's llvmpipe many minutes to compile; the loop builds in well
-    // under a second and gives the same picture.
+    // under a second and gives the same picture. The plug-in draws only the
+    // slot layers that can reach this pixel, in the same order and with the
+    // same formulas; EVALUATE_EVERY_LAYER builds the reference that draws all.
 #ifdef EVALUATE_EVERY_LAYER
     for (int i = 0; i < 20; ++i) {
         col = drawShape(i, p, col);
