@@ -1,7 +1,6 @@
 #include "EvaluationCount.h"
 
 #include <algorithm>
-#include <bitset>
 #include <vector>
 
 #include "LayerReach.h"
@@ -12,20 +11,31 @@ namespace {
 constexpr int blockWidth = 8;
 constexpr int blockHeight = 4;
 
-// The layers the program evaluates at scene point p: those whose reach holds
-// it and those drawn everywhere.
-int reachingLayers(const LayerReach& reach, shadermodel::Vec2 p) {
-  std::bitset<LayerReach::maxLayers> layers;
-  for (int k = 0; k < LayerReach::maxLayers; ++k)
-    if ((reach.alwaysDrawn[k >> 5] >> (k & 31)) & 1u) layers.set(k);
-  for (int k = 0; k < reach.count; ++k) {
-    const float* bounds = reach.bounds[k];
-    const float x = p.x - bounds[0];
-    const float y = p.y - bounds[1];
-    const float r2 = x * x + y * y;
-    if (r2 >= bounds[2] && r2 < bounds[3]) layers.set(k);
+bool holds(const float* bounds, shadermodel::Vec2 p) {
+  const float x = p.x - bounds[0];
+  const float y = p.y - bounds[1];
+  const float r2 = x * x + y * y;
+  return r2 >= bounds[2] && r2 < bounds[3];
+}
+
+// The layers the program evaluates at scene point p: those whose bound holds
+// it (tested where their slot's bound holds it), and every layer of the slots
+// drawn everywhere.
+int reachingLayers(const LayerReach& reach, int layersPerSlot, shadermodel::Vec2 p) {
+  int layers = 0;
+  for (int slot = 0; slot < LayerReach::maxSlots; ++slot) {
+    if ((reach.slotsAlwaysDrawn >> slot) & 1u) {
+      layers += layersPerSlot;
+    } else if (slot < reach.slotCount && holds(reach.slotBounds[slot], p)) {
+      if (reach.layersPerSlot == 1) {
+        ++layers;
+      } else {
+        for (int layer = 0; layer < reach.layersPerSlot; ++layer)
+          if (holds(reach.bounds[5 * slot + layer], p)) ++layers;
+      }
+    }
   }
-  return static_cast<int>(layers.count());
+  return layers;
 }
 
 }  // namespace
@@ -45,7 +55,7 @@ EvaluationCount countEvaluations(const std::array<float, 16>& params, float time
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) {
       const auto p = shadermodel::pixelToScene(uniforms, static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f);
-      const int count = reachingLayers(reach, p);
+      const int count = reachingLayers(reach, layers, p);
       counts[static_cast<size_t>(y) * width + x] = count;
       sum += count;
     }

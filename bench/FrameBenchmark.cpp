@@ -174,7 +174,7 @@ double layerReachMicroseconds(const Setting& setting, int frames) {
   for (int frame = 0; frame < frames; ++frame) {
     time += 0.016f;
     computeLayerReach(params.data(), time, reach);
-    sink += reach.count;
+    sink += reach.slotCount;
   }
   const double elapsed = millisecondsSince(start) * 1e3 / frames;
   return sink >= 0 ? elapsed : -1.0;
@@ -220,19 +220,21 @@ int main(int argc, char** argv) {
       {"heaviest, sixteen-way fold", {{0, 1.0f}, {14, 1.0f}, {11, 0.9f}}},
       {"stars, outline thickness 1", {{1, 4.5f / 9.9f}, {5, 1.0f}}},
       {"hearts, filled", {{1, 7.5f / 9.9f}, {4, 1.0f}}},
+      // Sizes beyond the bounds' range: no cull, every layer drawn as the reference does.
+      {"heaviest, base size 5 (no cull)", {{0, 1.0f}, {14, 1.0f}, {3, 5.0f}}},
   };
   const int sizes[][2] = {{1280, 720}, {1920, 1080}};
 
   if (!printInstantiation(plugins)) return 1;
 
-  std::printf("%-30s %-10s %9s %9s %9s %9s %9s\n", "setting", "size", "ms", "ref ms", "floor ms", "x ref",
+  std::printf("%-34s %-10s %9s %9s %9s %9s %9s\n", "setting", "size", "ms", "ref ms", "floor ms", "x ref",
               "x floor");
   for (const Setting& setting : settings) {
     for (const auto& size : sizes) {
       FrameFigures figures;
       if (!measureFrames(plugins, setting, size[0], size[1], frames, figures)) return 1;
       const std::string sizeText = std::to_string(size[0]) + "x" + std::to_string(size[1]);
-      std::printf("%-30s %-10s %9.2f %9.2f %9.2f %9.3f %9.1f\n", setting.name, sizeText.c_str(), figures.culledMs,
+      std::printf("%-34s %-10s %9.2f %9.2f %9.2f %9.3f %9.1f\n", setting.name, sizeText.c_str(), figures.culledMs,
                   figures.referenceMs, figures.floorMs, figures.culledMs / figures.referenceMs,
                   figures.culledMs / figures.floorMs);
     }
@@ -242,14 +244,14 @@ int main(int argc, char** argv) {
   std::printf("\nhost side per frame, %d frames into a 1x1 viewport (us): plug-in, reference, layer bounds alone\n",
               hostFrames);
   for (const Setting& setting : settings) {
-    std::printf("%-30s %9.2f %9.2f %9.2f\n", setting.name, hostMicrosecondsPerFrame(*plugins.culled, setting, hostFrames),
+    std::printf("%-34s %9.2f %9.2f %9.2f\n", setting.name, hostMicrosecondsPerFrame(*plugins.culled, setting, hostFrames),
                 hostMicrosecondsPerFrame(*plugins.reference, setting, hostFrames),
                 layerReachMicroseconds(setting, hostFrames));
   }
 
   // Over frames 1 to 3600, at ten clocks; and the heaviest setting late in a long run.
   std::printf("\nslot-layer evaluations at 1920x1080 (CPU model, mean of frames 1, 401, ..., 3601):\n");
-  std::printf("%-30s %12s %12s %14s\n", "setting", "full/pixel", "culled/pixel", "culled/8x4 max");
+  std::printf("%-34s %12s %12s %14s\n", "setting", "full/pixel", "culled/pixel", "culled/8x4 max");
   for (const Setting& setting : settings) {
     EvaluationCount sum;
     float time = 0.0f;
@@ -263,13 +265,13 @@ int main(int argc, char** argv) {
       sum.culledPerBlock += count.culledPerBlock;
       ++counted;
     }
-    std::printf("%-30s %12.2f %12.2f %14.2f\n", setting.name, sum.fullPerPixel / counted,
+    std::printf("%-34s %12.2f %12.2f %14.2f\n", setting.name, sum.fullPerPixel / counted,
                 sum.culledPerPixel / counted, sum.culledPerBlock / counted);
   }
   for (const long frame : {1000000L, 10000000L}) {
     const float time = static_cast<float>(static_cast<double>(frame) * 0.016);
     const EvaluationCount count = countEvaluations(parametersOf(settings[2]), time, 1920, 1080);
-    std::printf("%-30s %12.2f %12.2f %14.2f\n", (std::string("heaviest, frame ") + std::to_string(frame)).c_str(),
+    std::printf("%-34s %12.2f %12.2f %14.2f\n", (std::string("heaviest, frame ") + std::to_string(frame)).c_str(),
                 count.fullPerPixel, count.culledPerPixel, count.culledPerBlock);
   }
   return 0;

@@ -59,13 +59,11 @@ float roundedDown(double value) {
   return static_cast<double>(rounded) > value ? std::nextafter(rounded, -HUGE_VALF) : rounded;
 }
 
-// Every layer of every slot drawn at every pixel, as the full program does.
-void drawEveryLayer(LayerReach& reach) {
-  reach.count = 0;
+// Every layer of the first `slots` slots drawn at every pixel, as the full
+// program does.
+void drawEveryLayer(LayerReach& reach, int slots = LayerReach::maxSlots) {
   reach.slotCount = 0;
-  reach.layersPerSlot = 5;
-  reach.alwaysDrawn[0] = reach.alwaysDrawn[1] = reach.alwaysDrawn[2] = ~0u;
-  reach.alwaysDrawn[3] = (1u << (LayerReach::maxLayers - 96)) - 1u;
+  reach.slotsAlwaysDrawn = (1u << slots) - 1u;
 }
 
 // The values a slot's layers share, as intervals that hold the program's.
@@ -250,53 +248,49 @@ ShapeReach shapeReach(int kind, bool fill, double halfThick, double sizeLo, doub
 }
 
 void computeLayerReach(const float* params, float time, LayerReach& reach) {
-  reach.count = 0;
   reach.slotCount = 0;
-  reach.layersPerSlot = 5;
-  reach.alwaysDrawn[0] = reach.alwaysDrawn[1] = reach.alwaysDrawn[2] = reach.alwaysDrawn[3] = 0;
+  reach.layersPerSlot = params[Trails] > 0.01f ? 5 : 1;
+  reach.slotsAlwaysDrawn = 0;
+
+  // Slots that may pass the count gate, 1.0 + count * 19.5 computed with or
+  // without FMA; the program tests the gate again. Every slot for a count
+  // that is not a number.
+  int slots = LayerReach::maxSlots;
+  if (std::isfinite(params[Count])) {
+    const float gateSeparate = 1.0f + params[Count] * 19.5f;
+    const float gateFused = std::fma(params[Count], 19.5f, 1.0f);
+    const float gate = std::max(gateSeparate, gateFused);
+    slots = 0;
+    while (slots < LayerReach::maxSlots && static_cast<float>(slots) < gate) ++slots;
+  }
 
   // A layer may be left out only where its blend is an exact no-op and the
   // pixel's scene point is finite: finite values, a finite colour, a zoom
   // divisor away from 0, a thickness whose soft edge stays 0.002 wide.
   for (int index = 0; index < 16; ++index) {
-    if (!std::isfinite(params[index])) return drawEveryLayer(reach);
+    if (!std::isfinite(params[index])) return drawEveryLayer(reach, slots);
   }
   const double t = time;
-  if (!std::isfinite(t)) return drawEveryLayer(reach);
+  if (!std::isfinite(t)) return drawEveryLayer(reach, slots);
   const double zoom = f(0.2f) + (f(5.0f) - f(0.2f)) * params[Zoom];
   if (std::fabs(params[ColorA]) + 2.0 + std::fabs(t * params[ColorSpeed]) > 1e30 ||
       std::fabs(zoom) < 1e-3 || std::fabs(params[Rotation]) > 1e30 || std::fabs(params[Thickness]) > 100.0 ||
-      std::fabs(params[ShapeMode]) > 1e6) {
-    return drawEveryLayer(reach);
+      std::fabs(params[ShapeMode]) > 1e6 || std::fabs(params[Morph]) > 1e3 || std::fabs(params[Chaos]) > 1e3) {
+    return drawEveryLayer(reach, slots);
   }
 
   const int kind = static_cast<int>(params[ShapeMode] * 9.9f);
   const bool fill = params[FillMode] > 0.5f;
   const double halfThick = (f(0.002f) + params[Thickness] * f(0.25f)) * f(0.5f);
-  const int layers = params[Trails] > 0.01f ? 5 : 1;
+  const int layers = reach.layersPerSlot;
   const double trailSpread = f(0.5f) + params[Trails] * f(3.0f);
 
-  // Slots that may pass the count gate, 1.0 + count * 19.5 computed with or
-  // without FMA; the program tests the gate again.
-  const float gateSeparate = 1.0f + params[Count] * 19.5f;
-  const float gateFused = std::fma(params[Count], 19.5f, 1.0f);
-  const float gate = std::max(gateSeparate, gateFused);
-  int slots = 0;
-  while (slots < 20 && static_cast<float>(slots) < gate) ++slots;
-
-  reach.layersPerSlot = layers;
-  reach.count = slots * layers;
-  reach.slotCount = slots;
   for (int slot = 0; slot < slots; ++slot) {
     SlotRange range;
     const SlotOutcome outcome = slotRange(params, t, slot, range);
-    if (outcome == SlotOutcome::OutsideDerivedRange) return drawEveryLayer(reach);
+    if (outcome == SlotOutcome::OutsideDerivedRange) return drawEveryLayer(reach, slots);
     if (outcome == SlotOutcome::AlwaysDrawn) {
-      for (int layer = 0; layer < layers; ++layer) {
-        const int k = slot * layers + layer;
-        reach.alwaysDrawn[k >> 5] |= 1u << (k & 31);
-        storeNothing(reach.bounds[k]);
-      }
+      reach.slotsAlwaysDrawn |= 1u << slot;
       storeNothing(reach.slotBounds[slot]);
       continue;
     }
@@ -311,12 +305,12 @@ void computeLayerReach(const float* params, float time, LayerReach& reach) {
       const double sizeFactor = f(1.0f - static_cast<float>(layer) * 0.15f);
       const double sizeLo = range.sizeLo * sizeFactor * (1.0 - rounding);
       const double sizeHi = range.sizeHi * sizeFactor * (1.0 + rounding);
-      if (!(sizeLo >= layerReachMinSize && sizeHi <= layerReachMaxSize)) return drawEveryLayer(reach);
+      if (!(sizeLo >= layerReachMinSize && sizeHi <= layerReachMaxSize)) return drawEveryLayer(reach, slots);
 
       const double trailOffset = ft * f(0.05f) * trailSpread;
       const double theta = range.angle - trailOffset;
       const double thetaError = range.angleError + (std::fabs(trailOffset) + std::fabs(theta)) * rounding;
-      if (!(std::fabs(theta) + thetaError <= trigArgumentLimit)) return drawEveryLayer(reach);
+      if (!(std::fabs(theta) + thetaError <= trigArgumentLimit)) return drawEveryLayer(reach, slots);
       // How far the program's (cos, sin) of its angle may lie from the exact one.
       const double directionError =
           sqrt2 * (thetaError + (std::fabs(theta) + thetaError) * argumentError + valueError);
@@ -336,8 +330,9 @@ void computeLayerReach(const float* params, float time, LayerReach& reach) {
                               radiusMax * (1.0 + sqrt2 * valueError) * (1.0 + rounding) + extent};
       if (aroundOrigin.area() < ring.area()) ring = aroundOrigin;
       rings[layer] = ring;
-      store(ring, reach.bounds[slot * layers + layer]);
+      if (layers > 1) store(ring, reach.bounds[5 * slot + layer]);
     }
     store(layers == 1 ? rings[0] : enclosing(rings, layers), reach.slotBounds[slot]);
   }
+  reach.slotCount = slots;
 }

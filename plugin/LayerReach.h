@@ -1,16 +1,19 @@
-// Where each slot layer of a frame can draw: computed once per frame on the
-// host, so that the fragment program evaluates at each pixel only the layers
-// that can cover it.
+// Where each slot and each slot layer of a frame can draw: computed once per
+// frame on the host, so that the fragment program evaluates at each pixel only
+// the layers that can cover it.
 //
-// Slot layer k is layer k % layersPerSlot of slot k / layersPerSlot, so that
-// ascending k is the order in which the program blends them. Its coverage is
-// exactly 0 at every folded scene point p whose squared distance r2 from
-// (bounds[k][0], bounds[k][1]) lies outside [bounds[k][2], bounds[k][3]): a
-// disk, or a ring when the layer's middle or its angle is known to be empty.
-// A bound with bounds[k][3] = -1 holds no point.
-// Layers whose bit is set in alwaysDrawn are drawn at every pixel; when the
-// frame's values lie outside what the bounds were derived for, every layer of
-// every slot is drawn that way, as the full program does.
+// A bound is four floats: a centre x, y and the squared inner and outer
+// radius of a ring. A layer's coverage is exactly 0 at every folded scene
+// point p whose squared distance r2 from the centre lies outside
+// [inner, outer): a disk, or a ring when the layer's middle, or its angle
+// about the origin, is known to be empty. An outer of -1 holds no point.
+//
+// slotBounds[s] holds every layer of slot s, for the slots that may pass the
+// count gate. With trails, bounds[5 * s + t] is layer t of slot s alone;
+// without, the slot's bound is its one layer's. Every layer of a slot whose
+// bit is set in slotsAlwaysDrawn is drawn at every pixel; when the frame's
+// values lie outside what the bounds were derived for, every slot is drawn
+// that way, as the full program does.
 #pragma once
 
 #include <cstdint>
@@ -19,14 +22,11 @@ struct LayerReach {
   static constexpr int maxSlots = 20;
   static constexpr int maxLayers = 100;  // 20 slots of 5 layers
 
-  float bounds[maxLayers][4];
-  int count = 0;          // bounds in use: slots that may pass the count gate, times layersPerSlot
-  int layersPerSlot = 5;  // 5 with trails, 1 without
-  uint32_t alwaysDrawn[4] = {0, 0, 0, 0};  // bit k of the 128: slot layer k
-  // Per slot, in the same form, a bound that holds all of its layers' bounds:
-  // the program tests a slot's layers only where the slot's bound holds p.
   float slotBounds[maxSlots][4];
-  int slotCount = 0;
+  int slotCount = 0;      // bounds in slotBounds: slots that may pass the count gate
+  int layersPerSlot = 5;  // 5 with trails, 1 without
+  float bounds[maxLayers][4];
+  uint32_t slotsAlwaysDrawn = 0;
 };
 
 // `params` are the 16 parameter values in parameter-index order, `time` the

@@ -32,11 +32,11 @@ TessaloquinV4::TessaloquinV4()
       frameTime(0.0f),
       timeLocation(-1),
       resolutionLocation(-1),
+      slotReachLocation(-1),
+      slotReachCountLocation(-1),
       layerReachLocation(-1),
       layersPerSlotLocation(-1),
-      layersAlwaysDrawnLocation(-1),
-      slotReachLocation(-1),
-      slotReachCountLocation(-1) {
+      slotsAlwaysDrawnLocation(-1) {
   SetMinInputs(0);
   SetMaxInputs(1);
   SetTimeSupported(true);

@@ -6,6 +6,8 @@
 
 #include "../ffgl/FFGLPlugin.h"
 
+struct LayerReach;
+
 class TessaloquinV4 : public CFFGLPlugin {
  public:
   static constexpr uint32_t parameterCount = 16;
@@ -35,6 +37,8 @@ class TessaloquinV4 : public CFFGLPlugin {
   unsigned int programName() const { return shaderProgram; }
 
  private:
+  void uploadLayerReach(const LayerReach& reach);
+
   unsigned int shaderProgram;
   unsigned int quadVertexArray;
   unsigned int quadVertexBuffer;
@@ -42,12 +46,13 @@ class TessaloquinV4 : public CFFGLPlugin {
   float frameTime;
   int timeLocation;
   int resolutionLocation;
-  // Where each slot layer can draw (LayerReach.h); -1 in the full-evaluation build.
-  int layerReachLocation;
-  int layersPerSlotLocation;
-  int layersAlwaysDrawnLocation;
+  // Where each slot and slot layer can draw (LayerReach.h); -1 in the
+  // full-evaluation build.
   int slotReachLocation;
   int slotReachCountLocation;
+  int layerReachLocation;
+  int layersPerSlotLocation;
+  int slotsAlwaysDrawnLocation;
 };
 
 FFResult CreateInstance(CFFGLPlugin** instance);

@@ -43,11 +43,11 @@ FFResult TessaloquinV4::SetupGl(const FFViewportRecord*) {
 
   timeLocation = glGetUniformLocation(shaderProgram, "time");
   resolutionLocation = glGetUniformLocation(shaderProgram, "resolution");
-  layerReachLocation = glGetUniformLocation(shaderProgram, "layerReach");
-  layersPerSlotLocation = glGetUniformLocation(shaderProgram, "layersPerSlot");
-  layersAlwaysDrawnLocation = glGetUniformLocation(shaderProgram, "layersAlwaysDrawn");
   slotReachLocation = glGetUniformLocation(shaderProgram, "slotReach");
   slotReachCountLocation = glGetUniformLocation(shaderProgram, "slotReachCount");
+  layerReachLocation = glGetUniformLocation(shaderProgram, "layerReach");
+  layersPerSlotLocation = glGetUniformLocation(shaderProgram, "layersPerSlot");
+  slotsAlwaysDrawnLocation = glGetUniformLocation(shaderProgram, "slotsAlwaysDrawn");
 
   glGenVertexArrays(1, &quadVertexArray);
   glGenBuffers(1, &quadVertexBuffer);
@@ -87,14 +87,10 @@ FFResult TessaloquinV4::RenderFrame(const FFProcessRecord*) {
     glUniform1f(location, paramValues[index]);
   }
   // The program draws at each pixel only the slot layers that can reach it.
-  if (layerReachLocation != -1) {
+  if (slotReachLocation != -1) {
     LayerReach reach;
     computeLayerReach(paramValues, frameTime, reach);
-    if (reach.count > 0) glUniform4fv(layerReachLocation, reach.count, &reach.bounds[0][0]);
-    glUniform1i(layersPerSlotLocation, reach.layersPerSlot);
-    glUniform4uiv(layersAlwaysDrawnLocation, 1, reach.alwaysDrawn);
-    if (reach.slotCount > 0) glUniform4fv(slotReachLocation, reach.slotCount, &reach.slotBounds[0][0]);
-    glUniform1i(slotReachCountLocation, reach.slotCount);
+    uploadLayerReach(reach);
   }
 
   glBindVertexArray(quadVertexArray);
@@ -104,6 +100,15 @@ FFResult TessaloquinV4::RenderFrame(const FFProcessRecord*) {
   glBindVertexArray(0);
   glUseProgram(0);
   return FF_SUCCESS;
+}
+
+void TessaloquinV4::uploadLayerReach(const LayerReach& reach) {
+  if (reach.slotCount > 0) glUniform4fv(slotReachLocation, reach.slotCount, &reach.slotBounds[0][0]);
+  glUniform1i(slotReachCountLocation, reach.slotCount);
+  if (reach.layersPerSlot > 1 && reach.slotCount > 0)
+    glUniform4fv(layerReachLocation, reach.slotCount * reach.layersPerSlot, &reach.bounds[0][0]);
+  glUniform1i(layersPerSlotLocation, reach.layersPerSlot);
+  glUniform1ui(slotsAlwaysDrawnLocation, reach.slotsAlwaysDrawn);
 }
 
 FFResult TessaloquinV4::ReleaseGl() {

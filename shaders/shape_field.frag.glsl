@@ -28,18 +28,18 @@ uniform float morphAmt;    // orbit-radius wobble
 uniform float trailsAmt;   // > 0.01: four ghost layers behind each head
 uniform float travelZ;     // outward travel speed
 
-// Where each slot layer can draw this frame, computed by the host. Slot layer
-// k = slot * layersPerSlot + trail layer; its coverage is 0 wherever the scene
-// point's squared distance r2 from layerReach[k].xy lies outside
-// [layerReach[k].z, layerReach[k].w). slotReach[s], in the same form, holds
-// the reach of every layer of slot s, for the slots s < slotReachCount that
-// may pass the count gate. Bit k of layersAlwaysDrawn draws layer k wherever
-// it is. Unused by the full-evaluation build.
-uniform vec4 layerReach[100];
-uniform int layersPerSlot;
-uniform uvec4 layersAlwaysDrawn;
+// Where the slots can draw this frame, computed by the host, for the slots
+// s < slotReachCount that may pass the count gate: the coverage of every layer
+// of slot s is 0 wherever the scene point's squared distance r2 from
+// slotReach[s].xy lies outside [slotReach[s].z, slotReach[s].w). With trails
+// (layersPerSlot 5), layerReach[5 * s + t] bounds layer t of slot s alone.
+// Every layer of a slot whose bit is set in slotsAlwaysDrawn is drawn
+// wherever it is. Unused by the full-evaluation build.
 uniform vec4 slotReach[20];
 uniform int slotReachCount;
+uniform vec4 layerReach[100];
+uniform int layersPerSlot;
+uniform uint slotsAlwaysDrawn;
 
 #define PI 3.14159265359
 #define TWO_PI 6.28318530718
@@ -290,9 +290,10 @@ vec3 drawShape(int i, vec2 p, vec3 col)
 }
 
 #ifndef EVALUATE_EVERY_LAYER
-// Layer t of slot i alone, exactly as drawShape draws it: nothing for a slot
-// beyond the count or a layer beyond its slot's layer count.
-vec3 drawSlotLayer(int i, int t, vec2 p, vec3 col)
+// The layers of slot i whose bits are set in `layers`, exactly as drawShape
+// draws them: nothing for a slot beyond the count, no layer beyond its slot's
+// layer count.
+vec3 drawSlotLayers(int i, uint layers, vec2 p, vec3 col)
 {
     float maxCount = 1.0 + count * 19.5;
     if (float(i) >= maxCount) {
@@ -300,10 +301,13 @@ vec3 drawSlotLayer(int i, int t, vec2 p, vec3 col)
     }
 
     SlotMotion m = slotMotion(i);
-    if (t >= m.layers) {
-        return col;
+    layers &= (1u << uint(m.layers)) - 1u;
+    while (layers != 0u) {
+        int t = findLSB(layers);
+        layers &= layers - 1u;
+        col = drawLayer(i, t, m, p, col);
     }
-    return drawLayer(i, t, m, p, col);
+    return col;
 }
 
 // Whether the reach (centre, squared inner and outer radius) holds p.
@@ -324,45 +328,44 @@ vec3 drawReachingLayers(vec2 p, vec3 col)
 {
     // The slots whose reach holds p... (counted down: Mesa unrolls a loop
     // counted up to an array's size, which would test all twenty slots.)
-    uint slots = 0u;
+    uint candidates = 0u;
     for (int s = slotReachCount - 1; s >= 0; --s) {
-        slots |= reaches(slotReach[s], p) ? (1u << uint(s)) : 0u;
+        candidates |= reaches(slotReach[s], p) ? (1u << uint(s)) : 0u;
     }
 
-    // ...then their layers; without trails a slot is its one layer. Slot s's
-    // five layers are bits 5s to 5s + 4 of the four words.
-    uvec4 pending = layersAlwaysDrawn;
+    // ...then, with trails, their layers: slot s's five layer bits go to bits
+    // 5 * (s % 5) to 5 * (s % 5) + 4 of word s / 5. Without trails a slot is
+    // its one layer.
+    uint slots = slotsAlwaysDrawn;
     if (layersPerSlot == 1) {
-        pending.x |= slots;
-        slots = 0u;
+        slots |= candidates;
+        candidates = 0u;
     }
     const uvec4 wordIndex = uvec4(0u, 1u, 2u, 3u);
-    while (slots != 0u) {
-        int first = 5 * max(findLSB(slots), 0);
-        slots &= slots - 1u;
+    uvec4 layerWords = uvec4(0u);
+    while (candidates != 0u) {
+        int s = max(findLSB(candidates), 0);
+        candidates &= candidates - 1u;
         uint layers = 0u;
         for (int t = 0; t < layersPerSlot; ++t) {
-            layers |= reaches(layerReach[first + t], p) ? (1u << uint(t)) : 0u;
+            layers |= reaches(layerReach[5 * s + t], p) ? (1u << uint(t)) : 0u;
         }
-        uint shift = uint(first & 31);
-        uint low = layers << shift;
-        uint high = (shift > 27u) ? layers >> (32u - shift) : 0u;
-        uint word = uint(first >> 5);
-        pending |= uvec4(equal(wordIndex, uvec4(word))) * low | uvec4(equal(wordIndex, uvec4(word + 1u))) * high;
+        slots |= (layers != 0u) ? (1u << uint(s)) : 0u;
+        // s / 5 as (s * 205) >> 10, exact for s < 1024.
+        uint word = uint((s * 205) >> 10);
+        layerWords |= uvec4(equal(wordIndex, uvec4(word))) * (layers << (5u * (uint(s) - 5u * word)));
     }
 
     // Lowest first: slot order, and within a slot layer order.
-    while (true) {
-        int word = (pending.x != 0u) ? 0 : (pending.y != 0u) ? 1 : (pending.z != 0u) ? 2 : 3;
-        uint bits = pending[word];
-        if (bits == 0u) {
-            break;
+    while (slots != 0u) {
+        int s = max(findLSB(slots), 0);
+        slots &= slots - 1u;
+        uint word = uint((s * 205) >> 10);
+        uint layers = (layersPerSlot == 1) ? 1u : (layerWords[word] >> (5u * (uint(s) - 5u * word))) & 31u;
+        if (((slotsAlwaysDrawn >> uint(s)) & 1u) != 0u) {
+            layers = 31u;
         }
-        pending[word] = bits & (bits - 1u);
-        int k = word * 32 + findLSB(bits);
-        // k / 5 as (k * 205) >> 10, exact for k < 1024.
-        int slot = (layersPerSlot == 5) ? (k * 205) >> 10 : k;
-        col = drawSlotLayer(slot, k - slot * layersPerSlot, p, col);
+        col = drawSlotLayers(s, layers, p, col);
     }
     return col;
 }

@@ -140,11 +140,12 @@ void setUniforms(const picture::ProgramQuad& quad, const Parameters& params, flo
   for (int index = 0; index < 16; ++index) glUniform1f(quad.location(parameterUniforms[index]), params[index]);
   LayerReach reach;
   computeLayerReach(params.data(), time, reach);
-  if (reach.count > 0) glUniform4fv(quad.location("layerReach"), reach.count, &reach.bounds[0][0]);
-  glUniform1i(quad.location("layersPerSlot"), reach.layersPerSlot);
-  glUniform4uiv(quad.location("layersAlwaysDrawn"), 1, reach.alwaysDrawn);
   if (reach.slotCount > 0) glUniform4fv(quad.location("slotReach"), reach.slotCount, &reach.slotBounds[0][0]);
   glUniform1i(quad.location("slotReachCount"), reach.slotCount);
+  if (reach.layersPerSlot > 1 && reach.slotCount > 0)
+    glUniform4fv(quad.location("layerReach"), reach.slotCount * reach.layersPerSlot, &reach.bounds[0][0]);
+  glUniform1i(quad.location("layersPerSlot"), reach.layersPerSlot);
+  glUniform1ui(quad.location("slotsAlwaysDrawn"), reach.slotsAlwaysDrawn);
   glUseProgram(0);
 }
 
@@ -159,11 +160,11 @@ struct ProgramCase {
   Culls culls = Culls::Either;
 };
 
-// Slot layers with a bound, not drawn everywhere.
-int boundedLayers(const LayerReach& reach) {
+// Slots with a bound, not drawn everywhere.
+int boundedSlots(const LayerReach& reach) {
   int bounded = 0;
-  for (int k = 0; k < reach.count; ++k)
-    if (((reach.alwaysDrawn[k >> 5] >> (k & 31)) & 1u) == 0) ++bounded;
+  for (int slot = 0; slot < reach.slotCount; ++slot)
+    if (((reach.slotsAlwaysDrawn >> slot) & 1u) == 0) ++bounded;
   return bounded;
 }
 
@@ -289,9 +290,9 @@ TEST_P(ProgramIdentity, CulledProgramDrawsThePictureOfTheFullEvaluation) {
   const BitComparison result = compareBits(a, b);
   LayerReach reach;
   computeLayerReach(c.params.data(), c.time, reach);
-  const int bounded = boundedLayers(reach);
-  std::printf("[ figures  ] %-40s time %.9g, %d of %d layers bounded, %zu of %zu pixels drawn\n", c.name.c_str(),
-              static_cast<double>(c.time), bounded, reach.count, result.drawnPixels, a.size() / 4);
+  const int bounded = boundedSlots(reach);
+  std::printf("[ figures  ] %-40s time %.9g, %d slots bounded, %zu of %zu pixels drawn\n", c.name.c_str(),
+              static_cast<double>(c.time), bounded, result.drawnPixels, a.size() / 4);
   EXPECT_EQ(result.differingPixels, 0u) << describePixel(a, b, result.firstDifference);
   if (c.culls == Culls::Yes) {
     EXPECT_GT(bounded, 0) << "nothing is left out, so the case compares nothing";

@@ -148,59 +148,58 @@ INSTANTIATE_TEST_SUITE_P(KindsFillAndStroke, ShapeReachBound, ::testing::ValuesI
                            return name;
                          });
 
-bool drawn(const LayerReach& reach, int k) { return ((reach.alwaysDrawn[k >> 5] >> (k & 31)) & 1u) != 0; }
+bool alwaysDrawn(const LayerReach& reach, int slot) { return ((reach.slotsAlwaysDrawn >> slot) & 1u) != 0; }
 
-bool everyLayerDrawn(const LayerReach& reach) {
-  for (int k = 0; k < LayerReach::maxLayers; ++k)
-    if (!drawn(reach, k)) return false;
-  return reach.count == 0 && reach.slotCount == 0 && reach.layersPerSlot == 5 && reach.alwaysDrawn[3] == 0xFu;
+bool everySlotDrawnEverywhere(const LayerReach& reach, int slots) {
+  return reach.slotCount == 0 && reach.slotsAlwaysDrawn == (1u << slots) - 1u;
 }
 
-// Whole frames of the model: wherever a layer's bound leaves a pixel out, the
-// model's weight of that layer there is exactly 0.
+bool holds(const float* bounds, Vec2 p) {
+  const float dx = p.x - bounds[0], dy = p.y - bounds[1];
+  const float r2 = dx * dx + dy * dy;
+  return r2 >= bounds[2] && r2 < bounds[3];
+}
+
+// Whole frames of the model: wherever a layer's bound (or its slot's) leaves
+// a pixel out, the model's weight of that layer there is exactly 0.
 void expectBoundsHoldOverAFrame(const std::array<float, 16>& params, float time, const std::string& what) {
   constexpr int width = 80, height = 45;
   const Uniforms u = shadermodel::makeUniforms(time, width, height, params);
   LayerReach reach;
   computeLayerReach(params.data(), time, reach);
-  if (everyLayerDrawn(reach)) return;
-
   const int layers = u.trailsAmt > 0.01f ? 5 : 1;
   ASSERT_EQ(reach.layersPerSlot, layers) << what;
   const int slots = shadermodel::slotsDrawn(u.count);
-  ASSERT_GE(reach.count, slots * layers) << what;
-  ASSERT_LE(reach.count, std::min(20, slots + 1) * layers) << what;
+  if (reach.slotCount == 0) {
+    // Outside the derived range: every slot that may pass the gate, everywhere.
+    ASSERT_GE(static_cast<uint32_t>(reach.slotsAlwaysDrawn), (1u << slots) - 1u) << what;
+    return;
+  }
+  ASSERT_GE(reach.slotCount, slots) << what;
+  ASSERT_LE(reach.slotCount, std::min(20, slots + 1)) << what;
 
-  ASSERT_EQ(reach.slotCount, reach.count / layers) << what;
-  const auto holds = [](const float* bounds, Vec2 p) {
-    const float dx = p.x - bounds[0], dy = p.y - bounds[1];
-    const float r2 = dx * dx + dy * dy;
-    return r2 >= bounds[2] && r2 < bounds[3];
-  };
-  for (int k = 0; k < reach.count; ++k) {
-    if (drawn(reach, k)) continue;
-    const int slot = k / layers, layer = k % layers;
-    // The program tests a slot's layers only where the slot's bound holds p.
-    for (int y = 0; y < height; ++y) {
-      for (int x = 0; x < width; ++x) {
-        const Vec2 p = shadermodel::pixelToScene(u, x + 0.5f, y + 0.5f);
-        if (holds(reach.bounds[k], p)) {
-          ASSERT_TRUE(holds(reach.slotBounds[slot], p)) << what << ": slot " << slot << " layer " << layer << " pixel "
-                                                        << x << "," << y;
-        }
-      }
-    }
+  std::vector<Vec2> points;
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) points.push_back(shadermodel::pixelToScene(u, x + 0.5f, y + 0.5f));
+  for (int slot = 0; slot < reach.slotCount; ++slot) {
+    if (alwaysDrawn(reach, slot)) continue;
     const auto motion = shadermodel::slotMotion(u, slot);
-    if (!motion.visible) continue;
-    const auto trail = shadermodel::trailLayer(u, motion, layer);
-    for (int y = 0; y < height; ++y) {
-      for (int x = 0; x < width; ++x) {
-        const Vec2 p = shadermodel::pixelToScene(u, x + 0.5f, y + 0.5f);
-        if (holds(reach.bounds[k], p)) continue;
+    for (int layer = 0; layer < layers; ++layer) {
+      const float* bounds = layers == 1 ? reach.slotBounds[slot] : reach.bounds[5 * slot + layer];
+      const auto trail = shadermodel::trailLayer(u, motion, layer);
+      for (size_t pixel = 0; pixel < points.size(); ++pixel) {
+        const Vec2 p = points[pixel];
+        const std::string where = what + ": slot " + std::to_string(slot) + " layer " + std::to_string(layer) +
+                                  " pixel " + std::to_string(pixel % width) + "," + std::to_string(pixel / width);
+        // The program tests a slot's layers only where the slot's bound holds p.
+        if (holds(bounds, p)) {
+          ASSERT_TRUE(holds(reach.slotBounds[slot], p)) << where;
+          continue;
+        }
+        if (!motion.visible) continue;
         const float d = shadermodel::getShapeDist(Vec2{p.x - trail.center.x, p.y - trail.center.y},
                                                   shadermodel::kindIndex(u.shapeMode), trail.size);
-        ASSERT_EQ(shadermodel::coverage(u, d) * trail.fade, 0.0f)
-            << what << ": slot " << slot << " layer " << layer << " pixel " << x << "," << y;
+        ASSERT_EQ(shadermodel::coverage(u, d) * trail.fade, 0.0f) << where;
       }
     }
   }
@@ -266,20 +265,22 @@ TEST(LayerReachFrames, LayoutFollowsCountAndTrails) {
     LayerReach reach;
     computeLayerReach(params.data(), 1.6f, reach);
     EXPECT_EQ(reach.layersPerSlot, row.layersPerSlot) << "count " << row.count << " trails " << row.trails;
-    EXPECT_EQ(reach.count, row.slots * row.layersPerSlot) << "count " << row.count << " trails " << row.trails;
-    for (int k = 0; k < LayerReach::maxLayers; ++k) EXPECT_FALSE(drawn(reach, k)) << "layer " << k;
+    EXPECT_EQ(reach.slotCount, row.slots) << "count " << row.count << " trails " << row.trails;
+    EXPECT_EQ(reach.slotsAlwaysDrawn, 0u) << "count " << row.count << " trails " << row.trails;
   }
 }
 
 // The count gate at its thresholds: the slot the program may or may not draw
 // is bounded too, and the program decides.
 TEST(LayerReachFrames, CountAtAGateThresholdKeepsTheSlotInDoubt) {
-  std::array<float, 16> params = defaults();
-  params[Count] = 1.0f / 19.5f;  // 1 + 19.5 * count rounds to 2 or just above
-  LayerReach reach;
-  computeLayerReach(params.data(), 1.6f, reach);
-  EXPECT_GE(reach.count, shadermodel::slotsDrawn(params[Count]));
-  EXPECT_LE(reach.count, shadermodel::slotsDrawn(params[Count]) + 1);
+  for (int k = 1; k <= 19; ++k) {
+    std::array<float, 16> params = defaults();
+    params[Count] = static_cast<float>(k) / 19.5f;  // 1 + 19.5 * count rounds to k + 1 or next to it
+    LayerReach reach;
+    computeLayerReach(params.data(), 1.6f, reach);
+    EXPECT_GE(reach.slotCount, shadermodel::slotsDrawn(params[Count])) << k;
+    EXPECT_LE(reach.slotCount, shadermodel::slotsDrawn(params[Count]) + 1) << k;
+  }
 }
 
 // Where the travel phase wraps within a rounding, the program may put the slot
@@ -291,10 +292,12 @@ TEST(LayerReachFrames, SlotAtItsTravelWrapIsDrawnEverywhere) {
   // zFlow = slot / 20 + time / 4 is whole for slot 0 at time 4.
   LayerReach reach;
   computeLayerReach(params.data(), 4.0f, reach);
-  for (int layer = 0; layer < 5; ++layer) EXPECT_TRUE(drawn(reach, layer)) << "layer " << layer;
-  EXPECT_FALSE(drawn(reach, 5));
+  EXPECT_EQ(reach.slotCount, 11);
+  EXPECT_TRUE(alwaysDrawn(reach, 0));
+  EXPECT_FALSE(alwaysDrawn(reach, 1));
+  EXPECT_EQ(reach.slotBounds[0][3], -1.0f) << "the slot's bound holds no point: it is drawn everywhere anyway";
   computeLayerReach(params.data(), 4.1f, reach);
-  EXPECT_FALSE(drawn(reach, 0));
+  EXPECT_FALSE(alwaysDrawn(reach, 0));
 }
 
 TEST(LayerReachFrames, ValuesOutsideTheDerivedRangeDrawEveryLayer) {
@@ -321,15 +324,16 @@ TEST(LayerReachFrames, ValuesOutsideTheDerivedRangeDrawEveryLayer) {
     else params[row.index] = row.value;
     LayerReach reach;
     computeLayerReach(params.data(), time, reach);
-    EXPECT_TRUE(everyLayerDrawn(reach)) << row.what;
+    // The slots that may pass the gate, or all twenty when the count is not a number.
+    EXPECT_TRUE(everySlotDrawnEverywhere(reach, row.index == Count ? 20 : 11)) << row.what;
   }
-  // Just inside: every layer bounded.
+  // Just inside: every slot bounded.
   std::array<float, 16> params = defaults();
   params[BaseSize] = 1.7f;
   LayerReach reach;
   computeLayerReach(params.data(), 1.6f, reach);
-  EXPECT_FALSE(everyLayerDrawn(reach));
-  EXPECT_EQ(reach.count, 11);
+  EXPECT_EQ(reach.slotCount, 11);
+  EXPECT_EQ(reach.slotsAlwaysDrawn, 0u);
 }
 
 }  // namespace
