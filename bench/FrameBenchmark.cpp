@@ -10,10 +10,16 @@
 //   CPU model: the GPU work, whatever the renderer.
 // Asserts nothing.
 #include <GL/glew.h>
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <time.h>
+#endif
 
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -147,21 +153,48 @@ bool measureFrames(const Plugins& plugins, const Setting& setting, int width, in
   return true;
 }
 
-// Host-side time per frame into a 1x1 viewport, in microseconds: the uploads,
-// the layer bounds and the driver's draw call, one glFinish at the end.
-double hostMicrosecondsPerFrame(const host::PluginLibrary& plugin, const Setting& setting, int frames) {
+// CPU time of the calling thread, in microseconds: the host side of a frame,
+// without the driver's rasterizer threads.
+double threadMicroseconds() {
+#ifdef _WIN32
+  FILETIME creation, exit, kernel, user;
+  GetThreadTimes(GetCurrentThread(), &creation, &exit, &kernel, &user);
+  const auto ticks = [](const FILETIME& time) {
+    return (static_cast<uint64_t>(time.dwHighDateTime) << 32) | time.dwLowDateTime;
+  };
+  return static_cast<double>(ticks(kernel) + ticks(user)) / 10.0;  // 100 ns ticks
+#else
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) * 1e6 + static_cast<double>(now.tv_nsec) * 1e-3;
+#endif
+}
+
+struct HostFigures {
+  double wallMicroseconds = -1.0;    // per frame, the draws and one glFinish at the end
+  double threadMicroseconds = -1.0;  // per frame, CPU time of the thread that draws
+};
+
+// Host-side cost per frame into a 1x1 viewport: the uploads, the layer bounds
+// and the driver's draw call.
+HostFigures hostPerFrame(const host::PluginLibrary& plugin, const Setting& setting, int frames) {
+  HostFigures figures;
   std::string error;
   auto target = host::RenderTarget::create(1, 1, host::PixelFormat::Rgba8, error);
-  if (!target) return -1.0;
+  if (!target) return figures;
   target->bind();
   auto instance = instantiate(plugin, setting, 1, 1);
-  if (!instance) return -1.0;
+  if (!instance) return figures;
   instance->draw(target->framebuffer());
   glFinish();
   const auto start = Clock::now();
+  const double cpuStart = threadMicroseconds();
   for (int frame = 0; frame < frames; ++frame) instance->draw(target->framebuffer());
+  const double cpu = threadMicroseconds() - cpuStart;
   glFinish();
-  return millisecondsSince(start) * 1e3 / frames;
+  figures.wallMicroseconds = millisecondsSince(start) * 1e3 / frames;
+  figures.threadMicroseconds = cpu / frames;
+  return figures;
 }
 
 // The layer bounds alone, in microseconds per frame.
@@ -241,11 +274,15 @@ int main(int argc, char** argv) {
   }
 
   constexpr int hostFrames = 10000;
-  std::printf("\nhost side per frame, %d frames into a 1x1 viewport (us): plug-in, reference, layer bounds alone\n",
+  std::printf("\nhost side per frame, %d frames into a 1x1 viewport, in us: wall time of the draws and\n"
+              "CPU time of the drawing thread, for plug-in and reference; the layer bounds alone\n",
               hostFrames);
+  std::printf("%-34s %9s %9s %9s %9s %9s\n", "setting", "wall", "thread", "ref wall", "ref thread", "bounds");
   for (const Setting& setting : settings) {
-    std::printf("%-34s %9.2f %9.2f %9.2f\n", setting.name, hostMicrosecondsPerFrame(*plugins.culled, setting, hostFrames),
-                hostMicrosecondsPerFrame(*plugins.reference, setting, hostFrames),
+    const HostFigures culledHost = hostPerFrame(*plugins.culled, setting, hostFrames);
+    const HostFigures referenceHost = hostPerFrame(*plugins.reference, setting, hostFrames);
+    std::printf("%-34s %9.2f %9.2f %9.2f %9.2f %9.2f\n", setting.name, culledHost.wallMicroseconds,
+                culledHost.threadMicroseconds, referenceHost.wallMicroseconds, referenceHost.threadMicroseconds,
                 layerReachMicroseconds(setting, hostFrames));
   }
 

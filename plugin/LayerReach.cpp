@@ -148,6 +148,8 @@ SlotOutcome slotRange(const float* params, double time, int slot, SlotRange& ran
   return SlotOutcome::Bounded;
 }
 
+double length(double x, double y) { return std::sqrt(x * x + y * y); }
+
 struct Ring {
   double x, y, inner, outer;
   double area() const { return outer * outer - inner * inner; }
@@ -177,8 +179,8 @@ Ring enclosing(const Ring* rings, int count) {
   Ring aroundOrigin{0.0, 0.0, HUGE_VAL, 0.0};
   for (int i = 0; i < count; ++i) {
     const Ring& ring = rings[i];
-    disk.outer = std::max(disk.outer, std::hypot(ring.x - x, ring.y - y) + ring.outer);
-    const double distance = std::hypot(ring.x, ring.y);
+    disk.outer = std::max(disk.outer, length(ring.x - x, ring.y - y) + ring.outer);
+    const double distance = length(ring.x, ring.y);
     aroundOrigin.inner =
         std::min(aroundOrigin.inner, distance == 0.0 ? ring.inner : std::max(0.0, distance - ring.outer));
     aroundOrigin.outer = std::max(aroundOrigin.outer, distance + ring.outer);
@@ -284,6 +286,8 @@ void computeLayerReach(const float* params, float time, LayerReach& reach) {
   const double halfThick = (f(0.002f) + params[Thickness] * f(0.25f)) * f(0.5f);
   const int layers = reach.layersPerSlot;
   const double trailSpread = f(0.5f) + params[Trails] * f(3.0f);
+  const double lagCosine = std::cos(f(0.05f) * trailSpread);
+  const double lagSine = std::sin(f(0.05f) * trailSpread);
 
   for (int slot = 0; slot < slots; ++slot) {
     SlotRange range;
@@ -299,8 +303,16 @@ void computeLayerReach(const float* params, float time, LayerReach& reach) {
     const double radiusMin =
         (range.radiusLo <= 0.0 && range.radiusHi >= 0.0) ? 0.0 : std::min(std::fabs(range.radiusLo), std::fabs(range.radiusHi));
     const double radiusMid = (range.radiusLo + range.radiusHi) * 0.5;
+    // The direction of each layer, turned back by the trail lag step by step.
+    double cosine = std::cos(range.angle);
+    double sine = std::sin(range.angle);
     Ring rings[5];
     for (int layer = 0; layer < layers; ++layer) {
+      if (layer > 0) {
+        const double turned = cosine * lagCosine + sine * lagSine;
+        sine = sine * lagCosine - cosine * lagSine;
+        cosine = turned;
+      }
       const double ft = layer;
       const double sizeFactor = f(1.0f - static_cast<float>(layer) * 0.15f);
       const double sizeLo = range.sizeLo * sizeFactor * (1.0 - rounding);
@@ -322,7 +334,7 @@ void computeLayerReach(const float* params, float time, LayerReach& reach) {
       // program's centre may lie from it...
       const double centreError = (range.radiusHi - range.radiusLo) * 0.5 * (1.0 + sqrt2 * valueError) +
                                  radiusMax * (directionError + rounding);
-      Ring ring{radiusMid * std::cos(theta), radiusMid * std::sin(theta) + shape.centreY,
+      Ring ring{radiusMid * cosine, radiusMid * sine + shape.centreY,
                 std::max(0.0, shape.inner - centreError), shape.outer + centreError};
       // ...or about the origin, whatever the angle, when that is smaller.
       const double extent = std::fabs(shape.centreY) + shape.outer;
