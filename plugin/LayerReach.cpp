@@ -49,15 +49,11 @@ constexpr double rhombusSegmentReach = 0.5408327;
 constexpr double rhombusZeroRadius = 0.3605552;
 constexpr double rhombusZeroRadiusLo = 0.3605551;
 
-float roundedUp(double value) {
-  const float rounded = static_cast<float>(value);
-  return static_cast<double>(rounded) < value ? std::nextafter(rounded, HUGE_VALF) : rounded;
-}
-
-float roundedDown(double value) {
-  const float rounded = static_cast<float>(value);
-  return static_cast<double>(rounded) > value ? std::nextafter(rounded, -HUGE_VALF) : rounded;
-}
+// A float at least (at most) a value >= 0: the nearest float to the value
+// moved by more than half a float step. (Below the normal floats the step is
+// larger, but there the slack of every bound is larger still.)
+float roundedUp(double value) { return static_cast<float>(value * (1.0 + 0x1p-22)); }
+float roundedDown(double value) { return static_cast<float>(value * (1.0 - 0x1p-22)); }
 
 // Every layer of the first `slots` slots drawn at every pixel, as the full
 // program does.
