@@ -288,7 +288,8 @@ int main(int argc, char** argv) {
 
   // Over frames 1 to 3600, at ten clocks; and the heaviest setting late in a long run.
   std::printf("\nslot-layer evaluations at 1920x1080 (CPU model, mean of frames 1, 401, ..., 3601):\n");
-  std::printf("%-34s %12s %12s %14s\n", "setting", "full/pixel", "culled/pixel", "culled/8x4 max");
+  std::printf("(full: every live layer at every pixel, so per pixel and per block alike)\n");
+  std::printf("%-34s %12s %12s %14s\n", "setting", "full", "culled/pixel", "culled/8x4 max");
   for (const Setting& setting : settings) {
     EvaluationCount sum;
     float time = 0.0f;

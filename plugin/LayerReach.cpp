@@ -23,9 +23,10 @@ constexpr double rounding = 0x1p-21;
 
 // The model of the program's sin and cos (LayerReach.h). llvmpipe stays
 // within 2e-7 of sin and cos of its float argument up to |x| = 2^23 (measured,
-// and checked in tests/picture); hardware approximations stay within about
-// 2^-21 of it, plus the error of their range reduction. From 2^24 on
-// llvmpipe's values no longer lie on the unit circle.
+// and checked up to the limit in tests/picture), within 4.3e-5 up to 2^24;
+// from 2^25 on its (cos x, sin x) no longer lies on the unit circle. Hardware
+// approximations stay within about 2^-21, plus the error of their range
+// reduction.
 constexpr double argumentError = layerReachArgumentError;
 constexpr double valueError = layerReachValueError;
 constexpr double trigArgumentLimit = layerReachTrigLimit;
@@ -57,7 +58,7 @@ float roundedDown(double value) { return static_cast<float>(value * (1.0 - 0x1p-
 
 // Every layer of the first `slots` slots drawn at every pixel, as the full
 // program does.
-void drawEveryLayer(LayerReach& reach, int slots = LayerReach::maxSlots) {
+void drawEveryLayer(LayerReach& reach, int slots) {
   reach.slotCount = 0;
   reach.slotsAlwaysDrawn = (1u << slots) - 1u;
 }
