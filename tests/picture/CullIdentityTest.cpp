@@ -225,6 +225,12 @@ std::vector<ProgramCase> programCases() {
     std::snprintf(name, sizeof name, "mirror_%.9g", static_cast<double>(mirror));
     all.push_back({name, p, 12.3f, Culls::Yes});
   }
+  // The count gate at its thresholds, where 1 + 19.5 * count lands on a slot number.
+  for (int k = 1; k <= 19; k += 3) {
+    Parameters p = busy;
+    p[picture::Count] = static_cast<float>(k) / 19.5f;
+    all.push_back({"count_threshold_" + std::to_string(k), p, 7.7f, Culls::Yes});
+  }
   // NaN and infinity in every parameter in turn, and in the clock.
   const float nan = std::numeric_limits<float>::quiet_NaN();
   const float inf = std::numeric_limits<float>::infinity();
