@@ -1,16 +1,34 @@
-// Prints what the plug-in costs a host on the current OpenGL: the time from
-// instantiation to the first finished frame (the program build), and median
-// frame times beside those of a one-line background program (the floor).
+// Prints what the plug-in costs a host on the current OpenGL, beside the
+// reference build of the same program that evaluates every slot layer at every
+// pixel, and beside a one-line background program (the floor):
+// - the time from instantiation to the first finished frame (the program build,
+//   measured with Mesa's shader cache off);
+// - median frame times, the three drawn in turn into one target, each frame
+//   finished before the next starts;
+// - the host-side time per frame into a 1x1 viewport, and the layer bounds alone;
+// - slot-layer evaluations per pixel and per 8x4-pixel block, counted in the
+//   CPU model: the GPU work, whatever the renderer.
+// Asserts nothing.
 #include <GL/glew.h>
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <time.h>
+#endif
 
 #include <algorithm>
+#include <array>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "EvaluationCount.h"
 #include "GlContext.h"
+#include "LayerReach.h"
 #include "PluginInstance.h"
 #include "PluginLibrary.h"
 #include "RenderTarget.h"
@@ -23,20 +41,89 @@ double millisecondsSince(Clock::time_point start) {
   return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
+double median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
 struct Setting {
   const char* name;
   std::vector<std::pair<uint32_t, float>> values;
 };
 
-struct Figures {
-  double firstFrameMs = 0.0;
-  double medianFrameMs = 0.0;
+// The plug-in's defaults, in parameter-index order.
+constexpr std::array<float, 16> defaultParameters = {0.5f, 0.0f, 0.2f, 0.5f, 0.0f, 0.2f, 1.0f, 0.0f,
+                                                     0.2f, 0.25f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f};
+
+std::array<float, 16> parametersOf(const Setting& setting) {
+  std::array<float, 16> params = defaultParameters;
+  for (const auto& value : setting.values) params[value.first] = value.second;
+  return params;
+}
+
+struct Plugins {
+  const host::PluginLibrary* culled;
+  const host::PluginLibrary* reference;
+  const host::PluginLibrary* floor;
 };
 
-// Instantiates, applies `setting`, draws `frames` frames at width x height and
-// measures each to its finish.
-bool measure(const host::PluginLibrary& plugin, const Setting& setting, int width, int height,
-             int frames, Figures& figures) {
+std::unique_ptr<host::PluginInstance> instantiate(const host::PluginLibrary& plugin, const Setting& setting,
+                                                  int width, int height) {
+  auto instance = host::PluginInstance::create(
+      plugin, FFViewportRecord{0, 0, static_cast<uint32_t>(width), static_cast<uint32_t>(height)});
+  if (!instance) {
+    std::fprintf(stderr, "bench: %s failed to instantiate\n", plugin.path().c_str());
+    return nullptr;
+  }
+  for (const auto& value : setting.values) instance->setParameter(value.first, value.second);
+  return instance;
+}
+
+// Instantiation to the first finished frame, in milliseconds; negative on failure.
+double firstFrameMs(const host::PluginLibrary& plugin, const host::RenderTarget& target) {
+  target.bind();
+  glFinish();
+  const auto start = Clock::now();
+  auto instance = instantiate(plugin, Setting{"defaults", {}}, target.width(), target.height());
+  if (!instance) return -1.0;
+  target.bind();
+  instance->draw(target.framebuffer());
+  glFinish();
+  return millisecondsSince(start);
+}
+
+bool printInstantiation(const Plugins& plugins) {
+  std::string error;
+  auto target = host::RenderTarget::create(64, 36, host::PixelFormat::Rgba8, error);
+  if (!target) {
+    std::fprintf(stderr, "bench: %s\n", error.c_str());
+    return false;
+  }
+  constexpr int rounds = 5;
+  std::vector<double> culled, reference, floor;
+  for (int round = 0; round < rounds; ++round) {
+    culled.push_back(firstFrameMs(*plugins.culled, *target));
+    reference.push_back(firstFrameMs(*plugins.reference, *target));
+    floor.push_back(firstFrameMs(*plugins.floor, *target));
+  }
+  if (*std::min_element(culled.begin(), culled.end()) < 0 ||
+      *std::min_element(reference.begin(), reference.end()) < 0 || *std::min_element(floor.begin(), floor.end()) < 0)
+    return false;
+  std::printf("instantiation to first finished frame (64x36), median (largest) of %d:\n", rounds);
+  std::printf("  plug-in %.1f ms (%.1f)   reference %.1f ms (%.1f)   floor %.1f ms (%.1f)\n\n", median(culled),
+              *std::max_element(culled.begin(), culled.end()), median(reference),
+              *std::max_element(reference.begin(), reference.end()), median(floor),
+              *std::max_element(floor.begin(), floor.end()));
+  return true;
+}
+
+struct FrameFigures {
+  double culledMs = 0.0, referenceMs = 0.0, floorMs = 0.0;
+};
+
+// The three instances drawn in turn, frame after frame, into one target.
+bool measureFrames(const Plugins& plugins, const Setting& setting, int width, int height, int frames,
+                   FrameFigures& figures) {
   std::string error;
   auto target = host::RenderTarget::create(width, height, host::PixelFormat::Rgba8, error);
   if (!target) {
@@ -44,41 +131,96 @@ bool measure(const host::PluginLibrary& plugin, const Setting& setting, int widt
     return false;
   }
   target->bind();
-  glFinish();
-  const auto start = Clock::now();
-  auto instance = host::PluginInstance::create(plugin, FFViewportRecord{0, 0, static_cast<uint32_t>(width),
-                                                                         static_cast<uint32_t>(height)});
-  if (!instance) {
-    std::fprintf(stderr, "bench: %s failed to instantiate\n", plugin.path().c_str());
-    return false;
+  auto culled = instantiate(*plugins.culled, setting, width, height);
+  auto reference = instantiate(*plugins.reference, setting, width, height);
+  auto floor = instantiate(*plugins.floor, setting, width, height);
+  if (!culled || !reference || !floor) return false;
+
+  const host::PluginInstance* order[3] = {culled.get(), reference.get(), floor.get()};
+  std::vector<double> times[3];
+  for (int frame = 0; frame <= frames; ++frame) {
+    for (int which = 0; which < 3; ++which) {
+      target->bind();
+      const auto start = Clock::now();
+      order[which]->draw(target->framebuffer());
+      glFinish();
+      if (frame > 0) times[which].push_back(millisecondsSince(start));  // the first warms up
+    }
   }
-  for (const auto& value : setting.values) instance->setParameter(value.first, value.second);
+  figures.culledMs = median(times[0]);
+  figures.referenceMs = median(times[1]);
+  figures.floorMs = median(times[2]);
+  return true;
+}
+
+// CPU time of the calling thread, in microseconds: the host side of a frame,
+// without the driver's rasterizer threads.
+double threadMicroseconds() {
+#ifdef _WIN32
+  FILETIME creation, exit, kernel, user;
+  GetThreadTimes(GetCurrentThread(), &creation, &exit, &kernel, &user);
+  const auto ticks = [](const FILETIME& time) {
+    return (static_cast<uint64_t>(time.dwHighDateTime) << 32) | time.dwLowDateTime;
+  };
+  return static_cast<double>(ticks(kernel) + ticks(user)) / 10.0;  // 100 ns ticks
+#else
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) * 1e6 + static_cast<double>(now.tv_nsec) * 1e-3;
+#endif
+}
+
+struct HostFigures {
+  double wallMicroseconds = -1.0;    // per frame, the draws and one glFinish at the end
+  double threadMicroseconds = -1.0;  // per frame, CPU time of the thread that draws
+};
+
+// Host-side cost per frame into a 1x1 viewport: the uploads, the layer bounds
+// and the driver's draw call.
+HostFigures hostPerFrame(const host::PluginLibrary& plugin, const Setting& setting, int frames) {
+  HostFigures figures;
+  std::string error;
+  auto target = host::RenderTarget::create(1, 1, host::PixelFormat::Rgba8, error);
+  if (!target) return figures;
   target->bind();
+  auto instance = instantiate(plugin, setting, 1, 1);
+  if (!instance) return figures;
   instance->draw(target->framebuffer());
   glFinish();
-  figures.firstFrameMs = millisecondsSince(start);
+  const auto start = Clock::now();
+  const double cpuStart = threadMicroseconds();
+  for (int frame = 0; frame < frames; ++frame) instance->draw(target->framebuffer());
+  const double cpu = threadMicroseconds() - cpuStart;
+  glFinish();
+  figures.wallMicroseconds = millisecondsSince(start) * 1e3 / frames;
+  figures.threadMicroseconds = cpu / frames;
+  return figures;
+}
 
-  std::vector<double> times;
-  for (int frame = 0; frame < frames; ++frame) {
-    target->bind();
-    const auto frameStart = Clock::now();
-    instance->draw(target->framebuffer());
-    glFinish();
-    times.push_back(millisecondsSince(frameStart));
+// The layer bounds alone, in microseconds per frame.
+double layerReachMicroseconds(const Setting& setting, int frames) {
+  const std::array<float, 16> params = parametersOf(setting);
+  LayerReach reach;
+  int sink = 0;
+  const auto start = Clock::now();
+  for (int frame = 1; frame <= frames; ++frame) {
+    // The plug-in's clock: frames x 0.016 in double, as a float.
+    const float time = static_cast<float>(static_cast<double>(frame) * 0.016);
+    computeLayerReach(params.data(), time, reach);
+    sink += reach.slotCount;
   }
-  std::sort(times.begin(), times.end());
-  figures.medianFrameMs = times[times.size() / 2];
-  return true;
+  const double elapsed = millisecondsSince(start) * 1e3 / frames;
+  return sink >= 0 ? elapsed : -1.0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 3) {
-    std::fprintf(stderr, "usage: %s PLUGIN FLOOR_PLUGIN [FRAMES]\n", argv[0]);
+  if (argc < 4) {
+    std::fprintf(stderr, "usage: %s PLUGIN REFERENCE_PLUGIN FLOOR_PLUGIN [FRAMES]\n", argv[0]);
     return 2;
   }
-  const int frames = argc > 3 ? std::max(1, std::atoi(argv[3])) : 15;
+  const int frames = argc > 4 ? std::max(15, std::atoi(argv[4])) : 15;
   // Measure a cold program build, as on a performer's first load: Mesa would
   // otherwise serve the compiled program from its disk cache. (Under wine Mesa
   // reads the environment wine started with: the bench target sets it there.)
@@ -91,41 +233,82 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "bench: %s\n", error.c_str());
     return 1;
   }
-  auto plugin = host::PluginLibrary::load(argv[1], error);
-  auto floorPlugin = plugin ? host::PluginLibrary::load(argv[2], error) : nullptr;
-  if (!plugin || !floorPlugin) {
+  auto culled = host::PluginLibrary::load(argv[1], error);
+  auto reference = culled ? host::PluginLibrary::load(argv[2], error) : nullptr;
+  auto floor = reference ? host::PluginLibrary::load(argv[3], error) : nullptr;
+  if (!floor) {
     std::fprintf(stderr, "bench: %s\n", error.c_str());
     return 1;
   }
+  const Plugins plugins{culled.get(), reference.get(), floor.get()};
   std::printf("renderer: %s\n", reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
   std::printf("frames per figure: %d (median); Mesa shader cache %s\n\n", frames,
               std::getenv("MESA_SHADER_CACHE_DISABLE") ? "off" : "on");
 
+  // Stars and hearts: the middle of their bands on the "Shape Type" slider.
   const Setting settings[] = {
       {"defaults", {}},
+      {"count 0", {{0, 0.0f}}},
       {"heaviest (count 1, trails 1)", {{0, 1.0f}, {14, 1.0f}}},
+      {"heaviest, sixteen-way fold", {{0, 1.0f}, {14, 1.0f}, {11, 0.9f}}},
+      {"stars, outline thickness 1", {{1, 4.5f / 9.9f}, {5, 1.0f}}},
+      {"hearts, filled", {{1, 7.5f / 9.9f}, {4, 1.0f}}},
+      // Sizes beyond the bounds' range: no cull, every layer drawn as the reference does.
+      {"heaviest, base size 5 (no cull)", {{0, 1.0f}, {14, 1.0f}, {3, 5.0f}}},
   };
   const int sizes[][2] = {{1280, 720}, {1920, 1080}};
 
-  Figures build;
-  if (!measure(*plugin, settings[0], 64, 36, 1, build)) return 1;
-  Figures floorBuild;
-  if (!measure(*floorPlugin, settings[0], 64, 36, 1, floorBuild)) return 1;
-  std::printf("instantiation to first finished frame (64x36): %.1f ms (floor %.1f ms)\n\n",
-              build.firstFrameMs, floorBuild.firstFrameMs);
+  if (!printInstantiation(plugins)) return 1;
 
-  std::printf("%-30s %-10s %12s %12s %8s\n", "setting", "size", "median ms", "floor ms", "ratio");
+  std::printf("%-34s %-10s %9s %9s %9s %9s %9s\n", "setting", "size", "ms", "ref ms", "floor ms", "x ref",
+              "x floor");
   for (const Setting& setting : settings) {
     for (const auto& size : sizes) {
-      Figures figures;
-      Figures floorFigures;
-      if (!measure(*plugin, setting, size[0], size[1], frames, figures)) return 1;
-      if (!measure(*floorPlugin, setting, size[0], size[1], frames, floorFigures)) return 1;
+      FrameFigures figures;
+      if (!measureFrames(plugins, setting, size[0], size[1], frames, figures)) return 1;
       const std::string sizeText = std::to_string(size[0]) + "x" + std::to_string(size[1]);
-      std::printf("%-30s %-10s %12.2f %12.2f %8.1f\n", setting.name, sizeText.c_str(),
-                  figures.medianFrameMs, floorFigures.medianFrameMs,
-                  figures.medianFrameMs / floorFigures.medianFrameMs);
+      std::printf("%-34s %-10s %9.2f %9.2f %9.2f %9.3f %9.1f\n", setting.name, sizeText.c_str(), figures.culledMs,
+                  figures.referenceMs, figures.floorMs, figures.culledMs / figures.referenceMs,
+                  figures.culledMs / figures.floorMs);
     }
+  }
+
+  constexpr int hostFrames = 10000;
+  std::printf("\nhost side per frame, %d frames into a 1x1 viewport, in us: wall time of the draws and\n"
+              "CPU time of the drawing thread, for plug-in and reference; the layer bounds alone\n",
+              hostFrames);
+  std::printf("%-34s %9s %9s %9s %9s %9s\n", "setting", "wall", "thread", "ref wall", "ref thread", "bounds");
+  for (const Setting& setting : settings) {
+    const HostFigures culledHost = hostPerFrame(*plugins.culled, setting, hostFrames);
+    const HostFigures referenceHost = hostPerFrame(*plugins.reference, setting, hostFrames);
+    std::printf("%-34s %9.2f %9.2f %9.2f %9.2f %9.2f\n", setting.name, culledHost.wallMicroseconds,
+                culledHost.threadMicroseconds, referenceHost.wallMicroseconds, referenceHost.threadMicroseconds,
+                layerReachMicroseconds(setting, hostFrames));
+  }
+
+  // Over frames 1 to 3600, at ten clocks; and the heaviest setting late in a long run.
+  std::printf("\nslot-layer evaluations at 1920x1080 (CPU model, mean of frames 1, 401, ..., 3601):\n");
+  std::printf("(full: every live layer at every pixel, so per pixel and per block alike)\n");
+  std::printf("%-34s %12s %12s %14s\n", "setting", "full", "culled/pixel", "culled/8x4 max");
+  for (const Setting& setting : settings) {
+    EvaluationCount sum;
+    int counted = 0;
+    for (int frame = 1; frame <= 3601; frame += 400) {
+      const float time = static_cast<float>(static_cast<double>(frame) * 0.016);
+      const EvaluationCount count = countEvaluations(parametersOf(setting), time, 1920, 1080);
+      sum.fullPerPixel += count.fullPerPixel;
+      sum.culledPerPixel += count.culledPerPixel;
+      sum.culledPerBlock += count.culledPerBlock;
+      ++counted;
+    }
+    std::printf("%-34s %12.2f %12.2f %14.2f\n", setting.name, sum.fullPerPixel / counted,
+                sum.culledPerPixel / counted, sum.culledPerBlock / counted);
+  }
+  for (const long frame : {1000000L, 10000000L}) {
+    const float time = static_cast<float>(static_cast<double>(frame) * 0.016);
+    const EvaluationCount count = countEvaluations(parametersOf(settings[2]), time, 1920, 1080);
+    std::printf("%-34s %12.2f %12.2f %14.2f\n", (std::string("heaviest, frame ") + std::to_string(frame)).c_str(),
+                count.fullPerPixel, count.culledPerPixel, count.culledPerBlock);
   }
   return 0;
 }

@@ -1,5 +1,5 @@
 # ffgl_plugin_module(<target> <source>... [SHADERS <symbol> <GLSL file>...]
-#                    [EXPORTS <symbol>...])
+#                    [SHADER_DEFINE <name>] [EXPORTS <symbol>...])
 # An FFGL 2 plug-in library as a host loads it, on the project's FFGL layer
 # (the ffgl and ffgl_glew objects are linked in):
 # - no "lib" in front of its name (MinGW would add one), hidden visibility;
@@ -8,16 +8,17 @@
 #   dllexport on Windows; cmake/CheckExports.cmake checks it after every link,
 #   on Windows also that the DLL imports system DLLs only (what a performer
 #   copies is the one file; the toolchain links the runtime statically);
-# - each GLSL file of SHADERS embedded as the text `const char* const <symbol>`.
+# - each GLSL file of SHADERS embedded as the text `const char* const <symbol>`;
+#   with SHADER_DEFINE, each text defines <name> to 1 after its #version line.
 # Link the plug-in's own object libraries to it afterwards.
 function(ffgl_plugin_module target)
-  cmake_parse_arguments(PARSE_ARGV 1 module "" "" "SHADERS;EXPORTS")
+  cmake_parse_arguments(PARSE_ARGV 1 module "" "SHADER_DEFINE" "SHADERS;EXPORTS")
   set(sources ${module_UNPARSED_ARGUMENTS})
   set(shaders ${module_SHADERS})
   while(shaders)
     list(POP_FRONT shaders symbol file)
     set(generated "${CMAKE_CURRENT_BINARY_DIR}/${target}_${symbol}.cpp")
-    embed_text("${generated}" "${file}" ${symbol})
+    embed_text("${generated}" "${file}" ${symbol} ${module_SHADER_DEFINE})
     list(APPEND sources "${generated}")
   endwhile()
 

@@ -1,6 +1,18 @@
 # Writes a C++ source that defines `const char* const ${SYMBOL}` holding the
-# text of ${INPUT}. Run as: cmake -DINPUT=... -DOUTPUT=... -DSYMBOL=... -P WriteTextSource.cmake
+# text of ${INPUT}; a non-empty ${DEFINE} is defined to 1 right after the first
+# line (a shader's #version line). Run as:
+# cmake -DINPUT=... -DOUTPUT=... -DSYMBOL=... [-DDEFINE=...] -P WriteTextSource.cmake
 file(READ "${INPUT}" text)
+if(DEFINE)
+  string(FIND "${text}" "\n" first_line_end)
+  if(first_line_end EQUAL -1)
+    message(FATAL_ERROR "${INPUT} has no first line to put #define ${DEFINE} after")
+  endif()
+  math(EXPR rest_start "${first_line_end} + 1")
+  string(SUBSTRING "${text}" 0 ${rest_start} first_line)
+  string(SUBSTRING "${text}" ${rest_start} -1 rest)
+  set(text "${first_line}#define ${DEFINE} 1\n${rest}")
+endif()
 set(delimiter "glsl_text")
 string(FIND "${text}" ")${delimiter}\"" clash)
 if(NOT clash EQUAL -1)

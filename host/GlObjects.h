@@ -36,9 +36,17 @@ class GlName {
 
 inline void deleteFramebuffer(GLuint name) { glDeleteFramebuffers(1, &name); }
 inline void deleteTexture(GLuint name) { glDeleteTextures(1, &name); }
+inline void deleteBuffer(GLuint name) { glDeleteBuffers(1, &name); }
+inline void deleteVertexArray(GLuint name) { glDeleteVertexArrays(1, &name); }
+inline void deleteProgram(GLuint name) { glDeleteProgram(name); }
+inline void deleteShader(GLuint name) { glDeleteShader(name); }
 
 using GlFramebuffer = GlName<deleteFramebuffer>;
 using GlTexture = GlName<deleteTexture>;
+using GlBuffer = GlName<deleteBuffer>;
+using GlVertexArray = GlName<deleteVertexArray>;
+using GlProgram = GlName<deleteProgram>;
+using GlShader = GlName<deleteShader>;
 
 inline GlFramebuffer makeFramebuffer() {
   GLuint name = 0;

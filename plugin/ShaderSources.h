@@ -3,3 +3,5 @@
 
 extern const char* const vertexShaderSource;
 extern const char* const fragmentShaderSource;
+// The fragment text with EVALUATE_EVERY_LAYER defined: no cull (tests only).
+extern const char* const referenceFragmentShaderSource;

@@ -6,6 +6,8 @@
 
 #include "FFGLPlugin.h"
 
+struct LayerReach;
+
 class TessaloquinV4 : public CFFGLPlugin {
  public:
   static constexpr uint32_t parameterCount = 16;
@@ -44,6 +46,8 @@ class TessaloquinV4 : public CFFGLPlugin {
   unsigned int programName() const { return shaderProgram; }
 
  private:
+  void uploadLayerReach(const LayerReach& reach);
+
   unsigned int shaderProgram;
   unsigned int quadVertexArray;
   unsigned int quadVertexBuffer;
@@ -54,6 +58,13 @@ class TessaloquinV4 : public CFFGLPlugin {
   int timeLocation;
   int resolutionLocation;
   int viewportOriginLocation;
+  // Where each slot and slot layer can draw (LayerReach.h); -1 in the
+  // full-evaluation build.
+  int slotReachLocation;
+  int slotReachCountLocation;
+  int layerReachLocation;
+  int layersPerSlotLocation;
+  int slotsAlwaysDrawnLocation;
 };
 
 FFResult CreateInstance(CFFGLPlugin** instance);

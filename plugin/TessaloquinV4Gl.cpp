@@ -2,6 +2,7 @@
 #include <GL/glew.h>
 
 #include "FFGLGlew.h"
+#include "LayerReach.h"
 #include "ParameterTable.h"
 #include "ShaderSources.h"
 #include "TessaloquinV4.h"
@@ -42,6 +43,11 @@ FFResult TessaloquinV4::SetupGl(const FFViewportRecord*) {
   timeLocation = glGetUniformLocation(shaderProgram, "time");
   resolutionLocation = glGetUniformLocation(shaderProgram, "resolution");
   viewportOriginLocation = glGetUniformLocation(shaderProgram, "viewportOrigin");
+  slotReachLocation = glGetUniformLocation(shaderProgram, "slotReach");
+  slotReachCountLocation = glGetUniformLocation(shaderProgram, "slotReachCount");
+  layerReachLocation = glGetUniformLocation(shaderProgram, "layerReach");
+  layersPerSlotLocation = glGetUniformLocation(shaderProgram, "layersPerSlot");
+  slotsAlwaysDrawnLocation = glGetUniformLocation(shaderProgram, "slotsAlwaysDrawn");
 
   glGenVertexArrays(1, &quadVertexArray);
   glGenBuffers(1, &quadVertexBuffer);
@@ -74,15 +80,22 @@ FFResult TessaloquinV4::RenderFrame(const FFProcessRecord*) {
   }
 
   ++frameCount;
+  const float time = timeUniformAfter(frameCount);
 
   glUseProgram(shaderProgram);
-  glUniform1f(timeLocation, timeUniformAfter(frameCount));
+  glUniform1f(timeLocation, time);
   glUniform2f(resolutionLocation, width, height);
   // The picture is centred in the viewport wherever the host placed it.
   glUniform2f(viewportOriginLocation, static_cast<float>(viewport[0]), static_cast<float>(viewport[1]));
   for (uint32_t index = 0; index < parameterCount; ++index) {
     const GLint location = glGetUniformLocation(shaderProgram, parameterTable[index].uniformName);
     glUniform1f(location, paramValues[index]);
+  }
+  // The program draws at each pixel only the slot layers that can reach it.
+  if (slotReachLocation != -1) {
+    LayerReach reach;
+    computeLayerReach(paramValues, time, reach);
+    uploadLayerReach(reach);
   }
 
   glBindVertexArray(quadVertexArray);
@@ -92,6 +105,15 @@ FFResult TessaloquinV4::RenderFrame(const FFProcessRecord*) {
   glBindVertexArray(0);
   glUseProgram(0);
   return FF_SUCCESS;
+}
+
+void TessaloquinV4::uploadLayerReach(const LayerReach& reach) {
+  if (reach.slotCount > 0) glUniform4fv(slotReachLocation, reach.slotCount, &reach.slotBounds[0][0]);
+  glUniform1i(slotReachCountLocation, reach.slotCount);
+  if (reach.layersPerSlot > 1 && reach.slotCount > 0)
+    glUniform4fv(layerReachLocation, reach.slotCount * reach.layersPerSlot, &reach.bounds[0][0]);
+  glUniform1i(layersPerSlotLocation, reach.layersPerSlot);
+  glUniform1ui(slotsAlwaysDrawnLocation, reach.slotsAlwaysDrawn);
 }
 
 FFResult TessaloquinV4::ReleaseGl() {

@@ -29,6 +29,19 @@ uniform float morphAmt;    // orbit-radius wobble
 uniform float trailsAmt;   // > 0.01: four ghost layers behind each head
 uniform float travelZ;     // outward travel speed
 
+// Where the slots can draw this frame, computed by the host, for the slots
+// s < slotReachCount that may pass the count gate: the coverage of every layer
+// of slot s is 0 wherever the scene point's squared distance r2 from
+// slotReach[s].xy lies outside [slotReach[s].z, slotReach[s].w). With trails
+// (layersPerSlot 5), layerReach[5 * s + t] bounds layer t of slot s alone.
+// Every layer of a slot whose bit is set in slotsAlwaysDrawn is drawn
+// wherever it is. Unused by the full-evaluation build.
+uniform vec4 slotReach[20];
+uniform int slotReachCount;
+uniform vec4 layerReach[100];
+uniform int layersPerSlot;
+uniform uint slotsAlwaysDrawn;
+
 #define PI 3.14159265359
 #define TWO_PI 6.28318530718
 
@@ -184,15 +197,17 @@ vec3 getPresetColor(float v)
     return mix(vec3(1.0, 0.0, 1.0), vec3(1.0, 0.0, 0.0), (v - 0.83) / 0.17);
 }
 
-// Draws slot i (head plus, with trails, four ghosts) over col at scene point p.
-vec3 drawShape(int i, vec2 p, vec3 col)
-{
-    // Slots beyond the count leave before any trigonometry.
-    float maxCount = 1.0 + count * 19.5;
-    if (float(i) >= maxCount) {
-        return col;
-    }
+// What every layer of slot i shares: its orbit radius and angle, its size and
+// how many layers it draws.
+struct SlotMotion {
+    float radius;
+    float angle;
+    float sz;
+    int layers;
+};
 
+SlotMotion slotMotion(int i)
+{
     float fi = float(i);
 
     // Even slots orbit counter-clockwise, odd slots clockwise.
@@ -217,44 +232,145 @@ vec3 drawShape(int i, vec2 p, vec3 col)
 
     int layers = (trailsAmt > 0.01) ? 5 : 1;
 
-    for (int t = 0; t < layers; ++t) {
-        float ft = float(t);
+    return SlotMotion(radius, angle, sz, layers);
+}
 
-        float trailOffset = ft * 0.05 * (0.5 + trailsAmt * 3.0);
-        vec2 ghostCenter = radius * vec2(cos(angle - trailOffset), sin(angle - trailOffset));
+// Layer t of slot i (the head for t = 0, a ghost otherwise) blended over col.
+vec3 drawLayer(int i, int t, SlotMotion m, vec2 p, vec3 col)
+{
+    float fi = float(i);
+    float ft = float(t);
 
-        int kind = int(shapeMode * 9.9);
-        float d = getShapeDist(p - ghostCenter, kind, sz * (1.0 - ft * 0.15));
+    float trailOffset = ft * 0.05 * (0.5 + trailsAmt * 3.0);
+    vec2 ghostCenter = m.radius * vec2(cos(m.angle - trailOffset), sin(m.angle - trailOffset));
 
-        float alpha;
-        if (fillMode > 0.5) {
-            alpha = 1.0 - smoothstep(0.0, 0.005, d);
-        } else {
-            float halfThick = (0.002 + thickness * 0.25) * 0.5;
-            alpha = 1.0 - smoothstep(halfThick, halfThick + 0.002, abs(d));
-        }
+    int kind = int(shapeMode * 9.9);
+    float d = getShapeDist(p - ghostCenter, kind, m.sz * (1.0 - ft * 0.15));
 
-        vec3 compCol;
-        if (paletteMode < 0.2) {
-            compCol = getPresetColor(colorA);
-        } else if (paletteMode < 0.4) {
-            float grad = clamp(abs(d) / (sz * 1.1), 0.0, 1.0);
-            grad = pow(grad, 0.6);
-            compCol = mix(getPresetColor(colorA), vec3(1.2, 1.2, 1.2), grad);
-        } else {
-            compCol = getPresetColor(colorA + fi * 0.1 + time * colorSpeed);
-        }
-
-        float fade = 1.0 - ft / float(layers);
-        if (t > 0) {
-            fade *= (0.2 + trailsAmt * 0.8);
-        }
-
-        col = mix(col, compCol, alpha * fade);
+    float alpha;
+    if (fillMode > 0.5) {
+        alpha = 1.0 - smoothstep(0.0, 0.005, d);
+    } else {
+        float halfThick = (0.002 + thickness * 0.25) * 0.5;
+        alpha = 1.0 - smoothstep(halfThick, halfThick + 0.002, abs(d));
     }
 
+    vec3 compCol;
+    if (paletteMode < 0.2) {
+        compCol = getPresetColor(colorA);
+    } else if (paletteMode < 0.4) {
+        float grad = clamp(abs(d) / (m.sz * 1.1), 0.0, 1.0);
+        grad = pow(grad, 0.6);
+        compCol = mix(getPresetColor(colorA), vec3(1.2, 1.2, 1.2), grad);
+    } else {
+        compCol = getPresetColor(colorA + fi * 0.1 + time * colorSpeed);
+    }
+
+    float fade = 1.0 - ft / float(m.layers);
+    if (t > 0) {
+        fade *= (0.2 + trailsAmt * 0.8);
+    }
+
+    return mix(col, compCol, alpha * fade);
+}
+
+// Draws slot i (head plus, with trails, four ghosts) over col at scene point p.
+vec3 drawShape(int i, vec2 p, vec3 col)
+{
+    // Slots beyond the count leave before any trigonometry.
+    float maxCount = 1.0 + count * 19.5;
+    if (float(i) >= maxCount) {
+        return col;
+    }
+
+    SlotMotion m = slotMotion(i);
+    for (int t = 0; t < m.layers; ++t) {
+        col = drawLayer(i, t, m, p, col);
+    }
     return col;
 }
+
+#ifndef EVALUATE_EVERY_LAYER
+// The layers of slot i whose bits are set in `layers`, exactly as drawShape
+// draws them: nothing for a slot beyond the count, no layer beyond its slot's
+// layer count.
+vec3 drawSlotLayers(int i, uint layers, vec2 p, vec3 col)
+{
+    float maxCount = 1.0 + count * 19.5;
+    if (float(i) >= maxCount) {
+        return col;
+    }
+
+    SlotMotion m = slotMotion(i);
+    layers &= (1u << uint(m.layers)) - 1u;
+    while (layers != 0u) {
+        int t = findLSB(layers);
+        layers &= layers - 1u;
+        col = drawLayer(i, t, m, p, col);
+    }
+    return col;
+}
+
+// Whether the reach (centre, squared inner and outer radius) holds p.
+bool reaches(vec4 reach, vec2 p)
+{
+    vec2 q = p - reach.xy;
+    float r2 = dot(q, q);
+    return r2 >= reach.z && r2 < reach.w;
+}
+
+// All slot layers whose reach holds p, in slot order and within a slot in
+// layer order, as drawShape would draw them; every other layer's coverage is 0
+// here, and its blend would leave col as it is. Each loop ends once no pixel
+// drawn together with this one has work left in it. (A loop runs its body at
+// least once and an if both its sides, so what is left out are loop
+// iterations: the trip counts follow what reaches p.)
+vec3 drawReachingLayers(vec2 p, vec3 col)
+{
+    // The slots whose reach holds p... (counted down: Mesa unrolls a loop
+    // counted up to an array's size, which would test all twenty slots.)
+    uint candidates = 0u;
+    for (int s = slotReachCount - 1; s >= 0; --s) {
+        candidates |= reaches(slotReach[s], p) ? (1u << uint(s)) : 0u;
+    }
+
+    // ...then, with trails, their layers: slot s's five layer bits go to bits
+    // 5 * (s % 5) to 5 * (s % 5) + 4 of word s / 5. Without trails a slot is
+    // its one layer.
+    uint slots = slotsAlwaysDrawn;
+    if (layersPerSlot == 1) {
+        slots |= candidates;
+        candidates = 0u;
+    }
+    const uvec4 wordIndex = uvec4(0u, 1u, 2u, 3u);
+    uvec4 layerWords = uvec4(0u);
+    while (candidates != 0u) {
+        int s = max(findLSB(candidates), 0);
+        candidates &= candidates - 1u;
+        uint layers = 0u;
+        for (int t = 0; t < layersPerSlot; ++t) {
+            layers |= reaches(layerReach[5 * s + t], p) ? (1u << uint(t)) : 0u;
+        }
+        slots |= (layers != 0u) ? (1u << uint(s)) : 0u;
+        // s / 5 as (s * 205) >> 10, exact for s < 1024.
+        uint word = uint((s * 205) >> 10);
+        layerWords |= uvec4(equal(wordIndex, uvec4(word))) * (layers << (5u * (uint(s) - 5u * word)));
+    }
+
+    // Lowest first: slot order, and within a slot layer order.
+    while (slots != 0u) {
+        int s = max(findLSB(slots), 0);
+        slots &= slots - 1u;
+        uint word = uint((s * 205) >> 10);
+        uint layers = (layersPerSlot == 1) ? 1u : (layerWords[word] >> (5u * (uint(s) - 5u * word))) & 31u;
+        if (((slotsAlwaysDrawn >> uint(s)) & 1u) != 0u) {
+            layers = 31u;
+        }
+        col = drawSlotLayers(s, layers, p, col);
+    }
+    return col;
+}
+#endif
 
 void main()
 {
@@ -293,10 +409,16 @@ void main()
     // Slots 0..19, each painted over the colour the previous ones left. This is
     // a loop on purpose: written out as twenty calls, the fully inlined body
     // takes Mesa's llvmpipe many minutes to compile; the loop builds in well
-    // under a second and gives the same picture.
+    // under a second and gives the same picture. The plug-in draws only the
+    // slot layers that can reach this pixel, in the same order and with the
+    // same formulas; EVALUATE_EVERY_LAYER builds the reference that draws all.
+#ifdef EVALUATE_EVERY_LAYER
     for (int i = 0; i < 20; ++i) {
         col = drawShape(i, p, col);
     }
+#else
+    col = drawReachingLayers(p, col);
+#endif
 
     fragColor = vec4(col.r, col.g, col.b, 1.0);
 }

@@ -1,0 +1,382 @@
+// The culled program draws the very picture of the full evaluation, bit for
+// bit: through plugMain, the plug-in against its reference build over the
+// model-comparison table and random values; as programs, the two builds of the
+// one text with the uniforms set directly, at clocks far beyond those a test
+// can draw frame by frame. And the GPU's sin and cos stay within what the
+// layer bounds assume of them.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "LayerReach.h"
+#include "PictureCases.h"
+#include "PictureRenderer.h"
+#include "ProgramQuad.h"
+#include "ShaderSources.h"
+
+namespace {
+
+using picture::Case;
+using picture::Frame;
+using picture::Parameters;
+
+struct BitComparison {
+  size_t differingPixels = 0;
+  size_t drawnPixels = 0;  // not the background
+  size_t firstDifference = 0;
+};
+
+BitComparison compareBits(const std::vector<float>& culled, const std::vector<float>& reference) {
+  BitComparison result;
+  for (size_t pixel = 0; pixel * 4 < std::min(culled.size(), reference.size()); ++pixel) {
+    const float* a = &culled[pixel * 4];
+    const float* b = &reference[pixel * 4];
+    if (std::memcmp(a, b, 4 * sizeof(float)) != 0) {
+      if (result.differingPixels == 0) result.firstDifference = pixel;
+      ++result.differingPixels;
+    }
+    if (!(b[0] == 0.0f && b[1] == 0.0f && b[2] == 0.05f)) ++result.drawnPixels;
+  }
+  return result;
+}
+
+std::string describePixel(const std::vector<float>& culled, const std::vector<float>& reference, size_t pixel) {
+  char text[160];
+  const float* a = &culled[pixel * 4];
+  const float* b = &reference[pixel * 4];
+  std::snprintf(text, sizeof text, "first at pixel %zu: (%.9g %.9g %.9g) against (%.9g %.9g %.9g)", pixel,
+                static_cast<double>(a[0]), static_cast<double>(a[1]), static_cast<double>(a[2]),
+                static_cast<double>(b[0]), static_cast<double>(b[1]), static_cast<double>(b[2]));
+  return text;
+}
+
+// Random values: mostly 0..1, some thresholds, some out of range, a few
+// extreme; clocks from the first frame to an hour of frames.
+std::vector<Case> randomCases() {
+  std::mt19937 random(9);
+  std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+  const float thresholds[] = {0.0f, 0.01f, 0.0101f, 0.2f, 0.4f, 0.5f, 0.6f, 0.8f, 1.0f};
+  const int clocks[] = {1, 2, 60, 100, 777, 3600};
+  std::vector<Case> all;
+  for (int round = 0; round < 48; ++round) {
+    Case c{"random_" + std::to_string(round), Frame{}};
+    for (float& value : c.frame.params) {
+      const float pick = unit(random);
+      if (pick < 0.5f) value = unit(random);
+      else if (pick < 0.65f) value = thresholds[random() % 9];
+      else if (pick < 0.78f) value = unit(random) * 3.0f - 1.0f;
+      else if (pick < 0.8f) value = (unit(random) < 0.5f ? -1.0f : 1.0f) * std::pow(10.0f, unit(random) * 12.0f);
+    }
+    c.frame.frames = clocks[round % 6] + static_cast<int>(unit(random) * 200.0f);
+    c.frame.width = 96 + 16 * (round % 3);
+    c.frame.height = 54;
+    all.push_back(c);
+  }
+  return all;
+}
+
+std::vector<Case> identityCases() {
+  std::vector<Case> all = picture::modelComparisonCases();
+  for (const Case& c : randomCases()) all.push_back(c);
+  return all;
+}
+
+class CullIdentity : public ::testing::TestWithParam<Case> {
+ protected:
+  static void SetUpTestSuite() {
+    testgl::context();
+    culled = testgl::loadPlugin().release();
+    reference = testgl::loadPlugin(testgl::pluginVariantPath("TessaloquinReference")).release();
+  }
+  static void TearDownTestSuite() {
+    delete culled;
+    delete reference;
+    culled = reference = nullptr;
+  }
+  static host::PluginLibrary* culled;
+  static host::PluginLibrary* reference;
+};
+
+host::PluginLibrary* CullIdentity::culled = nullptr;
+host::PluginLibrary* CullIdentity::reference = nullptr;
+
+TEST_P(CullIdentity, PluginDrawsThePictureOfTheFullEvaluation) {
+  ASSERT_NE(culled, nullptr);
+  ASSERT_NE(reference, nullptr);
+  const Frame& frame = GetParam().frame;
+  const auto a = picture::renderOnGpu(*culled, frame).rgba;
+  const auto b = picture::renderOnGpu(*reference, frame).rgba;
+  ASSERT_EQ(a.size(), static_cast<size_t>(frame.width) * frame.height * 4);
+  ASSERT_EQ(a.size(), b.size());
+  const BitComparison result = compareBits(a, b);
+  std::printf("[ figures  ] %-40s %zu of %zu pixels drawn\n", GetParam().name.c_str(), result.drawnPixels,
+              a.size() / 4);
+  EXPECT_EQ(result.differingPixels, 0u) << describePixel(a, b, result.firstDifference);
+}
+
+INSTANTIATE_TEST_SUITE_P(TableAndRandom, CullIdentity, ::testing::ValuesIn(identityCases()),
+                         [](const auto& info) { return picture::testName(info.param); });
+
+// --- The two builds as programs, the uniforms set here --------------------
+
+const char* const parameterUniforms[16] = {"count",      "shapeMode",  "orbitSpeed", "baseSize",
+                                           "fillMode",   "thickness",  "paletteMode", "colorA",
+                                           "colorSpeed", "zoomGlobal", "rotation",   "mirrorMode",
+                                           "noiseAmt",   "morphAmt",   "trailsAmt",  "travelZ"};
+
+// Sets what RenderFrame uploads for this clock and viewport size.
+void setUniforms(const picture::ProgramQuad& quad, const Parameters& params, float time, int width, int height) {
+  glUseProgram(quad.program());
+  glUniform1f(quad.location("time"), time);
+  glUniform2f(quad.location("resolution"), static_cast<float>(width), static_cast<float>(height));
+  for (int index = 0; index < 16; ++index) glUniform1f(quad.location(parameterUniforms[index]), params[index]);
+  LayerReach reach;
+  computeLayerReach(params.data(), time, reach);
+  if (reach.slotCount > 0) glUniform4fv(quad.location("slotReach"), reach.slotCount, &reach.slotBounds[0][0]);
+  glUniform1i(quad.location("slotReachCount"), reach.slotCount);
+  if (reach.layersPerSlot > 1 && reach.slotCount > 0)
+    glUniform4fv(quad.location("layerReach"), reach.slotCount * reach.layersPerSlot, &reach.bounds[0][0]);
+  glUniform1i(quad.location("layersPerSlot"), reach.layersPerSlot);
+  glUniform1ui(quad.location("slotsAlwaysDrawn"), reach.slotsAlwaysDrawn);
+  glUseProgram(0);
+}
+
+// Whether the case must leave layers out somewhere, or draw every layer
+// everywhere (values outside the range the bounds are derived for).
+enum class Culls { Yes, No, Either };
+
+struct ProgramCase {
+  std::string name;
+  Parameters params;
+  float time;
+  Culls culls = Culls::Either;
+};
+
+// Slots with a bound, not drawn everywhere.
+int boundedSlots(const LayerReach& reach) {
+  int bounded = 0;
+  for (int slot = 0; slot < reach.slotCount; ++slot)
+    if (((reach.slotsAlwaysDrawn >> slot) & 1u) == 0) ++bounded;
+  return bounded;
+}
+
+void PrintTo(const ProgramCase& c, std::ostream* out) { *out << c.name; }
+
+float clockAfter(long frames) {
+  float time = 0.0f;
+  for (long i = 0; i < frames; ++i) time += 0.016f;
+  return time;
+}
+
+// The clock after `frames` frames counted as a whole number, then scaled.
+float scaledClock(double frames) { return static_cast<float>(frames * 0.016); }
+
+std::vector<ProgramCase> programCases() {
+  std::vector<ProgramCase> all;
+  const Parameters busy = [] {
+    Parameters p = picture::defaultParameters();
+    p[picture::Count] = 1.0f;
+    p[picture::Trails] = 0.8f;
+    p[picture::Zoom] = 0.05f;
+    p[picture::Chaos] = 0.2f;
+    p[picture::Morph] = 0.5f;
+    p[picture::Travel] = 0.3f;
+    return p;
+  }();
+  // Long runs: the float sum of a million frames, and whole-number clocks up to
+  // where the bounds stop and every layer is drawn.
+  // The busy field's chaos runs at five times the clock, the heaviest
+  // setting's orbit at 0.4 times: beyond 2^22 the bounds stop.
+  struct Clock {
+    const char* name;
+    float time;
+    Culls busy, heaviest;
+  };
+  const Clock clocks[] = {
+      {"frame_1e6_summed", clockAfter(1000000), Culls::Yes, Culls::Yes},
+      {"frame_1e6", scaledClock(1e6), Culls::Yes, Culls::Yes},
+      {"frame_1e7", scaledClock(1e7), Culls::Yes, Culls::Yes},
+      {"frame_2_5e7", scaledClock(2.5e7), Culls::Yes, Culls::Yes},
+      {"frame_1e8", scaledClock(1e8), Culls::No, Culls::Yes},
+      {"frame_1e9", scaledClock(1e9), Culls::No, Culls::No},
+      {"time_2_pow_22", 4194304.0f, Culls::No, Culls::Yes},
+      {"time_3e7", 3e7f, Culls::No, Culls::No}};
+  for (const Clock& clock : clocks) {
+    all.push_back({std::string("busy_") + clock.name, busy, clock.time, clock.busy});
+    Parameters heaviest = picture::defaultParameters();
+    heaviest[picture::Count] = 1.0f;
+    heaviest[picture::Trails] = 1.0f;
+    heaviest[picture::Zoom] = 0.0f;
+    all.push_back({std::string("heaviest_zoomed_out_") + clock.name, heaviest, clock.time, clock.heaviest});
+  }
+  // Fold thresholds exactly, with a busy field.
+  for (const float mirror : {0.2f, 0.4f, 0.6f, 0.8f, std::nextafter(0.8f, 1.0f), 1.0f}) {
+    Parameters p = busy;
+    p[picture::Mirror] = mirror;
+    char name[32];
+    std::snprintf(name, sizeof name, "mirror_%.9g", static_cast<double>(mirror));
+    all.push_back({name, p, 12.3f, Culls::Yes});
+  }
+  // The count gate at its thresholds, where 1 + 19.5 * count lands on a slot number.
+  for (int k = 1; k <= 19; k += 3) {
+    Parameters p = busy;
+    p[picture::Count] = static_cast<float>(k) / 19.5f;
+    all.push_back({"count_threshold_" + std::to_string(k), p, 7.7f, Culls::Yes});
+  }
+  // NaN and infinity in every parameter in turn, and in the clock.
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  for (int index = 0; index < 16; ++index) {
+    Parameters p = busy;
+    p[index] = nan;
+    all.push_back({std::string("nan_") + parameterUniforms[index], p, 5.0f, Culls::No});
+    p[index] = -inf;
+    all.push_back({std::string("minus_infinity_") + parameterUniforms[index], p, 5.0f, Culls::No});
+  }
+  all.push_back({"nan_time", busy, nan, Culls::No});
+  all.push_back({"infinite_time", busy, inf, Culls::No});
+  all.push_back({"negative_time", busy, -321.5f, Culls::Yes});
+  // Random values at random clocks up to two days of frames.
+  std::mt19937 random(17);
+  std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+  for (int round = 0; round < 40; ++round) {
+    Parameters p = picture::defaultParameters();
+    for (float& value : p) {
+      const float pick = unit(random);
+      if (pick < 0.6f) value = unit(random);
+      else if (pick < 0.75f) value = unit(random) * 4.0f - 2.0f;
+    }
+    const float time = scaledClock(std::floor(std::pow(10.0, unit(random) * 7.0)));
+    all.push_back({"random_" + std::to_string(round), p, time});
+  }
+  return all;
+}
+
+class ProgramIdentity : public ::testing::TestWithParam<ProgramCase> {
+ protected:
+  static void SetUpTestSuite() {
+    testgl::context();
+    std::string error;
+    culled = picture::ProgramQuad::build(vertexShaderSource, fragmentShaderSource, error).release();
+    EXPECT_NE(culled, nullptr) << error;
+    reference = picture::ProgramQuad::build(vertexShaderSource, referenceFragmentShaderSource, error).release();
+    EXPECT_NE(reference, nullptr) << error;
+  }
+  static void TearDownTestSuite() {
+    delete culled;
+    delete reference;
+    culled = reference = nullptr;
+  }
+  static picture::ProgramQuad* culled;
+  static picture::ProgramQuad* reference;
+};
+
+picture::ProgramQuad* ProgramIdentity::culled = nullptr;
+picture::ProgramQuad* ProgramIdentity::reference = nullptr;
+
+TEST_P(ProgramIdentity, CulledProgramDrawsThePictureOfTheFullEvaluation) {
+  ASSERT_NE(culled, nullptr);
+  ASSERT_NE(reference, nullptr);
+  const ProgramCase& c = GetParam();
+  constexpr int width = 112, height = 63;
+  setUniforms(*culled, c.params, c.time, width, height);
+  setUniforms(*reference, c.params, c.time, width, height);
+  const auto a = culled->draw(width, height);
+  const auto b = reference->draw(width, height);
+  ASSERT_EQ(a.size(), static_cast<size_t>(width) * height * 4);
+  ASSERT_EQ(a.size(), b.size());
+  const BitComparison result = compareBits(a, b);
+  LayerReach reach;
+  computeLayerReach(c.params.data(), c.time, reach);
+  const int bounded = boundedSlots(reach);
+  std::printf("[ figures  ] %-40s time %.9g, %d slots bounded, %zu of %zu pixels drawn\n", c.name.c_str(),
+              static_cast<double>(c.time), bounded, result.drawnPixels, a.size() / 4);
+  EXPECT_EQ(result.differingPixels, 0u) << describePixel(a, b, result.firstDifference);
+  if (c.culls == Culls::Yes) {
+    EXPECT_GT(bounded, 0) << "nothing is left out, so the case compares nothing";
+  } else if (c.culls == Culls::No) {
+    EXPECT_EQ(bounded, 0) << "outside the derived range every layer must be drawn";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(ClocksAndValues, ProgramIdentity, ::testing::ValuesIn(programCases()),
+                         [](const auto& info) {
+                           std::string name = info.param.name;
+                           for (char& ch : name)
+                             if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+                           return name;
+                         });
+
+// --- The GPU's trigonometry against what the bounds assume ------------------
+
+constexpr const char* trigVertex = R"(#version 410
+in vec2 position;
+void main() { gl_Position = vec4(position, 0.0, 1.0); }
+)";
+
+// Each pixel takes the float whose bits are first + index * step.
+constexpr const char* trigFragment = R"(#version 410
+uniform uint firstBits;
+uniform uint stepBits;
+uniform int width;
+out vec4 result;
+void main()
+{
+    int index = int(gl_FragCoord.y) * width + int(gl_FragCoord.x);
+    float x = uintBitsToFloat(firstBits + uint(index) * stepBits);
+    result = vec4(sin(x), cos(x), x, 0.0);
+}
+)";
+
+uint32_t bitsOf(float value) {
+  uint32_t bits;
+  std::memcpy(&bits, &value, sizeof bits);
+  return bits;
+}
+
+TEST(ProgramTrigonometry, SineAndCosineStayWithinWhatTheLayerBoundsAssume) {
+  testgl::context();
+  std::string error;
+  const auto quad = picture::ProgramQuad::build(trigVertex, trigFragment, error);
+  ASSERT_TRUE(quad) << error;
+  constexpr int width = 128, height = 128;
+  double worstValue = 0.0;
+  double worstRelativeToAllowed = 0.0;
+  // Every binade from 2^-4 to the limit, both signs.
+  for (int exponent = -4; std::ldexp(1.0, exponent) < layerReachTrigLimit; ++exponent) {
+    for (const float sign : {1.0f, -1.0f}) {
+      const float first = sign * std::ldexp(1.0f, exponent);
+      const float last = sign * std::ldexp(1.0f, exponent + 1);
+      const uint32_t step = std::max<uint32_t>(1, (bitsOf(last) - bitsOf(first)) / (width * height));
+      glUseProgram(quad->program());
+      glUniform1ui(quad->location("firstBits"), bitsOf(first));
+      glUniform1ui(quad->location("stepBits"), step);
+      glUniform1i(quad->location("width"), width);
+      glUseProgram(0);
+      const auto pixels = quad->draw(width, height);
+      ASSERT_EQ(pixels.size(), static_cast<size_t>(width) * height * 4);
+      for (size_t i = 0; i < pixels.size(); i += 4) {
+        const double x = pixels[i + 2];
+        const double allowed = layerReachValueError + layerReachArgumentError * std::fabs(x);
+        const double sineError = std::fabs(pixels[i] - std::sin(x));
+        const double cosineError = std::fabs(pixels[i + 1] - std::cos(x));
+        const double error = std::max(sineError, cosineError);
+        worstValue = std::max(worstValue, error);
+        worstRelativeToAllowed = std::max(worstRelativeToAllowed, error / allowed);
+        ASSERT_LE(error, allowed) << "sin and cos of " << x << ": " << pixels[i] << ", " << pixels[i + 1];
+      }
+    }
+  }
+  std::printf("[ figures  ] largest sin/cos error up to |x| = 2^22: %.3g, %.3g of what the bounds allow\n",
+              worstValue, worstRelativeToAllowed);
+}
+
+}  // namespace

@@ -1,0 +1,79 @@
+#include "ProgramQuad.h"
+
+#include "RenderTarget.h"
+
+namespace picture {
+namespace {
+
+host::GlShader compile(GLenum stage, const char* source, std::string& error) {
+  host::GlShader shader(glCreateShader(stage));
+  glShaderSource(shader.get(), 1, &source, nullptr);
+  glCompileShader(shader.get());
+  GLint status = 0;
+  glGetShaderiv(shader.get(), GL_COMPILE_STATUS, &status);
+  if (status == 0) {
+    char log[2048] = {0};
+    glGetShaderInfoLog(shader.get(), sizeof log, nullptr, log);
+    error = log;
+    shader.reset();
+  }
+  return shader;
+}
+
+}  // namespace
+
+std::unique_ptr<ProgramQuad> ProgramQuad::build(const char* vertexSource, const char* fragmentSource,
+                                                std::string& error) {
+  const host::GlShader vertex = compile(GL_VERTEX_SHADER, vertexSource, error);
+  const host::GlShader fragment = compile(GL_FRAGMENT_SHADER, fragmentSource, error);
+  if (vertex.get() == 0 || fragment.get() == 0) return nullptr;
+
+  std::unique_ptr<ProgramQuad> quad(new ProgramQuad());
+  quad->linked = host::GlProgram(glCreateProgram());
+  glAttachShader(quad->program(), vertex.get());
+  glAttachShader(quad->program(), fragment.get());
+  glBindAttribLocation(quad->program(), 0, "position");
+  glLinkProgram(quad->program());
+  GLint status = 0;
+  glGetProgramiv(quad->program(), GL_LINK_STATUS, &status);
+  if (status == 0) {
+    char log[2048] = {0};
+    glGetProgramInfoLog(quad->program(), sizeof log, nullptr, log);
+    error = log;
+    return nullptr;
+  }
+
+  constexpr GLfloat corners[8] = {-1.0f, -1.0f, 1.0f, -1.0f, -1.0f, 1.0f, 1.0f, 1.0f};
+  GLuint name = 0;
+  glGenVertexArrays(1, &name);
+  quad->vertexArray = host::GlVertexArray(name);
+  glGenBuffers(1, &name);
+  quad->vertexBuffer = host::GlBuffer(name);
+  glBindVertexArray(quad->vertexArray.get());
+  glBindBuffer(GL_ARRAY_BUFFER, quad->vertexBuffer.get());
+  glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+  glEnableVertexAttribArray(0);
+  glBindVertexArray(0);
+  glBindBuffer(GL_ARRAY_BUFFER, 0);
+  return quad;
+}
+
+GLint ProgramQuad::location(const char* name) const { return glGetUniformLocation(program(), name); }
+
+std::vector<float> ProgramQuad::draw(int width, int height) const {
+  std::string error;
+  const auto target = host::RenderTarget::create(width, height, host::PixelFormat::Rgba32F, error);
+  if (!target) return {};
+  target->bind();
+  glUseProgram(program());
+  glBindVertexArray(vertexArray.get());
+  glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+  glBindVertexArray(0);
+  glUseProgram(0);
+  auto pixels = target->readFloat();
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  return pixels;
+}
+
+}  // namespace picture

@@ -1,0 +1,33 @@
+// A GL program built from two shader texts and drawn over a full-screen quad
+// into a float target, for tests that set a program's uniforms themselves.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "GlObjects.h"
+
+namespace picture {
+
+class ProgramQuad {
+ public:
+  // Null and the compiler's or linker's log in `error` when the texts do not build.
+  static std::unique_ptr<ProgramQuad> build(const char* vertexSource, const char* fragmentSource,
+                                            std::string& error);
+
+  GLuint program() const { return linked.get(); }
+  // The uniform's location, by name (-1 when the program has none).
+  GLint location(const char* name) const;
+  // Draws the quad with the uniforms as set into a width x height RGBA32F
+  // target and returns its pixels, 4 floats a pixel, bottom row first.
+  std::vector<float> draw(int width, int height) const;
+
+ private:
+  ProgramQuad() = default;
+  host::GlProgram linked;
+  host::GlVertexArray vertexArray;
+  host::GlBuffer vertexBuffer;
+};
+
+}  // namespace picture
