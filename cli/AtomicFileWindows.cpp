@@ -5,25 +5,11 @@
 #include <filesystem>
 
 #include "AtomicFilePlatform.h"
+#include "SystemMessage.h"
 
 namespace atomic_file {
 
 namespace {
-
-std::string systemReason(DWORD code) {
-  wchar_t* text = nullptr;
-  const DWORD length = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
-                                          FORMAT_MESSAGE_IGNORE_INSERTS,
-                                      nullptr, code, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
-  std::string reason;
-  if (length > 0) {
-    std::wstring wide(text, length);
-    while (!wide.empty() && (wide.back() == L'\n' || wide.back() == L'\r' || wide.back() == L'.')) wide.pop_back();
-    reason = std::filesystem::path(wide).string();
-  }
-  if (text != nullptr) LocalFree(text);
-  return reason.empty() ? "system error " + std::to_string(code) : reason;
-}
 
 std::wstring wide(const std::string& path) { return std::filesystem::path(path).wstring(); }
 
@@ -36,7 +22,7 @@ std::FILE* createNew(const std::string& path, const std::string&, bool& nameTake
   if (handle == INVALID_HANDLE_VALUE) {
     const DWORD code = GetLastError();
     nameTaken = code == ERROR_FILE_EXISTS || code == ERROR_ALREADY_EXISTS;
-    reason = systemReason(code);
+    reason = host::systemMessage(code);
     return nullptr;
   }
   const int descriptor = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_WRONLY | _O_BINARY);
@@ -59,7 +45,7 @@ bool syncStream(std::FILE* file, std::string& reason) {
   }
   const HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file)));
   if (FlushFileBuffers(handle)) return true;
-  reason = systemReason(GetLastError());
+  reason = host::systemMessage(GetLastError());
   return false;
 }
 
@@ -67,11 +53,11 @@ bool syncPath(const std::string& path, std::string& reason) {
   const HANDLE handle = CreateFileW(wide(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                     nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) {
-    reason = systemReason(GetLastError());
+    reason = host::systemMessage(GetLastError());
     return false;
   }
   const bool flushed = FlushFileBuffers(handle) != 0;
-  if (!flushed) reason = systemReason(GetLastError());
+  if (!flushed) reason = host::systemMessage(GetLastError());
   CloseHandle(handle);
   return flushed;
 }
@@ -79,7 +65,7 @@ bool syncPath(const std::string& path, std::string& reason) {
 bool replace(const std::string& from, const std::string& to, std::string& reason) {
   if (MoveFileExW(wide(from).c_str(), wide(to).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
     return true;
-  reason = systemReason(GetLastError());
+  reason = host::systemMessage(GetLastError());
   return false;
 }
 

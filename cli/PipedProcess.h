@@ -14,9 +14,9 @@
 // (on Windows `name` gets ".exe" and PATH is split at ';').
 std::string findProgramOnPath(const std::string& name);
 
-// Which of the program's outputs are kept (in a temporary file the system
-// removes, so that a chatty program never blocks on a full pipe) instead of
-// going to this process's own.
+// Which of the program's outputs are kept (through a pipe that a thread reads
+// as it fills, so that a chatty program never blocks on it) instead of going
+// to this process's own.
 struct CapturedOutputs {
   bool output = false;  // standard output
   bool errors = false;  // standard error

@@ -1,74 +1,15 @@
 #include <windows.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <sstream>
-#include <thread>
 
-#include "InterruptCleanup.h"
-#include "PipedProcess.h"
+#include "PipedProcessPlatform.h"
+#include "SystemMessage.h"
 
-namespace {
-
-// A pipe that a child writes one of its outputs into, read to its end by a
-// thread of its own so that the child never waits on a full pipe.
-class CapturePipe {
- public:
-  ~CapturePipe() {
-    closeWriteEnd();
-    if (reader.joinable()) reader.join();
-    if (readEnd != nullptr) CloseHandle(readEnd);
-  }
-
-  bool open() {
-    // Neither end is inheritable: the child gets a copy of the write end (inheritable() below).
-    if (!CreatePipe(&readEnd, &writeEnd, nullptr, 0)) return false;
-    used = true;
-    return true;
-  }
-  bool isUsed() const { return used; }
-  HANDLE writeHandle() const { return writeEnd; }
-
-  // After the child has started with its copy of the write end.
-  void startReading() {
-    closeWriteEnd();
-    reader = std::thread([this] {
-      char buffer[4096];
-      DWORD count = 0;
-      while (ReadFile(readEnd, buffer, sizeof buffer, &count, nullptr) && count > 0) text.append(buffer, count);
-    });
-  }
-
-  // Everything the child wrote, once it has ended.
-  std::string contents() {
-    if (reader.joinable()) reader.join();
-    return text;
-  }
-
- private:
-  void closeWriteEnd() {
-    if (writeEnd != nullptr) CloseHandle(writeEnd);
-    writeEnd = nullptr;
-  }
-
-  HANDLE readEnd = nullptr;
-  HANDLE writeEnd = nullptr;
-  bool used = false;
-  std::thread reader;
-  std::string text;
-};
-
-}  // namespace
-
-struct PipedProcess::Handles {
-  HANDLE process = nullptr;
-  HANDLE pipeToChild = nullptr;
-  std::unique_ptr<StopOnInterrupt> stopOnInterrupt;
-  CapturePipe output;
-  CapturePipe errors;
-};
+namespace piped_process {
 
 namespace {
+
+HANDLE handleOf(Handle handle) { return reinterpret_cast<HANDLE>(handle); }
 
 // One argument as the C runtime of the started program splits it back out of
 // the command line: quoted, with quotes and the backslashes before them escaped.
@@ -90,9 +31,7 @@ std::wstring quotedArgument(const std::wstring& argument) {
   return quoted;
 }
 
-std::string systemMessage(DWORD code) { return "system error " + std::to_string(code); }
-
-// A handle of this process that the child inherits, or null.
+// A copy of a handle of this process that the child inherits, or null.
 HANDLE inheritable(HANDLE handle) {
   HANDLE copy = nullptr;
   if (handle == nullptr || handle == INVALID_HANDLE_VALUE) return nullptr;
@@ -108,113 +47,92 @@ void closeIfOpen(HANDLE& handle) {
 
 }  // namespace
 
-std::string findProgramOnPath(const std::string& name) {
-  const char* path = std::getenv("PATH");
-  if (path == nullptr) return std::string();
-  std::stringstream folders(path);
-  std::string folder;
-  while (std::getline(folders, folder, ';')) {
-    if (folder.empty()) continue;
-    std::error_code ignored;
-    const std::filesystem::path candidate = std::filesystem::path(folder) / (name + ".exe");
-    if (std::filesystem::is_regular_file(candidate, ignored)) return candidate.string();
-  }
-  return std::string();
+const char pathSeparator = ';';
+const char programSuffix[] = ".exe";
+
+bool isProgram(const std::string& path) {
+  std::error_code ignored;
+  return std::filesystem::is_regular_file(path, ignored);
 }
 
-std::unique_ptr<PipedProcess> PipedProcess::start(const std::string& name,
-                                                  const std::vector<std::string>& arguments,
-                                                  std::string& error, CapturedOutputs captured) {
-  auto handles = std::make_unique<Handles>();
-  if ((captured.output && !handles->output.open()) || (captured.errors && !handles->errors.open())) {
-    error = "cannot make a pipe for the messages of " + name + ": " + systemMessage(GetLastError());
-    return nullptr;
+bool makePipe(Handle& readEnd, Handle& writeEnd, std::string& reason) {
+  // Neither end is inheritable: spawn hands the child a copy of its ends.
+  HANDLE reading = nullptr;
+  HANDLE writing = nullptr;
+  if (!CreatePipe(&reading, &writing, nullptr, 0)) {
+    reason = host::systemMessage(GetLastError());
+    return false;
   }
+  readEnd = reinterpret_cast<Handle>(reading);
+  writeEnd = reinterpret_cast<Handle>(writing);
+  return true;
+}
+
+void closePipeEnd(Handle& end) {
+  if (end != noHandle) CloseHandle(handleOf(end));
+  end = noHandle;
+}
+
+size_t readSome(Handle readEnd, char* buffer, size_t size) {
+  const DWORD asked = size > 1u << 30 ? 1u << 30 : static_cast<DWORD>(size);
+  DWORD count = 0;
+  return ReadFile(handleOf(readEnd), buffer, asked, &count, nullptr) ? count : 0;
+}
+
+size_t writeSome(Handle writeEnd, const uint8_t* data, size_t size) {
+  const DWORD chunk = size > 1u << 30 ? 1u << 30 : static_cast<DWORD>(size);
+  DWORD written = 0;
+  return WriteFile(handleOf(writeEnd), data, chunk, &written, nullptr) ? written : 0;
+}
+
+Handle spawn(const std::vector<std::string>& arguments, Handle input, Handle output, Handle errors,
+             std::string& reason) {
   std::wstring commandLine;
   for (const std::string& argument : arguments)
     commandLine += (commandLine.empty() ? L"" : L" ") + quotedArgument(std::filesystem::path(argument).wstring());
-
-  SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
-  HANDLE childEnd = nullptr;
-  HANDLE ourEnd = nullptr;
-  if (!CreatePipe(&childEnd, &ourEnd, &inherit, 0)) {
-    error = "cannot make a pipe to " + name + ": " + systemMessage(GetLastError());
-    return nullptr;
-  }
-  SetHandleInformation(ourEnd, HANDLE_FLAG_INHERIT, 0);
-
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   startup.dwFlags = STARTF_USESTDHANDLES;
-  startup.hStdInput = childEnd;
-  startup.hStdOutput = inheritable(captured.output ? handles->output.writeHandle() : GetStdHandle(STD_OUTPUT_HANDLE));
-  startup.hStdError = inheritable(captured.errors ? handles->errors.writeHandle() : GetStdHandle(STD_ERROR_HANDLE));
+  startup.hStdInput = inheritable(handleOf(input));
+  startup.hStdOutput = inheritable(output != noHandle ? handleOf(output) : GetStdHandle(STD_OUTPUT_HANDLE));
+  startup.hStdError = inheritable(errors != noHandle ? handleOf(errors) : GetStdHandle(STD_ERROR_HANDLE));
   PROCESS_INFORMATION started{};
   const std::wstring program = std::filesystem::path(arguments[0]).wstring();
   const BOOL created = CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
                                       nullptr, &startup, &started);
   const DWORD code = GetLastError();
-  closeIfOpen(childEnd);
+  closeIfOpen(startup.hStdInput);
   closeIfOpen(startup.hStdOutput);
   closeIfOpen(startup.hStdError);
   if (!created) {
-    closeIfOpen(ourEnd);
-    error = "cannot start " + arguments[0] + ": " + systemMessage(code);
-    return nullptr;
+    reason = host::systemMessage(code);
+    return noHandle;
   }
   CloseHandle(started.hThread);
-  if (captured.output) handles->output.startReading();
-  if (captured.errors) handles->errors.startReading();
-  handles->process = started.hProcess;
-  handles->stopOnInterrupt = std::make_unique<StopOnInterrupt>(reinterpret_cast<std::intptr_t>(started.hProcess));
-  handles->pipeToChild = ourEnd;
-  return std::unique_ptr<PipedProcess>(new PipedProcess(name, std::move(handles)));
+  return reinterpret_cast<Handle>(started.hProcess);
 }
 
-PipedProcess::PipedProcess(std::string name, std::unique_ptr<Handles> handles)
-    : name(std::move(name)), handles(std::move(handles)) {}
-
-PipedProcess::~PipedProcess() {
-  std::string ignored;
-  if (handles->process != nullptr) finish(ignored);
-}
-
-bool PipedProcess::write(const uint8_t* data, size_t size) {
-  while (size > 0) {
-    const DWORD chunk = size > 1u << 30 ? 1u << 30 : static_cast<DWORD>(size);
-    DWORD written = 0;
-    if (!WriteFile(handles->pipeToChild, data, chunk, &written, nullptr) || written == 0) return false;
-    data += written;
-    size -= written;
+bool waitForEnd(Handle process, Ending& ending, std::string& reason) {
+  DWORD status = 0;
+  if (WaitForSingleObject(handleOf(process), INFINITE) != WAIT_OBJECT_0 ||
+      !GetExitCodeProcess(handleOf(process), &status)) {
+    reason = host::systemMessage(GetLastError());
+    return false;
   }
+  ending.status = status;
   return true;
 }
 
-void PipedProcess::stop() {
-  if (handles->process != nullptr) TerminateProcess(handles->process, 1);
-  std::string ignored;
-  finish(ignored);
+void release(Handle& process) {
+  if (process != noHandle) CloseHandle(handleOf(process));
+  process = noHandle;
 }
 
-bool PipedProcess::finish(std::string& error) {
-  closeIfOpen(handles->pipeToChild);
-  if (handles->process == nullptr) return true;
-  DWORD status = 0;
-  const bool waited = WaitForSingleObject(handles->process, INFINITE) == WAIT_OBJECT_0 &&
-                      GetExitCodeProcess(handles->process, &status);
-  const DWORD code = GetLastError();
-  handles->stopOnInterrupt.reset();
-  closeIfOpen(handles->process);
-  outputText = handles->output.contents();
-  errorText = handles->errors.contents();
-  if (!waited) {
-    error = "lost track of " + name + ": " + systemMessage(code);
-    return false;
-  }
-  if (status == 0) return true;
-  const std::string said = messageLines(errorText);
-  const bool errorsCaptured = handles->errors.isUsed();
-  const std::string messages = !said.empty() ? ": " + said : errorsCaptured ? "" : " (see its messages above)";
-  error = name + " failed with status " + std::to_string(status) + messages;
-  return false;
-}
+void terminate(Handle process) { TerminateProcess(handleOf(process), 1); }
+
+struct BrokenPipesFail::Saved {};
+
+BrokenPipesFail::BrokenPipesFail() = default;
+BrokenPipesFail::~BrokenPipesFail() = default;
+
+}  // namespace piped_process

@@ -213,7 +213,7 @@ class LivePreview {
       for (const host::ParameterInfo& param : plugin->names().parameters())
         if (param.index == setting.index) keptValues[param.name] = setting.value;
     }
-    PluginMessages messages;
+    host::PluginMessages messages(host::PluginMessages::PassOn::toStandardError);
     const bool made = instantiate(error);
     const std::string said = messages.finish();
     if (!made && !watch) throw CommandFailure(error + " (see its messages above)");
@@ -346,7 +346,7 @@ class LivePreview {
     dropPlugin();
     std::string error;
     FileStamp version;
-    PluginMessages messages;
+    host::PluginMessages messages(host::PluginMessages::PassOn::toStandardError);
     auto copy = LibraryCopy::make(watch->path(), version, error);
     if (copy) plugin = PreviewedLibrary::load(watch->path(), std::move(copy), error);
     const bool made = plugin && instantiate(error) && drawForward(error);

@@ -1,6 +1,7 @@
 // A shared library opened by path, closed when the object goes.
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -21,6 +22,9 @@ class DynamicLibrary {
 
  private:
   explicit DynamicLibrary(void* handle) : handle(handle) {}
+  // The loader's handle for the library at `fullPath`; null and the reason
+  // when it cannot be loaded. One implementation per platform.
+  static void* load(const std::filesystem::path& fullPath, std::string& reason);
   void* handle;
 };
 

@@ -1,8 +1,5 @@
 #include <windows.h>
 
-#include <filesystem>
-#include <system_error>
-
 #include "DynamicLibrary.h"
 #include "SystemMessage.h"
 
@@ -22,24 +19,15 @@ HMODULE loadByFullPath(const std::filesystem::path& path) {
 
 }  // namespace
 
-std::unique_ptr<DynamicLibrary> DynamicLibrary::open(const std::string& path, std::string& error) {
-  std::error_code pathError;
-  const std::filesystem::path fullPath = std::filesystem::absolute(path, pathError);
-  if (pathError) {
-    error = "cannot load " + path + ": " + pathError.message();
-    return nullptr;
-  }
+void* DynamicLibrary::load(const std::filesystem::path& fullPath, std::string& reason) {
   // No message box for a missing dependency: the caller reports the error.
   DWORD previousMode = 0;
   SetThreadErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX, &previousMode);
   HMODULE handle = loadByFullPath(fullPath);
   const DWORD code = GetLastError();
   SetThreadErrorMode(previousMode, nullptr);
-  if (handle == nullptr) {
-    error = "cannot load " + path + ": " + systemMessage(code);
-    return nullptr;
-  }
-  return std::unique_ptr<DynamicLibrary>(new DynamicLibrary(handle));
+  if (handle == nullptr) reason = systemMessage(code);
+  return handle;
 }
 
 DynamicLibrary::~DynamicLibrary() { FreeLibrary(static_cast<HMODULE>(handle)); }

@@ -13,7 +13,15 @@
 
 namespace {
 
-std::string callLog;
+// Never destroyed: when a host unloads the library without code 2, the
+// layer deletes its parameter-information instance during the library's
+// static destruction, and that instance's destructor still writes here. A
+// string of its own would be gone by then in some orders of destruction
+// (the Windows build's), and the write would land in freed memory.
+std::string& callLog() {
+  static std::string* const log = new std::string();
+  return *log;
+}
 
 bool failAt(const char* step) {
   const char* value = std::getenv("RECORDING_PLUGIN_FAIL");
@@ -29,34 +37,34 @@ class RecordingPlugin : public CFFGLPlugin {
     SetParamInfo(1, "Second", FF_TYPE_BOOLEAN, 1.0f);
     // A standard slider's default outside 0..1 is clamped by the layer.
     SetParamInfo(2, "Third", FF_TYPE_STANDARD, 1.5f);
-    callLog += "construct;";
+    callLog() += "construct;";
   }
-  ~RecordingPlugin() override { callLog += "destroy;"; }
+  ~RecordingPlugin() override { callLog() += "destroy;"; }
 
   FFResult SetupGl(const FFViewportRecord* viewport) override {
-    callLog += "SetupGl(" + std::to_string(viewport->width) + "x" + std::to_string(viewport->height) + ");";
+    callLog() += "SetupGl(" + std::to_string(viewport->width) + "x" + std::to_string(viewport->height) + ");";
     if (failAt("setup-throws")) throw std::runtime_error("SetupGl throws");
     return failAt("setup") ? FF_FAIL : FF_SUCCESS;
   }
   FFResult ReleaseGl() override {
-    callLog += "ReleaseGl;";
+    callLog() += "ReleaseGl;";
     return FF_SUCCESS;
   }
   FFResult SetParameterValue(uint32_t index, float value) override {
-    callLog += "Set(" + std::to_string(index) + "," + std::to_string(value).substr(0, 4) + ");";
+    callLog() += "Set(" + std::to_string(index) + "," + std::to_string(value).substr(0, 4) + ");";
     if (failAt("parameter") && index == 1) return FF_FAIL;
     if (failAt("parameter-throws") && index == 1) throw std::runtime_error("SetParameterValue throws");
     return index < 3 ? FF_SUCCESS : FF_FAIL;
   }
   float GetParameterValue(uint32_t index) override { return static_cast<float>(index) + 0.5f; }
   FFResult RenderFrame(const FFProcessRecord*) override {
-    callLog += "RenderFrame;";
+    callLog() += "RenderFrame;";
     return FF_SUCCESS;
   }
 };
 
 FFResult createRecordingPlugin(CFFGLPlugin** instance) {
-  callLog += "CreateInstance;";
+  callLog() += "CreateInstance;";
   if (failAt("factory")) {
     *instance = nullptr;
     return FF_FAIL;
@@ -73,7 +81,7 @@ const CFFGLPluginInfo info(createRecordingPlugin, "RCRD", "Recording", 2, 1, 3, 
 // Returns the calls so far and starts a new log.
 extern "C" FFGL_EXPORT const char* recordedCalls() {
   static std::string taken;
-  taken = callLog;
-  callLog.clear();
+  taken = callLog();
+  callLog().clear();
   return taken.c_str();
 }

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "CapturedDiagnostics.h"
+#include "PluginMessages.h"
 #include "TestGl.h"
 
 namespace {
@@ -62,9 +62,9 @@ TEST_P(InstantiationFailure, WritesOneErrLinePerFailedStepAndLeavesNothing) {
   ASSERT_TRUE(plugin);
   const LiveNames before = countLiveNames();
 
-  testgl::CapturedDiagnostics captured;
+  host::PluginMessages captured(host::PluginMessages::PassOn::no);
   const FFMixed answer = plugin->callWithPointer(FF_INSTANTIATE_GL, &viewport);
-  const std::string log = captured.text();
+  const std::string log = captured.finish();
 
   EXPECT_EQ(answer.UIntValue, FF_FAIL);
   const auto lines = errLines(log);
@@ -86,9 +86,9 @@ TEST(InstantiationFailureLog, BothStagesAreReportedInOrder) {
   testgl::context();
   auto plugin = testgl::loadPlugin(testgl::pluginVariantPath("TessaloquinBadBoth"));
   ASSERT_TRUE(plugin);
-  testgl::CapturedDiagnostics captured;
+  host::PluginMessages captured(host::PluginMessages::PassOn::no);
   plugin->callWithPointer(FF_INSTANTIATE_GL, &viewport);
-  const auto lines = errLines(captured.text());
+  const auto lines = errLines(captured.finish());
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_NE(lines[0].find("undeclaredPosition"), std::string::npos);
   EXPECT_NE(lines[1].find("undeclaredColour"), std::string::npos);
@@ -98,9 +98,9 @@ TEST(InstantiationFailureLog, LongLogIsCutAt1023Characters) {
   testgl::context();
   auto plugin = testgl::loadPlugin(testgl::pluginVariantPath("TessaloquinLongLog"));
   ASSERT_TRUE(plugin);
-  testgl::CapturedDiagnostics captured;
+  host::PluginMessages captured(host::PluginMessages::PassOn::no);
   EXPECT_EQ(plugin->callWithPointer(FF_INSTANTIATE_GL, &viewport).UIntValue, FF_FAIL);
-  const auto lines = errLines(captured.text());
+  const auto lines = errLines(captured.finish());
   ASSERT_EQ(lines.size(), 1u);
   // "ERR: " and the first 1018 characters of a log of more than a kilobyte.
   EXPECT_EQ(lines[0].size(), 1023u);

@@ -1,17 +1,36 @@
-// The tool running in the background, for a test that acts while it runs and
-// waits for what it says.
+// The tool running in the background: every run of the tool in these tests
+// starts here (runTool and its kin wait for one), and a test that acts while
+// it runs signals it and waits for what it says. Its standard output and error
+// come through pipes (or one pseudo-terminal), read as they come by a thread of
+// its own, so the tool never waits on a full pipe and a file size limit never
+// touches them.
 #pragma once
 
+#include <condition_variable>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "ToolRunner.h"
 
+// How the tool is started.
+struct ToolStart {
+  EnvironmentChanges environment;
+  // RLIMIT_FSIZE in bytes with SIGXFSZ ignored, as runToolWithFileSizeLimit
+  // describes; -1 for none.
+  long fileSizeLimit = -1;
+  // Standard input, output and error on a pseudo-terminal (what it receives
+  // is `err`) instead of /dev/null and two pipes.
+  bool onTerminal = false;
+};
+
 class BackgroundTool {
  public:
-  // Starts `tessaloquin ARGUMENTS...`.
-  explicit BackgroundTool(const std::vector<std::string>& arguments);
-  // Kills the tool if it still runs.
+  // Starts `tessaloquin ARGUMENTS...`; when it cannot, it counts as ended
+  // with exit code -1.
+  explicit BackgroundTool(const std::vector<std::string>& arguments, const ToolStart& start = {});
+  // Kills the tool (SIGKILL) if it still runs, and waits for it.
   ~BackgroundTool();
   BackgroundTool(const BackgroundTool&) = delete;
   BackgroundTool& operator=(const BackgroundTool&) = delete;
@@ -20,20 +39,33 @@ class BackgroundTool {
   // times; false when it does not within a minute, or the tool ends first.
   bool waitForOutput(const std::string& text, int times = 1);
   bool waitForError(const std::string& text, int times = 1);
-  bool running();
+  bool running() const;
   int processId() const { return child; }
   // What it has written so far.
   std::string out() const;
   std::string err() const;
 
+  void sendSignal(int signal);
+  // Waits until it has ended; its exit code or signal and what it wrote.
+  ToolResult wait();
   // Asks the tool to end as Ctrl+C does (SIGINT), waits for it and returns
   // what it wrote; the exit code is -1 when it does not end within a minute.
   ToolResult interrupt();
 
  private:
-  bool waitFor(const std::string& path, const std::string& text, int times);
-  ScratchFolder capture;
+  void collect();
+  bool waitFor(const std::string& written, const std::string& text, int times);
+  ToolResult resultSoFar() const;  // under the lock
+
   int child = -1;
+  int outPipe = -1;  // -1 on a terminal
+  int errPipe = -1;  // the terminal's side of this process, on one
+  std::thread reader;
+  mutable std::mutex lock;
+  std::condition_variable changed;
+  // Under the lock, written by the reader:
+  std::string outText;
+  std::string errText;
   int exitStatus = 0;
   bool ended = false;
 };

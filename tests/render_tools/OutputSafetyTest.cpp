@@ -12,6 +12,7 @@
 #include <fstream>
 #include <thread>
 
+#include "BackgroundTool.h"
 #include "ToolRunner.h"
 
 namespace {
@@ -135,7 +136,7 @@ TEST(OutputSafety, AnInterruptedWriteLeavesTheOldFileAndNoTemporary) {
     ASSERT_EQ(runTool(c.good).exitCode, 0);
     const std::string before = fileContents(folder.path(c.file));
 
-    RunningTool tool(c.interrupted);
+    BackgroundTool tool(c.interrupted);
     ASSERT_TRUE(waitUntil([&folder] { return !temporaryBeingWritten(folder).empty(); }, 60.0))
         << "the tool never started writing";
     tool.sendSignal(SIGSTOP);

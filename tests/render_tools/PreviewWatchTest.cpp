@@ -31,7 +31,7 @@ constexpr size_t cutShortLength = 12000;
 // tenth of a second apart. With `length` only that many bytes, as a linker
 // that died while writing leaves it.
 void writeLibrary(const std::string& library, const std::string& path, size_t length = SIZE_MAX) {
-  const std::string bytes = readFile(library).substr(0, length);
+  const std::string bytes = fileContents(library).substr(0, length);
   ASSERT_FALSE(bytes.empty()) << library;
   std::ofstream file(path, std::ios::binary | std::ios::trunc);
   file.write(bytes.data(), static_cast<std::streamsize>(bytes.size() / 2));

@@ -22,16 +22,8 @@ struct ToolResult {
 // Extra environment for a run: a value sets the variable, nullopt removes it.
 using EnvironmentChanges = std::map<std::string, std::optional<std::string>>;
 
-// Starts `tessaloquin ARGUMENTS...` with standard output and error going to
-// the files at `outPath` and `errPath`; its process id, or -1.
-int startTool(const std::vector<std::string>& arguments, const EnvironmentChanges& changes,
-              const std::string& outPath, const std::string& errPath);
-// The exit code of a wait status: -1 when the process did not exit normally.
-int exitCodeOf(int status);
-// All of the file at `path`; empty when it cannot be read.
-std::string readFile(const std::string& path);
-
-// Runs `tessaloquin ARGUMENTS...` with standard output and error captured.
+// Runs `tessaloquin ARGUMENTS...` with standard output and error captured
+// (a BackgroundTool waited for).
 ToolResult runTool(const std::vector<std::string>& arguments, const EnvironmentChanges& changes = {});
 
 // Runs it as runTool does with RLIMIT_FSIZE at `bytes` and SIGXFSZ ignored:
@@ -41,27 +33,6 @@ ToolResult runTool(const std::vector<std::string>& arguments, const EnvironmentC
 // through pipes, which the limit does not touch.
 ToolResult runToolWithFileSizeLimit(const std::vector<std::string>& arguments, long bytes,
                                     const EnvironmentChanges& changes = {});
-
-// The tool running in the background, its output captured through pipes.
-class RunningTool {
- public:
-  explicit RunningTool(const std::vector<std::string>& arguments);
-  // Kills it (SIGKILL) and waits when `wait` was not called.
-  ~RunningTool();
-  RunningTool(const RunningTool&) = delete;
-  RunningTool& operator=(const RunningTool&) = delete;
-
-  void sendSignal(int signal) const;
-  // Waits until it has ended; its exit code or signal and what it wrote.
-  ToolResult wait();
-
- private:
-  int child = -1;
-  int outPipe = -1;
-  int errPipe = -1;
-  friend ToolResult runToolWithFileSizeLimit(const std::vector<std::string>&, long, const EnvironmentChanges&);
-  RunningTool(const std::vector<std::string>& arguments, long fileSizeLimit, const EnvironmentChanges& changes);
-};
 
 // Waits up to `seconds` for `ready` to become true, checking every millisecond.
 bool waitUntil(const std::function<bool()>& ready, double seconds);

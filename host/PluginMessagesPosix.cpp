@@ -6,7 +6,9 @@
 
 #include "PluginMessages.h"
 
-PluginMessages::PluginMessages() {
+namespace host {
+
+void PluginMessages::start() {
   std::fflush(stderr);
   FILE* file = std::tmpfile();
   if (file == nullptr) return;
@@ -22,8 +24,6 @@ PluginMessages::PluginMessages() {
 }
 
 void PluginMessages::stop() {
-  if (stopped) return;
-  stopped = true;
   if (collectDescriptor < 0) return;
   std::fflush(stderr);
   dup2(savedDescriptor, STDERR_FILENO);
@@ -34,4 +34,7 @@ void PluginMessages::stop() {
   while ((count = read(collectDescriptor, buffer, sizeof buffer)) > 0)
     collected.append(buffer, static_cast<size_t>(count));
   close(collectDescriptor);
+  savedDescriptor = collectDescriptor = -1;
 }
+
+}  // namespace host

@@ -8,6 +8,8 @@
 
 #include "PluginMessages.h"
 
+namespace host {
+
 namespace {
 
 // The collection running on this thread, if any.
@@ -32,14 +34,15 @@ LONG CALLBACK collectDebuggerOutput(EXCEPTION_POINTERS* exception) {
 
 }  // namespace
 
-PluginMessages::PluginMessages() {
+void PluginMessages::start() {
   activeCollection = &collected;
   handler = AddVectoredExceptionHandler(1, collectDebuggerOutput);
 }
 
 void PluginMessages::stop() {
-  if (stopped) return;
-  stopped = true;
   if (handler != nullptr) RemoveVectoredExceptionHandler(handler);
+  handler = nullptr;
   activeCollection = nullptr;
 }
+
+}  // namespace host
