@@ -41,13 +41,13 @@ StepFigures stepsOf(const std::vector<float>& times) {
 
 void print(const char* clock, uint64_t start, const StepFigures& figures) {
   const double nominal = TessaloquinV4::frameTimeStep;
-  std::printf("%-10s from frame %10llu (%6.2f days at 60 fps): time %11.3f, steps %7.4f to %7.4f "
-              "(%6.1f%% to %6.1f%% of 0.016), mean %7.3f%%, spread %6.1f%%, rms error %6.1f%%\n",
-              clock, static_cast<unsigned long long>(start), start / 60.0 / 86400.0,
-              figures.first, figures.shortest, figures.longest,
-              100.0 * figures.shortest / nominal, 100.0 * figures.longest / nominal,
-              100.0 * figures.mean / nominal, 100.0 * (figures.longest - figures.shortest) / nominal,
-              100.0 * figures.rootMeanSquareError / nominal);
+  std::printf(
+      "%-10s from frame %10llu (%6.2f days at 60 fps): time %11.3f, steps %7.4f to %7.4f "
+      "(%6.1f%% to %6.1f%% of 0.016), mean %7.3f%%, spread %6.1f%%, rms error %6.1f%%\n",
+      clock, static_cast<unsigned long long>(start), start / 60.0 / 86400.0, figures.first, figures.shortest,
+      figures.longest, 100.0 * figures.shortest / nominal, 100.0 * figures.longest / nominal,
+      100.0 * figures.mean / nominal, 100.0 * (figures.longest - figures.shortest) / nominal,
+      100.0 * figures.rootMeanSquareError / nominal);
 }
 
 }  // namespace
@@ -58,8 +58,7 @@ int main() {
 
   std::vector<float> times(window + 1);
   for (uint64_t start : starts) {
-    for (uint64_t frame = 0; frame <= window; ++frame)
-      times[frame] = TessaloquinV4::timeUniformAfter(start + frame);
+    for (uint64_t frame = 0; frame <= window; ++frame) times[frame] = TessaloquinV4::timeUniformAfter(start + frame);
     print("plug-in", start, stepsOf(times));
   }
 

@@ -42,8 +42,7 @@ int reachingLayers(const LayerReach& reach, int layersPerSlot, shadermodel::Vec2
 
 EvaluationCount countEvaluations(const std::array<float, 16>& params, float time, int width, int height) {
   EvaluationCount figures;
-  const auto uniforms =
-      shadermodel::makeUniforms(time, static_cast<float>(width), static_cast<float>(height), params);
+  const auto uniforms = shadermodel::makeUniforms(time, static_cast<float>(width), static_cast<float>(height), params);
   LayerReach reach;
   computeLayerReach(params.data(), time, reach);
 

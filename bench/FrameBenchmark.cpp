@@ -52,7 +52,7 @@ struct Setting {
 };
 
 // The plug-in's defaults, in parameter-index order.
-constexpr std::array<float, 16> defaultParameters = {0.5f, 0.0f, 0.2f, 0.5f, 0.0f, 0.2f, 1.0f, 0.0f,
+constexpr std::array<float, 16> defaultParameters = {0.5f, 0.0f,  0.2f, 0.5f, 0.0f, 0.2f, 1.0f, 0.0f,
                                                      0.2f, 0.25f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f};
 
 std::array<float, 16> parametersOf(const Setting& setting) {
@@ -67,8 +67,8 @@ struct Plugins {
   const host::PluginLibrary* floor;
 };
 
-std::unique_ptr<host::PluginInstance> instantiate(const host::PluginLibrary& plugin, const Setting& setting,
-                                                  int width, int height) {
+std::unique_ptr<host::PluginInstance> instantiate(const host::PluginLibrary& plugin, const Setting& setting, int width,
+                                                  int height) {
   auto instance = host::PluginInstance::create(
       plugin, FFViewportRecord{0, 0, static_cast<uint32_t>(width), static_cast<uint32_t>(height)});
   if (!instance) {
@@ -260,8 +260,7 @@ int main(int argc, char** argv) {
 
   if (!printInstantiation(plugins)) return 1;
 
-  std::printf("%-34s %-10s %9s %9s %9s %9s %9s\n", "setting", "size", "ms", "ref ms", "floor ms", "x ref",
-              "x floor");
+  std::printf("%-34s %-10s %9s %9s %9s %9s %9s\n", "setting", "size", "ms", "ref ms", "floor ms", "x ref", "x floor");
   for (const Setting& setting : settings) {
     for (const auto& size : sizes) {
       FrameFigures figures;
@@ -274,9 +273,10 @@ int main(int argc, char** argv) {
   }
 
   constexpr int hostFrames = 10000;
-  std::printf("\nhost side per frame, %d frames into a 1x1 viewport, in us: wall time of the draws and\n"
-              "CPU time of the drawing thread, for plug-in and reference; the layer bounds alone\n",
-              hostFrames);
+  std::printf(
+      "\nhost side per frame, %d frames into a 1x1 viewport, in us: wall time of the draws and\n"
+      "CPU time of the drawing thread, for plug-in and reference; the layer bounds alone\n",
+      hostFrames);
   std::printf("%-34s %9s %9s %9s %9s %9s\n", "setting", "wall", "thread", "ref wall", "ref thread", "bounds");
   for (const Setting& setting : settings) {
     const HostFigures culledHost = hostPerFrame(*plugins.culled, setting, hostFrames);
@@ -301,8 +301,8 @@ int main(int argc, char** argv) {
       sum.culledPerBlock += count.culledPerBlock;
       ++counted;
     }
-    std::printf("%-34s %12.2f %12.2f %14.2f\n", setting.name, sum.fullPerPixel / counted,
-                sum.culledPerPixel / counted, sum.culledPerBlock / counted);
+    std::printf("%-34s %12.2f %12.2f %14.2f\n", setting.name, sum.fullPerPixel / counted, sum.culledPerPixel / counted,
+                sum.culledPerBlock / counted);
   }
   for (const long frame : {1000000L, 10000000L}) {
     const float time = static_cast<float>(static_cast<double>(frame) * 0.016);

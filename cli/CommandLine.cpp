@@ -30,15 +30,9 @@ CommandLine::CommandLine() : cli("tessaloquin: inspect, render and validate FFGL
   cli.set_version_flag("--version", "tessaloquin " TESSALOQUIN_VERSION);
   addInfoCommand(cli, infoOptions).callback([this] { chosen = [this] { return runInfo(infoOptions); }; });
   addRenderCommand(cli, renderOptions).callback([this] { chosen = [this] { return runRender(renderOptions); }; });
-  addGalleryCommand(cli, galleryOptions).callback([this] {
-    chosen = [this] { return runGallery(galleryOptions); };
-  });
-  addPreviewCommand(cli, previewOptions).callback([this] {
-    chosen = [this] { return runPreview(previewOptions); };
-  });
-  addCompareCommand(cli, compareOptions).callback([this] {
-    chosen = [this] { return runCompare(compareOptions); };
-  });
+  addGalleryCommand(cli, galleryOptions).callback([this] { chosen = [this] { return runGallery(galleryOptions); }; });
+  addPreviewCommand(cli, previewOptions).callback([this] { chosen = [this] { return runPreview(previewOptions); }; });
+  addCompareCommand(cli, compareOptions).callback([this] { chosen = [this] { return runCompare(compareOptions); }; });
   addValidateCommand(cli, validateOptions).callback([this] {
     chosen = [this] { return runValidate(validateOptions); };
   });
@@ -62,8 +56,7 @@ int CommandLine::reportParseError(const CLI::ParseError& error) const {
   // --help and --version are CLI11's successes; it prints them itself.
   if (error.get_exit_code() == static_cast<int>(CLI::ExitCodes::Success)) return cli.exit(error);
   std::string where;
-  for (const CLI::App* command : cli.get_subcommands())
-    where = command->get_name() + ": ";
+  for (const CLI::App* command : cli.get_subcommands()) where = command->get_name() + ": ";
   return reportFailure(where + error.what(), usageStatus);
 }
 

@@ -47,7 +47,8 @@ void addGlBackendOption(CLI::App& command, host::GlBackend& backend) {
   const CLI::Validator toBackend(
       [backends, names](std::string& text) -> std::string {
         const auto found = backends.find(CLI::detail::to_lower(text));
-        if (found == backends.end()) return "'" + text + "' is no GL backend of this platform; the backends are " + names;
+        if (found == backends.end())
+          return "'" + text + "' is no GL backend of this platform; the backends are " + names;
         text = std::to_string(static_cast<int>(found->second));
         return {};
       },
@@ -66,8 +67,7 @@ int reportFailure(const std::string& message, int status) {
 }
 
 void addCommonOptions(CLI::App& command, CommonOptions& options, unsigned which) {
-  command.add_option("plugin", options.pluginPath,
-                     "Plug-in library (default: the one built beside this tool)");
+  command.add_option("plugin", options.pluginPath, "Plug-in library (default: the one built beside this tool)");
   if (which & settingOptions) {
     command.add_option("--set", options.assignments,
                        "NAME=VALUE, after the preset; NAME is a display name, loosely written, or a uniform name");

@@ -51,7 +51,6 @@ int runCompare(const CompareOptions& options) {
   if (largest > 0)
     std::printf(" (at x %zu, y %zu from the top)", largestAt % static_cast<size_t>(firstWidth),
                 largestAt / static_cast<size_t>(firstWidth));
-  std::printf("; %zu of %zu pixels differ; tolerance %d\n", differingPixels, first.size() / 4,
-              options.tolerance);
+  std::printf("; %zu of %zu pixels differ; tolerance %d\n", differingPixels, first.size() / 4, options.tolerance);
   return largest <= options.tolerance ? 0 : 1;
 }

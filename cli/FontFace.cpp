@@ -18,8 +18,7 @@ struct FontFace::Handles {
 FontFace::FontFace(std::unique_ptr<Handles> handles) : handles(std::move(handles)) {}
 FontFace::~FontFace() = default;
 
-std::unique_ptr<FontFace> FontFace::open(const std::string& path, int pixelHeight,
-                                         std::string& error) {
+std::unique_ptr<FontFace> FontFace::open(const std::string& path, int pixelHeight, std::string& error) {
   auto handles = std::make_unique<Handles>();
   if (FT_Init_FreeType(&handles->library) != 0) {
     error = "FreeType cannot start";
@@ -65,8 +64,8 @@ void FontFace::draw(Rgba8Image& image, int x, int y, const std::string& text, Co
         uint8_t* pixel = &image.pixels[(static_cast<size_t>(imageY) * image.width + imageX) * 4];
         const uint8_t channels[3] = {colour.red, colour.green, colour.blue};
         for (int channel = 0; channel < 3; ++channel)
-          pixel[channel] = static_cast<uint8_t>(
-              (channels[channel] * coverage + pixel[channel] * (255 - coverage) + 127) / 255);
+          pixel[channel] =
+              static_cast<uint8_t>((channels[channel] * coverage + pixel[channel] * (255 - coverage) + 127) / 255);
       }
     }
     penX += glyph->advance.x;

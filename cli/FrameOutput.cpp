@@ -4,9 +4,7 @@
 
 namespace {
 
-bool isSequence(OutputKind kind) {
-  return kind == OutputKind::PngSequence || kind == OutputKind::PfmSequence;
-}
+bool isSequence(OutputKind kind) { return kind == OutputKind::PngSequence || kind == OutputKind::PfmSequence; }
 
 bool isFloat(OutputKind kind) { return kind == OutputKind::Pfm || kind == OutputKind::PfmSequence; }
 
@@ -40,7 +38,8 @@ class ImageFiles final : public FrameOutput {
 
   bool write(long frame, const host::Picture& picture, std::string& error, const RowProgress& onRows) override {
     const std::string file = pattern ? pattern->pathOf(frame) : path;
-    const bool written = isFloat(kind) ? writePfm(file, picture, error, onRows) : writePng(file, picture, error, onRows);
+    const bool written = isFloat(kind) ? writePfm(file, picture, error, onRows)
+                                       : writePng(file, picture, error, onRows);
     if (!written) return false;
     if (firstFile.empty()) firstFile = file;
     lastFile = file;
@@ -95,8 +94,8 @@ class Video final : public FrameOutput {
     return settings.path + " (" + std::to_string(frames) + " frames, " + std::to_string(settings.width) + "x" +
            std::to_string(settings.height) + ", " + codecOf(settings) + ", " +
            std::to_string(settings.framesPerSecond) + " fps" + (gifDefaultRate ? " (the GIF default)" : "") + ", " +
-           formatSeconds(kept.seconds()) + "; host " +
-           framesText(kept.span()) + " at " + std::to_string(kept.hostRate) + " Hz, " + samplingText(kept) + ")";
+           formatSeconds(kept.seconds()) + "; host " + framesText(kept.span()) + " at " +
+           std::to_string(kept.hostRate) + " Hz, " + samplingText(kept) + ")";
   }
 
  private:

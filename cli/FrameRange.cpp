@@ -20,8 +20,8 @@ std::optional<FrameRange> parseFrameRange(const std::string& text, std::string& 
   FrameRange range;
   if (colon == std::string::npos || !parseFrameNumber(text.substr(0, colon), range.first) ||
       !parseFrameNumber(text.substr(colon + 1), range.last)) {
-    error = "'" + text + "' is not a frame range FIRST:LAST with frames from 1 to " +
-            std::to_string(largestFrameNumber);
+    error =
+        "'" + text + "' is not a frame range FIRST:LAST with frames from 1 to " + std::to_string(largestFrameNumber);
     return std::nullopt;
   }
   if (range.first > range.last) {

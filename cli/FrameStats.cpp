@@ -41,8 +41,7 @@ std::string FrameStats::report(const std::string& frameSize) const {
     text += line("stats: instantiation %.1f ms", instantiations.front() * 1e3);
   } else if (!instantiations.empty()) {
     text += line("stats: instantiation x%zu: median %.1f ms, worst %.1f ms", instantiations.size(),
-                 median(instantiations) * 1e3,
-                 *std::max_element(instantiations.begin(), instantiations.end()) * 1e3);
+                 median(instantiations) * 1e3, *std::max_element(instantiations.begin(), instantiations.end()) * 1e3);
   }
   if (skippedFrames > 0) {
     text += line("stats: %ld earlier frames drawn at %s in %.1f ms (%.3f ms each)", skippedFrames,

@@ -15,8 +15,8 @@
 #include "ImageFile.h"
 #include "OffscreenRenderer.h"
 #include "OutputPaths.h"
-#include "ParameterBands.h"
 #include "ParameterAssignments.h"
+#include "ParameterBands.h"
 #include "ProgressLine.h"
 
 namespace {
@@ -41,10 +41,10 @@ float kindValue(int kind) { return 0.05f + 0.1f * static_cast<float>(kind); }
 std::vector<GalleryRow> tessaloquinGallery() {
   std::vector<GalleryRow> rows(3);
   for (int kind = 0; kind < 10; ++kind) {
-    rows[0].cells.push_back({std::string(shapeKindNames[kind]) + " fill",
-                             {{"Shape Type", kindValue(kind)}, {"Fill/Stroke", 1.0f}}});
-    rows[1].cells.push_back({std::string(shapeKindNames[kind]) + " stroke",
-                             {{"Shape Type", kindValue(kind)}, {"Fill/Stroke", 0.0f}}});
+    rows[0].cells.push_back(
+        {std::string(shapeKindNames[kind]) + " fill", {{"Shape Type", kindValue(kind)}, {"Fill/Stroke", 1.0f}}});
+    rows[1].cells.push_back(
+        {std::string(shapeKindNames[kind]) + " stroke", {{"Shape Type", kindValue(kind)}, {"Fill/Stroke", 0.0f}}});
   }
   // The last row looks at all twenty shapes from further out: the palettes on
   // filled hexagons, where the gradient shows, the folds on outlined ones.
@@ -76,8 +76,7 @@ struct PlacedCell {
 // Each cell's own values on top of the command's `base` settings, by their
 // names in this plug-in; false and a one-line reason when one is missing.
 bool placeCells(const std::vector<GalleryRow>& rows, const ParameterNames& names,
-                const std::vector<ParameterAssignment>& base, std::vector<PlacedCell>& cells,
-                std::string& error) {
+                const std::vector<ParameterAssignment>& base, std::vector<PlacedCell>& cells, std::string& error) {
   for (size_t row = 0; row < rows.size(); ++row) {
     for (size_t column = 0; column < rows[row].cells.size(); ++column) {
       const GalleryCell& cell = rows[row].cells[column];
@@ -98,8 +97,8 @@ bool placeCells(const std::vector<GalleryRow>& rows, const ParameterNames& names
 
 // Draws one cell: a fresh instance, its values, frames 1 .. frame with the
 // earlier ones skipped.
-bool drawCell(host::OffscreenRenderer& renderer, const std::vector<ParameterAssignment>& settings,
-              long frame, FrameStats& stats, Rgba8Image& picture, std::string& error) {
+bool drawCell(host::OffscreenRenderer& renderer, const std::vector<ParameterAssignment>& settings, long frame,
+              FrameStats& stats, Rgba8Image& picture, std::string& error) {
   if (!renderer.restart(error)) return false;
   stats.addInstantiation(renderer.instantiationSeconds());
   if (!applySettings(renderer.instance(), settings, error)) return false;
@@ -136,16 +135,16 @@ bool drawCells(host::OffscreenRenderer& renderer, const std::vector<PlacedCell>&
 }  // namespace
 
 CLI::App& addGalleryCommand(CLI::App& app, GalleryOptions& options) {
-  CLI::App* command = app.add_subcommand(
-      "gallery", "Render a labelled contact sheet: every shape kind filled and outlined, each "
-                 "palette, each mirror fold (--set and --preset apply to every cell, under its own values)");
+  CLI::App* command =
+      app.add_subcommand("gallery",
+                         "Render a labelled contact sheet: every shape kind filled and outlined, each "
+                         "palette, each mirror fold (--set and --preset apply to every cell, under its own values)");
   addCommonOptions(*command, options.common, settingOptions | statsOption | glOption);
   command->add_option("--cell", options.cellSize, "Cell width and height in pixels")->check(CLI::Range(96, 1024));
   command->add_option("--frame", options.frame, "The frame every cell shows")->check(CLI::Range(1L, 100000000L));
   command->add_option("--supersample", options.supersample, "Draw each cell K times larger and average down")
       ->check(CLI::Range(1, 8));
-  command->add_option("--font", options.fontPath, "TrueType font for the labels (default " +
-                                                      defaultFontPath() + ")");
+  command->add_option("--font", options.fontPath, "TrueType font for the labels (default " + defaultFontPath() + ")");
   command->add_option("-o,--output", options.outputPath, "PNG file to write");
   return *command;
 }
@@ -189,8 +188,8 @@ int runGallery(const GalleryOptions& options) {
     made->keep();
     where = " in the new folder " + made->path();
   }
-  std::printf("wrote %s (%dx%d, %zu cells, frame %ld)%s\n", options.outputPath.c_str(), image.width,
-              image.height, cells.size(), options.frame, where.c_str());
+  std::printf("wrote %s (%dx%d, %zu cells, frame %ld)%s\n", options.outputPath.c_str(), image.width, image.height,
+              cells.size(), options.frame, where.c_str());
   if (options.common.stats) {
     const std::string size = std::to_string(options.cellSize * options.supersample) + "x" +
                              std::to_string(options.cellSize * options.supersample);

@@ -19,7 +19,7 @@ constexpr png_uint_32 maxPngSide = 16384;
 // call leaves by longjmp, past anything that would need destroying.
 struct PngWriteState {
   std::FILE* file = nullptr;
-  int writeErrno = 0;    // errno of the write that failed
+  int writeErrno = 0;      // errno of the write that failed
   char message[256] = {};  // libpng's reason otherwise
 };
 
@@ -48,8 +48,8 @@ void onPngFlush(png_structp) {}
 // Encodes a `width` x `height` RGBA picture into `state.file`, the sRGB chunk
 // and filters as libpng's simplified writer gives them. Nothing in this frame
 // has a destructor, so libpng's longjmp out of a failing call is safe here.
-bool encodePng(PngWriteState& state, int width, int height, FillRow fill, RowsWritten rowsWritten,
-               const void* context, uint8_t* rowBuffer) {
+bool encodePng(PngWriteState& state, int width, int height, FillRow fill, RowsWritten rowsWritten, const void* context,
+               uint8_t* rowBuffer) {
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &state, onPngError, onPngWarning);
   if (png == nullptr) {
     std::snprintf(state.message, sizeof state.message, "out of memory");
@@ -66,8 +66,8 @@ bool encodePng(PngWriteState& state, int width, int height, FillRow fill, RowsWr
     return false;
   }
   png_set_write_fn(png, &state, onPngWrite, onPngFlush);
-  png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
-               PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8, PNG_COLOR_TYPE_RGBA,
+               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_set_sRGB(png, info, PNG_sRGB_INTENT_PERCEPTUAL);
   png_write_info(png, info);
   for (int row = 0; row < height; ++row) {
@@ -108,8 +108,7 @@ bool writePngRows(const std::string& path, int width, int height, const PngRows&
 
 }  // namespace
 
-bool writePng(const std::string& path, const std::vector<uint8_t>& pixels, int width, int height,
-              std::string& error) {
+bool writePng(const std::string& path, const std::vector<uint8_t>& pixels, int width, int height, std::string& error) {
   const size_t rowBytes = static_cast<size_t>(width) * 4;
   const PngRows rows{[&](int row, uint8_t* rgba) {
                        std::memcpy(rgba, pixels.data() + static_cast<size_t>(row) * rowBytes, rowBytes);
@@ -118,14 +117,12 @@ bool writePng(const std::string& path, const std::vector<uint8_t>& pixels, int w
   return writePngRows(path, width, height, rows, error);
 }
 
-bool writePng(const std::string& path, const host::Picture& picture, std::string& error,
-              const RowProgress& onRows) {
+bool writePng(const std::string& path, const host::Picture& picture, std::string& error, const RowProgress& onRows) {
   const PngRows rows{[&picture](int row, uint8_t* rgba) { host::toRgba8Row(picture, row, rgba); }, &onRows};
   return writePngRows(path, picture.width, picture.height, rows, error);
 }
 
-bool readPng(const std::string& path, std::vector<uint8_t>& pixels, int& width, int& height,
-             std::string& error) {
+bool readPng(const std::string& path, std::vector<uint8_t>& pixels, int& width, int& height, std::string& error) {
   png_image image{};
   image.version = PNG_IMAGE_VERSION;
   if (png_image_begin_read_from_file(&image, path.c_str()) == 0) {
@@ -153,8 +150,7 @@ bool readPng(const std::string& path, std::vector<uint8_t>& pixels, int& width, 
   return true;
 }
 
-bool writePfm(const std::string& path, const host::Picture& picture, std::string& error,
-              const RowProgress& onRows) {
+bool writePfm(const std::string& path, const host::Picture& picture, std::string& error, const RowProgress& onRows) {
   static_assert(sizeof(float) == 4, "PFM stores 32-bit floats");
   auto file = AtomicFile::create(path, error);
   if (!file) return false;
@@ -162,8 +158,8 @@ bool writePfm(const std::string& path, const host::Picture& picture, std::string
   // The sign of the scale tells the byte order of the floats that follow.
   const uint32_t one = 1;
   const bool littleEndian = *reinterpret_cast<const unsigned char*>(&one) == 1;
-  const std::string header = "PF\n" + std::to_string(picture.width) + " " + std::to_string(picture.height) +
-                             "\n" + (littleEndian ? "-1.0" : "1.0") + "\n";
+  const std::string header = "PF\n" + std::to_string(picture.width) + " " + std::to_string(picture.height) + "\n" +
+                             (littleEndian ? "-1.0" : "1.0") + "\n";
   bool written = std::fwrite(header.data(), 1, header.size(), stream) == header.size();
   std::vector<float> rgb(static_cast<size_t>(picture.width) * 3);
   for (int row = 0; written && row < picture.height; ++row) {

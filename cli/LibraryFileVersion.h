@@ -5,8 +5,8 @@
 #include <string>
 
 struct LibraryFileVersion {
-  std::string fileNumbers;     // the fixed part's file version, such as "1.0.0.0"
-  std::string productName;     // the strings of the resource's first translation
+  std::string fileNumbers;  // the fixed part's file version, such as "1.0.0.0"
+  std::string productName;  // the strings of the resource's first translation
   std::string productVersion;
   std::string fileVersion;
 };

@@ -44,8 +44,7 @@ std::optional<LibraryFileVersion> readLibraryFileVersion(const std::string& path
     if (fixed->dwSignature == VS_FFI_SIGNATURE) {
       char numbers[64];
       std::snprintf(numbers, sizeof numbers, "%u.%u.%u.%u", HIWORD(fixed->dwFileVersionMS),
-                    LOWORD(fixed->dwFileVersionMS), HIWORD(fixed->dwFileVersionLS),
-                    LOWORD(fixed->dwFileVersionLS));
+                    LOWORD(fixed->dwFileVersionMS), HIWORD(fixed->dwFileVersionLS), LOWORD(fixed->dwFileVersionLS));
       version.fileNumbers = numbers;
     }
   }
@@ -53,8 +52,7 @@ std::optional<LibraryFileVersion> readLibraryFileVersion(const std::string& path
     WORD language;
     WORD codePage;
   };
-  if (VerQueryValueW(block.data(), L"\\VarFileInfo\\Translation", &value, &length) &&
-      length >= sizeof(Translation)) {
+  if (VerQueryValueW(block.data(), L"\\VarFileInfo\\Translation", &value, &length) && length >= sizeof(Translation)) {
     const auto* translation = static_cast<const Translation*>(value);
     wchar_t prefix[64];
     std::swprintf(prefix, 64, L"\\StringFileInfo\\%04x%04x\\", translation->language, translation->codePage);

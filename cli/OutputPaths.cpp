@@ -10,8 +10,8 @@
 namespace {
 
 bool isVideoExtension(const std::string& extension) {
-  return extension == ".mp4" || extension == ".mov" || extension == ".mkv" ||
-         extension == ".webm" || extension == ".gif";
+  return extension == ".mp4" || extension == ".mov" || extension == ".mkv" || extension == ".webm" ||
+         extension == ".gif";
 }
 
 }  // namespace
@@ -68,8 +68,7 @@ std::optional<FramePattern> FramePattern::parse(const std::string& text, std::st
 
 std::string FramePattern::pathOf(long frame) const {
   std::string number = std::to_string(frame);
-  if (static_cast<int>(number.size()) < width)
-    number.insert(0, static_cast<size_t>(width) - number.size(), '0');
+  if (static_cast<int>(number.size()) < width) number.insert(0, static_cast<size_t>(width) - number.size(), '0');
   return prefix + number + suffix;
 }
 

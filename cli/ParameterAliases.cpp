@@ -21,8 +21,7 @@ std::vector<ParameterAlias> knownAliases(const host::PluginLibrary& library) {
   const auto parameters = library.parameters();
   for (const ParameterDescription& description : parameterTable) {
     for (const host::ParameterInfo& param : parameters) {
-      if (param.name == description.displayName)
-        aliases.push_back({description.uniformName, description.displayName});
+      if (param.name == description.displayName) aliases.push_back({description.uniformName, description.displayName});
     }
   }
   return aliases;

@@ -10,8 +10,8 @@
 namespace {
 
 // Splits "NAME=REST" at the last '='; false and a reason when there is none.
-bool splitNameValue(const std::string& text, const char* form, std::string& name,
-                    std::string& rest, std::string& error) {
+bool splitNameValue(const std::string& text, const char* form, std::string& name, std::string& rest,
+                    std::string& error) {
   const size_t equals = text.rfind('=');
   if (equals == std::string::npos || equals == 0) {
     error = "'" + text + "' is not " + form;
@@ -52,15 +52,15 @@ float ParameterSweep::valueAt(long position, long length) const {
   return static_cast<float>(from + (static_cast<double>(to) - from) * t);
 }
 
-bool parseAssignment(const std::string& text, const ParameterNames& names,
-                     ParameterAssignment& assignment, std::string& error) {
+bool parseAssignment(const std::string& text, const ParameterNames& names, ParameterAssignment& assignment,
+                     std::string& error) {
   std::string name, valueText;
   if (!splitNameValue(text, "NAME=VALUE", name, valueText, error)) return false;
   const auto param = names.find(name, error);
   if (!param) return false;
   if (!parseParameterValue(valueText, assignment.value)) {
-    error = "'" + valueText + "' is not a number (for \"" + param->name + "\", which takes " +
-            parameterValueForms + ")";
+    error =
+        "'" + valueText + "' is not a number (for \"" + param->name + "\", which takes " + parameterValueForms + ")";
     return false;
   }
   assignment.index = param->index;
@@ -68,8 +68,7 @@ bool parseAssignment(const std::string& text, const ParameterNames& names,
   return true;
 }
 
-bool parseSweep(const std::string& text, const ParameterNames& names, ParameterSweep& sweep,
-                std::string& error) {
+bool parseSweep(const std::string& text, const ParameterNames& names, ParameterSweep& sweep, std::string& error) {
   std::string name, rangeText;
   if (!splitNameValue(text, "NAME=FROM:TO", name, rangeText, error)) return false;
   const auto param = names.find(name, error);
@@ -91,13 +90,13 @@ bool parseSweep(const std::string& text, const ParameterNames& names, ParameterS
 void warnIfOutOfRange(const host::ParameterInfo& param, float value) {
   if (value >= param.range.min && value <= param.range.max) return;
   std::fprintf(stderr, "tessaloquin: note: %g is outside the range %g..%g of \"%s\"; sent as it is\n",
-               static_cast<double>(value), static_cast<double>(param.range.min),
-               static_cast<double>(param.range.max), param.name.c_str());
+               static_cast<double>(value), static_cast<double>(param.range.min), static_cast<double>(param.range.max),
+               param.name.c_str());
 }
 
 bool collectSettings(const ParameterNames& names, const std::string& presetPath,
-                     const std::vector<std::string>& assignments,
-                     std::vector<ParameterAssignment>& settings, std::string& error) {
+                     const std::vector<std::string>& assignments, std::vector<ParameterAssignment>& settings,
+                     std::string& error) {
   if (!presetPath.empty() && !loadPreset(presetPath, names, settings, error)) return false;
   for (const std::string& text : assignments) {
     ParameterAssignment assignment{};
@@ -107,8 +106,8 @@ bool collectSettings(const ParameterNames& names, const std::string& presetPath,
   return true;
 }
 
-bool applySettings(const host::PluginInstance& instance,
-                   const std::vector<ParameterAssignment>& settings, std::string& error) {
+bool applySettings(const host::PluginInstance& instance, const std::vector<ParameterAssignment>& settings,
+                   std::string& error) {
   for (const ParameterAssignment& setting : settings) {
     if (instance.setParameter(setting.index, setting.value) != FF_SUCCESS) {
       error = "the plug-in refused the value " + std::to_string(setting.value) + " for parameter " +

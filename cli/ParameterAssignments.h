@@ -27,12 +27,11 @@ struct ParameterSweep {
 };
 
 // Parses "NAME=VALUE"; false and a one-line reason in `error` on failure.
-bool parseAssignment(const std::string& text, const ParameterNames& names,
-                     ParameterAssignment& assignment, std::string& error);
+bool parseAssignment(const std::string& text, const ParameterNames& names, ParameterAssignment& assignment,
+                     std::string& error);
 
 // Parses "NAME=FROM:TO"; false and a one-line reason in `error` on failure.
-bool parseSweep(const std::string& text, const ParameterNames& names, ParameterSweep& sweep,
-                std::string& error);
+bool parseSweep(const std::string& text, const ParameterNames& names, ParameterSweep& sweep, std::string& error);
 
 // A finite number written in full ("0.5", "-1e-3"); false for anything else.
 bool parseFloat(const std::string& text, float& value);
@@ -54,9 +53,9 @@ void warnIfOutOfRange(const host::ParameterInfo& param, float value);
 // "NAME=VALUE" of `assignments`, so later ones win. False and a one-line reason
 // in `error` for the first name, value or file that is wrong.
 bool collectSettings(const ParameterNames& names, const std::string& presetPath,
-                     const std::vector<std::string>& assignments,
-                     std::vector<ParameterAssignment>& settings, std::string& error);
+                     const std::vector<std::string>& assignments, std::vector<ParameterAssignment>& settings,
+                     std::string& error);
 
 // Sends each value to the instance; false and a reason when the plug-in refuses one.
-bool applySettings(const host::PluginInstance& instance,
-                   const std::vector<ParameterAssignment>& settings, std::string& error);
+bool applySettings(const host::PluginInstance& instance, const std::vector<ParameterAssignment>& settings,
+                   std::string& error);

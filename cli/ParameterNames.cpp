@@ -13,16 +13,14 @@ std::string looseName(const std::string& name) {
   return loose;
 }
 
-ParameterNames::ParameterNames(std::vector<host::ParameterInfo> parameters,
-                               std::vector<ParameterAlias> aliases)
+ParameterNames::ParameterNames(std::vector<host::ParameterInfo> parameters, std::vector<ParameterAlias> aliases)
     : all(std::move(parameters)), aliases(std::move(aliases)) {}
 
 ParameterNames ParameterNames::of(const host::PluginLibrary& library) {
   return ParameterNames(library.parameters(), knownAliases(library));
 }
 
-std::optional<host::ParameterInfo> ParameterNames::find(const std::string& name,
-                                                        std::string& error) const {
+std::optional<host::ParameterInfo> ParameterNames::find(const std::string& name, std::string& error) const {
   for (const host::ParameterInfo& param : all)
     if (param.name == name) return param;
 

@@ -26,8 +26,7 @@ std::string escapedForFormat(const std::string& text) {
   return escaped;
 }
 
-void drawControl(const host::ParameterInfo& param, const ParameterBands& bands,
-                 const host::PluginInstance& instance) {
+void drawControl(const host::ParameterInfo& param, const ParameterBands& bands, const host::PluginInstance& instance) {
   const float value = instance.parameter(param.index);
   const ParameterControl control = controlFor(param, value, bands);
   const std::string id = "##" + std::to_string(param.index);
@@ -68,8 +67,8 @@ ParameterControl controlFor(const host::ParameterInfo& param, float value, const
   return control;
 }
 
-void drawParameterPanel(const ParameterNames& names, const ParameterBands& bands,
-                        const host::PluginInstance* instance, const PanelStatus& status) {
+void drawParameterPanel(const ParameterNames& names, const ParameterBands& bands, const host::PluginInstance* instance,
+                        const PanelStatus& status) {
   const ImVec2 display = ImGui::GetIO().DisplaySize;
   const float width = widthWithin(display);
   ImGui::SetNextWindowPos(ImVec2(panelMargin, panelMargin), ImGuiCond_FirstUseEver);

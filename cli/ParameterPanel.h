@@ -36,8 +36,8 @@ ParameterControl controlFor(const host::ParameterInfo& param, float value, const
 // The panel, sized to what it holds (scrolling only when the window is too
 // low for it). Shows the controls at the instance's current values and sends
 // the values the user sets to the instance; only the status without an instance.
-void drawParameterPanel(const ParameterNames& names, const ParameterBands& bands,
-                        const host::PluginInstance* instance, const PanelStatus& status);
+void drawParameterPanel(const ParameterNames& names, const ParameterBands& bands, const host::PluginInstance* instance,
+                        const PanelStatus& status);
 
 // `heading` and the plug-in's `messages` across the bottom of the window, in
 // red for a `failure`.

@@ -84,8 +84,7 @@ std::string findProgramOnPath(const std::string& name) {
   return std::string();
 }
 
-std::unique_ptr<PipedProcess> PipedProcess::start(const std::string& name,
-                                                  const std::vector<std::string>& arguments,
+std::unique_ptr<PipedProcess> PipedProcess::start(const std::string& name, const std::vector<std::string>& arguments,
                                                   std::string& error, CapturedOutputs captured) {
   auto handles = std::make_unique<Handles>();
   std::string reason;
@@ -101,8 +100,7 @@ std::unique_ptr<PipedProcess> PipedProcess::start(const std::string& name,
   {
     // Started and registered together: an interruption in between finds it registered.
     const InterruptsHeldBack heldBack;
-    handles->process =
-        spawn(arguments, childInput, handles->output.childEnd(), handles->errors.childEnd(), reason);
+    handles->process = spawn(arguments, childInput, handles->output.childEnd(), handles->errors.childEnd(), reason);
     if (handles->process != noHandle) handles->stopOnInterrupt = std::make_unique<StopOnInterrupt>(handles->process);
   }
   closePipeEnd(childInput);

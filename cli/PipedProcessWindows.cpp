@@ -98,8 +98,8 @@ Handle spawn(const std::vector<std::string>& arguments, Handle input, Handle out
   startup.hStdError = inheritable(errors != noHandle ? handleOf(errors) : GetStdHandle(STD_ERROR_HANDLE));
   PROCESS_INFORMATION started{};
   const std::wstring program = std::filesystem::path(arguments[0]).wstring();
-  const BOOL created = CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
-                                      nullptr, &startup, &started);
+  const BOOL created = CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
+                                      &startup, &started);
   const DWORD code = GetLastError();
   closeIfOpen(startup.hStdInput);
   closeIfOpen(startup.hStdOutput);

@@ -31,8 +31,8 @@ std::string withoutExceptionId(const nlohmann::json::exception& exception) {
 
 }  // namespace
 
-bool loadPreset(const std::string& path, const ParameterNames& names,
-                std::vector<ParameterAssignment>& assignments, std::string& error) {
+bool loadPreset(const std::string& path, const ParameterNames& names, std::vector<ParameterAssignment>& assignments,
+                std::string& error) {
   std::error_code statusError;
   if (std::filesystem::is_directory(path, statusError)) {
     error = "cannot read the preset " + path + ": it is a folder";
@@ -73,8 +73,8 @@ bool loadPreset(const std::string& path, const ParameterNames& names,
     } else if (value.is_number() && std::isfinite(value.get<float>())) {
       number = value.get<float>();
     } else {
-      error = "in the preset " + path + ": the value of \"" + name + "\" must be " + parameterValueForms +
-              ", not " + value.dump();
+      error = "in the preset " + path + ": the value of \"" + name + "\" must be " + parameterValueForms + ", not " +
+              value.dump();
       return false;
     }
     warnIfOutOfRange(*param, number);
@@ -83,8 +83,8 @@ bool loadPreset(const std::string& path, const ParameterNames& names,
   return true;
 }
 
-bool savePreset(const std::string& path, const ParameterNames& names,
-                const std::vector<float>& values, std::string& error) {
+bool savePreset(const std::string& path, const ParameterNames& names, const std::vector<float>& values,
+                std::string& error) {
   nlohmann::ordered_json preset = nlohmann::ordered_json::object();
   for (const host::ParameterInfo& param : names.parameters()) {
     if (param.index < values.size()) preset[param.name] = shortestDecimal(values[param.index]);

@@ -10,10 +10,10 @@
 #include "ParameterNames.h"
 
 // Reads the preset at `path`; false and a one-line reason in `error` on failure.
-bool loadPreset(const std::string& path, const ParameterNames& names,
-                std::vector<ParameterAssignment>& assignments, std::string& error);
+bool loadPreset(const std::string& path, const ParameterNames& names, std::vector<ParameterAssignment>& assignments,
+                std::string& error);
 
 // Writes every parameter of `names` with its value from `values` (by index),
 // display names as keys, in index order; false and a reason in `error` on failure.
-bool savePreset(const std::string& path, const ParameterNames& names,
-                const std::vector<float>& values, std::string& error);
+bool savePreset(const std::string& path, const ParameterNames& names, const std::vector<float>& values,
+                std::string& error);

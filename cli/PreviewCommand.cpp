@@ -62,8 +62,8 @@ bool fitToWindow(LiveView& view, int width, int height, std::string& error) {
 void showPicture(const host::RenderTarget& target) {
   glBindFramebuffer(GL_READ_FRAMEBUFFER, target.framebuffer());
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-  glBlitFramebuffer(0, 0, target.width(), target.height(), 0, 0, target.width(), target.height(),
-                    GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  glBlitFramebuffer(0, 0, target.width(), target.height(), 0, 0, target.width(), target.height(), GL_COLOR_BUFFER_BIT,
+                    GL_NEAREST);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
@@ -77,14 +77,13 @@ void showNoPicture(int width, int height) {
 
 // Writes the current frame as FOLDER/frame-NNNNNN.png and the values as the
 // preset FOLDER/frame-NNNNNN.json; `render --frames N --preset` gives the same picture.
-bool saveSnapshot(const std::string& folder, const ParameterNames& names, const LiveView& view,
-                  std::string& savedAs, std::string& error) {
+bool saveSnapshot(const std::string& folder, const ParameterNames& names, const LiveView& view, std::string& savedAs,
+                  std::string& error) {
   char name[32];
   std::snprintf(name, sizeof name, "frame-%06ld", view.frame);
   const std::string stem = (std::filesystem::path(folder) / name).string();
   const host::Picture picture = host::readPicture(*view.target);
-  if (!writePng(stem + ".png", host::toRgba8TopFirst(picture), picture.width, picture.height, error))
-    return false;
+  if (!writePng(stem + ".png", host::toRgba8TopFirst(picture), picture.width, picture.height, error)) return false;
   std::vector<float> values;
   for (const host::ParameterInfo& param : names.parameters()) {
     if (values.size() <= param.index) values.resize(param.index + 1, 0.0f);
@@ -154,8 +153,8 @@ PreviewStart loadForPreview(const PreviewOptions& options) {
   }
   start.plugin = PreviewedLibrary::load(file, std::move(copy), error);
   if (!start.plugin) throw CommandFailure(error);
-  if (!collectSettings(start.plugin->names(), options.common.presetPath, options.common.assignments,
-                       start.settings, error))
+  if (!collectSettings(start.plugin->names(), options.common.presetPath, options.common.assignments, start.settings,
+                       error))
     throw CommandFailure(error, usageStatus);
   return start;
 }
@@ -243,8 +242,8 @@ class LivePreview {
       panel.frame = view.frame;
       panel.paused = paused;
       if (panelShown)
-        drawParameterPanel(plugin ? plugin->names() : noNames, plugin ? plugin->bands() : noBands,
-                           view.instance.get(), panel);
+        drawParameterPanel(plugin ? plugin->names() : noNames, plugin ? plugin->bands() : noBands, view.instance.get(),
+                           panel);
       // A failure shows whether or not the panel does; what a good build said goes with the panel.
       if (!messageHeading.empty() && (messagesSayFailure || panelShown))
         drawPluginMessages(messageHeading, pluginMessages, messagesSayFailure);
@@ -324,8 +323,7 @@ class LivePreview {
   void writeScreenshot() {
     const Rgba8Image shown = window.readBackBuffer();
     std::string error;
-    if (!writePng(options.screenshotPath, shown.pixels, shown.width, shown.height, error))
-      throw CommandFailure(error);
+    if (!writePng(options.screenshotPath, shown.pixels, shown.width, shown.height, error)) throw CommandFailure(error);
     std::printf("wrote %s (%dx%d, frame %ld)\n", options.screenshotPath.c_str(), shown.width, shown.height,
                 view.frame);
   }
@@ -427,8 +425,8 @@ class LivePreview {
 }  // namespace
 
 CLI::App& addPreviewCommand(CLI::App& app, PreviewOptions& options) {
-  CLI::App* command = app.add_subcommand(
-      "preview", "Show a plug-in live in a window with a slider for every parameter");
+  CLI::App* command =
+      app.add_subcommand("preview", "Show a plug-in live in a window with a slider for every parameter");
   addCommonOptions(*command, options.common, settingOptions | statsOption);
   command->add_option("--width", options.width, "Window width")->check(CLI::Range(64, 16384));
   command->add_option("--height", options.height, "Window height")->check(CLI::Range(64, 16384));

@@ -11,8 +11,8 @@ struct NamedKey {
   int key;
 };
 
-constexpr NamedKey previewKeys[] = {{"S", GLFW_KEY_S},         {"R", GLFW_KEY_R},          {"H", GLFW_KEY_H},
-                                    {"F", GLFW_KEY_F},         {"Space", GLFW_KEY_SPACE},  {"Esc", GLFW_KEY_ESCAPE},
+constexpr NamedKey previewKeys[] = {{"S", GLFW_KEY_S}, {"R", GLFW_KEY_R},         {"H", GLFW_KEY_H},
+                                    {"F", GLFW_KEY_F}, {"Space", GLFW_KEY_SPACE}, {"Esc", GLFW_KEY_ESCAPE},
                                     {"Q", GLFW_KEY_Q}};
 
 std::string lowerCase(std::string text) {
@@ -31,8 +31,8 @@ std::string previewKeyNames() {
 bool parseScriptedKey(const std::string& text, ScriptedKey& scripted, std::string& error) {
   const size_t colon = text.find(':');
   const std::string frameText = text.substr(0, colon);
-  error = "--key-at takes FRAME:KEY with a frame from 1 and one of the keys " + previewKeyNames() + ", not '" +
-          text + "'";
+  error =
+      "--key-at takes FRAME:KEY with a frame from 1 and one of the keys " + previewKeyNames() + ", not '" + text + "'";
   if (colon == std::string::npos || frameText.empty() || frameText.size() > 9) return false;
   for (char c : frameText)
     if (!std::isdigit(static_cast<unsigned char>(c))) return false;

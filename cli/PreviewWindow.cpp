@@ -2,9 +2,9 @@
 
 #include <GL/glew.h>
 #include <GLFW/glfw3.h>
-#include <imgui.h>
 #include <backends/imgui_impl_glfw.h>
 #include <backends/imgui_impl_opengl3.h>
+#include <imgui.h>
 
 #include "FFGLGlew.h"
 #include "GlContext.h"
@@ -48,8 +48,7 @@ std::unique_ptr<PreviewWindow> PreviewWindow::open(int width, int height, const 
   auto state = std::make_unique<State>();
   state->glfwStarted = glfwInit() == GLFW_TRUE;
   if (!state->glfwStarted) {
-    error = "preview needs a display: " + lastGlfwError() +
-            " (on a machine without one, run it under xvfb-run)";
+    error = "preview needs a display: " + lastGlfwError() + " (on a machine without one, run it under xvfb-run)";
     return nullptr;
   }
   glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 4);
@@ -78,8 +77,7 @@ std::unique_ptr<PreviewWindow> PreviewWindow::open(int width, int height, const 
   ImGui::GetIO().IniFilename = nullptr;  // no imgui.ini left behind
   ImGui::StyleColorsDark();
   preview->state->platformBackend = ImGui_ImplGlfw_InitForOpenGL(preview->state->window, true);
-  preview->state->rendererBackend =
-      preview->state->platformBackend && ImGui_ImplOpenGL3_Init("#version 410");
+  preview->state->rendererBackend = preview->state->platformBackend && ImGui_ImplOpenGL3_Init("#version 410");
   if (!preview->state->rendererBackend) {
     error = "the parameter panel cannot start on this OpenGL context";
     return nullptr;

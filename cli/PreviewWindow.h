@@ -14,8 +14,7 @@ class PreviewWindow {
  public:
   // Null and a one-line reason in `error` when there is no display or no
   // OpenGL 4.1 core context.
-  static std::unique_ptr<PreviewWindow> open(int width, int height, const std::string& title,
-                                             std::string& error);
+  static std::unique_ptr<PreviewWindow> open(int width, int height, const std::string& title, std::string& error);
   ~PreviewWindow();
   PreviewWindow(const PreviewWindow&) = delete;
   PreviewWindow& operator=(const PreviewWindow&) = delete;

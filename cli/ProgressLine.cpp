@@ -20,8 +20,11 @@ std::string formatDuration(double seconds) {
 }
 
 ProgressLine::ProgressLine(std::string what, long total)
-    : what(std::move(what)), total(total), enabled(isatty(STDERR_FILENO) == 1),
-      started(Clock::now()), lastShown(started) {}
+    : what(std::move(what)),
+      total(total),
+      enabled(isatty(STDERR_FILENO) == 1),
+      started(Clock::now()),
+      lastShown(started) {}
 
 ProgressLine::~ProgressLine() { finish(); }
 
@@ -35,8 +38,8 @@ void ProgressLine::update(long done, const std::string& label) {
   const double elapsed = std::chrono::duration<double>(now - started).count();
   const double rate = elapsed > 0 ? static_cast<double>(done) / elapsed : 0.0;
   const double left = rate > 0 ? static_cast<double>(total - done) / rate : 0.0;
-  std::fprintf(stderr, "\r\033[K%s  %ld/%ld %ss  %.1f/s  %s left", label.c_str(), done, total,
-               what.c_str(), rate, formatDuration(left).c_str());
+  std::fprintf(stderr, "\r\033[K%s  %ld/%ld %ss  %.1f/s  %s left", label.c_str(), done, total, what.c_str(), rate,
+               formatDuration(left).c_str());
   std::fflush(stderr);
 }
 

@@ -27,9 +27,7 @@ constexpr long long largeFramePixels = 4096LL * 4096;
 
 constexpr int defaultVideoRate = 60;
 
-double secondsSince(Clock::time_point start) {
-  return std::chrono::duration<double>(Clock::now() - start).count();
-}
+double secondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
 void note(const std::string& text) { std::fprintf(stderr, "tessaloquin: note: %s\n", text.c_str()); }
 
@@ -94,9 +92,10 @@ FrameSchedule framesToKeep(const RenderOptions& options, bool sequence, int vide
   const int hostRate = options.hostRate;
   if (!options.start.empty() || !options.duration.empty()) {
     if (!sequence)
-      throw CommandFailure("a still is one frame: --at SECONDS picks it by time (--start and --duration are for a "
-                           "sequence or video)",
-                           usageStatus);
+      throw CommandFailure(
+          "a still is one frame: --at SECONDS picks it by time (--start and --duration are for a "
+          "sequence or video)",
+          usageStatus);
     return framesOfTimes(options, videoRate);
   }
   FrameRange hostFrames{options.frames, options.frames};
@@ -137,8 +136,8 @@ RenderPlan planOutputs(const RenderOptions& options) {
     return asked;
   };
   if (!options.outputPath.empty() || options.floatPath.empty())
-    plan.targets.push_back(
-        {request(options.outputPath.empty() ? "tessaloquin.png" : options.outputPath, false), OutputKind::Png, nullptr});
+    plan.targets.push_back({request(options.outputPath.empty() ? "tessaloquin.png" : options.outputPath, false),
+                            OutputKind::Png, nullptr});
   if (!options.floatPath.empty()) plan.targets.push_back({request(options.floatPath, true), OutputKind::Pfm, nullptr});
 
   std::string error;
@@ -188,9 +187,10 @@ std::vector<ParameterSweep> parseSweeps(const RenderOptions& options, const Para
     sweeps.push_back(sweep);
   }
   if (!sweeps.empty() && kept.count < 2)
-    throw CommandFailure("--sweep moves a parameter across a sequence; keep more than one frame (--range, "
-                         "or --frames with a video or a numbered sequence)",
-                         usageStatus);
+    throw CommandFailure(
+        "--sweep moves a parameter across a sequence; keep more than one frame (--range, "
+        "or --frames with a video or a numbered sequence)",
+        usageStatus);
   return sweeps;
 }
 
@@ -257,8 +257,8 @@ void finishOutputs(RenderPlan& plan) {
 
 // Draws frames 1 .. first - 1, which nobody keeps: into the 1x1 viewport, or at
 // full size with --no-skip.
-bool drawEarlierFrames(host::OffscreenRenderer& renderer, long first, bool fullSize,
-                       FrameStats& stats, std::string& error) {
+bool drawEarlierFrames(host::OffscreenRenderer& renderer, long first, bool fullSize, FrameStats& stats,
+                       std::string& error) {
   const long count = first - 1;
   if (count < 1) return true;
   ProgressLine progress(fullSize ? "earlier frame" : "skipped frame", count);
@@ -304,9 +304,8 @@ std::string percent(int done, int total) {
 // says nothing until it returns) and the read-back's rows.
 // `lastDrawSeconds` is the previous kept frame's draw time (0 before the
 // first), which the line shows as the likely length of this one.
-bool drawAndRead(host::OffscreenRenderer& renderer, long frame, const std::string& largeSize,
-                 ProgressLine& progress, FrameStats& stats, double& lastDrawSeconds, host::Picture& picture,
-                 std::string& error) {
+bool drawAndRead(host::OffscreenRenderer& renderer, long frame, const std::string& largeSize, ProgressLine& progress,
+                 FrameStats& stats, double& lastDrawSeconds, host::Picture& picture, std::string& error) {
   const bool large = !largeSize.empty();
   const std::string label = "frame " + std::to_string(frame) + ": ";
   const Clock::time_point start = Clock::now();
@@ -374,8 +373,8 @@ bool drawKeptFrames(host::OffscreenRenderer& renderer, RenderPlan& plan, const s
 }  // namespace
 
 CLI::App& addRenderCommand(CLI::App& app, RenderOptions& options) {
-  CLI::App* command = app.add_subcommand(
-      "render", "Draw frames of a plug-in as a host would and write them as PNG, PFM or video");
+  CLI::App* command =
+      app.add_subcommand("render", "Draw frames of a plug-in as a host would and write them as PNG, PFM or video");
   addCommonOptions(*command, options.common, settingOptions | statsOption | glOption);
   command->add_option("--width", options.width, "Width in pixels")->check(CLI::Range(1, 16384));
   command->add_option("--height", options.height, "Height in pixels")->check(CLI::Range(1, 16384));
@@ -390,8 +389,7 @@ CLI::App& addRenderCommand(CLI::App& app, RenderOptions& options) {
                               "SECONDS: a still of the frame a host shows at that time (frame 1 + SECONDS x HZ)")
                  ->excludes(frames)
                  ->excludes(range);
-  command
-      ->add_option("--start", options.start, "SECONDS: where a sequence or video starts (with --duration)")
+  command->add_option("--start", options.start, "SECONDS: where a sequence or video starts (with --duration)")
       ->excludes(frames)
       ->excludes(range)
       ->excludes(at);
@@ -399,25 +397,28 @@ CLI::App& addRenderCommand(CLI::App& app, RenderOptions& options) {
       ->excludes(frames)
       ->excludes(range)
       ->excludes(at);
-  command->add_option("--host-rate", options.hostRate,
-                      "HZ, the host's frames a second (default 60): a video plays at the speed a host shows, "
-                      "and times in seconds become frames at this rate")
+  command
+      ->add_option("--host-rate", options.hostRate,
+                   "HZ, the host's frames a second (default 60): a video plays at the speed a host shows, "
+                   "and times in seconds become frames at this rate")
       ->check(CLI::Range(1, 1000));
   command->add_option("--sweep", options.sweeps,
                       "NAME=FROM:TO, moved linearly from the first kept frame to the last (over --set)");
-  command->add_option("--supersample", options.supersample,
-                      "Draw K times larger in each direction and average down")
+  command->add_option("--supersample", options.supersample, "Draw K times larger in each direction and average down")
       ->check(CLI::Range(1, 8));
   command->add_option("-o,--output", options.outputPath,
                       "PNG file, numbered PNG sequence (out/frame-%05d.png) or video (.mp4, .gif, ...); a "
                       "missing last folder is made");
   command->add_option("--float", options.floatPath,
                       "Also keep the unclamped float picture as PFM (a %05d name for a sequence)");
-  command->add_option("--fps", options.framesPerSecond,
-                      "Frame rate of a video (default 60; a GIF's default is 20 at 60 Hz)")
+  command
+      ->add_option("--fps", options.framesPerSecond,
+                   "Frame rate of a video (default 60; a GIF's default is 20 at 60 Hz)")
       ->check(CLI::Range(1, 240));
-  command->add_option("--codec", options.codec, "Video codec: h264 (default for .mp4, .mov, .mkv), vp9 (.webm), "
-                                                "prores (.mov, .mkv), ffv1 (.mkv, lossless)")
+  command
+      ->add_option("--codec", options.codec,
+                   "Video codec: h264 (default for .mp4, .mov, .mkv), vp9 (.webm), "
+                   "prores (.mov, .mkv), ffv1 (.mkv, lossless)")
       ->check(CLI::IsMember(videoCodecNames()));
   command->add_option("--quality", options.quality, "Video quality: draft, standard (default) or high")
       ->check(CLI::IsMember(videoQualityNames()));

@@ -67,23 +67,30 @@ bool buildSettings(const ValidateOptions& options, validator::ValidatorSettings&
 CLI::App& addValidateCommand(CLI::App& app, ValidateOptions& options) {
   CLI::App* command = app.add_subcommand("validate", "Validate an FFGL 2 plug-in: each test in its own process");
   addCommonOptions(*command, options.common, glOption);
-  command->add_option("--level", options.level, "Highest level to run: 1 identity, 2 lifecycle, 3 parameters, "
-                                                "4 GL hygiene, 5 stress")
+  command
+      ->add_option("--level", options.level,
+                   "Highest level to run: 1 identity, 2 lifecycle, 3 parameters, "
+                   "4 GL hygiene, 5 stress")
       ->check(CLI::Range(validator::lowestLevel, validator::highestLevel));
   command->add_option("--seed", options.seed, "Seed of every random choice (default: a fresh one, printed)");
   command->add_option("--repeat", options.repeat, "Run every test this many times, with seeds seed, seed+1, ...")
       ->check(CLI::Range(1, 1000));
   command->add_option("--json", options.jsonPath, "Also write the report as JSON to this file");
   command->add_option("--only", options.onlyTests, "Run only these tests (names from --list), whatever the level");
-  command->add_flag("--quick", options.quick,
-                    "Far fewer cycles and frames in the heavy tests (every check still runs); for slow runs such as valgrind");
-  command->add_option("--timeout", options.timeoutSeconds, "Time limit of every test in seconds (default: each test's own)")
+  command->add_flag(
+      "--quick", options.quick,
+      "Far fewer cycles and frames in the heavy tests (every check still runs); for slow runs such as valgrind");
+  command
+      ->add_option("--timeout", options.timeoutSeconds,
+                   "Time limit of every test in seconds (default: each test's own)")
       ->check(CLI::PositiveNumber);
-  command->add_option("--allow-gl-change", options.allowedChanges,
-                      "SCENARIO:STATE change the plug-in documents (scenario * for all), e.g. zero-width-viewport:GL_VIEWPORT");
-  command->add_option("--allowed-gl-changes", options.allowedChangeFiles,
-                      "File of SCENARIO:STATE lines, # comments (default for the plug-in built beside this tool: "
-                      "the file of the changes it documents)")
+  command->add_option(
+      "--allow-gl-change", options.allowedChanges,
+      "SCENARIO:STATE change the plug-in documents (scenario * for all), e.g. zero-width-viewport:GL_VIEWPORT");
+  command
+      ->add_option("--allowed-gl-changes", options.allowedChangeFiles,
+                   "File of SCENARIO:STATE lines, # comments (default for the plug-in built beside this tool: "
+                   "the file of the changes it documents)")
       ->check(CLI::ExistingFile);
   command->add_flag("--list", options.listTests, "List the tests and their levels, and run none");
   command->add_flag("--list-gl-state", options.listGlState, "List the scenarios and GL state names, and run none");

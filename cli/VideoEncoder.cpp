@@ -65,11 +65,22 @@ std::unique_ptr<VideoEncoder> VideoEncoder::start(const VideoSettings& settings,
   // Every argument is its own string and no shell runs, so nothing in the path
   // is interpreted; "file:" keeps a path that starts with '-' or looks like a
   // protocol from being read as one.
-  std::vector<std::string> arguments = {
-      ffmpeg, "-hide_banner", "-loglevel", "error", "-nostdin", "-y",
-      "-f", "rawvideo", "-pixel_format", "rgba",
-      "-video_size", std::to_string(settings.width) + "x" + std::to_string(settings.height),
-      "-framerate", std::to_string(settings.framesPerSecond), "-i", "pipe:0"};
+  std::vector<std::string> arguments = {ffmpeg,
+                                        "-hide_banner",
+                                        "-loglevel",
+                                        "error",
+                                        "-nostdin",
+                                        "-y",
+                                        "-f",
+                                        "rawvideo",
+                                        "-pixel_format",
+                                        "rgba",
+                                        "-video_size",
+                                        std::to_string(settings.width) + "x" + std::to_string(settings.height),
+                                        "-framerate",
+                                        std::to_string(settings.framesPerSecond),
+                                        "-i",
+                                        "pipe:0"};
   for (std::string& argument : encoderArguments(extension, codecOf(settings), settings.quality))
     arguments.push_back(std::move(argument));
   arguments.push_back("file:" + file->temporaryPath());
@@ -85,7 +96,9 @@ std::unique_ptr<VideoEncoder> VideoEncoder::start(const VideoSettings& settings,
 
 VideoEncoder::VideoEncoder(const VideoSettings& settings, std::unique_ptr<AtomicFile> file,
                            std::unique_ptr<PipedProcess> process)
-    : settings(settings), file(std::move(file)), process(std::move(process)),
+    : settings(settings),
+      file(std::move(file)),
+      process(std::move(process)),
       frameBytes(static_cast<size_t>(settings.width) * settings.height * 4) {}
 
 VideoEncoder::~VideoEncoder() {
@@ -146,9 +159,17 @@ bool VideoEncoder::readBack(std::string& error) const {
                  settings.path.c_str());
     return true;
   }
-  const std::vector<std::string> arguments = {
-      ffprobe, "-v", "error", "-count_packets", "-select_streams", "v:0", "-show_entries",
-      "stream=codec_name,width,height,nb_read_packets", "-of", "default=noprint_wrappers=1", "file:" + file->temporaryPath()};
+  const std::vector<std::string> arguments = {ffprobe,
+                                              "-v",
+                                              "error",
+                                              "-count_packets",
+                                              "-select_streams",
+                                              "v:0",
+                                              "-show_entries",
+                                              "stream=codec_name,width,height,nb_read_packets",
+                                              "-of",
+                                              "default=noprint_wrappers=1",
+                                              "file:" + file->temporaryPath()};
   CapturedOutputs captured;
   captured.output = true;
   captured.errors = true;
@@ -168,8 +189,8 @@ bool VideoEncoder::readBack(std::string& error) const {
   }
   const std::string codec = probedCodecName(codecOf(settings));
   if (values.count("codec_name") == 0 || values.at("codec_name") != codec) {
-    error = heldBack + " holds " + (values.count("codec_name") ? values.at("codec_name") : "no") + " video, not " +
-            codec;
+    error =
+        heldBack + " holds " + (values.count("codec_name") ? values.at("codec_name") : "no") + " video, not " + codec;
     return false;
   }
   if (value("width") != settings.width || value("height") != settings.height ||

@@ -53,14 +53,13 @@ class VideoEncoder {
   bool finish(std::string& error);
 
  private:
-  VideoEncoder(const VideoSettings& settings, std::unique_ptr<AtomicFile> file,
-               std::unique_ptr<PipedProcess> process);
+  VideoEncoder(const VideoSettings& settings, std::unique_ptr<AtomicFile> file, std::unique_ptr<PipedProcess> process);
   // ffmpeg's messages with the temporary name shown as the clip's own.
   std::string asTheClip(const std::string& messages) const;
   bool readBack(std::string& error) const;
 
   VideoSettings settings;
-  std::unique_ptr<AtomicFile> file;        // goes after ffmpeg has stopped writing it
+  std::unique_ptr<AtomicFile> file;  // goes after ffmpeg has stopped writing it
   std::unique_ptr<PipedProcess> process;
   size_t frameBytes;
   long framesWritten = 0;

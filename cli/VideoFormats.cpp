@@ -41,8 +41,7 @@ std::string codecsOf(const std::string& extension) {
   for (const Codec& codec : codecs)
     if (holds(codec, extension)) names.push_back(codec.name);
   std::string text;
-  for (size_t i = 0; i < names.size(); ++i)
-    text += (i == 0 ? "" : i + 1 == names.size() ? " or " : ", ") + names[i];
+  for (size_t i = 0; i < names.size(); ++i) text += (i == 0 ? "" : i + 1 == names.size() ? " or " : ", ") + names[i];
   return text;
 }
 
@@ -82,8 +81,8 @@ bool checkVideoFormat(const std::string& extension, const std::string& codecName
     return false;
   }
   if (!holds(*codec, extension)) {
-    error = "a " + extension + " file cannot hold " + codecName + " video; it takes " + codecsOf(extension) +
-            " (" + codecName + " goes in " + codec->containers + ")";
+    error = "a " + extension + " file cannot hold " + codecName + " video; it takes " + codecsOf(extension) + " (" +
+            codecName + " goes in " + codec->containers + ")";
     return false;
   }
   if (!quality.empty() && !codec->hasQuality) {
@@ -145,7 +144,9 @@ int defaultGifRate(int hostRate) {
 std::string gifTimingNote(int framesPerSecond) {
   if (framesPerSecond > 50)
     return "a GIF stores frame delays in hundredths of a second and most readers show a delay under 2/100 s "
-           "as 1/10 s, so at " + std::to_string(framesPerSecond) + " fps it plays slower than asked; 50 fps or "
+           "as 1/10 s, so at " +
+           std::to_string(framesPerSecond) +
+           " fps it plays slower than asked; 50 fps or "
            "less plays right";
   if (100 % framesPerSecond == 0) return std::string();
   const int shorter = 100 / framesPerSecond;

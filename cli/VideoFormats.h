@@ -17,8 +17,8 @@ std::string defaultCodecFor(const std::string& extension);
 
 // Whether a file of `extension` can hold `codec`, at `quality` (empty: not
 // asked) and the size asked. False and a one-line reason in `error` otherwise.
-bool checkVideoFormat(const std::string& extension, const std::string& codec, const std::string& quality,
-                      int width, int height, std::string& error);
+bool checkVideoFormat(const std::string& extension, const std::string& codec, const std::string& quality, int width,
+                      int height, std::string& error);
 
 // What ffmpeg is told after the input: the encoder and its settings.
 std::vector<std::string> encoderArguments(const std::string& extension, const std::string& codec,

@@ -145,8 +145,7 @@ FFResult deinstantiate(CFFGLPlugin* object) {
 
 FFResult setParameter(CFFGLPlugin* object, const FFSetParameterRecord* record) {
   if (record == nullptr) return FF_FAIL;
-  return object->SetParameterValue(record->parameterNumber,
-                                   ffglFloatFromBits(record->newParameterValue.UIntValue));
+  return object->SetParameterValue(record->parameterNumber, ffglFloatFromBits(record->newParameterValue.UIntValue));
 }
 
 FFMixed parameterDisplay(CFFGLPlugin* object, uint32_t index) {
@@ -260,8 +259,7 @@ FFMixed dispatchInstance(uint32_t code, FFMixed input, CFFGLPlugin* object) {
 
 extern "C" {
 
-FFGL_EXPORT FFMixed FFGL_CALL plugMain(uint32_t functionCode, FFMixed inputValue,
-                                       void* instanceId) {
+FFGL_EXPORT FFMixed FFGL_CALL plugMain(uint32_t functionCode, FFMixed inputValue, void* instanceId) {
   try {
     FFMixed answer{};
     if (dispatchGlobal(functionCode, inputValue, answer)) return answer;

@@ -15,12 +15,10 @@ void copyFixedField(char* field, size_t size, const char* text) {
 
 }  // namespace
 
-CFFGLPluginInfo::CFFGLPluginInfo(FFPluginFactory factoryFunction, const char* uniqueId,
-                                 const char* name, uint32_t apiMajorVersion,
-                                 uint32_t apiMinorVersion, uint32_t pluginMajorVersion,
-                                 uint32_t pluginMinorVersion, uint32_t pluginType,
-                                 const char* description, const char* about,
-                                 uint32_t extendedDataSize, void* extendedDataBlock)
+CFFGLPluginInfo::CFFGLPluginInfo(FFPluginFactory factoryFunction, const char* uniqueId, const char* name,
+                                 uint32_t apiMajorVersion, uint32_t apiMinorVersion, uint32_t pluginMajorVersion,
+                                 uint32_t pluginMinorVersion, uint32_t pluginType, const char* description,
+                                 const char* about, uint32_t extendedDataSize, void* extendedDataBlock)
     : factory(factoryFunction) {
   info.apiMajorVersion = apiMajorVersion;
   info.apiMinorVersion = apiMinorVersion;

@@ -9,10 +9,9 @@
 
 class CFFGLPluginInfo {
  public:
-  CFFGLPluginInfo(FFPluginFactory factory, const char* uniqueId, const char* name,
-                  uint32_t apiMajorVersion, uint32_t apiMinorVersion, uint32_t pluginMajorVersion,
-                  uint32_t pluginMinorVersion, uint32_t pluginType, const char* description,
-                  const char* about, uint32_t extendedDataSize = 0,
+  CFFGLPluginInfo(FFPluginFactory factory, const char* uniqueId, const char* name, uint32_t apiMajorVersion,
+                  uint32_t apiMinorVersion, uint32_t pluginMajorVersion, uint32_t pluginMinorVersion,
+                  uint32_t pluginType, const char* description, const char* about, uint32_t extendedDataSize = 0,
                   void* extendedDataBlock = nullptr);
   CFFGLPluginInfo(const CFFGLPluginInfo&) = delete;
   CFFGLPluginInfo& operator=(const CFFGLPluginInfo&) = delete;

@@ -58,8 +58,7 @@ void CFFGLPluginManager::SetMaxInputs(uint32_t count) { maxInputs = count; }
 
 void CFFGLPluginManager::SetTimeSupported(bool supported) { timeSupported = supported; }
 
-void CFFGLPluginManager::SetParamInfo(uint32_t index, const char* name, uint32_t type,
-                                      float defaultValue) {
+void CFFGLPluginManager::SetParamInfo(uint32_t index, const char* name, uint32_t type, float defaultValue) {
   if (index != params.size() || name == nullptr) return;
   const FFRange range{0.0f, 1.0f};
   if (type == FF_TYPE_STANDARD) defaultValue = std::clamp(defaultValue, range.min, range.max);

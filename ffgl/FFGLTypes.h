@@ -176,6 +176,5 @@ struct FFThumbnailRecord {
 };
 
 using FFLogCallback = void(FFGL_CALL*)(char*);
-using FFPlugMainFunction = FFMixed(FFGL_CALL*)(uint32_t functionCode, FFMixed inputValue,
-                                                void* instanceId);
+using FFPlugMainFunction = FFMixed(FFGL_CALL*)(uint32_t functionCode, FFMixed inputValue, void* instanceId);
 using FFSetLogCallbackFunction = void(FFGL_CALL*)(FFLogCallback);

@@ -10,8 +10,8 @@ namespace {
 HMODULE loadByFullPath(const std::filesystem::path& path) {
   // A full path and these search flags: the library itself is never looked for
   // elsewhere, and what it imports comes from its own folder and the system folders.
-  HMODULE handle = LoadLibraryExW(path.c_str(), nullptr,
-                                  LOAD_LIBRARY_SEARCH_DLL_LOAD_DIR | LOAD_LIBRARY_SEARCH_DEFAULT_DIRS);
+  HMODULE handle =
+      LoadLibraryExW(path.c_str(), nullptr, LOAD_LIBRARY_SEARCH_DLL_LOAD_DIR | LOAD_LIBRARY_SEARCH_DEFAULT_DIRS);
   if (handle == nullptr && GetLastError() == ERROR_INVALID_PARAMETER)  // a system without those flags
     handle = LoadLibraryExW(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
   return handle;

@@ -12,8 +12,7 @@ namespace host {
 std::unique_ptr<GlContext> createGlContext(GlBackend backend, std::string& error) {
   const GlBackend chosen = resolveGlBackend(backend);
   const auto available = availableGlBackends();
-  if (chosen == GlBackend::Automatic ||
-      std::find(available.begin(), available.end(), chosen) == available.end()) {
+  if (chosen == GlBackend::Automatic || std::find(available.begin(), available.end(), chosen) == available.end()) {
     error = std::string("the ") + glBackendName(chosen) + " backend is not available on this platform";
     return nullptr;
   }
@@ -39,10 +38,14 @@ bool parseGlBackend(const std::string& text, GlBackend& backend) {
 
 const char* glBackendName(GlBackend backend) {
   switch (backend) {
-    case GlBackend::Egl: return "egl";
-    case GlBackend::Glx: return "glx";
-    case GlBackend::Wgl: return "wgl";
-    default: return "auto";
+    case GlBackend::Egl:
+      return "egl";
+    case GlBackend::Glx:
+      return "glx";
+    case GlBackend::Wgl:
+      return "wgl";
+    default:
+      return "auto";
   }
 }
 

@@ -45,10 +45,7 @@ class GlxContext final : public GlContext {
     XCloseDisplay(display);
   }
 
-  bool makeCurrent() override {
-    return glXMakeContextCurrent(display, pbuffer, pbuffer, context) == True;
-  }
-
+  bool makeCurrent() override { return glXMakeContextCurrent(display, pbuffer, pbuffer, context) == True; }
 
   std::string description() const override {
     const char* vendor = glXGetClientString(display, GLX_VENDOR);
@@ -75,12 +72,21 @@ std::unique_ptr<GlContext> createGlxContext(std::string& error) {
     return nullptr;
   };
 
-  const int configAttributes[] = {GLX_DRAWABLE_TYPE, GLX_PBUFFER_BIT, GLX_RENDER_TYPE, GLX_RGBA_BIT,
-                                  GLX_RED_SIZE, 8, GLX_GREEN_SIZE, 8, GLX_BLUE_SIZE, 8,
-                                  GLX_ALPHA_SIZE, 8, None};
+  const int configAttributes[] = {GLX_DRAWABLE_TYPE,
+                                  GLX_PBUFFER_BIT,
+                                  GLX_RENDER_TYPE,
+                                  GLX_RGBA_BIT,
+                                  GLX_RED_SIZE,
+                                  8,
+                                  GLX_GREEN_SIZE,
+                                  8,
+                                  GLX_BLUE_SIZE,
+                                  8,
+                                  GLX_ALPHA_SIZE,
+                                  8,
+                                  None};
   int configCount = 0;
-  GLXFBConfig* configs =
-      glXChooseFBConfig(display, DefaultScreen(display), configAttributes, &configCount);
+  GLXFBConfig* configs = glXChooseFBConfig(display, DefaultScreen(display), configAttributes, &configCount);
   if (configs == nullptr || configCount < 1) {
     if (configs) XFree(configs);
     return fail("the X display has no GLX pbuffer configuration");
@@ -92,9 +98,9 @@ std::unique_ptr<GlContext> createGlxContext(std::string& error) {
       glXGetProcAddressARB(reinterpret_cast<const GLubyte*>("glXCreateContextAttribsARB")));
   if (createContext == nullptr) return fail("GLX cannot create versioned contexts");
 
-  const int contextAttributes[] = {GLX_CONTEXT_MAJOR_VERSION_ARB, 4, GLX_CONTEXT_MINOR_VERSION_ARB,
-                                   1, GLX_CONTEXT_PROFILE_MASK_ARB,
-                                   GLX_CONTEXT_CORE_PROFILE_BIT_ARB, None};
+  const int contextAttributes[] = {
+      GLX_CONTEXT_MAJOR_VERSION_ARB,    4,   GLX_CONTEXT_MINOR_VERSION_ARB, 1, GLX_CONTEXT_PROFILE_MASK_ARB,
+      GLX_CONTEXT_CORE_PROFILE_BIT_ARB, None};
   contextCreationFailed = false;
   XErrorHandler previousHandler = XSetErrorHandler(recordXError);
   GLXContext context = createContext(display, config, nullptr, True, contextAttributes);

@@ -39,8 +39,8 @@ bool registerWindowClass() {
 class HiddenWindow {
  public:
   HiddenWindow() {
-    window = CreateWindowExW(0, windowClassName, L"Tessaloquin GL", WS_OVERLAPPEDWINDOW, 0, 0, 16,
-                             16, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+    window = CreateWindowExW(0, windowClassName, L"Tessaloquin GL", WS_OVERLAPPEDWINDOW, 0, 0, 16, 16, nullptr,
+                             nullptr, GetModuleHandleW(nullptr), nullptr);
     if (window != nullptr) deviceContext = GetDC(window);
   }
   ~HiddenWindow() {
@@ -82,7 +82,6 @@ class WglContext final : public GlContext {
       : window(std::move(window)), context(std::move(context)) {}
 
   bool makeCurrent() override { return wglMakeCurrent(window->dc(), context.get()) == TRUE; }
-
 
   std::string description() const override {
     auto text = [](GLenum name) {
@@ -147,8 +146,9 @@ std::unique_ptr<GlContext> createWglContext(std::string& error) {
     return nullptr;
   }
 
-  const int attributes[] = {WGL_CONTEXT_MAJOR_VERSION_ARB, 4, WGL_CONTEXT_MINOR_VERSION_ARB, 1,
-                            WGL_CONTEXT_PROFILE_MASK_ARB, WGL_CONTEXT_CORE_PROFILE_BIT_ARB, 0};
+  const int attributes[] = {
+      WGL_CONTEXT_MAJOR_VERSION_ARB,    4, WGL_CONTEXT_MINOR_VERSION_ARB, 1, WGL_CONTEXT_PROFILE_MASK_ARB,
+      WGL_CONTEXT_CORE_PROFILE_BIT_ARB, 0};
   RenderingContext core(createContext(window->dc(), nullptr, attributes));
   if (core.get() == nullptr) {
     error = "WGL gives no OpenGL 4.1 core context";

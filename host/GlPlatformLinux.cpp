@@ -5,9 +5,7 @@
 
 namespace host {
 
-std::vector<GlBackend> availableGlBackends() {
-  return {GlBackend::Automatic, GlBackend::Egl, GlBackend::Glx};
-}
+std::vector<GlBackend> availableGlBackends() { return {GlBackend::Automatic, GlBackend::Egl, GlBackend::Glx}; }
 
 GlBackend resolveGlBackend(GlBackend backend) {
   if (backend != GlBackend::Automatic) return backend;

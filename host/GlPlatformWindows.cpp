@@ -5,12 +5,8 @@ namespace host {
 
 std::vector<GlBackend> availableGlBackends() { return {GlBackend::Automatic, GlBackend::Wgl}; }
 
-GlBackend resolveGlBackend(GlBackend backend) {
-  return backend == GlBackend::Automatic ? GlBackend::Wgl : backend;
-}
+GlBackend resolveGlBackend(GlBackend backend) { return backend == GlBackend::Automatic ? GlBackend::Wgl : backend; }
 
-std::unique_ptr<GlContext> createPlatformGlContext(GlBackend, std::string& error) {
-  return createWglContext(error);
-}
+std::unique_ptr<GlContext> createPlatformGlContext(GlBackend, std::string& error) { return createWglContext(error); }
 
 }  // namespace host

@@ -7,8 +7,7 @@
 namespace host {
 
 std::unique_ptr<OffscreenRenderer> OffscreenRenderer::create(const PluginLibrary& library,
-                                                             const OffscreenSettings& settings,
-                                                             std::string& error) {
+                                                             const OffscreenSettings& settings, std::string& error) {
   if (settings.supersample < 1) {
     error = "the supersampling factor must be at least 1";
     return nullptr;
@@ -20,8 +19,8 @@ std::unique_ptr<OffscreenRenderer> OffscreenRenderer::create(const PluginLibrary
     error = "the supersampled picture would be larger than 65536 pixels a side";
     return nullptr;
   }
-  renderer->fullTarget = RenderTarget::create(static_cast<int>(targetWidth),
-                                              static_cast<int>(targetHeight), settings.format, error);
+  renderer->fullTarget =
+      RenderTarget::create(static_cast<int>(targetWidth), static_cast<int>(targetHeight), settings.format, error);
   if (!renderer->fullTarget) return nullptr;
   renderer->skipTarget = RenderTarget::create(1, 1, PixelFormat::Rgba8, error);
   if (!renderer->skipTarget) return nullptr;
@@ -37,8 +36,7 @@ bool OffscreenRenderer::restart(std::string& error) {
                                   static_cast<uint32_t>(fullTarget->height())};
   const auto start = std::chrono::steady_clock::now();
   pluginInstance = PluginInstance::create(library, viewport);
-  lastInstantiationSeconds =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  lastInstantiationSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   if (!pluginInstance) {
     error = library.path() + " failed to instantiate (see its messages above)";
     return false;

@@ -26,8 +26,7 @@ struct OffscreenSettings {
 class OffscreenRenderer {
  public:
   // Null and a one-line reason in `error` when a target or the instance cannot be made.
-  static std::unique_ptr<OffscreenRenderer> create(const PluginLibrary& library,
-                                                   const OffscreenSettings& settings,
+  static std::unique_ptr<OffscreenRenderer> create(const PluginLibrary& library, const OffscreenSettings& settings,
                                                    std::string& error);
 
   // Replaces the instance by a new one: its clock at 0, its parameters at the defaults.
@@ -46,8 +45,7 @@ class OffscreenRenderer {
   // Draws frames until `frames` have been drawn: into the 1x1 viewport, or at
   // full size when `fullSize`. `onFrame` (may be empty) hears the count after
   // each. False and a one-line reason in `error` when the plug-in fails one.
-  bool drawUpTo(long frames, bool fullSize, std::string& error,
-                const std::function<void(long)>& onFrame = {});
+  bool drawUpTo(long frames, bool fullSize, std::string& error, const std::function<void(long)>& onFrame = {});
   // The last full-size frame, averaged down to the picture's size; `onRows`
   // (may be empty) hears how far the reading is.
   Picture readPicture(const std::function<void(int rowsDone, int rowsTotal)>& onRows = {}) const;

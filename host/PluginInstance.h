@@ -14,8 +14,7 @@ namespace host {
 class PluginInstance {
  public:
   // Instantiates with GL (function code 18); null when the plug-in answers FF_FAIL.
-  static std::unique_ptr<PluginInstance> create(const PluginLibrary& library,
-                                                const FFViewportRecord& viewport);
+  static std::unique_ptr<PluginInstance> create(const PluginLibrary& library, const FFViewportRecord& viewport);
   // De-instantiates (function code 19).
   ~PluginInstance();
   PluginInstance(const PluginInstance&) = delete;
@@ -34,8 +33,7 @@ class PluginInstance {
   FFResult resize(const FFViewportRecord& viewport) const;
 
  private:
-  PluginInstance(const PluginLibrary& library, void* instance)
-      : library(library), instance(instance) {}
+  PluginInstance(const PluginLibrary& library, void* instance) : library(library), instance(instance) {}
 
   const PluginLibrary& library;
   void* instance;

@@ -4,9 +4,7 @@
 
 namespace host {
 
-bool isFailedPointer(FFMixed answer) {
-  return answer.PointerValue == nullptr || answer.UIntValue == FF_FAIL;
-}
+bool isFailedPointer(FFMixed answer) { return answer.PointerValue == nullptr || answer.UIntValue == FF_FAIL; }
 
 std::unique_ptr<PluginLibrary> PluginLibrary::load(const std::string& path, std::string& error) {
   auto library = DynamicLibrary::open(path, error);
@@ -18,8 +16,7 @@ std::unique_ptr<PluginLibrary> PluginLibrary::load(const std::string& path, std:
   }
   std::unique_ptr<PluginLibrary> plugin(new PluginLibrary());
   plugin->plugMain = entry;
-  plugin->setLogCallback =
-      reinterpret_cast<FFSetLogCallbackFunction>(library->symbol("SetLogCallback"));
+  plugin->setLogCallback = reinterpret_cast<FFSetLogCallbackFunction>(library->symbol("SetLogCallback"));
   plugin->library = std::move(library);
   plugin->libraryPath = path;
   return plugin;
@@ -33,8 +30,7 @@ FFMixed PluginLibrary::call(uint32_t functionCode, uint32_t input, void* instanc
   return plugMain(functionCode, ffglMixedFromUInt(input), instance);
 }
 
-FFMixed PluginLibrary::callWithPointer(uint32_t functionCode, const void* input,
-                                       void* instance) const {
+FFMixed PluginLibrary::callWithPointer(uint32_t functionCode, const void* input, void* instance) const {
   return plugMain(functionCode, ffglMixedFromPointer(input), instance);
 }
 
@@ -45,8 +41,7 @@ const FFPluginInfoRecord* PluginLibrary::info() const {
 
 const FFExtendedInfoRecord* PluginLibrary::extendedInfo() const {
   const FFMixed answer = call(FF_GET_EXTENDED_INFO, 0u);
-  return isFailedPointer(answer) ? nullptr
-                                 : static_cast<const FFExtendedInfoRecord*>(answer.PointerValue);
+  return isFailedPointer(answer) ? nullptr : static_cast<const FFExtendedInfoRecord*>(answer.PointerValue);
 }
 
 FFResult PluginLibrary::initialise() const { return call(FF_INITIALISE_V2, 0u).UIntValue; }
@@ -70,9 +65,7 @@ std::optional<float> PluginLibrary::parameterDefault(uint32_t index) const {
   return ffglFloatFromBits(answer.UIntValue);
 }
 
-uint32_t PluginLibrary::parameterType(uint32_t index) const {
-  return call(FF_GET_PARAMETER_TYPE, index).UIntValue;
-}
+uint32_t PluginLibrary::parameterType(uint32_t index) const { return call(FF_GET_PARAMETER_TYPE, index).UIntValue; }
 
 std::optional<FFRange> PluginLibrary::parameterRange(uint32_t index) const {
   FFGetRangeRecord record{};
@@ -81,9 +74,7 @@ std::optional<FFRange> PluginLibrary::parameterRange(uint32_t index) const {
   return record.range;
 }
 
-uint32_t PluginLibrary::capability(uint32_t code) const {
-  return call(FF_GET_PLUGIN_CAPS, code).UIntValue;
-}
+uint32_t PluginLibrary::capability(uint32_t code) const { return call(FF_GET_PLUGIN_CAPS, code).UIntValue; }
 
 std::vector<ParameterInfo> PluginLibrary::parameters() const {
   std::vector<ParameterInfo> result;
@@ -100,28 +91,45 @@ std::vector<ParameterInfo> PluginLibrary::parameters() const {
 
 const char* pluginTypeName(uint32_t type) {
   switch (type) {
-    case FF_EFFECT: return "effect";
-    case FF_SOURCE: return "source";
-    case FF_MIXER: return "mixer";
-    default: return "unknown";
+    case FF_EFFECT:
+      return "effect";
+    case FF_SOURCE:
+      return "source";
+    case FF_MIXER:
+      return "mixer";
+    default:
+      return "unknown";
   }
 }
 
 const char* parameterTypeName(uint32_t type) {
   switch (type) {
-    case FF_TYPE_BOOLEAN: return "boolean";
-    case FF_TYPE_EVENT: return "event";
-    case FF_TYPE_STANDARD: return "standard";
-    case FF_TYPE_OPTION: return "option";
-    case FF_TYPE_BUFFER: return "buffer";
-    case FF_TYPE_INTEGER: return "integer";
-    case FF_TYPE_FILE: return "file";
-    case FF_TYPE_TEXT: return "text";
-    case FF_TYPE_HUE: return "hue";
-    case FF_TYPE_SATURATION: return "saturation";
-    case FF_TYPE_BRIGHTNESS: return "brightness";
-    case FF_TYPE_ALPHA: return "alpha";
-    default: return "unknown";
+    case FF_TYPE_BOOLEAN:
+      return "boolean";
+    case FF_TYPE_EVENT:
+      return "event";
+    case FF_TYPE_STANDARD:
+      return "standard";
+    case FF_TYPE_OPTION:
+      return "option";
+    case FF_TYPE_BUFFER:
+      return "buffer";
+    case FF_TYPE_INTEGER:
+      return "integer";
+    case FF_TYPE_FILE:
+      return "file";
+    case FF_TYPE_TEXT:
+      return "text";
+    case FF_TYPE_HUE:
+      return "hue";
+    case FF_TYPE_SATURATION:
+      return "saturation";
+    case FF_TYPE_BRIGHTNESS:
+      return "brightness";
+    case FF_TYPE_ALPHA:
+      return "alpha";
+    default:
+      return "unknown";
   }
 }
 

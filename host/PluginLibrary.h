@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "FFGLTypes.h"
 #include "DynamicLibrary.h"
+#include "FFGLTypes.h"
 
 namespace host {
 

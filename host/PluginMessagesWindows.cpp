@@ -17,8 +17,7 @@ thread_local std::string* activeCollection = nullptr;
 
 LONG CALLBACK collectDebuggerOutput(EXCEPTION_POINTERS* exception) {
   const EXCEPTION_RECORD* record = exception->ExceptionRecord;
-  if (record->ExceptionCode == DBG_PRINTEXCEPTION_C && record->NumberParameters >= 2 &&
-      activeCollection != nullptr) {
+  if (record->ExceptionCode == DBG_PRINTEXCEPTION_C && record->NumberParameters >= 2 && activeCollection != nullptr) {
     // Parameters: the length with the terminating zero, then the text.
     const auto* text = reinterpret_cast<const char*>(record->ExceptionInformation[1]);
     const size_t length = static_cast<size_t>(record->ExceptionInformation[0]);

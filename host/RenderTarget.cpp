@@ -30,8 +30,7 @@ class BindingGuard {
 
 }  // namespace
 
-std::unique_ptr<RenderTarget> RenderTarget::create(int width, int height, PixelFormat format,
-                                                   std::string& error) {
+std::unique_ptr<RenderTarget> RenderTarget::create(int width, int height, PixelFormat format, std::string& error) {
   if (width < 1 || height < 1) {
     error = "a render target needs a width and height of at least 1";
     return nullptr;
@@ -57,11 +56,10 @@ std::unique_ptr<RenderTarget> RenderTarget::create(int width, int height, PixelF
 
   target->fbo = makeFramebuffer();
   glBindFramebuffer(GL_FRAMEBUFFER, target->fbo.get());
-  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D,
-                         target->texture.get(), 0);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, target->texture.get(), 0);
   if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-    error = "the driver cannot render into a " + std::string(isFloat ? "float" : "8-bit") +
-            " target of " + std::to_string(width) + "x" + std::to_string(height);
+    error = "the driver cannot render into a " + std::string(isFloat ? "float" : "8-bit") + " target of " +
+            std::to_string(width) + "x" + std::to_string(height);
     return nullptr;
   }
   return target;

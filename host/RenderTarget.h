@@ -19,8 +19,7 @@ enum class PixelFormat {
 class RenderTarget {
  public:
   // Null and a one-line reason in `error` when the framebuffer is not complete.
-  static std::unique_ptr<RenderTarget> create(int width, int height, PixelFormat format,
-                                              std::string& error);
+  static std::unique_ptr<RenderTarget> create(int width, int height, PixelFormat format, std::string& error);
 
   GLuint framebuffer() const { return fbo.get(); }
   int width() const { return targetWidth; }

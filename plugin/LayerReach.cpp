@@ -9,8 +9,22 @@
 namespace {
 
 enum : int {
-  Count, ShapeMode, OrbitSpeed, BaseSize, FillMode, Thickness, PaletteMode, ColorA,
-  ColorSpeed, Zoom, Rotation, Mirror, Chaos, Morph, Trails, Travel
+  Count,
+  ShapeMode,
+  OrbitSpeed,
+  BaseSize,
+  FillMode,
+  Thickness,
+  PaletteMode,
+  ColorA,
+  ColorSpeed,
+  Zoom,
+  Rotation,
+  Mirror,
+  Chaos,
+  Morph,
+  Trails,
+  Travel
 };
 
 // A float constant of the program, as the program holds it.
@@ -272,8 +286,8 @@ void computeLayerReach(const float* params, float time, LayerReach& reach) {
   const double t = time;
   if (!std::isfinite(t)) return drawEveryLayer(reach, slots);
   const double zoom = f(0.2f) + (f(5.0f) - f(0.2f)) * params[Zoom];
-  if (std::fabs(params[ColorA]) + 2.0 + std::fabs(t * params[ColorSpeed]) > 1e30 ||
-      std::fabs(zoom) < 1e-3 || std::fabs(params[Rotation]) > 1e30 || std::fabs(params[Thickness]) > 100.0 ||
+  if (std::fabs(params[ColorA]) + 2.0 + std::fabs(t * params[ColorSpeed]) > 1e30 || std::fabs(zoom) < 1e-3 ||
+      std::fabs(params[Rotation]) > 1e30 || std::fabs(params[Thickness]) > 100.0 ||
       std::fabs(params[ShapeMode]) > 1e6 || std::fabs(params[Morph]) > 1e3 || std::fabs(params[Chaos]) > 1e3) {
     return drawEveryLayer(reach, slots);
   }
@@ -297,8 +311,9 @@ void computeLayerReach(const float* params, float time, LayerReach& reach) {
     }
 
     const double radiusMax = std::max(std::fabs(range.radiusLo), std::fabs(range.radiusHi));
-    const double radiusMin =
-        (range.radiusLo <= 0.0 && range.radiusHi >= 0.0) ? 0.0 : std::min(std::fabs(range.radiusLo), std::fabs(range.radiusHi));
+    const double radiusMin = (range.radiusLo <= 0.0 && range.radiusHi >= 0.0)
+                                 ? 0.0
+                                 : std::min(std::fabs(range.radiusLo), std::fabs(range.radiusHi));
     const double radiusMid = (range.radiusLo + range.radiusHi) * 0.5;
     // The direction of each layer, turned back by the trail lag step by step.
     double cosine = std::cos(range.angle);
@@ -331,8 +346,8 @@ void computeLayerReach(const float* params, float time, LayerReach& reach) {
       // program's centre may lie from it...
       const double centreError = (range.radiusHi - range.radiusLo) * 0.5 * (1.0 + sqrt2 * valueError) +
                                  radiusMax * (directionError + rounding);
-      Ring ring{radiusMid * cosine, radiusMid * sine + shape.centreY,
-                std::max(0.0, shape.inner - centreError), shape.outer + centreError};
+      Ring ring{radiusMid * cosine, radiusMid * sine + shape.centreY, std::max(0.0, shape.inner - centreError),
+                shape.outer + centreError};
       // ...or about the origin, whatever the angle, when that is smaller.
       const double extent = std::fabs(shape.centreY) + shape.outer;
       const Ring aroundOrigin{0.0, 0.0, std::max(0.0, radiusMin * (1.0 - sqrt2 * valueError) - extent),

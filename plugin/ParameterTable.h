@@ -14,20 +14,12 @@ struct ParameterDescription {
 };
 
 inline constexpr ParameterDescription parameterTable[16] = {
-    {"Shape Count", FF_TYPE_STANDARD, 0.5f, "count"},
-    {"Shape Type", FF_TYPE_STANDARD, 0.0f, "shapeMode"},
-    {"Orbit Spin", FF_TYPE_STANDARD, 0.2f, "orbitSpeed"},
-    {"Base Size", FF_TYPE_STANDARD, 0.5f, "baseSize"},
-    {"Fill/Stroke", FF_TYPE_BOOLEAN, 0.0f, "fillMode"},
-    {"Stroke Width", FF_TYPE_STANDARD, 0.2f, "thickness"},
-    {"Palette Mode", FF_TYPE_STANDARD, 1.0f, "paletteMode"},
-    {"Color A / Hue", FF_TYPE_STANDARD, 0.0f, "colorA"},
-    {"Color Speed", FF_TYPE_STANDARD, 0.2f, "colorSpeed"},
-    {"Zoom / Camera", FF_TYPE_STANDARD, 0.25f, "zoomGlobal"},
-    {"Orbit Pos", FF_TYPE_STANDARD, 0.0f, "rotation"},
-    {"Mirror Mode", FF_TYPE_STANDARD, 0.0f, "mirrorMode"},
-    {"Chaos", FF_TYPE_STANDARD, 0.0f, "noiseAmt"},
-    {"Morph Glitch", FF_TYPE_STANDARD, 0.0f, "morphAmt"},
-    {"Trails Amt", FF_TYPE_STANDARD, 0.0f, "trailsAmt"},
-    {"Travel", FF_TYPE_STANDARD, 0.0f, "travelZ"},
+    {"Shape Count", FF_TYPE_STANDARD, 0.5f, "count"},        {"Shape Type", FF_TYPE_STANDARD, 0.0f, "shapeMode"},
+    {"Orbit Spin", FF_TYPE_STANDARD, 0.2f, "orbitSpeed"},    {"Base Size", FF_TYPE_STANDARD, 0.5f, "baseSize"},
+    {"Fill/Stroke", FF_TYPE_BOOLEAN, 0.0f, "fillMode"},      {"Stroke Width", FF_TYPE_STANDARD, 0.2f, "thickness"},
+    {"Palette Mode", FF_TYPE_STANDARD, 1.0f, "paletteMode"}, {"Color A / Hue", FF_TYPE_STANDARD, 0.0f, "colorA"},
+    {"Color Speed", FF_TYPE_STANDARD, 0.2f, "colorSpeed"},   {"Zoom / Camera", FF_TYPE_STANDARD, 0.25f, "zoomGlobal"},
+    {"Orbit Pos", FF_TYPE_STANDARD, 0.0f, "rotation"},       {"Mirror Mode", FF_TYPE_STANDARD, 0.0f, "mirrorMode"},
+    {"Chaos", FF_TYPE_STANDARD, 0.0f, "noiseAmt"},           {"Morph Glitch", FF_TYPE_STANDARD, 0.0f, "morphAmt"},
+    {"Trails Amt", FF_TYPE_STANDARD, 0.0f, "trailsAmt"},     {"Travel", FF_TYPE_STANDARD, 0.0f, "travelZ"},
 };

@@ -9,10 +9,9 @@
 
 namespace {
 
-const CFFGLPluginInfo pluginInfo(CreateInstance, pluginIdentity::uniqueId, pluginIdentity::name,
-                                 2, 1,  // FFGL API version
-                                 pluginIdentity::majorVersion, pluginIdentity::minorVersion,
-                                 FF_SOURCE,
+const CFFGLPluginInfo pluginInfo(CreateInstance, pluginIdentity::uniqueId, pluginIdentity::name, 2,
+                                 1,  // FFGL API version
+                                 pluginIdentity::majorVersion, pluginIdentity::minorVersion, FF_SOURCE,
                                  "An animated field of up to 20 orbiting, travelling, mirrored 2D shapes",
                                  "Tessaloquin");
 
@@ -43,8 +42,7 @@ TessaloquinV4::TessaloquinV4()
   SetMaxInputs(1);
   SetTimeSupported(true);
 
-  for (uint32_t index = 0; index < parameterCount; ++index)
-    paramValues[index] = parameterTable[index].defaultValue;
+  for (uint32_t index = 0; index < parameterCount; ++index) paramValues[index] = parameterTable[index].defaultValue;
   for (uint32_t index = 0; index < parameterCount; ++index) {
     const ParameterDescription& param = parameterTable[index];
     SetParamInfo(index, param.displayName, param.type, param.defaultValue);
@@ -59,6 +57,4 @@ FFResult TessaloquinV4::SetParameterValue(uint32_t index, float value) {
   return FF_SUCCESS;
 }
 
-float TessaloquinV4::GetParameterValue(uint32_t index) {
-  return index < parameterCount ? paramValues[index] : 0.0f;
-}
+float TessaloquinV4::GetParameterValue(uint32_t index) { return index < parameterCount ? paramValues[index] : 0.0f; }

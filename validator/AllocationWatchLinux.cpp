@@ -52,9 +52,9 @@ thread_local bool insideHook = false;
 bool isRuntimeLibrary(const char* path) {
   const char* slash = std::strrchr(path, '/');
   const char* name = slash ? slash + 1 : path;
-  static const char* const prefixes[] = {"libc.so", "libstdc++.so", "libgcc_s.so", "libm.so", "ld-linux",
-                                         "libasan.so", "libubsan.so", "liblsan.so", "libclang_rt",
-                                         "libpthread.so", "libdl.so", "vgpreload_"};
+  static const char* const prefixes[] = {"libc.so",     "libstdc++.so",  "libgcc_s.so", "libm.so",
+                                         "ld-linux",    "libasan.so",    "libubsan.so", "liblsan.so",
+                                         "libclang_rt", "libpthread.so", "libdl.so",    "vgpreload_"};
   for (const char* prefix : prefixes)
     if (std::strncmp(name, prefix, std::strlen(prefix)) == 0) return true;
   return false;
@@ -78,8 +78,8 @@ int collectRanges(dl_phdr_info* info, size_t, void*) {
     holdsPlugin = holdsPlugin || (pluginEntry >= begin && pluginEntry < end);
     ranges[rangeCount++] = CodeRange{begin, end, CodeOwner::Other, module};
   }
-  const CodeOwner owner = holdsPlugin ? CodeOwner::Plugin
-                          : isMain    ? CodeOwner::Validator
+  const CodeOwner owner = holdsPlugin                         ? CodeOwner::Plugin
+                          : isMain                            ? CodeOwner::Validator
                           : isRuntimeLibrary(info->dlpi_name) ? CodeOwner::Runtime
                                                               : CodeOwner::Other;
   for (size_t i = first; i < rangeCount; ++i) ranges[i].owner = owner;
@@ -92,7 +92,10 @@ const CodeRange* rangeOf(uintptr_t address) {
   size_t high = rangeCount;
   while (low < high) {
     const size_t middle = (low + high) / 2;
-    if (ranges[middle].begin <= address) low = middle + 1; else high = middle;
+    if (ranges[middle].begin <= address)
+      low = middle + 1;
+    else
+      high = middle;
   }
   if (low == 0) return nullptr;
   const CodeRange& range = ranges[low - 1];
@@ -130,7 +133,8 @@ void noteAllocation() {
   // sanitizer's backtrace interceptor among them) come first: skip them and
   // the validator's; the first frame of any other library decides.
   int at = 0;
-  while (at < depth && (ownerOf(frames[at]) == CodeOwner::Validator || ownerOf(frames[at]) == CodeOwner::Runtime)) ++at;
+  while (at < depth && (ownerOf(frames[at]) == CodeOwner::Validator || ownerOf(frames[at]) == CodeOwner::Runtime))
+    ++at;
   const CodeOwner owner = at < depth ? ownerOf(frames[at]) : CodeOwner::Validator;
   if (owner == CodeOwner::Plugin) {
     pluginCount.fetch_add(1, std::memory_order_relaxed);
@@ -174,8 +178,9 @@ bool AllocationWatch::prepare(const std::string& pluginPath, std::string& error)
   firstCallerTaken = false;
   firstCallerFrames = 0;
   if (!allocationHookIsLive()) {
-    error = "the heap hook sees no allocation in this process (under valgrind, run with "
-            "--soname-synonyms=somalloc=nouserintercepts)";
+    error =
+        "the heap hook sees no allocation in this process (under valgrind, run with "
+        "--soname-synonyms=somalloc=nouserintercepts)";
     return false;
   }
   return true;

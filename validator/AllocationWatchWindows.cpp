@@ -94,8 +94,10 @@ const Replacement replacements[] = {
     {"malloc", reinterpret_cast<void*>(countedMalloc), reinterpret_cast<void**>(&originalMalloc)},
     {"calloc", reinterpret_cast<void*>(countedCalloc), reinterpret_cast<void**>(&originalCalloc)},
     {"realloc", reinterpret_cast<void*>(countedRealloc), reinterpret_cast<void**>(&originalRealloc)},
-    {"_aligned_malloc", reinterpret_cast<void*>(countedAlignedMalloc), reinterpret_cast<void**>(&originalAlignedMalloc)},
-    {"_aligned_realloc", reinterpret_cast<void*>(countedAlignedRealloc), reinterpret_cast<void**>(&originalAlignedRealloc)},
+    {"_aligned_malloc", reinterpret_cast<void*>(countedAlignedMalloc),
+     reinterpret_cast<void**>(&originalAlignedMalloc)},
+    {"_aligned_realloc", reinterpret_cast<void*>(countedAlignedRealloc),
+     reinterpret_cast<void**>(&originalAlignedRealloc)},
     {"_strdup", reinterpret_cast<void*>(countedStrdup), reinterpret_cast<void**>(&originalStrdup)},
     {"HeapAlloc", reinterpret_cast<void*>(countedHeapAlloc), reinterpret_cast<void**>(&originalHeapAlloc)},
     {"HeapReAlloc", reinterpret_cast<void*>(countedHeapReAlloc), reinterpret_cast<void**>(&originalHeapReAlloc)},
@@ -150,8 +152,9 @@ bool AllocationWatch::prepare(const std::string& pluginPath, std::string& error)
       return false;
     }
     if (replaceImports(module) == 0) {
-      error = "the plug-in imports none of the allocators the watch replaces (malloc, calloc, realloc, "
-              "_aligned_malloc, HeapAlloc, ...)";
+      error =
+          "the plug-in imports none of the allocators the watch replaces (malloc, calloc, realloc, "
+          "_aligned_malloc, HeapAlloc, ...)";
       return false;
     }
     watchedModule = module;

@@ -21,8 +21,7 @@ std::vector<GLenum> takeGlErrors() {
   return found;
 }
 
-GlCallChecker::GlCallChecker(TestContext& context, const HostStateScenario& scenario,
-                             HostFramebuffer target)
+GlCallChecker::GlCallChecker(TestContext& context, const HostStateScenario& scenario, HostFramebuffer target)
     : context(context), scenario(scenario), target(target) {
   // Counted even when none is found: a zero is a result too.
   context.figures().add(Figure::GlStateChanges, 0);
@@ -64,13 +63,13 @@ void GlCallChecker::report() {
     context.fail(finding.firstCall + laterCalls(finding) + " left the GL error " + name + where);
   }
   for (const auto& [name, finding] : changes) {
-    context.fail(finding.firstCall + laterCalls(finding) + " changed " + name + " (" + finding.detail + ")" +
-                 where + "; if the plug-in documents this change, allow it with --allow-gl-change " +
-                 scenario.name + ":" + name);
+    context.fail(finding.firstCall + laterCalls(finding) + " changed " + name + " (" + finding.detail + ")" + where +
+                 "; if the plug-in documents this change, allow it with --allow-gl-change " + scenario.name + ":" +
+                 name);
   }
   for (const auto& [name, finding] : allowedChanges) {
-    context.note(finding.firstCall + laterCalls(finding) + " changed " + name + " (" + finding.detail +
-                 "), allowed" + where);
+    context.note(finding.firstCall + laterCalls(finding) + " changed " + name + " (" + finding.detail + "), allowed" +
+                 where);
   }
 }
 

@@ -41,7 +41,7 @@ class GlCallChecker {
   HostFramebuffer target;
   std::map<std::string, Finding> changes;  // by state name
   std::map<std::string, Finding> allowedChanges;
-  std::map<std::string, Finding> errors;   // by error name
+  std::map<std::string, Finding> errors;  // by error name
 };
 
 }  // namespace validator

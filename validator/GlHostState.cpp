@@ -9,9 +9,15 @@ namespace validator {
 namespace {
 
 void unbindTextures() {
-  static const GLenum targets[] = {GL_TEXTURE_1D, GL_TEXTURE_2D, GL_TEXTURE_3D, GL_TEXTURE_1D_ARRAY,
-                                   GL_TEXTURE_2D_ARRAY, GL_TEXTURE_RECTANGLE, GL_TEXTURE_CUBE_MAP,
-                                   GL_TEXTURE_BUFFER, GL_TEXTURE_2D_MULTISAMPLE,
+  static const GLenum targets[] = {GL_TEXTURE_1D,
+                                   GL_TEXTURE_2D,
+                                   GL_TEXTURE_3D,
+                                   GL_TEXTURE_1D_ARRAY,
+                                   GL_TEXTURE_2D_ARRAY,
+                                   GL_TEXTURE_RECTANGLE,
+                                   GL_TEXTURE_CUBE_MAP,
+                                   GL_TEXTURE_BUFFER,
+                                   GL_TEXTURE_2D_MULTISAMPLE,
                                    GL_TEXTURE_2D_MULTISAMPLE_ARRAY};
   GLint unitLimit = 0;
   glGetIntegerv(GL_MAX_COMBINED_TEXTURE_IMAGE_UNITS, &unitLimit);
@@ -25,10 +31,9 @@ void unbindTextures() {
 }
 
 void unbindBuffers() {
-  static const GLenum targets[] = {GL_ARRAY_BUFFER, GL_COPY_READ_BUFFER, GL_COPY_WRITE_BUFFER,
-                                   GL_PIXEL_PACK_BUFFER, GL_PIXEL_UNPACK_BUFFER,
-                                   GL_UNIFORM_BUFFER, GL_TRANSFORM_FEEDBACK_BUFFER,
-                                   GL_TEXTURE_BUFFER};
+  static const GLenum targets[] = {
+      GL_ARRAY_BUFFER,        GL_COPY_READ_BUFFER, GL_COPY_WRITE_BUFFER,         GL_PIXEL_PACK_BUFFER,
+      GL_PIXEL_UNPACK_BUFFER, GL_UNIFORM_BUFFER,   GL_TRANSFORM_FEEDBACK_BUFFER, GL_TEXTURE_BUFFER};
   for (GLenum target : targets) glBindBuffer(target, 0);
   if (GLEW_VERSION_4_0) glBindBuffer(GL_DRAW_INDIRECT_BUFFER, 0);
   if (GLEW_VERSION_4_2) glBindBuffer(GL_ATOMIC_COUNTER_BUFFER, 0);
@@ -41,24 +46,37 @@ void unbindBuffers() {
 }
 
 void resetPixelStore() {
-  static const GLenum zeroed[] = {GL_UNPACK_ROW_LENGTH, GL_UNPACK_IMAGE_HEIGHT, GL_UNPACK_SKIP_ROWS,
-                                  GL_UNPACK_SKIP_PIXELS, GL_UNPACK_SKIP_IMAGES, GL_UNPACK_SWAP_BYTES,
-                                  GL_UNPACK_LSB_FIRST, GL_PACK_ROW_LENGTH, GL_PACK_IMAGE_HEIGHT,
-                                  GL_PACK_SKIP_ROWS, GL_PACK_SKIP_PIXELS, GL_PACK_SKIP_IMAGES,
-                                  GL_PACK_SWAP_BYTES, GL_PACK_LSB_FIRST};
+  static const GLenum zeroed[] = {
+      GL_UNPACK_ROW_LENGTH, GL_UNPACK_IMAGE_HEIGHT, GL_UNPACK_SKIP_ROWS, GL_UNPACK_SKIP_PIXELS, GL_UNPACK_SKIP_IMAGES,
+      GL_UNPACK_SWAP_BYTES, GL_UNPACK_LSB_FIRST,    GL_PACK_ROW_LENGTH,  GL_PACK_IMAGE_HEIGHT,  GL_PACK_SKIP_ROWS,
+      GL_PACK_SKIP_PIXELS,  GL_PACK_SKIP_IMAGES,    GL_PACK_SWAP_BYTES,  GL_PACK_LSB_FIRST};
   for (GLenum name : zeroed) glPixelStorei(name, 0);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
   glPixelStorei(GL_PACK_ALIGNMENT, 4);
 }
 
 void resetCapabilities() {
-  static const GLenum disabled[] = {
-      GL_BLEND, GL_DEPTH_TEST, GL_DEPTH_CLAMP, GL_CULL_FACE, GL_POLYGON_OFFSET_FILL,
-      GL_POLYGON_OFFSET_LINE, GL_POLYGON_OFFSET_POINT, GL_LINE_SMOOTH, GL_POLYGON_SMOOTH,
-      GL_PROGRAM_POINT_SIZE, GL_RASTERIZER_DISCARD, GL_PRIMITIVE_RESTART,
-      GL_TEXTURE_CUBE_MAP_SEAMLESS, GL_FRAMEBUFFER_SRGB, GL_COLOR_LOGIC_OP,
-      GL_SAMPLE_ALPHA_TO_COVERAGE, GL_SAMPLE_ALPHA_TO_ONE, GL_SAMPLE_COVERAGE, GL_SAMPLE_MASK,
-      GL_SCISSOR_TEST, GL_STENCIL_TEST};
+  static const GLenum disabled[] = {GL_BLEND,
+                                    GL_DEPTH_TEST,
+                                    GL_DEPTH_CLAMP,
+                                    GL_CULL_FACE,
+                                    GL_POLYGON_OFFSET_FILL,
+                                    GL_POLYGON_OFFSET_LINE,
+                                    GL_POLYGON_OFFSET_POINT,
+                                    GL_LINE_SMOOTH,
+                                    GL_POLYGON_SMOOTH,
+                                    GL_PROGRAM_POINT_SIZE,
+                                    GL_RASTERIZER_DISCARD,
+                                    GL_PRIMITIVE_RESTART,
+                                    GL_TEXTURE_CUBE_MAP_SEAMLESS,
+                                    GL_FRAMEBUFFER_SRGB,
+                                    GL_COLOR_LOGIC_OP,
+                                    GL_SAMPLE_ALPHA_TO_COVERAGE,
+                                    GL_SAMPLE_ALPHA_TO_ONE,
+                                    GL_SAMPLE_COVERAGE,
+                                    GL_SAMPLE_MASK,
+                                    GL_SCISSOR_TEST,
+                                    GL_STENCIL_TEST};
   for (GLenum capability : disabled) glDisable(capability);
   for (int plane = 0; plane < 8; ++plane) glDisable(static_cast<GLenum>(GL_CLIP_DISTANCE0 + plane));
   if (GLEW_VERSION_4_0) glDisable(GL_SAMPLE_SHADING);

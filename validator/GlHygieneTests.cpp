@@ -30,7 +30,8 @@ void checkScenario(TestContext& context, const char* scenarioName) {
   checker.run(describeCall(FF_INSTANTIATE_GL), [&] { instance = plugin.instantiate(viewportOf(*frame)); });
   context.require(instance != nullptr, describeCall(FF_INSTANTIATE_GL) + " answers FF_FAIL: no instance");
   const FFHostInfoRecord hostInfo{"tessaloquin validate", "1.0"};
-  checker.run(describeCall(FF_SET_HOST_INFO), [&] { plugin.library().callWithPointer(FF_SET_HOST_INFO, &hostInfo, instance); });
+  checker.run(describeCall(FF_SET_HOST_INFO),
+              [&] { plugin.library().callWithPointer(FF_SET_HOST_INFO, &hostInfo, instance); });
   checker.run(describeCall(FF_SET_SAMPLE_RATE), [&] { plugin.library().call(FF_SET_SAMPLE_RATE, 48000, instance); });
 
   for (int frameNumber = 1; frameNumber <= 4; ++frameNumber) {
@@ -43,11 +44,13 @@ void checkScenario(TestContext& context, const char* scenarioName) {
     }
     checker.run(describeCall(FF_SET_TIME) + which, [&] { plugin.setTime(instance, frameNumber / 60.0); });
     const FFBeatInfoRecord beat{128.0f, 0.25f * static_cast<float>(frameNumber % 4)};
-    checker.run(describeCall(FF_SET_BEAT_INFO) + which, [&] { plugin.library().callWithPointer(FF_SET_BEAT_INFO, &beat, instance); });
+    checker.run(describeCall(FF_SET_BEAT_INFO) + which,
+                [&] { plugin.library().callWithPointer(FF_SET_BEAT_INFO, &beat, instance); });
     FFResult drawn = FF_FAIL;
     checker.run(describeCall(FF_PROCESS_OPENGL) + " frame " + std::to_string(frameNumber),
                 [&] { drawn = plugin.draw(instance, frame->record()); });
-    if (drawn != FF_SUCCESS) context.fail(describeCall(FF_PROCESS_OPENGL) + " answers FF_FAIL for frame " + std::to_string(frameNumber));
+    if (drawn != FF_SUCCESS)
+      context.fail(describeCall(FF_PROCESS_OPENGL) + " answers FF_FAIL for frame " + std::to_string(frameNumber));
   }
   for (const ParameterDescription& param : description.parameters) {
     checker.run(describeCall(FF_GET_PARAMETER) + " of parameter " + std::to_string(param.index),
@@ -80,9 +83,11 @@ void objectLeaks(TestContext& context) {
 
   const int cycles = context.workload().leakCycles;
   for (int cycle = 1; cycle <= cycles; ++cycle) {
-    if (cycle % 100 == 1) context.step("instantiate/draw/deinstantiate cycle " + std::to_string(cycle) + " of " + std::to_string(cycles));
+    if (cycle % 100 == 1)
+      context.step("instantiate/draw/deinstantiate cycle " + std::to_string(cycle) + " of " + std::to_string(cycles));
     void* instance = plugin.instantiate(viewport);
-    if (instance == nullptr) context.abort(describeCall(FF_INSTANTIATE_GL) + " answers FF_FAIL in cycle " + std::to_string(cycle));
+    if (instance == nullptr)
+      context.abort(describeCall(FF_INSTANTIATE_GL) + " answers FF_FAIL in cycle " + std::to_string(cycle));
     frame->bind();
     if (plugin.draw(instance, frame->record()) != FF_SUCCESS)
       context.abort(describeCall(FF_PROCESS_OPENGL) + " answers FF_FAIL in cycle " + std::to_string(cycle));
@@ -137,9 +142,10 @@ void checkPicture(TestContext& context, const HostFrame& frame, const std::strin
   if (notFinite > 0) {
     const float* pixel = &pixels[firstBad * 4];
     char first[160];
-    std::snprintf(first, sizeof first, "first at x=%zu, y=%zu: (%g, %g, %g, %g)", firstBad % static_cast<size_t>(width),
-                  firstBad / static_cast<size_t>(width), static_cast<double>(pixel[0]), static_cast<double>(pixel[1]),
-                  static_cast<double>(pixel[2]), static_cast<double>(pixel[3]));
+    std::snprintf(first, sizeof first, "first at x=%zu, y=%zu: (%g, %g, %g, %g)",
+                  firstBad % static_cast<size_t>(width), firstBad / static_cast<size_t>(width),
+                  static_cast<double>(pixel[0]), static_cast<double>(pixel[1]), static_cast<double>(pixel[2]),
+                  static_cast<double>(pixel[3]));
     context.fail("the picture has NaN or infinity in " + std::to_string(notFinite) + " of " + std::to_string(count) +
                  " pixels (" + first + "), " + when);
   }
@@ -173,11 +179,16 @@ void picture(TestContext& context) {
 }  // namespace
 
 void addGlHygieneTests(std::vector<TestCase>& tests) {
-  tests.push_back({"gl.state.default", 4, "no GL error and no state change around any call, host defaults", 60, defaultHostState});
-  tests.push_back({"gl.state.blend-and-depth-on", 4, "the same with blending and depth testing left on by the host", 60, blendAndDepthOn});
-  tests.push_back({"gl.state.zero-width-viewport", 4, "the same with a host viewport of width 0", 60, zeroWidthViewport});
-  tests.push_back({"gl.object-leaks", 4, "no GL object left over 1,000 instantiate/de-instantiate cycles", 900, objectLeaks});
-  tests.push_back({"gl.picture", 4, "the picture is drawn and holds no NaN or infinity for nominal values", 120, picture});
+  tests.push_back(
+      {"gl.state.default", 4, "no GL error and no state change around any call, host defaults", 60, defaultHostState});
+  tests.push_back({"gl.state.blend-and-depth-on", 4, "the same with blending and depth testing left on by the host",
+                   60, blendAndDepthOn});
+  tests.push_back(
+      {"gl.state.zero-width-viewport", 4, "the same with a host viewport of width 0", 60, zeroWidthViewport});
+  tests.push_back(
+      {"gl.object-leaks", 4, "no GL object left over 1,000 instantiate/de-instantiate cycles", 900, objectLeaks});
+  tests.push_back(
+      {"gl.picture", 4, "the picture is drawn and holds no NaN or infinity for nominal values", 120, picture});
 }
 
 }  // namespace validator

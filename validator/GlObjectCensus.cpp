@@ -31,11 +31,11 @@ GLboolean isProgramPipeline(GLuint name) { return GLEW_VERSION_4_1 ? glIsProgram
 GLboolean isTransformFeedback(GLuint name) { return GLEW_VERSION_4_0 ? glIsTransformFeedback(name) : GL_FALSE; }
 
 #define PROBE_GENERATED(function, generate, remove) \
-  GLuint function() {                              \
-    GLuint name = 0;                               \
-    generate(1, &name);                            \
-    remove(1, &name);                              \
-    return name;                                   \
+  GLuint function() {                               \
+    GLuint name = 0;                                \
+    generate(1, &name);                             \
+    remove(1, &name);                               \
+    return name;                                    \
   }
 
 PROBE_GENERATED(probeBuffer, glGenBuffers, glDeleteBuffers)

@@ -23,9 +23,10 @@ struct GlStateEntry {
   int minimumVersion;  // major * 10 + minor
 };
 
-#define GL_STATE(pname, query, count, shown) {#pname, pname, Query::query, count, Shown::shown, 33}
+#define GL_STATE(pname, query, count, shown) \
+  { #pname, pname, Query::query, count, Shown::shown, 33 }
 #define GL_STATE_SINCE(version, pname, query, count, shown) \
-  {#pname, pname, Query::query, count, Shown::shown, version}
+  { #pname, pname, Query::query, count, Shown::shown, version }
 
 // The list, grouped as a host thinks of it.
 const GlStateEntry entries[] = {
@@ -183,8 +184,7 @@ const std::vector<GlStateItem>& items() {
         continue;
       }
       for (int unit = 0; unit < capturedTextureUnits; ++unit)
-        list.push_back(GlStateItem{std::string(entry.name) + "[unit " + std::to_string(unit) + "]",
-                                   &entry, unit});
+        list.push_back(GlStateItem{std::string(entry.name) + "[unit " + std::to_string(unit) + "]", &entry, unit});
     }
     return list;
   }();
@@ -288,8 +288,8 @@ std::vector<GlStateChange> GlStateSnapshot::changesTo(const GlStateSnapshot& aft
   std::vector<GlStateChange> changes;
   for (size_t i = 0; i < list.size() && i < values.size() && i < after.values.size(); ++i) {
     if (!captured[i] || !after.captured[i] || values[i] == after.values[i]) continue;
-    changes.push_back(GlStateChange{list[i].name, format(*list[i].entry, values[i]),
-                                    format(*list[i].entry, after.values[i])});
+    changes.push_back(
+        GlStateChange{list[i].name, format(*list[i].entry, values[i]), format(*list[i].entry, after.values[i])});
   }
   return changes;
 }

@@ -30,8 +30,7 @@ void drawFrame(TestContext& context, void* instance, const HostFrame& frame, con
   context.step(describeCall(FF_PROCESS_OPENGL) + ", " + label);
   frame.bind();
   const FFResult result = context.plugin().draw(instance, frame.record());
-  if (result != FF_SUCCESS)
-    context.fail(describeCall(FF_PROCESS_OPENGL) + " answers FF_FAIL for " + label);
+  if (result != FF_SUCCESS) context.fail(describeCall(FF_PROCESS_OPENGL) + " answers FF_FAIL for " + label);
 }
 
 std::vector<uint32_t> parameterBits(TestContext& context, void* instance) {

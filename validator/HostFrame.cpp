@@ -31,8 +31,8 @@ host::GlTexture makeInputTexture(int width, int height) {
 
 }  // namespace
 
-std::unique_ptr<HostFrame> HostFrame::create(int width, int height, host::PixelFormat format,
-                                             uint32_t inputCount, std::string& error) {
+std::unique_ptr<HostFrame> HostFrame::create(int width, int height, host::PixelFormat format, uint32_t inputCount,
+                                             std::string& error) {
   std::unique_ptr<HostFrame> frame(new HostFrame());
   frame->renderTarget = host::RenderTarget::create(width, height, format, error);
   if (!frame->renderTarget) return nullptr;

@@ -17,8 +17,8 @@ namespace validator {
 class HostFrame {
  public:
   // Null and a reason in `error` when the driver cannot make the framebuffer.
-  static std::unique_ptr<HostFrame> create(int width, int height, host::PixelFormat format,
-                                           uint32_t inputCount, std::string& error);
+  static std::unique_ptr<HostFrame> create(int width, int height, host::PixelFormat format, uint32_t inputCount,
+                                           std::string& error);
 
   // Binds the framebuffer and sets the viewport to all of it, as a host does.
   void bind() const { renderTarget->bind(); }

@@ -20,9 +20,18 @@ void FFGL_CALL ignoreLogLine(char*) {}
 
 bool isKnownParameterType(uint32_t type) {
   switch (type) {
-    case FF_TYPE_BOOLEAN: case FF_TYPE_EVENT: case FF_TYPE_STANDARD: case FF_TYPE_OPTION:
-    case FF_TYPE_BUFFER: case FF_TYPE_INTEGER: case FF_TYPE_FILE: case FF_TYPE_TEXT:
-    case FF_TYPE_HUE: case FF_TYPE_SATURATION: case FF_TYPE_BRIGHTNESS: case FF_TYPE_ALPHA:
+    case FF_TYPE_BOOLEAN:
+    case FF_TYPE_EVENT:
+    case FF_TYPE_STANDARD:
+    case FF_TYPE_OPTION:
+    case FF_TYPE_BUFFER:
+    case FF_TYPE_INTEGER:
+    case FF_TYPE_FILE:
+    case FF_TYPE_TEXT:
+    case FF_TYPE_HUE:
+    case FF_TYPE_SATURATION:
+    case FF_TYPE_BRIGHTNESS:
+    case FF_TYPE_ALPHA:
       return true;
     default:
       return false;
@@ -54,8 +63,8 @@ void infoRecord(TestContext& context) {
   std::memcpy(&info, answer.PointerValue, sizeof info);  // all 32 bytes must be readable
 
   if (info.apiMajorVersion != 2)
-    context.fail("the information record gives FFGL API version " + std::to_string(info.apiMajorVersion) +
-                 "." + std::to_string(info.apiMinorVersion) + "; an FFGL 2 plug-in gives major version 2");
+    context.fail("the information record gives FFGL API version " + std::to_string(info.apiMajorVersion) + "." +
+                 std::to_string(info.apiMinorVersion) + "; an FFGL 2 plug-in gives major version 2");
   if (info.pluginType > FF_MIXER)
     context.fail("the plug-in type is " + std::to_string(info.pluginType) +
                  "; it must be 0 (effect), 1 (source) or 2 (mixer)");
@@ -68,8 +77,7 @@ void infoRecord(TestContext& context) {
     }
 
   const std::string name(info.name, strnlen(info.name, sizeof info.name));
-  if (name.empty() || name.find_first_not_of(' ') == std::string::npos)
-    context.fail("the plug-in name is empty");
+  if (name.empty() || name.find_first_not_of(' ') == std::string::npos) context.fail("the plug-in name is empty");
   if (!isShowable(name)) context.fail("the plug-in name " + quoted(name) + " has unprintable characters");
   for (size_t i = name.size(); i < sizeof info.name; ++i)
     if (info.name[i] != '\0') {
@@ -104,7 +112,8 @@ void extendedInfo(TestContext& context) {
     context.step(std::string("reading the extended record's ") + entry.field);
     const auto text = terminatedText(entry.text, textLimit);
     if (!text)
-      context.fail(std::string("the ") + entry.field + " is not terminated within " + std::to_string(textLimit) + " bytes");
+      context.fail(std::string("the ") + entry.field + " is not terminated within " + std::to_string(textLimit) +
+                   " bytes");
     else if (!isShowable(*text))
       context.fail(std::string("the ") + entry.field + " " + quoted(*text) + " has control characters");
   }
@@ -132,8 +141,8 @@ void capabilities(TestContext& context) {
   context.require(minInputs != FF_FAIL && maxInputs != FF_FAIL,
                   "the minimum or maximum number of input textures (capabilities 10, 11) answers FF_FAIL");
   if (minInputs > maxInputs)
-    context.fail("the minimum number of input textures (" + std::to_string(minInputs) +
-                 ") is above the maximum (" + std::to_string(maxInputs) + ")");
+    context.fail("the minimum number of input textures (" + std::to_string(minInputs) + ") is above the maximum (" +
+                 std::to_string(maxInputs) + ")");
 
   const uint32_t type = plugin.description().pluginType;
   if (type == FF_SOURCE && minInputs != 0)
@@ -171,8 +180,10 @@ void checkParameterDeclaration(TestContext& context, PluginSession& plugin, uint
     } else {
       if (name->empty()) context.fail(label + " has an empty name");
       if (!isShowable(*name)) context.fail(label + "'s name " + quoted(*name) + " has control characters");
-      if (name->size() > 16) context.note(label + "'s name " + quoted(*name) + " is longer than 16 characters; some hosts cut it");
-      if (!names.insert(*name).second) context.note(label + "'s name " + quoted(*name) + " is used by an earlier parameter too");
+      if (name->size() > 16)
+        context.note(label + "'s name " + quoted(*name) + " is longer than 16 characters; some hosts cut it");
+      if (!names.insert(*name).second)
+        context.note(label + "'s name " + quoted(*name) + " is used by an earlier parameter too");
     }
   }
 
@@ -201,7 +212,8 @@ void checkParameterDeclaration(TestContext& context, PluginSession& plugin, uint
                  std::to_string(range.min) + " to " + std::to_string(range.max));
   }
   if (type == FF_TYPE_BOOLEAN && value != 0.0f && value != 1.0f)
-    context.fail(label + " is a boolean with the default " + std::to_string(value) + "; a boolean's default is 0 or 1");
+    context.fail(label + " is a boolean with the default " + std::to_string(value) +
+                 "; a boolean's default is 0 or 1");
 }
 
 void parameterDeclarations(TestContext& context) {
@@ -249,8 +261,10 @@ void optionalQueries(TestContext& context) {
   const FFMixed shortName = plugin.library().call(FF_GET_PLUGIN_SHORT_NAME, 0);
   if (!host::isFailedPointer(shortName)) {
     const auto text = terminatedText(static_cast<const char*>(shortName.PointerValue), textLimit);
-    if (!text) context.fail("the short name is not terminated within " + std::to_string(textLimit) + " bytes");
-    else if (!isShowable(*text)) context.fail("the short name " + quoted(*text) + " has control characters");
+    if (!text)
+      context.fail("the short name is not terminated within " + std::to_string(textLimit) + " bytes");
+    else if (!isShowable(*text))
+      context.fail("the short name " + quoted(*text) + " has control characters");
   }
 }
 
@@ -264,8 +278,8 @@ void loadTimes(TestContext& context) {
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     if (!library) context.abort(error);
     context.figures().add(figure, seconds);
-    context.require(!host::isFailedPointer(info), std::string("after a ") + which +
-                                                      " load, plugMain(0, get info) answers no information record");
+    context.require(!host::isFailedPointer(info),
+                    std::string("after a ") + which + " load, plugMain(0, get info) answers no information record");
     FFPluginInfoRecord record{};
     std::memcpy(&record, info.PointerValue, sizeof record);
     // Queries as a host that never initialises or deinitialises makes them:
@@ -287,13 +301,18 @@ void loadTimes(TestContext& context) {
 }  // namespace
 
 void addIdentityTests(std::vector<TestCase>& tests) {
-  tests.push_back({"identity.entry-points", 1, "plugMain and SetLogCallback exported and callable first", 30, entryPoints});
+  tests.push_back(
+      {"identity.entry-points", 1, "plugMain and SetLogCallback exported and callable first", 30, entryPoints});
   tests.push_back({"identity.info-record", 1, "the information record: versions, ID, name, type", 30, infoRecord});
-  tests.push_back({"identity.extended-info", 1, "the extended record: terminated texts, data block", 30, extendedInfo});
+  tests.push_back(
+      {"identity.extended-info", 1, "the extended record: terminated texts, data block", 30, extendedInfo});
   tests.push_back({"identity.capabilities", 1, "capability answers fit the plug-in type", 30, capabilities});
-  tests.push_back({"identity.parameters", 1, "count, names, types, defaults inside ranges, ranges", 30, parameterDeclarations});
-  tests.push_back({"identity.optional-queries", 1, "elements, usage and short name answer sanely", 30, optionalQueries});
-  tests.push_back({"identity.load-times", 1, "a cold and a warm load, timed; reload gives the same record", 30, loadTimes});
+  tests.push_back(
+      {"identity.parameters", 1, "count, names, types, defaults inside ranges, ranges", 30, parameterDeclarations});
+  tests.push_back(
+      {"identity.optional-queries", 1, "elements, usage and short name answer sanely", 30, optionalQueries});
+  tests.push_back(
+      {"identity.load-times", 1, "a cold and a warm load, timed; reload gives the same record", 30, loadTimes});
 }
 
 }  // namespace validator

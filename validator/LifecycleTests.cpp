@@ -112,9 +112,11 @@ void queriesBeforeInitialise(TestContext& context) {
 
   context.step("plugMain(2, deinitialise), then plugMain(34, initialise) again");
   expectSuccess(context, plugin.library().call(FF_DEINITIALISE, 0).UIntValue, FF_DEINITIALISE, "after initialise");
-  expectSuccess(context, plugin.library().call(FF_DEINITIALISE, 0).UIntValue, FF_DEINITIALISE, "a second time in a row");
+  expectSuccess(context, plugin.library().call(FF_DEINITIALISE, 0).UIntValue, FF_DEINITIALISE,
+                "a second time in a row");
   expectSuccess(context, plugin.library().call(FF_INITIALISE_V2, 0).UIntValue, FF_INITIALISE_V2, "after deinitialise");
-  expectSuccess(context, plugin.library().call(FF_INITIALISE_V2, 0).UIntValue, FF_INITIALISE_V2, "a second time in a row");
+  expectSuccess(context, plugin.library().call(FF_INITIALISE_V2, 0).UIntValue, FF_INITIALISE_V2,
+                "a second time in a row");
   if (!(readGlobalAnswers(context) == before))
     context.fail("the global queries answer differently after deinitialise and initialise again");
 }
@@ -127,7 +129,8 @@ void deinitialiseWhileLive(TestContext& context) {
   const std::vector<uint32_t> defaults = defaultBits(context);
 
   context.step("plugMain(2, deinitialise) while an instance lives");
-  expectSuccess(context, plugin.library().call(FF_DEINITIALISE, 0).UIntValue, FF_DEINITIALISE, "while an instance lives");
+  expectSuccess(context, plugin.library().call(FF_DEINITIALISE, 0).UIntValue, FF_DEINITIALISE,
+                "while an instance lives");
   drawFrame(context, instance, *frame, "after deinitialise");
   const std::vector<float> values = setRandomNominalValues(context, instance);
   const std::vector<uint32_t> bits = parameterBits(context, instance);
@@ -241,11 +244,20 @@ void nullRecords(TestContext& context) {
     bool global;
   };
   const NullCall nullCalls[] = {
-      {FF_SET_PARAMETER, false}, {FF_PROCESS_OPENGL, false}, {FF_SET_TIME, false},
-      {FF_RESIZE, false},        {FF_SET_BEAT_INFO, false},  {FF_SET_HOST_INFO, false},
-      {35, false},               {36, false},                {37, false},
-      {FF_GET_RANGE, true},      {FF_GET_THUMBNAIL, true},   {50, true},
-      {51, true},                {FF_INSTANTIATE_GL, true},
+      {FF_SET_PARAMETER, false},
+      {FF_PROCESS_OPENGL, false},
+      {FF_SET_TIME, false},
+      {FF_RESIZE, false},
+      {FF_SET_BEAT_INFO, false},
+      {FF_SET_HOST_INFO, false},
+      {35, false},
+      {36, false},
+      {37, false},
+      {FF_GET_RANGE, true},
+      {FF_GET_THUMBNAIL, true},
+      {50, true},
+      {51, true},
+      {FF_INSTANTIATE_GL, true},
   };
   for (const NullCall& call : nullCalls) {
     context.step(describeCall(call.code) + " with a null record pointer");
@@ -329,7 +341,8 @@ void capabilityEnabling(TestContext& context) {
   PluginSession& plugin = context.plugin();
   auto frame = context.makeFrame(frameSize, frameSize);
   void* live = requireInstance(context, viewportOf(*frame));
-  for (uint32_t capability : {uint32_t{FF_CAP_SET_TIME}, uint32_t{FF_CAP_TOP_LEFT_TEXTURE_ORIENTATION}, 1000u, 0xFFFFFFFFu}) {
+  for (uint32_t capability :
+       {uint32_t{FF_CAP_SET_TIME}, uint32_t{FF_CAP_TOP_LEFT_TEXTURE_ORIENTATION}, 1000u, 0xFFFFFFFFu}) {
     const bool claimed = plugin.library().call(FF_GET_PLUGIN_CAPS, capability).UIntValue == FF_SUPPORTED;
     context.step(describeCall(FF_ENABLE_PLUGIN_CAP) + " for capability " + std::to_string(capability));
     const uint32_t answer = plugin.library().call(FF_ENABLE_PLUGIN_CAP, capability, live).UIntValue;
@@ -371,17 +384,27 @@ void oddViewports(TestContext& context) {
 }  // namespace
 
 void addLifecycleTests(std::vector<TestCase>& tests) {
-  tests.push_back({"lifecycle.host-order", 2, "initialise, instantiate, set, draw, read, deinstantiate, deinitialise", 60, hostOrder});
-  tests.push_back({"lifecycle.queries-before-initialise", 2, "global queries before initialise and after deinitialise", 60, queriesBeforeInitialise});
-  tests.push_back({"lifecycle.deinitialise-while-live", 2, "deinitialise while an instance lives, then go on", 60, deinitialiseWhileLive});
-  tests.push_back({"lifecycle.draw-without-parameters", 2, "instantiate without initialise and draw before any set", 60, drawWithoutParameters});
+  tests.push_back({"lifecycle.host-order", 2, "initialise, instantiate, set, draw, read, deinstantiate, deinitialise",
+                   60, hostOrder});
+  tests.push_back({"lifecycle.queries-before-initialise", 2, "global queries before initialise and after deinitialise",
+                   60, queriesBeforeInitialise});
+  tests.push_back({"lifecycle.deinitialise-while-live", 2, "deinitialise while an instance lives, then go on", 60,
+                   deinitialiseWhileLive});
+  tests.push_back({"lifecycle.draw-without-parameters", 2, "instantiate without initialise and draw before any set",
+                   60, drawWithoutParameters});
   tests.push_back({"lifecycle.instance-orders", 2, "instances removed first, middle and last", 60, instanceOrders});
-  tests.push_back({"lifecycle.null-handle", 2, "every instance call with a null handle answers FF_FAIL", 60, nullHandle});
-  tests.push_back({"lifecycle.null-records", 2, "null record pointers and null pointers inside records", 60, nullRecords});
-  tests.push_back({"lifecycle.unknown-codes", 2, "unknown function codes answer FF_FAIL and change nothing", 60, unknownCodes});
-  tests.push_back({"lifecycle.global-calls-ignore-instance", 2, "global queries answer the same with a handle", 60, globalCallsIgnoreInstance});
-  tests.push_back({"lifecycle.capability-enabling", 2, "only claimed capabilities can be enabled", 60, capabilityEnabling});
-  tests.push_back({"lifecycle.odd-viewports", 2, "instantiate and resize with empty and huge viewports", 60, oddViewports});
+  tests.push_back(
+      {"lifecycle.null-handle", 2, "every instance call with a null handle answers FF_FAIL", 60, nullHandle});
+  tests.push_back(
+      {"lifecycle.null-records", 2, "null record pointers and null pointers inside records", 60, nullRecords});
+  tests.push_back(
+      {"lifecycle.unknown-codes", 2, "unknown function codes answer FF_FAIL and change nothing", 60, unknownCodes});
+  tests.push_back({"lifecycle.global-calls-ignore-instance", 2, "global queries answer the same with a handle", 60,
+                   globalCallsIgnoreInstance});
+  tests.push_back(
+      {"lifecycle.capability-enabling", 2, "only claimed capabilities can be enabled", 60, capabilityEnabling});
+  tests.push_back(
+      {"lifecycle.odd-viewports", 2, "instantiate and resize with empty and huge viewports", 60, oddViewports});
 }
 
 }  // namespace validator

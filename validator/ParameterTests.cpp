@@ -106,9 +106,10 @@ void badIndices(TestContext& context) {
   void* instance = requireInstance(context, viewportOf(*frame));
   const std::vector<uint32_t> before = parameterBits(context, instance);
 
-  std::vector<uint32_t> indices = {count, count + 1, count + 16, 255, 256, 65536, 0x7FFFFFFF,
-                                   0x80000000, 0xFFFFFFFE, 0xFFFFFFFF};
-  for (int i = 0; i < 8; ++i) indices.push_back(count + static_cast<uint32_t>(context.random()() % (0xFFFFFFFFu - count)));
+  std::vector<uint32_t> indices = {count, count + 1,  count + 16, 255,        256,
+                                   65536, 0x7FFFFFFF, 0x80000000, 0xFFFFFFFE, 0xFFFFFFFF};
+  for (int i = 0; i < 8; ++i)
+    indices.push_back(count + static_cast<uint32_t>(context.random()() % (0xFFFFFFFFu - count)));
   for (uint32_t index : indices) {
     const std::string label = parameterLabel(index) + " (there are " + std::to_string(count) + ")";
     context.step("instance calls for " + label);
@@ -155,7 +156,8 @@ void instanceIndependence(TestContext& context) {
     context.fail("a new instance does not start at the defaults after another instance's values changed");
   const std::vector<uint32_t> firstBits = parameterBits(context, first);
   for (size_t i = 0; i < values.size(); ++i)
-    if (takesFloatValues(context.plugin().description().parameters[i].type) && firstBits[i] != ffglBitsFromFloat(values[i]))
+    if (takesFloatValues(context.plugin().description().parameters[i].type) &&
+        firstBits[i] != ffglBitsFromFloat(values[i]))
       context.fail("parameter " + std::to_string(i) + " of the first instance changed when other instances were made");
   deinstantiate(context, third);
   deinstantiate(context, second);
@@ -179,8 +181,8 @@ void valueHighBits(TestContext& context) {
     plugin.library().callWithPointer(FF_SET_PARAMETER, &record, instance);
     const uint32_t read = plugin.parameterBits(instance, param.index);
     if (read != bits)
-      context.fail(parameterLabel(param.index) + " reads back " + describeBits(read) + " after " +
-                   describeBits(bits) + " was sent with other bits in the upper half of the value field");
+      context.fail(parameterLabel(param.index) + " reads back " + describeBits(read) + " after " + describeBits(bits) +
+                   " was sent with other bits in the upper half of the value field");
   }
   drawFrame(context, instance, *frame, "after the values");
   deinstantiate(context, instance);
@@ -189,10 +191,13 @@ void valueHighBits(TestContext& context) {
 }  // namespace
 
 void addParameterTests(std::vector<TestCase>& tests) {
-  tests.push_back({"parameters.hostile-values", 3, "boundary, hostile and random values read back exactly; display texts", 120, hostileValuesTest});
+  tests.push_back({"parameters.hostile-values", 3,
+                   "boundary, hostile and random values read back exactly; display texts", 120, hostileValuesTest});
   tests.push_back({"parameters.bad-indices", 3, "indices past the last parameter, up to 2^32-1", 60, badIndices});
-  tests.push_back({"parameters.instance-independence", 3, "values stay with their instance; new instances start at defaults", 60, instanceIndependence});
-  tests.push_back({"parameters.value-high-bits", 3, "only the low 32 bits of the value field are read", 60, valueHighBits});
+  tests.push_back({"parameters.instance-independence", 3,
+                   "values stay with their instance; new instances start at defaults", 60, instanceIndependence});
+  tests.push_back(
+      {"parameters.value-high-bits", 3, "only the low 32 bits of the value field are read", 60, valueHighBits});
 }
 
 }  // namespace validator

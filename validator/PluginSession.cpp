@@ -20,8 +20,7 @@ double timed(Call&& call) {
 }  // namespace
 
 bool takesFloatValues(uint32_t parameterType) {
-  return parameterType != FF_TYPE_TEXT && parameterType != FF_TYPE_FILE &&
-         parameterType != FF_TYPE_BUFFER;
+  return parameterType != FF_TYPE_TEXT && parameterType != FF_TYPE_FILE && parameterType != FF_TYPE_BUFFER;
 }
 
 PluginSession::PluginSession(std::unique_ptr<host::PluginLibrary> library, Figures& figures)
@@ -70,7 +69,8 @@ FFResult PluginSession::deinstantiate(void* instance) {
 
 FFResult PluginSession::draw(void* instance, const FFProcessRecord& frame) {
   FFResult result = FF_FAIL;
-  const double seconds = timed([&] { result = pluginLibrary->callWithPointer(FF_PROCESS_OPENGL, &frame, instance).UIntValue; });
+  const double seconds =
+      timed([&] { result = pluginLibrary->callWithPointer(FF_PROCESS_OPENGL, &frame, instance).UIntValue; });
   figures.add(Figure::WorstFrameSeconds, seconds);
   figures.add(Figure::FramesDrawn, 1);
   return result;

@@ -141,7 +141,8 @@ void longRun(TestContext& context) {
   }
   const int glErrors = static_cast<int>(takeGlErrors().size());
   context.figures().add(Figure::GlErrors, glErrors);
-  if (failedDraws > 0) context.fail(std::to_string(failedDraws) + " of " + std::to_string(frames) + " frames answered FF_FAIL");
+  if (failedDraws > 0)
+    context.fail(std::to_string(failedDraws) + " of " + std::to_string(frames) + " frames answered FF_FAIL");
   if (glErrors > 0) context.fail("the long run left GL errors in the queue");
   deinstantiate(context, instance);
   context.require(baseline >= 0 && last >= 0, "resident memory cannot be read (/proc/self/statm)");
@@ -182,7 +183,8 @@ void frameAllocations(TestContext& context) {
     // A host changes values and time between frames; only the frame is watched.
     if (!description.parameters.empty()) {
       const ParameterDescription& param = description.parameters[context.random()() % description.parameters.size()];
-      if (takesFloatValues(param.type)) plugin.setParameter(instance, param.index, randomNominal(context.random(), param.range));
+      if (takesFloatValues(param.type))
+        plugin.setParameter(instance, param.index, randomNominal(context.random(), param.range));
     }
     plugin.setTime(instance, number / 60.0);
     frame->bind();
@@ -201,17 +203,19 @@ void frameAllocations(TestContext& context) {
   }
   if (counts.plugin > 0)
     context.fail("the plug-in's own code allocated on the heap " + std::to_string(counts.plugin) + " times in " +
-                 std::to_string(frames) + " frames (" + describeCall(FF_PROCESS_OPENGL) +
-                 "); the first came from " + counts.firstPluginCaller +
-                 " (addr2line -f -C -e <library> <offset> names the function)");
+                 std::to_string(frames) + " frames (" + describeCall(FF_PROCESS_OPENGL) + "); the first came from " +
+                 counts.firstPluginCaller + " (addr2line -f -C -e <library> <offset> names the function)");
 }
 
 }  // namespace
 
 void addStressTests(std::vector<TestCase>& tests) {
-  tests.push_back({"stress.interleaved-instances", 5, "16 live instances drawn interleaved, each with its own clock", 300, interleavedInstances});
-  tests.push_back({"stress.long-run", 5, "100,000 frames at 8x8 with resident memory watched for growth", 900, longRun});
-  tests.push_back({"stress.frame-allocations", 5, "no heap allocation by the plug-in's own code in a frame", 120, frameAllocations});
+  tests.push_back({"stress.interleaved-instances", 5, "16 live instances drawn interleaved, each with its own clock",
+                   300, interleavedInstances});
+  tests.push_back(
+      {"stress.long-run", 5, "100,000 frames at 8x8 with resident memory watched for growth", 900, longRun});
+  tests.push_back({"stress.frame-allocations", 5, "no heap allocation by the plug-in's own code in a frame", 120,
+                   frameAllocations});
 }
 
 }  // namespace validator

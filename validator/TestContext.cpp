@@ -24,8 +24,8 @@ uint64_t testSeedFor(uint64_t runSeed, const std::string& testName) {
   return splitMix(runSeed ^ hash);
 }
 
-TestContext::TestContext(const ValidatorSettings& settings, const std::string& testName,
-                         uint64_t seed, ResultWriter& writer)
+TestContext::TestContext(const ValidatorSettings& settings, const std::string& testName, uint64_t seed,
+                         ResultWriter& writer)
     : runSettings(settings), testSeed(seed), generator(testSeedFor(seed, testName)), writer(writer) {}
 
 TestContext::~TestContext() = default;
@@ -46,11 +46,11 @@ void TestContext::abort(const std::string& message) {
 
 void TestContext::ensureGl() {
   if (glContext) return;
-  // Mesa's software rasterizer keeps memory per worker thread that grows while
-  // uniforms change, which the memory check would lay at the plug-in's door:
-  // let it draw on this thread unless the caller chose otherwise. Other
-  // drivers ignore the variable. On Windows the launcher sets it for the
-  // child's start (see harness/TestLauncherWindows.cpp).
+    // Mesa's software rasterizer keeps memory per worker thread that grows while
+    // uniforms change, which the memory check would lay at the plug-in's door:
+    // let it draw on this thread unless the caller chose otherwise. Other
+    // drivers ignore the variable. On Windows the launcher sets it for the
+    // child's start (see harness/TestLauncherWindows.cpp).
 #ifndef _WIN32
   ::setenv("LP_NUM_THREADS", "0", 0);
 #endif

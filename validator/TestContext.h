@@ -26,8 +26,7 @@ class TestAbort : public std::exception {
 
 class TestContext {
  public:
-  TestContext(const ValidatorSettings& settings, const std::string& testName, uint64_t seed,
-              ResultWriter& writer);
+  TestContext(const ValidatorSettings& settings, const std::string& testName, uint64_t seed, ResultWriter& writer);
   ~TestContext();
   TestContext(const TestContext&) = delete;
   TestContext& operator=(const TestContext&) = delete;
@@ -57,8 +56,7 @@ class TestContext {
   // The plug-in under test, loaded on first use.
   PluginSession& plugin();
   // A host framebuffer with the plug-in's minimum number of input textures.
-  std::unique_ptr<HostFrame> makeFrame(int width, int height,
-                                       host::PixelFormat format = host::PixelFormat::Rgba8);
+  std::unique_ptr<HostFrame> makeFrame(int width, int height, host::PixelFormat format = host::PixelFormat::Rgba8);
 
   // Sends the figures and the closing summary; called once by the runner.
   void finish();

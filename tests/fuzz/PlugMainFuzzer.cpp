@@ -31,9 +31,9 @@ constexpr size_t liveLimit = 4;
 constexpr size_t callLimit = 96;
 constexpr int frameSize = 16;
 
-const uint32_t knownCodes[] = {0, 2, 4, 5, 6, 7, 8, 9, 10, 13, 15, 16, 17, 18, 19, 20, 21, 22, 23,
-                               31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 41, 42, 43, 44, 45, 46, 47,
-                               48, 49, 50, 51, 1, 3, 11, 12, 14, 52, 100};
+const uint32_t knownCodes[] = {0,  2,  4,  5,  6,  7,  8,  9,  10, 13, 15, 16, 17, 18, 19, 20,
+                               21, 22, 23, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 41, 42, 43,
+                               44, 45, 46, 47, 48, 49, 50, 51, 1,  3,  11, 12, 14, 52, 100};
 
 // What a host has when it draws: made once, kept for the life of the process.
 struct FuzzHost {
@@ -45,8 +45,20 @@ FuzzHost* fuzzHost = nullptr;
 
 bool isPointerCode(uint32_t code) {
   switch (code) {
-    case 8: case 17: case 18: case 20: case 23: case 35: case 36: case 37: case 38: case 39:
-    case 41: case 42: case 50: case 51:
+    case 8:
+    case 17:
+    case 18:
+    case 20:
+    case 23:
+    case 35:
+    case 36:
+    case 37:
+    case 38:
+    case 39:
+    case 41:
+    case 42:
+    case 50:
+    case 51:
       return true;
     default:
       return false;
@@ -113,7 +125,9 @@ const void* buildRecord(uint32_t code, FuzzInput& input, Records& records) {
     case 20:
       records.time = input.real();
       return &records.time;
-    case 35: case 36: case 37:
+    case 35:
+    case 36:
+    case 37:
       for (uint8_t& value : records.elementRecord) value = input.byte();
       return records.elementRecord;
     case 38:
@@ -162,8 +176,10 @@ void runSession(FuzzInput& input) {
     switch (code) {
       case FF_INSTANTIATE_GL:
         if (answer.PointerValue == nullptr || answer.UIntValue == FF_FAIL) break;
-        if (live.size() < liveLimit) live.push_back(answer.PointerValue);
-        else plugMain(FF_DEINSTANTIATE_GL, ffglMixedFromUInt(0), answer.PointerValue);
+        if (live.size() < liveLimit)
+          live.push_back(answer.PointerValue);
+        else
+          plugMain(FF_DEINSTANTIATE_GL, ffglMixedFromUInt(0), answer.PointerValue);
         break;
       case FF_DEINSTANTIATE_GL:
         if (instance != nullptr) live.erase(live.begin() + static_cast<std::ptrdiff_t>(slot));

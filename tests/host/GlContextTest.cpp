@@ -11,8 +11,8 @@
 
 namespace {
 
-const host::GlBackend everyBackend[] = {host::GlBackend::Automatic, host::GlBackend::Egl,
-                                        host::GlBackend::Glx, host::GlBackend::Wgl};
+const host::GlBackend everyBackend[] = {host::GlBackend::Automatic, host::GlBackend::Egl, host::GlBackend::Glx,
+                                        host::GlBackend::Wgl};
 
 bool isAvailable(host::GlBackend backend) {
   const auto available = host::availableGlBackends();

@@ -4,9 +4,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "FFGLFloatBits.h"
 #include "DynamicLibrary.h"
 #include "EnvironmentVariable.h"
+#include "FFGLFloatBits.h"
 #include "PluginLibrary.h"
 #include "TestGl.h"
 
@@ -68,8 +68,8 @@ TEST_F(LayerDispatch, InstantiationAppliesDefaultsInOrderThenSetsUp) {
   const FFMixed handle = instantiate();
   ASSERT_FALSE(host::isFailedPointer(handle));
   EXPECT_EQ(log(),
-            "CreateInstance;construct;"            // the information instance, for the defaults
-            "CreateInstance;construct;"            // the host's instance
+            "CreateInstance;construct;"             // the information instance, for the defaults
+            "CreateInstance;construct;"             // the host's instance
             "Set(0,0.25);Set(1,1.00);Set(2,1.00);"  // every declared default, in index order
             "SetupGl(320x240);");
 

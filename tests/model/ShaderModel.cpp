@@ -33,8 +33,7 @@ const Vec3 kBackground{0.0f, 0.0f, 0.05f};
 
 }  // namespace
 
-Uniforms makeUniforms(float time, float resolutionX, float resolutionY,
-                      const std::array<float, 16>& params) {
+Uniforms makeUniforms(float time, float resolutionX, float resolutionY, const std::array<float, 16>& params) {
   Uniforms u;
   u.time = time;
   u.resolutionX = resolutionX;
@@ -202,8 +201,8 @@ float getShapeDist(Vec2 p, int mode, float size) {
 }
 
 Vec3 getPresetColor(float v) {
-  const Vec3 red{1.0f, 0.0f, 0.0f}, yellow{1.0f, 1.0f, 0.0f}, green{0.0f, 1.0f, 0.0f},
-      cyan{0.0f, 1.0f, 1.0f}, blue{0.0f, 0.0f, 1.0f}, magenta{1.0f, 0.0f, 1.0f};
+  const Vec3 red{1.0f, 0.0f, 0.0f}, yellow{1.0f, 1.0f, 0.0f}, green{0.0f, 1.0f, 0.0f}, cyan{0.0f, 1.0f, 1.0f},
+      blue{0.0f, 0.0f, 1.0f}, magenta{1.0f, 0.0f, 1.0f};
   v = fract(v);
   // Segments are 0.16 or 0.17 wide; each divisor is its segment's width.
   if (v < 0.16f) return mix3(red, yellow, v / 0.16f);
@@ -315,8 +314,7 @@ std::vector<float> renderImage(const Uniforms& u, int originX, int originY, int 
   std::size_t idx = 0;
   for (int row = 0; row < height; ++row) {
     for (int col = 0; col < width; ++col) {
-      const Vec4 c = shadePixel(u, static_cast<float>(originX + col) + 0.5f,
-                                static_cast<float>(originY + row) + 0.5f);
+      const Vec4 c = shadePixel(u, static_cast<float>(originX + col) + 0.5f, static_cast<float>(originY + row) + 0.5f);
       out[idx++] = c.r;
       out[idx++] = c.g;
       out[idx++] = c.b;

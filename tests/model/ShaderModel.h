@@ -16,9 +16,15 @@
 
 namespace shadermodel {
 
-struct Vec2 { float x, y; };
-struct Vec3 { float r, g, b; };
-struct Vec4 { float r, g, b, a; };
+struct Vec2 {
+  float x, y;
+};
+struct Vec3 {
+  float r, g, b;
+};
+struct Vec4 {
+  float r, g, b, a;
+};
 
 // Written with exactly the digits the program uses.
 constexpr float PI = 3.14159265359f;
@@ -29,16 +35,14 @@ struct Uniforms {
   float time = 0.0f;
   float resolutionX = 1920.0f, resolutionY = 1080.0f;
   float viewportOriginX = 0.0f, viewportOriginY = 0.0f;  // the viewport's lower-left corner in the window
-  float count = 0.5f, shapeMode = 0.0f, orbitSpeed = 0.2f, baseSize = 0.5f,
-        fillMode = 0.0f, thickness = 0.2f, paletteMode = 1.0f, colorA = 0.0f,
-        colorSpeed = 0.2f, zoomGlobal = 0.25f, rotation = 0.0f, mirrorMode = 0.0f,
+  float count = 0.5f, shapeMode = 0.0f, orbitSpeed = 0.2f, baseSize = 0.5f, fillMode = 0.0f, thickness = 0.2f,
+        paletteMode = 1.0f, colorA = 0.0f, colorSpeed = 0.2f, zoomGlobal = 0.25f, rotation = 0.0f, mirrorMode = 0.0f,
         noiseAmt = 0.0f, morphAmt = 0.0f, trailsAmt = 0.0f, travelZ = 0.0f;
 };
 
 // params[i] is parameter index i (count, shapeMode, ..., travelZ); the
 // viewport origin is (0, 0) unless set afterwards.
-Uniforms makeUniforms(float time, float resolutionX, float resolutionY,
-                      const std::array<float, 16>& params);
+Uniforms makeUniforms(float time, float resolutionX, float resolutionY, const std::array<float, 16>& params);
 
 // Counter-clockwise turn of p about the origin by a radians.
 Vec2 rot2d(Vec2 p, float a);
@@ -65,17 +69,26 @@ float getShapeDist(Vec2 p, int mode, float size);
 // Palette loop red-yellow-green-cyan-blue-magenta, addressed by fract(v).
 Vec3 getPresetColor(float v);
 
-int kindIndex(float shapeMode);   // int(shapeMode * 9.9)
-float maxCount(float count);      // 1 + count * 19.5
-int slotsDrawn(float count);      // how many slots pass the count gate (0..20)
+int kindIndex(float shapeMode);  // int(shapeMode * 9.9)
+float maxCount(float count);     // 1 + count * 19.5
+int slotsDrawn(float count);     // how many slots pass the count gate (0..20)
 
 // Per-slot motion. For a slot rejected by the count gate only `visible`
 // (false) is meaningful; the other fields are zero, as nothing is computed.
-struct SlotMotion { bool visible; float speed, zLoop, radius, angle, sz; int layers; };
+struct SlotMotion {
+  bool visible;
+  float speed, zLoop, radius, angle, sz;
+  int layers;
+};
 SlotMotion slotMotion(const Uniforms& u, int slot);
 
 // Layer 0 is the head, layers 1..4 the ghosts.
-struct Layer { float trailOffset; Vec2 center; float size; float fade; };
+struct Layer {
+  float trailOffset;
+  Vec2 center;
+  float size;
+  float fade;
+};
 Layer trailLayer(const Uniforms& u, const SlotMotion& m, int layer);
 
 float coverage(const Uniforms& u, float d);                        // fill or stroke rule

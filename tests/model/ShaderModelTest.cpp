@@ -76,7 +76,11 @@ std::array<float, 2> nearestPixelFor(const Uniforms& u, double x, double y) {
 // ---------------------------------------------------------------------------
 
 TEST(ShapeDistance, CentreValueOfEveryKind) {
-  struct Case { const char* kind; int mode; double (*expected)(double s); };
+  struct Case {
+    const char* kind;
+    int mode;
+    double (*expected)(double s);
+  };
   const std::vector<Case> cases = {
       {"circle", 0, [](double s) { return -s; }},
       {"box", 1, [](double s) { return -s; }},
@@ -94,12 +98,16 @@ TEST(ShapeDistance, CentreValueOfEveryKind) {
   };
   for (const Case& c : cases)
     for (float s : kSizes)
-      EXPECT_NEAR(getShapeDist(V(0, 0), c.mode, s), c.expected(s), kExact)
-          << c.kind << " size " << s;
+      EXPECT_NEAR(getShapeDist(V(0, 0), c.mode, s), c.expected(s), kExact) << c.kind << " size " << s;
 }
 
 TEST(ShapeDistance, OutlineAndReferencePoints) {
-  struct Case { const char* what; int mode; Vec2 (*point)(double s); double (*expected)(double s); };
+  struct Case {
+    const char* what;
+    int mode;
+    Vec2 (*point)(double s);
+    double (*expected)(double s);
+  };
   auto zero = [](double) { return 0.0; };
   const std::vector<Case> cases = {
       {"circle at (s,0)", 0, [](double s) { return V(s, 0); }, zero},
@@ -122,7 +130,8 @@ TEST(ShapeDistance, OutlineAndReferencePoints) {
        [](double s) { return 0.1 * s; }},
       {"star top point (0,s)", 4, [](double s) { return V(0, s); }, zero},
       {"star point at 18deg", 4, [](double s) { return V(s * std::cos(18 * kDeg), s * std::sin(18 * kDeg)); }, zero},
-      {"star point at 234deg", 4, [](double s) { return V(s * std::cos(234 * kDeg), s * std::sin(234 * kDeg)); }, zero},
+      {"star point at 234deg", 4, [](double s) { return V(s * std::cos(234 * kDeg), s * std::sin(234 * kDeg)); },
+       zero},
       {"star above top point", 4, [](double s) { return V(0, 1.1 * s); }, [](double s) { return 0.1 * s; }},
       {"star inner corner (0,-0.4s^2)", 4, [](double s) { return V(0, -0.4 * s * s); }, zero},
       {"star inner corner at 54deg", 4,
@@ -176,11 +185,18 @@ TEST(ShapeDistance, RhombusSignFollowsOutlineButMagnitudeJumps) {
     EXPECT_NEAR(getShapeDist(Vec2{0.0f, r * 1.5f}, 8, s), 0.0, kExact) << "corner (0,0.9s) size " << s;
     EXPECT_NEAR(getShapeDist(Vec2{0.0f, -r * 1.5f}, 8, s), 0.0, kExact) << "corner (0,-0.9s) size " << s;
 
-    struct Side { const char* what; double x, y; bool inside; };
+    struct Side {
+      const char* what;
+      double x, y;
+      bool inside;
+    };
     const std::vector<Side> sides = {
-        {"inside corner x", 0.99 * 0.6, 0.0, true},  {"outside corner x", 1.01 * 0.6, 0.0, false},
-        {"inside corner y", 0.0, 0.99 * 0.9, true},  {"outside corner y", 0.0, 1.01 * 0.9, false},
-        {"interior", 0.1, -0.1, true},               {"far outside", 1.0, 1.0, false},
+        {"inside corner x", 0.99 * 0.6, 0.0, true},
+        {"outside corner x", 1.01 * 0.6, 0.0, false},
+        {"inside corner y", 0.0, 0.99 * 0.9, true},
+        {"outside corner y", 0.0, 1.01 * 0.9, false},
+        {"interior", 0.1, -0.1, true},
+        {"far outside", 1.0, 1.0, false},
     };
     for (const Side& side : sides) {
       const float d = getShapeDist(V(side.x * s, side.y * s), 8, s);
@@ -205,18 +221,20 @@ TEST(ShapeDistance, UnknownKindFallsBackToCircle) {
   for (int mode : modes)
     for (float s : kSizes)
       for (Vec2 p : points)
-        EXPECT_NEAR(getShapeDist(p, mode, s), std::hypot(p.x, p.y) - s, kExact)
-            << "mode " << mode << " size " << s;
+        EXPECT_NEAR(getShapeDist(p, mode, s), std::hypot(p.x, p.y) - s, kExact) << "mode " << mode << " size " << s;
 }
 
 TEST(ShapeDistance, SignInsideAndOutsideEveryKind) {
   // A point well inside the filled part and one well outside, per kind.
-  struct Case { int mode; double ix, iy; double ox, oy; };  // in units of s
+  struct Case {
+    int mode;
+    double ix, iy;
+    double ox, oy;
+  };  // in units of s
   const std::vector<Case> cases = {
-      {0, 0.5, 0.5, 0.8, 0.8},  {1, 0.9, -0.9, 1.1, 0.0}, {2, 0.0, -0.9, 0.0, 0.7},
-      {3, 1.0, 0.0, 0.0, 1.1},  {4, 0.0, 0.8, 0.5, 0.5},  {5, 0.9, 0.1, 0.5, 0.5},
-      {6, 0.0, 0.9, 0.0, 0.3},  {7, 0.0, -0.2, 0.0, -0.4}, {8, 0.4, 0.0, 0.7, 0.0},
-      {9, -0.9, 0.0, 0.0, 0.0},
+      {0, 0.5, 0.5, 0.8, 0.8}, {1, 0.9, -0.9, 1.1, 0.0}, {2, 0.0, -0.9, 0.0, 0.7}, {3, 1.0, 0.0, 0.0, 1.1},
+      {4, 0.0, 0.8, 0.5, 0.5}, {5, 0.9, 0.1, 0.5, 0.5},  {6, 0.0, 0.9, 0.0, 0.3},  {7, 0.0, -0.2, 0.0, -0.4},
+      {8, 0.4, 0.0, 0.7, 0.0}, {9, -0.9, 0.0, 0.0, 0.0},
   };
   for (const Case& c : cases)
     for (float s : kSizes) {
@@ -230,20 +248,23 @@ TEST(ShapeDistance, SignInsideAndOutsideEveryKind) {
 // ---------------------------------------------------------------------------
 
 TEST(SceneMapping, Rot2dTurnsCounterClockwise) {
-  struct Case { Vec2 p; float a; double x, y; };
-  const std::vector<Case> cases = {
-      {V(1, 0), PI / 2.0f, 0.0, 1.0},
-      {V(0, 1), PI / 2.0f, -1.0, 0.0},
-      {V(1, 0), PI, -1.0, 0.0},
-      {V(1, 1), -PI / 2.0f, 1.0, -1.0},
-      {V(2, 3), 0.0f, 2.0, 3.0},
+  struct Case {
+    Vec2 p;
+    float a;
+    double x, y;
   };
-  for (const Case& c : cases)
-    expectVec2(rot2d(c.p, c.a), c.x, c.y, kExact, "rot2d angle " + std::to_string(c.a));
+  const std::vector<Case> cases = {
+      {V(1, 0), PI / 2.0f, 0.0, 1.0},   {V(0, 1), PI / 2.0f, -1.0, 0.0}, {V(1, 0), PI, -1.0, 0.0},
+      {V(1, 1), -PI / 2.0f, 1.0, -1.0}, {V(2, 3), 0.0f, 2.0, 3.0},
+  };
+  for (const Case& c : cases) expectVec2(rot2d(c.p, c.a), c.x, c.y, kExact, "rot2d angle " + std::to_string(c.a));
 }
 
 TEST(SceneMapping, LowerLeftPixelAndZoomDivisors) {
-  struct Case { float zoomGlobal; double z; };
+  struct Case {
+    float zoomGlobal;
+    double z;
+  };
   const std::vector<Case> cases = {{0.0f, 0.2}, {0.25f, 1.4}, {0.5f, 2.6}, {1.0f, 5.0}};
   for (const Case& c : cases) {
     Uniforms u = quiet();
@@ -282,7 +303,10 @@ TEST(SceneMapping, RotationThresholdAndDirection) {
 
   // Content right of the centre at rotation 0 is shown below the centre at
   // 0.25 and above it at -0.25; 1.0 is a full turn.
-  struct Case { float rotation; float dx, dy; };  // pixel offset from the centre showing (199.5, 0.5)
+  struct Case {
+    float rotation;
+    float dx, dy;
+  };  // pixel offset from the centre showing (199.5, 0.5)
   const std::vector<Case> cases = {{0.25f, 0.5f, -199.5f}, {-0.25f, -0.5f, 199.5f}, {1.0f, 199.5f, 0.5f}};
   const Vec2 right = pixelToScene(u0, cx + 199.5f, cy + 0.5f);
   for (const Case& c : cases) {
@@ -317,13 +341,16 @@ TEST(SceneMapping, ViewportOriginMovesTheSceneOriginWithTheViewport) {
 }
 
 TEST(SceneMapping, ViewportCentreAfterEachFoldLevel) {
-  struct Case { float mirrorMode; double x, y; };
+  struct Case {
+    float mirrorMode;
+    double x, y;
+  };
   const std::vector<Case> cases = {
-      {0.0f, 0.0, 0.0},     {0.2f, 0.0, 0.0},       // exactly 0.2 folds nothing
+      {0.0f, 0.0, 0.0},        {0.2f, 0.0, 0.0},                            // exactly 0.2 folds nothing
       {0.2001f, -0.05, -0.05}, {0.3f, -0.05, -0.05}, {0.4f, -0.05, -0.05},  // two-way
-      {0.4001f, -0.1, 0.0},  {0.5f, -0.1, 0.0},     {0.6f, -0.1, 0.0},      // four-way
-      {0.6001f, 0.0, -0.1},  {0.7f, 0.0, -0.1},     {0.8f, 0.0, -0.1},      // eight-way
-      {0.8001f, 0.0, -0.1},  {0.9f, 0.0, -0.1},     {1.0f, 0.0, -0.1},      // sixteen-way
+      {0.4001f, -0.1, 0.0},    {0.5f, -0.1, 0.0},    {0.6f, -0.1, 0.0},     // four-way
+      {0.6001f, 0.0, -0.1},    {0.7f, 0.0, -0.1},    {0.8f, 0.0, -0.1},     // eight-way
+      {0.8001f, 0.0, -0.1},    {0.9f, 0.0, -0.1},    {1.0f, 0.0, -0.1},     // sixteen-way
   };
   // An odd-sized viewport has a pixel centre exactly on the scene origin.
   for (float zoom : {0.0f, 0.25f, 1.0f})
@@ -336,8 +363,8 @@ TEST(SceneMapping, ViewportCentreAfterEachFoldLevel) {
         u.rotation = rot;
         u.mirrorMode = c.mirrorMode;
         expectVec2(pixelToScene(u, 960.5f, 540.5f), c.x, c.y, 1e-7,
-                   "mirrorMode " + std::to_string(c.mirrorMode) + " zoom " + std::to_string(zoom) +
-                       " rotation " + std::to_string(rot));
+                   "mirrorMode " + std::to_string(c.mirrorMode) + " zoom " + std::to_string(zoom) + " rotation " +
+                       std::to_string(rot));
       }
 }
 
@@ -351,7 +378,12 @@ TEST(SceneMapping, DiagonalAndSixteenWayFolds) {
     return std::array<float, 2>{static_cast<float>((x8 + 0.1) * z * 1080.0 + 960.0),
                                 static_cast<float>((y8 + 0.1) * z * 1080.0 + 540.0)};
   };
-  struct Case { const char* what; float mirror; double x8, y8; double ex, ey; };
+  struct Case {
+    const char* what;
+    float mirror;
+    double x8, y8;
+    double ex, ey;
+  };
   const double r = 0.2;
   const std::vector<Case> cases = {
       {"four-way keeps x<y", 0.6f, 0.05, 0.2, 0.05, 0.2},
@@ -363,10 +395,10 @@ TEST(SceneMapping, DiagonalAndSixteenWayFolds) {
        r * std::cos(15 * kDeg), r * std::sin(15 * kDeg)},
       {"sixteen-way: 40deg reflects to 5deg", 0.8001f, r * std::cos(40 * kDeg), r * std::sin(40 * kDeg),
        r * std::cos(5 * kDeg), r * std::sin(5 * kDeg)},
-      {"sixteen-way: 10deg stays", 1.0f, r * std::cos(10 * kDeg), r * std::sin(10 * kDeg),
-       r * std::cos(10 * kDeg), r * std::sin(10 * kDeg)},
-      {"sixteen-way: -10deg stays", 1.0f, r * std::cos(-10 * kDeg), r * std::sin(-10 * kDeg),
-       r * std::cos(-10 * kDeg), r * std::sin(-10 * kDeg)},
+      {"sixteen-way: 10deg stays", 1.0f, r * std::cos(10 * kDeg), r * std::sin(10 * kDeg), r * std::cos(10 * kDeg),
+       r * std::sin(10 * kDeg)},
+      {"sixteen-way: -10deg stays", 1.0f, r * std::cos(-10 * kDeg), r * std::sin(-10 * kDeg), r * std::cos(-10 * kDeg),
+       r * std::sin(-10 * kDeg)},
   };
   for (const Case& c : cases) {
     Uniforms u = base;
@@ -424,15 +456,27 @@ TEST(SceneMapping, MirrorFoldsRepeatThePicture) {
 TEST(CountGate, SlotsDrawnTable) {
   // Exact band boundaries are avoided by 1e-6: 1 + count*19.5 rounds in float
   // right at them (e.g. count = float(5/19.5) already draws 7 slots).
-  struct Case { double count; int slots; };
-  const std::vector<Case> cases = {
-      {0.0, 1},           {1e-6, 2},          {1.0 / 19.5 - 1e-6, 2}, {0.25, 6},
-      {0.5, 11},          {0.75, 16},         {18.0 / 19.5 + 1e-6, 20}, {0.95, 20},
-      {1.0, 20},          {1.7, 20},          {-0.5 / 19.5, 1},       {-1.0 / 19.5, 0},
-      {-1.0 / 19.5 - 1e-6, 0}, {-1.0, 0},
+  struct Case {
+    double count;
+    int slots;
   };
-  for (const Case& c : cases)
-    EXPECT_EQ(slotsDrawn(static_cast<float>(c.count)), c.slots) << "count " << c.count;
+  const std::vector<Case> cases = {
+      {0.0, 1},
+      {1e-6, 2},
+      {1.0 / 19.5 - 1e-6, 2},
+      {0.25, 6},
+      {0.5, 11},
+      {0.75, 16},
+      {18.0 / 19.5 + 1e-6, 20},
+      {0.95, 20},
+      {1.0, 20},
+      {1.7, 20},
+      {-0.5 / 19.5, 1},
+      {-1.0 / 19.5, 0},
+      {-1.0 / 19.5 - 1e-6, 0},
+      {-1.0, 0},
+  };
+  for (const Case& c : cases) EXPECT_EQ(slotsDrawn(static_cast<float>(c.count)), c.slots) << "count " << c.count;
 
   EXPECT_NEAR(maxCount(0.0f), 1.0, kExact);
   EXPECT_NEAR(maxCount(0.5f), 10.75, kExact);
@@ -482,11 +526,19 @@ TEST(KindIndex, BandBoundaries) {
       EXPECT_EQ(kindIndex(static_cast<float>((k + 1) / 9.9 - 1e-5)), k) << "end of band " << k;
     }
   }
-  struct Case { float shapeMode; int kind; };
+  struct Case {
+    float shapeMode;
+    int kind;
+  };
   const std::vector<Case> cases = {
-      {0.0f, 0},  {0.05f, 0}, {0.15f, 1}, {0.95f, 9}, {1.0f, 9},  // 1.0 is still the moon
-      {static_cast<float>(10 / 9.9 + 1e-5), 10}, {1.5f, 14},
-      {-0.05f, 0},                                               // truncation toward zero
+      {0.0f, 0},
+      {0.05f, 0},
+      {0.15f, 1},
+      {0.95f, 9},
+      {1.0f, 9},  // 1.0 is still the moon
+      {static_cast<float>(10 / 9.9 + 1e-5), 10},
+      {1.5f, 14},
+      {-0.05f, 0},  // truncation toward zero
       {static_cast<float>(-1 / 9.9 - 1e-5), -1},
   };
   for (const Case& c : cases) EXPECT_EQ(kindIndex(c.shapeMode), c.kind) << "shapeMode " << c.shapeMode;
@@ -560,8 +612,8 @@ TEST(Motion, FixedTravelRadiiAndAlternatingOrbit) {
       for (int i = 0; i < 20; ++i) {
         const SlotMotion m = slotMotion(u, i);
         const double dir = (i % 2 == 0) ? 1.0 : -1.0;
-        const std::string what = "slot " + std::to_string(i) + " orbit " + std::to_string(orbit) +
-                                 " time " + std::to_string(time);
+        const std::string what =
+            "slot " + std::to_string(i) + " orbit " + std::to_string(orbit) + " time " + std::to_string(time);
         EXPECT_NEAR(m.speed, dir * (0.2 + orbit), kExact) << what;
         EXPECT_NEAR(m.zLoop, i / 20.0, kExact) << what;
         EXPECT_NEAR(m.radius, 0.125 * i, kExact) << what;
@@ -577,9 +629,12 @@ TEST(Motion, TravelWrapsFromRimToCentre) {
   u.travelZ = 1.0f;
   u.baseSize = 0.5f;
   const double base = 0.02 + 0.3 * 0.5;
-  struct Case { float time; double zLoop; };
-  const std::vector<Case> cases = {{0.0f, 0.0}, {2.0f, 0.5}, {3.996f, 0.999}, {4.0f, 0.0}, {4.004f, 0.001},
-                                   {9.0f, 0.25}};
+  struct Case {
+    float time;
+    double zLoop;
+  };
+  const std::vector<Case> cases = {{0.0f, 0.0}, {2.0f, 0.5},     {3.996f, 0.999},
+                                   {4.0f, 0.0}, {4.004f, 0.001}, {9.0f, 0.25}};
   for (const Case& c : cases) {
     u.time = c.time;
     const SlotMotion m = slotMotion(u, 0);
@@ -597,7 +652,13 @@ TEST(Motion, TravelWrapsFromRimToCentre) {
 }
 
 TEST(Motion, MorphAndChaosTerms) {
-  struct Case { const char* what; int slot; double time; float morph, noise; double dAngle, dRadius; };
+  struct Case {
+    const char* what;
+    int slot;
+    double time;
+    float morph, noise;
+    double dAngle, dRadius;
+  };
   const double hp = kPi / 2.0;
   const std::vector<Case> cases = {
       // morph amplitude 0.2*morphAmt on the radius, phase shifted by one radian per slot
@@ -641,9 +702,13 @@ TEST(Motion, MorphAndChaosTerms) {
 // ---------------------------------------------------------------------------
 
 TEST(Trails, LayerTable) {
-  struct Row { double lagPerStep; double sizeFactor; double fadeAtOne; };
-  const std::vector<Row> rows = {{0.0, 1.00, 1.0}, {1.0, 0.85, 0.8}, {2.0, 0.70, 0.6}, {3.0, 0.55, 0.4},
-                                 {4.0, 0.40, 0.2}};
+  struct Row {
+    double lagPerStep;
+    double sizeFactor;
+    double fadeAtOne;
+  };
+  const std::vector<Row> rows = {
+      {0.0, 1.00, 1.0}, {1.0, 0.85, 0.8}, {2.0, 0.70, 0.6}, {3.0, 0.55, 0.4}, {4.0, 0.40, 0.2}};
   for (float a : {1.0f, 0.5f, 0.0101f, 0.3f}) {
     Uniforms u = quiet();
     u.trailsAmt = a;
@@ -681,9 +746,11 @@ TEST(Trails, JustAboveThresholdWeightsAndLagStep) {
 }
 
 TEST(Trails, LayerCountThreshold) {
-  struct Case { float trailsAmt; int layers; };
-  const std::vector<Case> cases = {{-0.5f, 1}, {0.0f, 1}, {0.005f, 1}, {0.01f, 1}, {0.0101f, 5},
-                                   {0.5f, 5},  {1.0f, 5}};
+  struct Case {
+    float trailsAmt;
+    int layers;
+  };
+  const std::vector<Case> cases = {{-0.5f, 1}, {0.0f, 1}, {0.005f, 1}, {0.01f, 1}, {0.0101f, 5}, {0.5f, 5}, {1.0f, 5}};
   for (const Case& c : cases) {
     Uniforms u = quiet();
     u.trailsAmt = c.trailsAmt;
@@ -719,21 +786,38 @@ TEST(Trails, LagsDependOnTrailsAmountAlone) {
 TEST(Coverage, FillAndStrokeRules) {
   // 1e-4: the soft bands are 0.002-0.005 wide, so float rounding of d moves
   // the Hermite value by at most a few 1e-5.
-  struct Case { float fillMode; float thickness; float d; double alpha; };
+  struct Case {
+    float fillMode;
+    float thickness;
+    float d;
+    double alpha;
+  };
   const std::vector<Case> cases = {
       // fill: 1 inside and on the outline, Hermite fall to 0 at 0.005 outside
-      {1.0f, 0.2f, -0.3f, 1.0},   {1.0f, 0.2f, 0.0f, 1.0},     {1.0f, 0.2f, 0.00125f, 0.84375},
-      {1.0f, 0.2f, 0.0025f, 0.5}, {1.0f, 0.2f, 0.005f, 0.0},   {1.0f, 0.2f, 0.02f, 0.0},
+      {1.0f, 0.2f, -0.3f, 1.0},
+      {1.0f, 0.2f, 0.0f, 1.0},
+      {1.0f, 0.2f, 0.00125f, 0.84375},
+      {1.0f, 0.2f, 0.0025f, 0.5},
+      {1.0f, 0.2f, 0.005f, 0.0},
+      {1.0f, 0.2f, 0.02f, 0.0},
       {0.51f, 0.9f, -0.01f, 1.0},
       // fillMode 0.5 is stroke; stroke at thickness 0: halfThick 0.001
-      {0.5f, 0.0f, 0.0f, 1.0},    {0.0f, 0.0f, 0.001f, 1.0},   {0.0f, 0.0f, -0.001f, 1.0},
-      {0.0f, 0.0f, 0.002f, 0.5},  {0.0f, 0.0f, -0.002f, 0.5},  {0.0f, 0.0f, 0.003f, 0.0},
+      {0.5f, 0.0f, 0.0f, 1.0},
+      {0.0f, 0.0f, 0.001f, 1.0},
+      {0.0f, 0.0f, -0.001f, 1.0},
+      {0.0f, 0.0f, 0.002f, 0.5},
+      {0.0f, 0.0f, -0.002f, 0.5},
+      {0.0f, 0.0f, 0.003f, 0.0},
       {0.5f, 0.0f, -0.3f, 0.0},
       // stroke at thickness 1: halfThick 0.126
-      {0.0f, 1.0f, 0.126f, 1.0},  {0.0f, 1.0f, -0.1f, 1.0},    {0.0f, 1.0f, 0.127f, 0.5},
-      {0.0f, 1.0f, -0.128f, 0.0}, {0.0f, 1.0f, 0.2f, 0.0},
+      {0.0f, 1.0f, 0.126f, 1.0},
+      {0.0f, 1.0f, -0.1f, 1.0},
+      {0.0f, 1.0f, 0.127f, 0.5},
+      {0.0f, 1.0f, -0.128f, 0.0},
+      {0.0f, 1.0f, 0.2f, 0.0},
       // stroke at thickness 0.2: halfThick 0.026, u = 0.25 at |d| = 0.0275
-      {0.0f, 0.2f, -0.0275f, 0.15625}, {0.0f, 0.2f, 0.02f, 1.0},
+      {0.0f, 0.2f, -0.0275f, 0.15625},
+      {0.0f, 0.2f, 0.02f, 1.0},
   };
   for (const Case& c : cases) {
     Uniforms u = quiet();
@@ -766,26 +850,31 @@ TEST(Coverage, StrokeFollowsZerosOfTheDistance) {
 // ---------------------------------------------------------------------------
 
 TEST(Palette, AnchorsExamplesAndWrap) {
-  struct Case { float v; double r, g, b; double tol; };
+  struct Case {
+    float v;
+    double r, g, b;
+    double tol;
+  };
   const std::vector<Case> cases = {
       {0.0f, 1, 0, 0, kExact},    {0.16f, 1, 1, 0, kExact},  {0.33f, 0, 1, 0, kExact},
       {0.5f, 0, 1, 1, kExact},    {0.66f, 0, 0, 1, kExact},  {0.83f, 1, 0, 1, kExact},
-      {1.0f, 1, 0, 0, kExact},    {2.0f, 1, 0, 0, kExact},
-      {0.08f, 1, 0.5, 0, 1e-5},   {0.415f, 0, 1, 0.5, 1e-5}, {0.58f, 0, 0.5, 1, 1e-5},
-      {0.9f, 1, 0, 0.588, k3dp},
+      {1.0f, 1, 0, 0, kExact},    {2.0f, 1, 0, 0, kExact},   {0.08f, 1, 0.5, 0, 1e-5},
+      {0.415f, 0, 1, 0.5, 1e-5},  {0.58f, 0, 0.5, 1, 1e-5},  {0.9f, 1, 0, 0.588, k3dp},
       {-0.1f, 1, 0, 0.588, k3dp},  // reads as 0.9
-      {1.08f, 1, 0.5, 0, 1e-5},    {-0.92f, 1, 0.5, 0, 1e-5}, {3.415f, 0, 1, 0.5, 1e-5},
-      {0.1f, 1, 0.625, 0, 1e-5},   // 0.1/0.16 along red->yellow
+      {1.08f, 1, 0.5, 0, 1e-5},   {-0.92f, 1, 0.5, 0, 1e-5}, {3.415f, 0, 1, 0.5, 1e-5},
+      {0.1f, 1, 0.625, 0, 1e-5},  // 0.1/0.16 along red->yellow
   };
   for (const Case& c : cases) expectVec3(getPresetColor(c.v), c.r, c.g, c.b, c.tol, "v " + std::to_string(c.v));
 }
 
 TEST(Palette, MatchesSegmentTableAcrossTheLoop) {
-  struct Segment { double from, to; double a[3], b[3]; };
+  struct Segment {
+    double from, to;
+    double a[3], b[3];
+  };
   const std::vector<Segment> table = {
-      {0.00, 0.16, {1, 0, 0}, {1, 1, 0}}, {0.16, 0.33, {1, 1, 0}, {0, 1, 0}},
-      {0.33, 0.50, {0, 1, 0}, {0, 1, 1}}, {0.50, 0.66, {0, 1, 1}, {0, 0, 1}},
-      {0.66, 0.83, {0, 0, 1}, {1, 0, 1}}, {0.83, 1.00, {1, 0, 1}, {1, 0, 0}},
+      {0.00, 0.16, {1, 0, 0}, {1, 1, 0}}, {0.16, 0.33, {1, 1, 0}, {0, 1, 0}}, {0.33, 0.50, {0, 1, 0}, {0, 1, 1}},
+      {0.50, 0.66, {0, 1, 1}, {0, 0, 1}}, {0.66, 0.83, {0, 0, 1}, {1, 0, 1}}, {0.83, 1.00, {1, 0, 1}, {1, 0, 0}},
   };
   for (int n = 0; n < 400; ++n) {
     const double v = n / 400.0 + 0.0013;
@@ -801,7 +890,10 @@ TEST(Palette, MatchesSegmentTableAcrossTheLoop) {
 }
 
 TEST(Palette, ContinuousAcrossEverySegmentBound) {
-  struct Bound { float v; double r, g, b; };
+  struct Bound {
+    float v;
+    double r, g, b;
+  };
   const std::vector<Bound> bounds = {{0.16f, 1, 1, 0}, {0.33f, 0, 1, 0}, {0.5f, 0, 1, 1},
                                      {0.66f, 0, 0, 1}, {0.83f, 1, 0, 1}, {1.0f, 1, 0, 0}};
   for (const Bound& b : bounds) {
@@ -818,15 +910,18 @@ TEST(Palette, ContinuousAcrossEverySegmentBound) {
 
 TEST(Colour, PaletteModeSelection) {
   // Slot 3 at |d| = sz (a filled circle's centre), colorA 0.
-  struct Case { float paletteMode; double r, g, b; double tol; };
+  struct Case {
+    float paletteMode;
+    double r, g, b;
+    double tol;
+  };
   const double grad = std::pow(1.0 / 1.1, 0.6);
   const double t3 = (0.3 - 0.16) / 0.17;  // rainbow hue 0.3 for slot 3
   const std::vector<Case> cases = {
-      {-1.0f, 1, 0, 0, kExact},    {0.0f, 1, 0, 0, kExact},  {0.1999f, 1, 0, 0, kExact},
-      {0.2f, 1 + 0.2 * grad, 1.2 * grad, 1.2 * grad, 1e-5},
-      {0.3f, 1.189, 1.133, 1.133, k3dp},
-      {0.3999f, 1 + 0.2 * grad, 1.2 * grad, 1.2 * grad, 1e-5},
-      {0.4f, 1 - t3, 1, 0, 1e-5},  {1.0f, 1 - t3, 1, 0, 1e-5},
+      {-1.0f, 1, 0, 0, kExact},          {0.0f, 1, 0, 0, kExact},
+      {0.1999f, 1, 0, 0, kExact},        {0.2f, 1 + 0.2 * grad, 1.2 * grad, 1.2 * grad, 1e-5},
+      {0.3f, 1.189, 1.133, 1.133, k3dp}, {0.3999f, 1 + 0.2 * grad, 1.2 * grad, 1.2 * grad, 1e-5},
+      {0.4f, 1 - t3, 1, 0, 1e-5},        {1.0f, 1 - t3, 1, 0, 1e-5},
   };
   for (const Case& c : cases) {
     Uniforms u = quiet();
@@ -849,8 +944,8 @@ TEST(Colour, GradientRisesFromTheOutline) {
   EXPECT_NEAR(gradAt(1.0, -1), 0.944, k3dp);  // filled circle's centre
   EXPECT_NEAR(gradAt(0.11, -1), 0.25, k2dp);
   EXPECT_NEAR(gradAt(0.55, 1), 0.66, k2dp);
-  EXPECT_NEAR(gradAt(0.0, 1), 0.0, kExact);   // base colour on the outline
-  EXPECT_NEAR(gradAt(1.1, 1), 1.0, kExact);   // saturates at |d| = 1.1 sz
+  EXPECT_NEAR(gradAt(0.0, 1), 0.0, kExact);  // base colour on the outline
+  EXPECT_NEAR(gradAt(1.1, 1), 1.0, kExact);  // saturates at |d| = 1.1 sz
   EXPECT_NEAR(gradAt(3.0, -1), 1.0, kExact);
   // Inward and outward alike.
   for (double x : {0.05, 0.3, 0.7}) EXPECT_NEAR(gradAt(x, 1), gradAt(x, -1), kExact) << x;
@@ -895,7 +990,14 @@ TEST(Colour, RainbowStepsPerSlotAndDrifts) {
 // ---------------------------------------------------------------------------
 
 TEST(Pixel, NoSlotDrawnGivesBackgroundEverywhere) {
-  struct Case { float count; float trails; float fill; float mirror; float zoom; float rotation; };
+  struct Case {
+    float count;
+    float trails;
+    float fill;
+    float mirror;
+    float zoom;
+    float rotation;
+  };
   const std::vector<Case> cases = {{-1.0f, 0.0f, 1.0f, 0.0f, 0.25f, 0.0f},
                                    {-1.0f, 1.0f, 0.0f, 0.9f, 1.0f, 0.3f},
                                    {static_cast<float>(-1.0 / 19.5), 0.5f, 1.0f, 0.5f, 0.0f, -0.2f}};
@@ -934,9 +1036,15 @@ TEST(Pixel, FilledManualRedCircleAtTheCentre) {
     u.baseSize = 0.5f;
     u.zoomGlobal = 0.25f;
     u.trailsAmt = trails;
-    struct Probe { float dx, dy; bool red; };
-    const std::vector<Probe> probes = {{0.5f, 0.5f, true}, {120.5f, 0.5f, true}, {0.5f, -119.5f, true},
-                                       {140.5f, 0.5f, false}, {-859.5f, -439.5f, false}};
+    struct Probe {
+      float dx, dy;
+      bool red;
+    };
+    const std::vector<Probe> probes = {{0.5f, 0.5f, true},
+                                       {120.5f, 0.5f, true},
+                                       {0.5f, -119.5f, true},
+                                       {140.5f, 0.5f, false},
+                                       {-859.5f, -439.5f, false}};
     for (const Probe& p : probes) {
       const Vec4 c = shadePixel(u, 960.0f + p.dx, 540.0f + p.dy);
       if (p.red) {
@@ -988,7 +1096,10 @@ TEST(Pixel, LaterSlotPaintsOverEarlierOne) {
   u.paletteMode = 1.0f;
   u.colorA = 0.0f;
   u.colorSpeed = 0.0f;
-  struct Case { float count; double r, g, b; };
+  struct Case {
+    float count;
+    double r, g, b;
+  };
   const std::vector<Case> cases = {{0.0f, 1, 0, 0}, {0.01f, 1, 0.625, 0}, {1.0f, 1, 0.625, 0}};
   for (const Case& c : cases) {
     u.count = c.count;
@@ -1084,13 +1195,22 @@ TEST(Uniforms, ParameterIndexOrder) {
   std::array<float, 16> params{};
   for (int i = 0; i < 16; ++i) params[i] = 0.01f * (i + 1);
   const Uniforms u = makeUniforms(2.5f, 640.0f, 360.0f, params);
-  const std::vector<std::pair<const char*, float>> fields = {
-      {"count", u.count},         {"shapeMode", u.shapeMode},   {"orbitSpeed", u.orbitSpeed},
-      {"baseSize", u.baseSize},   {"fillMode", u.fillMode},     {"thickness", u.thickness},
-      {"paletteMode", u.paletteMode}, {"colorA", u.colorA},     {"colorSpeed", u.colorSpeed},
-      {"zoomGlobal", u.zoomGlobal}, {"rotation", u.rotation},   {"mirrorMode", u.mirrorMode},
-      {"noiseAmt", u.noiseAmt},   {"morphAmt", u.morphAmt},     {"trailsAmt", u.trailsAmt},
-      {"travelZ", u.travelZ}};
+  const std::vector<std::pair<const char*, float>> fields = {{"count", u.count},
+                                                             {"shapeMode", u.shapeMode},
+                                                             {"orbitSpeed", u.orbitSpeed},
+                                                             {"baseSize", u.baseSize},
+                                                             {"fillMode", u.fillMode},
+                                                             {"thickness", u.thickness},
+                                                             {"paletteMode", u.paletteMode},
+                                                             {"colorA", u.colorA},
+                                                             {"colorSpeed", u.colorSpeed},
+                                                             {"zoomGlobal", u.zoomGlobal},
+                                                             {"rotation", u.rotation},
+                                                             {"mirrorMode", u.mirrorMode},
+                                                             {"noiseAmt", u.noiseAmt},
+                                                             {"morphAmt", u.morphAmt},
+                                                             {"trailsAmt", u.trailsAmt},
+                                                             {"travelZ", u.travelZ}};
   for (int i = 0; i < 16; ++i) EXPECT_EQ(fields[i].second, params[i]) << fields[i].first;
   EXPECT_EQ(u.time, 2.5f);
   EXPECT_EQ(u.resolutionX, 640.0f);

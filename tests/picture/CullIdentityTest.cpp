@@ -70,10 +70,14 @@ std::vector<Case> randomCases() {
     Case c{"random_" + std::to_string(round), Frame{}};
     for (float& value : c.frame.params) {
       const float pick = unit(random);
-      if (pick < 0.5f) value = unit(random);
-      else if (pick < 0.65f) value = thresholds[random() % 9];
-      else if (pick < 0.78f) value = unit(random) * 3.0f - 1.0f;
-      else if (pick < 0.8f) value = (unit(random) < 0.5f ? -1.0f : 1.0f) * std::pow(10.0f, unit(random) * 12.0f);
+      if (pick < 0.5f)
+        value = unit(random);
+      else if (pick < 0.65f)
+        value = thresholds[random() % 9];
+      else if (pick < 0.78f)
+        value = unit(random) * 3.0f - 1.0f;
+      else if (pick < 0.8f)
+        value = (unit(random) < 0.5f ? -1.0f : 1.0f) * std::pow(10.0f, unit(random) * 12.0f);
     }
     c.frame.frames = clocks[round % 6] + static_cast<int>(unit(random) * 200.0f);
     c.frame.width = 96 + 16 * (round % 3);
@@ -127,10 +131,9 @@ INSTANTIATE_TEST_SUITE_P(TableAndRandom, CullIdentity, ::testing::ValuesIn(ident
 
 // --- The two builds as programs, the uniforms set here --------------------
 
-const char* const parameterUniforms[16] = {"count",      "shapeMode",  "orbitSpeed", "baseSize",
-                                           "fillMode",   "thickness",  "paletteMode", "colorA",
-                                           "colorSpeed", "zoomGlobal", "rotation",   "mirrorMode",
-                                           "noiseAmt",   "morphAmt",   "trailsAmt",  "travelZ"};
+const char* const parameterUniforms[16] = {
+    "count",      "shapeMode",  "orbitSpeed", "baseSize",   "fillMode", "thickness", "paletteMode", "colorA",
+    "colorSpeed", "zoomGlobal", "rotation",   "mirrorMode", "noiseAmt", "morphAmt",  "trailsAmt",   "travelZ"};
 
 // Sets what RenderFrame uploads for this clock and viewport size.
 void setUniforms(const picture::ProgramQuad& quad, const Parameters& params, float time, int width, int height) {
@@ -200,15 +203,14 @@ std::vector<ProgramCase> programCases() {
     float time;
     Culls busy, heaviest;
   };
-  const Clock clocks[] = {
-      {"frame_1e6_summed", clockAfter(1000000), Culls::Yes, Culls::Yes},
-      {"frame_1e6", scaledClock(1e6), Culls::Yes, Culls::Yes},
-      {"frame_1e7", scaledClock(1e7), Culls::Yes, Culls::Yes},
-      {"frame_2_5e7", scaledClock(2.5e7), Culls::Yes, Culls::Yes},
-      {"frame_1e8", scaledClock(1e8), Culls::No, Culls::Yes},
-      {"frame_1e9", scaledClock(1e9), Culls::No, Culls::No},
-      {"time_2_pow_22", 4194304.0f, Culls::No, Culls::Yes},
-      {"time_3e7", 3e7f, Culls::No, Culls::No}};
+  const Clock clocks[] = {{"frame_1e6_summed", clockAfter(1000000), Culls::Yes, Culls::Yes},
+                          {"frame_1e6", scaledClock(1e6), Culls::Yes, Culls::Yes},
+                          {"frame_1e7", scaledClock(1e7), Culls::Yes, Culls::Yes},
+                          {"frame_2_5e7", scaledClock(2.5e7), Culls::Yes, Culls::Yes},
+                          {"frame_1e8", scaledClock(1e8), Culls::No, Culls::Yes},
+                          {"frame_1e9", scaledClock(1e9), Culls::No, Culls::No},
+                          {"time_2_pow_22", 4194304.0f, Culls::No, Culls::Yes},
+                          {"time_3e7", 3e7f, Culls::No, Culls::No}};
   for (const Clock& clock : clocks) {
     all.push_back({std::string("busy_") + clock.name, busy, clock.time, clock.busy});
     Parameters heaviest = picture::defaultParameters();
@@ -251,8 +253,10 @@ std::vector<ProgramCase> programCases() {
     Parameters p = picture::defaultParameters();
     for (float& value : p) {
       const float pick = unit(random);
-      if (pick < 0.6f) value = unit(random);
-      else if (pick < 0.75f) value = unit(random) * 4.0f - 2.0f;
+      if (pick < 0.6f)
+        value = unit(random);
+      else if (pick < 0.75f)
+        value = unit(random) * 4.0f - 2.0f;
     }
     const float time = scaledClock(std::floor(std::pow(10.0, unit(random) * 7.0)));
     all.push_back({"random_" + std::to_string(round), p, time});
@@ -307,13 +311,12 @@ TEST_P(ProgramIdentity, CulledProgramDrawsThePictureOfTheFullEvaluation) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(ClocksAndValues, ProgramIdentity, ::testing::ValuesIn(programCases()),
-                         [](const auto& info) {
-                           std::string name = info.param.name;
-                           for (char& ch : name)
-                             if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-                           return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(ClocksAndValues, ProgramIdentity, ::testing::ValuesIn(programCases()), [](const auto& info) {
+  std::string name = info.param.name;
+  for (char& ch : name)
+    if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+  return name;
+});
 
 // --- The GPU's trigonometry against what the bounds assume ------------------
 
@@ -375,8 +378,8 @@ TEST(ProgramTrigonometry, SineAndCosineStayWithinWhatTheLayerBoundsAssume) {
       }
     }
   }
-  std::printf("[ figures  ] largest sin/cos error up to |x| = 2^22: %.3g, %.3g of what the bounds allow\n",
-              worstValue, worstRelativeToAllowed);
+  std::printf("[ figures  ] largest sin/cos error up to |x| = 2^22: %.3g, %.3g of what the bounds allow\n", worstValue,
+              worstRelativeToAllowed);
 }
 
 }  // namespace

@@ -25,8 +25,22 @@ constexpr double pi = 3.14159265358979323846;
 constexpr double testSlack = 1e-5;
 
 enum Index : int {
-  Count, ShapeMode, OrbitSpeed, BaseSize, FillMode, Thickness, PaletteMode, ColorA,
-  ColorSpeed, Zoom, Rotation, Mirror, Chaos, Morph, Trails, Travel
+  Count,
+  ShapeMode,
+  OrbitSpeed,
+  BaseSize,
+  FillMode,
+  Thickness,
+  PaletteMode,
+  ColorA,
+  ColorSpeed,
+  Zoom,
+  Rotation,
+  Mirror,
+  Chaos,
+  Morph,
+  Trails,
+  Travel
 };
 
 std::array<float, 16> defaults() {
@@ -92,8 +106,8 @@ TEST_P(ShapeReachBound, NoCoverageOutsideTheRingAndTheRingIsNotLoose) {
     int outside = 0;
     sampleRing(reach.centreY, reachOut, 3.0 * reach.outer + 0.1, 48, 1440, [&](Vec2 q, double radius) {
       ++outside;
-      ASSERT_EQ(coverageAt(q), 0.0f) << describe(shape, size) << " at radius " << radius << " of outer "
-                                     << reach.outer << ", point " << q.x << "," << q.y;
+      ASSERT_EQ(coverageAt(q), 0.0f) << describe(shape, size) << " at radius " << radius << " of outer " << reach.outer
+                                     << ", point " << q.x << "," << q.y;
     });
     if (reach.inner > 0.0) {
       sampleRing(reach.centreY, 0.0, reachIn, 24, 720, [&](Vec2 q, double radius) {
@@ -138,15 +152,14 @@ TEST_P(ShapeReachBound, HoldsForEverySizeOfARange) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(KindsFillAndStroke, ShapeReachBound, ::testing::ValuesIn(shapeCases()),
-                         [](const auto& info) {
-                           const ShapeCase& c = info.param;
-                           std::string name = "kind" + std::to_string(c.kind) + (c.fill ? "_fill" : "_stroke");
-                           if (!c.fill) name += "_thickness" + std::to_string(static_cast<int>(std::lround(c.thickness * 10)));
-                           for (char& ch : name)
-                             if (ch == '-') ch = 'm';
-                           return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(KindsFillAndStroke, ShapeReachBound, ::testing::ValuesIn(shapeCases()), [](const auto& info) {
+  const ShapeCase& c = info.param;
+  std::string name = "kind" + std::to_string(c.kind) + (c.fill ? "_fill" : "_stroke");
+  if (!c.fill) name += "_thickness" + std::to_string(static_cast<int>(std::lround(c.thickness * 10)));
+  for (char& ch : name)
+    if (ch == '-') ch = 'm';
+  return name;
+});
 
 bool alwaysDrawn(const LayerReach& reach, int slot) { return ((reach.slotsAlwaysDrawn >> slot) & 1u) != 0; }
 
@@ -220,9 +233,12 @@ TEST(LayerReachFrames, HoldOverRandomValuesAndClocks) {
     std::array<float, 16> params = defaults();
     for (float& value : params) {
       const float pick = unit(random);
-      if (pick < 0.55f) value = unit(random);
-      else if (pick < 0.7f) value = thresholds[random() % 9];
-      else if (pick < 0.8f) value = unit(random) * 3.0f - 1.0f;
+      if (pick < 0.55f)
+        value = unit(random);
+      else if (pick < 0.7f)
+        value = thresholds[random() % 9];
+      else if (pick < 0.8f)
+        value = unit(random) * 3.0f - 1.0f;
     }
     params[Zoom] = std::max(params[Zoom], 0.0f);  // keep most of the scene in the frame
     const float time = clocks[round % 7] + (round >= 7 ? unit(random) * 50.0f : 0.0f);
@@ -256,7 +272,7 @@ TEST(LayerReachFrames, LayoutFollowsCountAndTrails) {
     float count, trails;
     int slots, layersPerSlot;
   };
-  const Row rows[] = {{0.0f, 0.0f, 1, 1}, {0.5f, 0.0f, 11, 1}, {1.0f, 0.0f, 20, 1}, {1.0f, 1.0f, 20, 5},
+  const Row rows[] = {{0.0f, 0.0f, 1, 1},     {0.5f, 0.0f, 11, 1},  {1.0f, 0.0f, 20, 1}, {1.0f, 1.0f, 20, 5},
                       {0.25f, 0.0101f, 6, 5}, {0.25f, 0.01f, 6, 1}, {-0.3f, 1.0f, 0, 5}, {1.7f, 0.5f, 20, 5}};
   for (const Row& row : rows) {
     std::array<float, 16> params = defaults();
@@ -309,19 +325,28 @@ TEST(LayerReachFrames, ValuesOutsideTheDerivedRangeDrawEveryLayer) {
     float value;
   };
   const Row rows[] = {
-      {"NaN count", Count, nan},           {"NaN hue", ColorA, nan},
-      {"infinite colour speed", ColorSpeed, inf}, {"NaN clock", -1, nan},
-      {"infinite clock", -1, inf},         {"NaN rotation", Rotation, nan},
-      {"zoom divisor 0", Zoom, -1.0f / 24.0f}, {"size beyond 2", BaseSize, 10.0f},
-      {"size below 0.001", BaseSize, -0.066f}, {"thickness 1000", Thickness, 1000.0f},
-      {"kind index beyond int", ShapeMode, 1e9f}, {"clock beyond the sine's range", -1, 2e7f},
-      {"colour running to infinity", ColorSpeed, 1e36f}, {"negative infinite mirror", Mirror, -inf},
+      {"NaN count", Count, nan},
+      {"NaN hue", ColorA, nan},
+      {"infinite colour speed", ColorSpeed, inf},
+      {"NaN clock", -1, nan},
+      {"infinite clock", -1, inf},
+      {"NaN rotation", Rotation, nan},
+      {"zoom divisor 0", Zoom, -1.0f / 24.0f},
+      {"size beyond 2", BaseSize, 10.0f},
+      {"size below 0.001", BaseSize, -0.066f},
+      {"thickness 1000", Thickness, 1000.0f},
+      {"kind index beyond int", ShapeMode, 1e9f},
+      {"clock beyond the sine's range", -1, 2e7f},
+      {"colour running to infinity", ColorSpeed, 1e36f},
+      {"negative infinite mirror", Mirror, -inf},
   };
   for (const Row& row : rows) {
     std::array<float, 16> params = defaults();
     float time = 1.6f;
-    if (row.index < 0) time = row.value;
-    else params[row.index] = row.value;
+    if (row.index < 0)
+      time = row.value;
+    else
+      params[row.index] = row.value;
     LayerReach reach;
     computeLayerReach(params.data(), time, reach);
     // The slots that may pass the gate, or all twenty when the count is not a number.

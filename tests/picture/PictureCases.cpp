@@ -18,8 +18,8 @@ std::string testName(const Case& c) {
 
 namespace {
 
-Case makeCase(std::string name, std::initializer_list<std::pair<Index, float>> values, int frames = 1,
-              int width = 96, int height = 54, int originX = 0, int originY = 0) {
+Case makeCase(std::string name, std::initializer_list<std::pair<Index, float>> values, int frames = 1, int width = 96,
+              int height = 54, int originX = 0, int originY = 0) {
   Case result{std::move(name), Frame{}};
   for (const auto& value : values) result.frame.params[value.first] = value.second;
   result.frame.frames = frames;
@@ -41,11 +41,13 @@ std::vector<Case> modelComparisonCases() {
     all.push_back(makeCase(std::string(kinds[k]) + "_fill",
                            {{ShapeMode, kind(k)}, {FillMode, 1.0f}, {Count, 1.0f}, {Zoom, 0.05f}}, 40));
     all.push_back(makeCase(std::string(kinds[k]) + "_stroke",
-                           {{ShapeMode, kind(k)}, {FillMode, 0.0f}, {Count, 1.0f}, {Zoom, 0.05f}, {Thickness, 0.1f}}, 40));
+                           {{ShapeMode, kind(k)}, {FillMode, 0.0f}, {Count, 1.0f}, {Zoom, 0.05f}, {Thickness, 0.1f}},
+                           40));
   }
   // Palettes: manual, gradient (values above 1 must survive), rainbow drifting with time.
   all.push_back(makeCase("palette_manual", {{PaletteMode, 0.1f}, {ColorA, 0.3f}, {FillMode, 1.0f}}));
-  all.push_back(makeCase("palette_gradient_fill", {{PaletteMode, 0.3f}, {ColorA, 0.0f}, {FillMode, 1.0f}, {Zoom, 0.5f}}));
+  all.push_back(
+      makeCase("palette_gradient_fill", {{PaletteMode, 0.3f}, {ColorA, 0.0f}, {FillMode, 1.0f}, {Zoom, 0.5f}}));
   all.push_back(makeCase("palette_gradient_stroke", {{PaletteMode, 0.3f}, {ColorA, 0.6f}, {Thickness, 0.6f}}));
   all.push_back(makeCase("palette_gradient_at_threshold", {{PaletteMode, 0.2f}, {FillMode, 1.0f}}));
   all.push_back(makeCase("palette_rainbow_at_threshold", {{PaletteMode, 0.4f}, {ColorSpeed, 0.7f}}, 100));
@@ -76,12 +78,14 @@ std::vector<Case> modelComparisonCases() {
   all.push_back(makeCase("trails_just_on", {{Trails, 0.0101f}, {Count, 1.0f}, {Zoom, 0.05f}}, 100));
   all.push_back(makeCase("trails_full", {{Trails, 1.0f}, {Count, 1.0f}, {Zoom, 0.05f}, {FillMode, 1.0f}}, 100));
   all.push_back(makeCase("trails_full_stroke_gradient",
-                         {{Trails, 1.0f}, {Count, 1.0f}, {Zoom, 0.05f}, {PaletteMode, 0.3f}, {ShapeMode, kind(4)}}, 100));
+                         {{Trails, 1.0f}, {Count, 1.0f}, {Zoom, 0.05f}, {PaletteMode, 0.3f}, {ShapeMode, kind(4)}},
+                         100));
   // Chaos, morph and travel move the orbit.
   all.push_back(makeCase("chaos", {{Chaos, 0.6f}, {Count, 1.0f}, {Zoom, 0.05f}}, 100));
   all.push_back(makeCase("morph", {{Morph, 0.8f}, {Count, 1.0f}, {Zoom, 0.05f}}, 100));
   all.push_back(makeCase("chaos_morph_travel_trails",
-                         {{Chaos, 1.0f}, {Morph, 1.0f}, {Travel, 1.0f}, {Trails, 0.5f}, {Count, 1.0f}, {Zoom, 0.0f}}, 100));
+                         {{Chaos, 1.0f}, {Morph, 1.0f}, {Travel, 1.0f}, {Trails, 0.5f}, {Count, 1.0f}, {Zoom, 0.0f}},
+                         100));
   all.push_back(makeCase("travel", {{Travel, 1.0f}, {Count, 1.0f}, {Zoom, 0.0f}}, 100));
   // Clocks of 1, 100 and 3600 frames.
   all.push_back(makeCase("clock_1", {{Count, 1.0f}, {Travel, 0.5f}, {Zoom, 0.1f}}, 1));
@@ -89,17 +93,23 @@ std::vector<Case> modelComparisonCases() {
   all.push_back(makeCase("clock_3600", {{Count, 1.0f}, {Travel, 0.5f}, {Zoom, 0.1f}, {Trails, 0.7f}}, 3600));
   // Values outside 0..1 run through the same formulas.
   all.push_back(makeCase("out_of_range_large", {{BaseSize, 1.7f}, {Count, 1.7f}, {Zoom, 1.7f}}, 30));
-  all.push_back(makeCase("out_of_range_negative", {{BaseSize, -0.03f}, {OrbitSpeed, -0.3f}, {PaletteMode, -0.3f}, {Zoom, 0.9f}, {Count, 1.0f}, {FillMode, 1.0f}}, 30));
-  all.push_back(makeCase("shape_mode_1.05_falls_back_to_circle", {{ShapeMode, 1.05f}, {Count, 1.0f}, {FillMode, 1.0f}}, 30));
+  all.push_back(makeCase(
+      "out_of_range_negative",
+      {{BaseSize, -0.03f}, {OrbitSpeed, -0.3f}, {PaletteMode, -0.3f}, {Zoom, 0.9f}, {Count, 1.0f}, {FillMode, 1.0f}},
+      30));
+  all.push_back(
+      makeCase("shape_mode_1.05_falls_back_to_circle", {{ShapeMode, 1.05f}, {Count, 1.0f}, {FillMode, 1.0f}}, 30));
   all.push_back(makeCase("count_negative_draws_nothing", {{Count, -0.3f}}, 30));
   // Aspect ratios, and a viewport that does not start at the window origin.
   all.push_back(makeCase("portrait", {{Count, 1.0f}, {Zoom, 0.1f}}, 50, 54, 96));
   all.push_back(makeCase("square", {{Count, 1.0f}, {Zoom, 0.1f}, {Mirror, 0.9f}}, 50, 64, 64));
   all.push_back(makeCase("wide", {{Count, 1.0f}, {Zoom, 0.1f}}, 50, 128, 24));
   all.push_back(makeCase("viewport_offset", {{Count, 1.0f}, {Zoom, 0.1f}}, 50, 80, 45, 13, 7));
-  all.push_back(makeCase("viewport_offset_64_36_folded", {{Count, 1.0f}, {Zoom, 0.1f}, {Mirror, 0.9f}}, 50, 96, 54, 64, 36));
+  all.push_back(
+      makeCase("viewport_offset_64_36_folded", {{Count, 1.0f}, {Zoom, 0.1f}, {Mirror, 0.9f}}, 50, 96, 54, 64, 36));
   all.push_back(makeCase("viewport_offset_64_36_rotated",
-                         {{Count, 1.0f}, {Zoom, 0.1f}, {Rotation, 0.3f}, {Mirror, 0.3f}, {Trails, 0.5f}}, 50, 96, 54, 64, 36));
+                         {{Count, 1.0f}, {Zoom, 0.1f}, {Rotation, 0.3f}, {Mirror, 0.3f}, {Trails, 0.5f}}, 50, 96, 54,
+                         64, 36));
   return all;
 }
 

@@ -15,8 +15,22 @@ namespace picture {
 
 // Parameter indices, by what they steer.
 enum Index : uint32_t {
-  Count, ShapeMode, OrbitSpeed, BaseSize, FillMode, Thickness, PaletteMode, ColorA,
-  ColorSpeed, Zoom, Rotation, Mirror, Chaos, Morph, Trails, Travel
+  Count,
+  ShapeMode,
+  OrbitSpeed,
+  BaseSize,
+  FillMode,
+  Thickness,
+  PaletteMode,
+  ColorA,
+  ColorSpeed,
+  Zoom,
+  Rotation,
+  Mirror,
+  Chaos,
+  Morph,
+  Trails,
+  Travel
 };
 
 struct Case {

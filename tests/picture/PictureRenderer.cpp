@@ -8,8 +8,7 @@
 namespace picture {
 
 Parameters defaultParameters() {
-  return {0.5f, 0.0f, 0.2f, 0.5f, 0.0f, 0.2f, 1.0f, 0.0f,
-          0.2f, 0.25f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f};
+  return {0.5f, 0.0f, 0.2f, 0.5f, 0.0f, 0.2f, 1.0f, 0.0f, 0.2f, 0.25f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f};
 }
 
 float clockAfter(int frames) { return static_cast<float>(static_cast<double>(frames) * 0.016); }
@@ -63,8 +62,8 @@ Picture renderOnGpu(const host::PluginLibrary& plugin, const Frame& frame) {
 std::vector<float> renderOnModel(const Frame& frame) { return renderOnModel(frame, clockAfter(frame.frames)); }
 
 std::vector<float> renderOnModel(const Frame& frame, float time) {
-  auto uniforms = shadermodel::makeUniforms(time, static_cast<float>(frame.width),
-                                            static_cast<float>(frame.height), frame.params);
+  auto uniforms =
+      shadermodel::makeUniforms(time, static_cast<float>(frame.width), static_cast<float>(frame.height), frame.params);
   uniforms.viewportOriginX = static_cast<float>(frame.originX);
   uniforms.viewportOriginY = static_cast<float>(frame.originY);
   return shadermodel::renderImage(uniforms, frame.originX, frame.originY, frame.width, frame.height);

@@ -31,7 +31,7 @@ struct Frame {
 float clockAfter(int frames);
 
 struct Picture {
-  std::vector<float> rgba;    // the viewport, 4 floats a pixel, bottom row first
+  std::vector<float> rgba;      // the viewport, 4 floats a pixel, bottom row first
   size_t untouchedOutside = 0;  // target pixels outside the viewport still holding the clear colour
   size_t outsideTotal = 0;
 };
@@ -47,10 +47,10 @@ std::vector<float> renderOnModel(const Frame& frame);
 std::vector<float> renderOnModel(const Frame& frame, float time);
 
 struct Comparison {
-  float maxDifference = 0.0f;   // largest component difference
+  float maxDifference = 0.0f;  // largest component difference
   size_t pixelsOverTolerance = 0;
   size_t pixels = 0;
-  float maxValue = 0.0f;        // largest GPU component (gradients exceed 1)
+  float maxValue = 0.0f;  // largest GPU component (gradients exceed 1)
   bool finite = true;
 };
 

@@ -13,8 +13,7 @@ namespace picture {
 class ProgramQuad {
  public:
   // Null and the compiler's or linker's log in `error` when the texts do not build.
-  static std::unique_ptr<ProgramQuad> build(const char* vertexSource, const char* fragmentSource,
-                                            std::string& error);
+  static std::unique_ptr<ProgramQuad> build(const char* vertexSource, const char* fragmentSource, std::string& error);
 
   GLuint program() const { return linked.get(); }
   // The uniform's location, by name (-1 when the program has none).

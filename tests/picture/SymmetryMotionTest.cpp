@@ -37,13 +37,13 @@ class PictureProperties : public ::testing::Test {
 // A busy field: twenty slots, trails, travel, chaos.
 Frame busyField(float mirror, float rotation = 0.0f) {
   Frame frame;
-  frame.params[0] = 1.0f;    // count
-  frame.params[9] = 0.1f;    // zoom
+  frame.params[0] = 1.0f;  // count
+  frame.params[9] = 0.1f;  // zoom
   frame.params[11] = mirror;
   frame.params[10] = rotation;
-  frame.params[12] = 0.3f;   // chaos
-  frame.params[14] = 0.6f;   // trails
-  frame.params[15] = 0.4f;   // travel
+  frame.params[12] = 0.3f;  // chaos
+  frame.params[14] = 0.6f;  // trails
+  frame.params[15] = 0.4f;  // travel
   frame.frames = 77;
   frame.width = 100;
   frame.height = 100;
@@ -187,11 +187,11 @@ TEST_F(PictureProperties, SlotWrapsFromTheRimToTheCentre) {
   // of time (250 frames) and starts again at the centre.
   Frame frame;
   frame.params = picture::defaultParameters();
-  frame.params[0] = 0.0f;    // slot 0 alone
-  frame.params[4] = 1.0f;    // fill
-  frame.params[6] = 0.1f;    // manual red
-  frame.params[9] = 0.0f;    // widest zoom
-  frame.params[15] = 1.0f;   // travel
+  frame.params[0] = 0.0f;   // slot 0 alone
+  frame.params[4] = 1.0f;   // fill
+  frame.params[6] = 0.1f;   // manual red
+  frame.params[9] = 0.0f;   // widest zoom
+  frame.params[15] = 1.0f;  // travel
   frame.width = 200;
   frame.height = 200;
   const float red[3] = {1.0f, 0.0f, 0.0f};

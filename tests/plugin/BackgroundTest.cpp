@@ -29,11 +29,9 @@ TEST(Background, EveryPixelIsTheBackgroundWhenNoSlotIsDrawn) {
     const auto pixels = target->readFloat();
     size_t wrong = 0;
     for (size_t i = 0; i < pixels.size(); i += 4) {
-      if (pixels[i] != 0.0f || pixels[i + 1] != 0.0f || pixels[i + 2] != 0.05f || pixels[i + 3] != 1.0f)
-        ++wrong;
+      if (pixels[i] != 0.0f || pixels[i + 1] != 0.0f || pixels[i + 2] != 0.05f || pixels[i + 3] != 1.0f) ++wrong;
     }
-    EXPECT_EQ(wrong, 0u) << "first pixel " << pixels[0] << " " << pixels[1] << " " << pixels[2] << " "
-                         << pixels[3];
+    EXPECT_EQ(wrong, 0u) << "first pixel " << pixels[0] << " " << pixels[1] << " " << pixels[2] << " " << pixels[3];
   }
 }
 

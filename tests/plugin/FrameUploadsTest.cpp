@@ -119,7 +119,7 @@ TEST_F(FrameUploads, EachInstanceAdvancesOnlyItsOwnClock) {
 }
 
 TEST_F(FrameUploads, EveryParameterReachesItsUniformUnchanged) {
-  const float values[16] = {1.7f, -0.3f, 0.21f, 1.7f, 0.5f, 0.33f, 0.3f, 0.9f,
+  const float values[16] = {1.7f,  -0.3f,       0.21f, 1.7f,  0.5f,  0.33f, 0.3f,    0.9f,
                             0.45f, 1.0f / 6.0f, 0.25f, 0.81f, 0.12f, 0.34f, 0.0101f, 1.05f};
   for (uint32_t index = 0; index < 16; ++index) ASSERT_EQ(plugin->SetParameterValue(index, values[index]), FF_SUCCESS);
   drawFrames(*plugin, 1);
@@ -199,8 +199,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ViewportRow{0, 0, 64, 36, {0, 0, 64, 36}, 64.0f, 36.0f, 0.0f, 0.0f}),
     [](const auto& info) {
       const ViewportRow& row = info.param;
-      return "at_" + std::to_string(row.x) + "_" + std::to_string(row.y) + "_size_" +
-             std::to_string(row.width) + "x" + std::to_string(row.height);
+      return "at_" + std::to_string(row.x) + "_" + std::to_string(row.y) + "_size_" + std::to_string(row.width) + "x" +
+             std::to_string(row.height);
     });
 
 }  // namespace

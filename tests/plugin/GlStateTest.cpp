@@ -49,8 +49,7 @@ TEST_F(GlState, InstantiationDrawAndReleaseLeaveTheDefaultStateAlone) {
   EXPECT_EQ(changesOver([&] { instance = host::PluginInstance::create(*plugin, viewport); }), Differences{});
   ASSERT_TRUE(instance);
   for (int frame = 0; frame < 3; ++frame) {
-    EXPECT_EQ(changesOver([&] { EXPECT_EQ(instance->draw(target->framebuffer()), FF_SUCCESS); }),
-              Differences{})
+    EXPECT_EQ(changesOver([&] { EXPECT_EQ(instance->draw(target->framebuffer()), FF_SUCCESS); }), Differences{})
         << "frame " << frame;
   }
   EXPECT_EQ(changesOver([&] { instance.reset(); }), Differences{});
@@ -82,9 +81,8 @@ TEST_F(GlState, FailedInstantiationLeavesTheStateAlone) {
   auto broken = testgl::loadPlugin(testgl::pluginVariantPath("TessaloquinBadLink"));
   ASSERT_TRUE(broken);
   const FFViewportRecord viewport{0, 0, 48, 27};
-  const Differences changes = changesOver([&] {
-    EXPECT_EQ(broken->callWithPointer(FF_INSTANTIATE_GL, &viewport).UIntValue, FF_FAIL);
-  });
+  const Differences changes =
+      changesOver([&] { EXPECT_EQ(broken->callWithPointer(FF_INSTANTIATE_GL, &viewport).UIntValue, FF_FAIL); });
   EXPECT_EQ(changes, Differences{});
 }
 

@@ -52,14 +52,14 @@ struct ParameterRow {
 };
 
 const ParameterRow expectedParameters[16] = {
-    {"Shape Count", FF_TYPE_STANDARD, 0.5f},   {"Shape Type", FF_TYPE_STANDARD, 0.0f},
-    {"Orbit Spin", FF_TYPE_STANDARD, 0.2f},    {"Base Size", FF_TYPE_STANDARD, 0.5f},
-    {"Fill/Stroke", FF_TYPE_BOOLEAN, 0.0f},    {"Stroke Width", FF_TYPE_STANDARD, 0.2f},
-    {"Palette Mode", FF_TYPE_STANDARD, 1.0f},  {"Color A / Hue", FF_TYPE_STANDARD, 0.0f},
-    {"Color Speed", FF_TYPE_STANDARD, 0.2f},   {"Zoom / Camera", FF_TYPE_STANDARD, 0.25f},
-    {"Orbit Pos", FF_TYPE_STANDARD, 0.0f},     {"Mirror Mode", FF_TYPE_STANDARD, 0.0f},
-    {"Chaos", FF_TYPE_STANDARD, 0.0f},         {"Morph Glitch", FF_TYPE_STANDARD, 0.0f},
-    {"Trails Amt", FF_TYPE_STANDARD, 0.0f},    {"Travel", FF_TYPE_STANDARD, 0.0f},
+    {"Shape Count", FF_TYPE_STANDARD, 0.5f},  {"Shape Type", FF_TYPE_STANDARD, 0.0f},
+    {"Orbit Spin", FF_TYPE_STANDARD, 0.2f},   {"Base Size", FF_TYPE_STANDARD, 0.5f},
+    {"Fill/Stroke", FF_TYPE_BOOLEAN, 0.0f},   {"Stroke Width", FF_TYPE_STANDARD, 0.2f},
+    {"Palette Mode", FF_TYPE_STANDARD, 1.0f}, {"Color A / Hue", FF_TYPE_STANDARD, 0.0f},
+    {"Color Speed", FF_TYPE_STANDARD, 0.2f},  {"Zoom / Camera", FF_TYPE_STANDARD, 0.25f},
+    {"Orbit Pos", FF_TYPE_STANDARD, 0.0f},    {"Mirror Mode", FF_TYPE_STANDARD, 0.0f},
+    {"Chaos", FF_TYPE_STANDARD, 0.0f},        {"Morph Glitch", FF_TYPE_STANDARD, 0.0f},
+    {"Trails Amt", FF_TYPE_STANDARD, 0.0f},   {"Travel", FF_TYPE_STANDARD, 0.0f},
 };
 
 TEST_F(Identity, ParameterTableAsHostsReadIt) {
@@ -105,18 +105,26 @@ TEST_F(Identity, CapabilityAnswers) {
     uint32_t code;
     uint32_t answer;
   };
-  const Row rows[] = {{FF_CAP_SET_TIME, 1},       {FF_CAP_MINIMUM_INPUT_FRAMES, 0},
-                      {FF_CAP_MAXIMUM_INPUT_FRAMES, 1}, {FF_CAP_TOP_LEFT_TEXTURE_ORIENTATION, 0},
-                      {0, 0}, {1, 0}, {4, 0}, {6, 0}, {12, 0}, {15, 0}, {17, 0}, {1000, 0},
+  const Row rows[] = {{FF_CAP_SET_TIME, 1},
+                      {FF_CAP_MINIMUM_INPUT_FRAMES, 0},
+                      {FF_CAP_MAXIMUM_INPUT_FRAMES, 1},
+                      {FF_CAP_TOP_LEFT_TEXTURE_ORIENTATION, 0},
+                      {0, 0},
+                      {1, 0},
+                      {4, 0},
+                      {6, 0},
+                      {12, 0},
+                      {15, 0},
+                      {17, 0},
+                      {1000, 0},
                       {0xFFFFFFFFu, 0}};
   for (const Row& row : rows) EXPECT_EQ(plugin->capability(row.code), row.answer) << "capability " << row.code;
 }
 
 TEST_F(Identity, UnservedAndInstanceCodesWithoutInstanceFail) {
   // Codes the layer does not serve, and instance codes without an instance.
-  const uint32_t codes[] = {1,  3,  11, 12, 14, 16, 17, 19, 20, 21, 22, 23, 24, 30, 31, 32, 33, 35,
-                            36, 37, 38, 39, 40, 42, 43, 44, 45, 46, 47, 48, 49, 50, 51, 52, 100,
-                            0xFFFFFFFFu, 7, 8, 9};
+  const uint32_t codes[] = {1,  3,  11, 12, 14, 16, 17, 19, 20, 21, 22, 23, 24, 30, 31,  32,          33, 35, 36, 37,
+                            38, 39, 40, 42, 43, 44, 45, 46, 47, 48, 49, 50, 51, 52, 100, 0xFFFFFFFFu, 7,  8,  9};
   for (uint32_t code : codes) {
     EXPECT_EQ(plugin->call(code, 0u).UIntValue, FF_FAIL) << "code " << code;
   }

@@ -74,13 +74,12 @@ TEST_P(InstantiationFailure, WritesOneErrLinePerFailedStepAndLeavesNothing) {
   EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Variants, InstantiationFailure,
-    ::testing::Values(FailureRow{"TessaloquinBadFragment", 1, "undeclaredColour"},
-                      // The vertex stage's line comes first.
-                      FailureRow{"TessaloquinBadBoth", 2, "undeclaredPosition"},
-                      FailureRow{"TessaloquinBadLink", 1, "shadeOf"}),
-    [](const auto& info) { return std::string(info.param.variant); });
+INSTANTIATE_TEST_SUITE_P(Variants, InstantiationFailure,
+                         ::testing::Values(FailureRow{"TessaloquinBadFragment", 1, "undeclaredColour"},
+                                           // The vertex stage's line comes first.
+                                           FailureRow{"TessaloquinBadBoth", 2, "undeclaredPosition"},
+                                           FailureRow{"TessaloquinBadLink", 1, "shadeOf"}),
+                         [](const auto& info) { return std::string(info.param.variant); });
 
 TEST(InstantiationFailureLog, BothStagesAreReportedInOrder) {
   testgl::context();

@@ -38,9 +38,16 @@ TEST_F(Parameters, ValuesAreStoredExactlyAndUnclamped) {
     float value;
   };
   const Row rows[] = {
-      {3, 1.7f},  {0, -0.3f}, {4, 0.5f},  // "Fill/Stroke" is boolean but not rounded
-      {15, 0.25f}, {1, 1.05f}, {9, -0.0f}, {12, 1e30f}, {13, -1e30f},
-      {14, std::numeric_limits<float>::denorm_min()}, {6, std::numeric_limits<float>::infinity()},
+      {3, 1.7f},
+      {0, -0.3f},
+      {4, 0.5f},  // "Fill/Stroke" is boolean but not rounded
+      {15, 0.25f},
+      {1, 1.05f},
+      {9, -0.0f},
+      {12, 1e30f},
+      {13, -1e30f},
+      {14, std::numeric_limits<float>::denorm_min()},
+      {6, std::numeric_limits<float>::infinity()},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.index);
@@ -71,12 +78,19 @@ TEST_F(Parameters, DisplayTextIsPrintedWithSixDecimalsAndNeverOverruns) {
     const char* text;
   };
   const Row rows[] = {
-      {0.25f, "0.250000"}, {0.0f, "0.000000"}, {1.7f, "1.700000"}, {-0.3f, "-0.300000"},
+      {0.25f, "0.250000"},
+      {0.0f, "0.000000"},
+      {1.7f, "1.700000"},
+      {-0.3f, "-0.300000"},
       // The longest "%f" texts that still fit the 16-byte buffer stay as they are.
-      {12345678.0f, "12345678.000000"}, {-1234567.0f, "-1234567.000000"},
+      {12345678.0f, "12345678.000000"},
+      {-1234567.0f, "-1234567.000000"},
       // Longer ones would be cut into a misleading number: they show six
       // significant digits instead.
-      {1e30f, "1e+30"}, {-1e30f, "-1e+30"}, {123456789.0f, "1.23457e+08"}, {-12345678.0f, "-1.23457e+07"},
+      {1e30f, "1e+30"},
+      {-1e30f, "-1e+30"},
+      {123456789.0f, "1.23457e+08"},
+      {-12345678.0f, "-1.23457e+07"},
       {3.4028235e38f, "3.40282e+38"},
   };
   for (const Row& row : rows) {

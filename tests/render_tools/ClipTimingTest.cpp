@@ -24,15 +24,31 @@ TEST(HostRate, VideosPlayAtTheSpeedAHostShows) {
   };
   const std::vector<Case> cases = {
       {{"--frames", "120"}, "clip.mp4", "120", "2.000000", "60 fps, 2 s; host frames 1 to 120 at 60 Hz, every one"},
-      {{"--frames", "120", "--fps", "30"}, "clip.mp4", "60", "2.000000",
+      {{"--frames", "120", "--fps", "30"},
+       "clip.mp4",
+       "60",
+       "2.000000",
        "30 fps, 2 s; host frames 1 to 119 at 60 Hz, every 2nd"},
-      {{"--frames", "120", "--fps", "25"}, "clip.mp4", "50", "2.000000",
+      {{"--frames", "120", "--fps", "25"},
+       "clip.mp4",
+       "50",
+       "2.000000",
        "25 fps, 2 s; host frames 1 to 118 at 60 Hz, each video frame the one on screen at its time: steps of 2 and 3"},
-      {{"--frames", "100", "--fps", "25", "--host-rate", "50"}, "clip.webm", "50", "2.000000",
+      {{"--frames", "100", "--fps", "25", "--host-rate", "50"},
+       "clip.webm",
+       "50",
+       "2.000000",
        "host frames 1 to 99 at 50 Hz, every 2nd"},
-      {{"--frames", "30", "--fps", "60", "--host-rate", "30"}, "clip.mkv", "60", "1.000000",
+      {{"--frames", "30", "--fps", "60", "--host-rate", "30"},
+       "clip.mkv",
+       "60",
+       "1.000000",
        "host frames 1 to 30 at 30 Hz, each held for 2 video frames"},
-      {{"--range", "61:120", "--fps", "20"}, "clip.mp4", "20", "1.000000", "host frames 61 to 118 at 60 Hz, every 3rd"},
+      {{"--range", "61:120", "--fps", "20"},
+       "clip.mp4",
+       "20",
+       "1.000000",
+       "host frames 61 to 118 at 60 Hz, every 3rd"},
       {{"--duration", "1.5", "--fps", "24"}, "clip.mp4", "36", "1.500000", "24 fps, 1.5 s"},
   };
   const ScratchFolder folder;
@@ -58,7 +74,9 @@ TEST(HostRate, EachVideoFrameIsTheHostFrameOnScreenAtItsTime) {
   const std::vector<std::string> look = {"--set", "Fill/Stroke=1", "--set", "Shape Count=0.9"};
   const std::vector<Case> cases = {
       // 30 fps at 60 Hz: host frames 1, 3, 5, 7, 9; the sweep reaches 0.5 on host frame 5.
-      {{"--range", "1:9", "--fps", "30", "--sweep", "Shape Type=0:1"}, 2, {"--frames", "5", "--set", "Shape Type=0.5"}},
+      {{"--range", "1:9", "--fps", "30", "--sweep", "Shape Type=0:1"},
+       2,
+       {"--frames", "5", "--set", "Shape Type=0.5"}},
       {{"--range", "1:9", "--fps", "30", "--sweep", "Shape Type=0:1"}, 4, {"--frames", "9", "--set", "Shape Type=1"}},
       // 25 fps at 60 Hz: host frames 1, 3, 5, 8, 10, ... (floor of k x 2.4, plus 1).
       {{"--range", "1:12", "--fps", "25"}, 3, {"--frames", "8"}},
@@ -102,11 +120,12 @@ TEST(Times, SecondsPickTheFramesTheirNumbersDo) {
     EXPECT_EQ(largestDifference(readPng(folder.path("time.png")), byNumber), 0);
   }
 
-  const ToolResult sequence = runTool(concatenated(
-      small, {"--start", "1", "--duration", "0.05", "-o", folder.path("seq/time-%d.png")}));
+  const ToolResult sequence =
+      runTool(concatenated(small, {"--start", "1", "--duration", "0.05", "-o", folder.path("seq/time-%d.png")}));
   ASSERT_EQ(sequence.exitCode, 0) << sequence.err;
   EXPECT_TRUE(contains(sequence.out, "(3 files, 64x36, frames 61 to 63, 0.05 s from 1 s at 60 Hz)")) << sequence.out;
-  const ToolResult numbered = runTool(concatenated(small, {"--range", "61:63", "-o", folder.path("seq/number-%d.png")}));
+  const ToolResult numbered =
+      runTool(concatenated(small, {"--range", "61:63", "-o", folder.path("seq/number-%d.png")}));
   ASSERT_EQ(numbered.exitCode, 0) << numbered.err;
   for (const char* frame : {"61", "62", "63"}) {
     SCOPED_TRACE(frame);
@@ -122,19 +141,21 @@ TEST(Times, TimesThatCannotBeKeptFailClearly) {
   const std::string sequence = folder.path("f-%d.png");
   const std::string clip = folder.path("clip.mp4");
   expectEachFailsCleanly(small, {
-      {{"--duration", "0.01", "-o", sequence}, "--duration 0.01 is not a whole number of host frames at 60 Hz"},
-      {{"--duration", "0.5", "--fps", "25", "-o", clip}, "--duration 0.5 is not a whole number of video frames at 25 fps"},
-      {{"--duration", "0", "-o", sequence}, "longer than 0"},
-      {{"--at", "1", "-o", sequence}, "--at picks the frame of a still"},
-      {{"--duration", "1", "-o", still}, "a still is one frame"},
-      {{"--start", "1", "-o", clip}, "--start needs --duration"},
-      {{"--at", "-1", "-o", still}, "a time is seconds"},
-      {{"--at", "1e3", "-o", still}, "a time is seconds"},
-      {{"--at", "1.0000001", "-o", still}, "at most 6 decimals"},
-      {{"--at", "2000000", "-o", still}, "beyond the last"},
-      {{"--at", "1", "--frames", "3", "-o", still}, "excludes"},
-      {{"--host-rate", "0", "-o", still}, "--host-rate"},
-  });
+                                    {{"--duration", "0.01", "-o", sequence},
+                                     "--duration 0.01 is not a whole number of host frames at 60 Hz"},
+                                    {{"--duration", "0.5", "--fps", "25", "-o", clip},
+                                     "--duration 0.5 is not a whole number of video frames at 25 fps"},
+                                    {{"--duration", "0", "-o", sequence}, "longer than 0"},
+                                    {{"--at", "1", "-o", sequence}, "--at picks the frame of a still"},
+                                    {{"--duration", "1", "-o", still}, "a still is one frame"},
+                                    {{"--start", "1", "-o", clip}, "--start needs --duration"},
+                                    {{"--at", "-1", "-o", still}, "a time is seconds"},
+                                    {{"--at", "1e3", "-o", still}, "a time is seconds"},
+                                    {{"--at", "1.0000001", "-o", still}, "at most 6 decimals"},
+                                    {{"--at", "2000000", "-o", still}, "beyond the last"},
+                                    {{"--at", "1", "--frames", "3", "-o", still}, "excludes"},
+                                    {{"--host-rate", "0", "-o", still}, "--host-rate"},
+                                });
   EXPECT_EQ(folder.entries(), std::vector<std::string>{});
 }
 

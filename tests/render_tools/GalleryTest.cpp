@@ -67,8 +67,9 @@ TEST(Gallery, SheetHoldsEveryCellWithItsLabel) {
   EXPECT_EQ(distinctCells.size(), 28u) << "every kind, fill, palette and fold looks different";
   // The empty places at the end of the last row stay background, with no label.
   const int lastTop = titleHeight + 2 * (geometry.cell + labelHeight);
-  EXPECT_EQ(brightPixels(sheet, geometry.gap + 8 * (geometry.cell + geometry.gap), lastTop,
-                         2 * geometry.cell, geometry.cell + labelHeight), 0);
+  EXPECT_EQ(brightPixels(sheet, geometry.gap + 8 * (geometry.cell + geometry.gap), lastTop, 2 * geometry.cell,
+                         geometry.cell + labelHeight),
+            0);
 }
 
 TEST(Gallery, WrongRequestsFailCleanly) {

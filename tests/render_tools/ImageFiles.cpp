@@ -44,10 +44,8 @@ TestImage readPfm(const std::string& path) {
 }
 
 int largestDifference(const TestImage& a, const TestImage& b) {
-  if (a.width != b.width || a.height != b.height || a.bytes.size() != b.bytes.size() || a.width == 0)
-    return 256;
+  if (a.width != b.width || a.height != b.height || a.bytes.size() != b.bytes.size() || a.width == 0) return 256;
   int largest = 0;
-  for (size_t i = 0; i < a.bytes.size(); ++i)
-    largest = std::max(largest, std::abs(int(a.bytes[i]) - int(b.bytes[i])));
+  for (size_t i = 0; i < a.bytes.size(); ++i) largest = std::max(largest, std::abs(int(a.bytes[i]) - int(b.bytes[i])));
   return largest;
 }

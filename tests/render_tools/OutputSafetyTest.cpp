@@ -52,19 +52,30 @@ TEST(OutputSafety, AGoodFileSurvivesAFailingWriteToItsName) {
   const std::string sheet = folder.path("sheet.png");
   const std::string report = folder.path("report.json");
   const std::vector<Case> cases = {
-      {"still", {"render", "--width", "32", "--height", "18", "-o", out}, {"render", "-o", out}, {"out.png"},
+      {"still",
+       {"render", "--width", "32", "--height", "18", "-o", out},
+       {"render", "-o", out},
+       {"out.png"},
        "cannot write " + out + ": File too large"},
-      {"float picture", {"render", "--width", "16", "--height", "16", "--float", pfm},
-       {"render", "--width", "64", "--height", "36", "--float", pfm}, {"f.pfm"},
+      {"float picture",
+       {"render", "--width", "16", "--height", "16", "--float", pfm},
+       {"render", "--width", "64", "--height", "36", "--float", pfm},
+       {"f.pfm"},
        "cannot write " + pfm + ": File too large"},
-      {"sequence", {"render", "--width", "16", "--height", "16", "--frames", "2", "-o", sequence},
-       {"render", "--frames", "2", "-o", sequence}, {"f-1.png", "f-2.png"},
+      {"sequence",
+       {"render", "--width", "16", "--height", "16", "--frames", "2", "-o", sequence},
+       {"render", "--frames", "2", "-o", sequence},
+       {"f-1.png", "f-2.png"},
        "cannot write " + folder.path("f-1.png") + ": File too large"},
-      {"gallery", {"gallery", "--cell", "96", "--frame", "2", "-o", sheet},
-       {"gallery", "--cell", "96", "--frame", "3", "-o", sheet}, {"sheet.png"},
+      {"gallery",
+       {"gallery", "--cell", "96", "--frame", "2", "-o", sheet},
+       {"gallery", "--cell", "96", "--frame", "3", "-o", sheet},
+       {"sheet.png"},
        "cannot write " + sheet + ": File too large"},
-      {"validation report", {"validate", "--only", "identity.entry-points", "--json", report},
-       {"validate", "--only", "identity.entry-points", "--seed", "3", "--json", report}, {"report.json"},
+      {"validation report",
+       {"validate", "--only", "identity.entry-points", "--json", report},
+       {"validate", "--only", "identity.entry-points", "--seed", "3", "--json", report},
+       {"report.json"},
        "cannot write " + report + ": File too large"},
   };
   for (const Case& c : cases) {
@@ -91,8 +102,8 @@ TEST(OutputSafety, AFloatPictureThatCannotBeWrittenLeavesNothing) {
   std::ofstream(folder.path("not-a-folder")) << "a file";
   for (const std::string& path : {folder.path("f.pfm"), folder.path("f-%03d.pfm")}) {
     SCOPED_TRACE(path);
-    const ToolResult result = runToolWithFileSizeLimit(
-        {"render", "--width", "64", "--height", "36", "--frames", "3", "--float", path}, 0);
+    const ToolResult result =
+        runToolWithFileSizeLimit({"render", "--width", "64", "--height", "36", "--frames", "3", "--float", path}, 0);
     EXPECT_EQ(result.exitCode, 1) << result.err;
     EXPECT_NE(result.err.find("File too large"), std::string::npos) << result.err;
   }
@@ -119,15 +130,21 @@ TEST(OutputSafety, AnInterruptedWriteLeavesTheOldFileAndNoTemporary) {
   const std::string still = folder.path("big.png");
   const std::string clip = folder.path("clip.mp4");
   const std::vector<std::string> bigStill = {"render", "--width", "4096", "--height", "4096", "-o", still};
-  const std::vector<std::string> longClip = {"render", "--width", "320", "--height", "180", "--frames", "900",
-                                             "-o", clip};
+  const std::vector<std::string> longClip = {"render",   "--width", "320", "--height", "180",
+                                             "--frames", "900",     "-o",  clip};
   const std::vector<Case> cases = {
       {"still, SIGTERM", "big.png", {"render", "--width", "64", "--height", "64", "-o", still}, bigStill, SIGTERM},
       {"still, SIGINT", "big.png", {"render", "--width", "64", "--height", "64", "-o", still}, bigStill, SIGINT},
-      {"video, SIGTERM", "clip.mp4", {"render", "--width", "64", "--height", "36", "--frames", "10", "-o", clip},
-       longClip, SIGTERM},
-      {"video, SIGHUP", "clip.mp4", {"render", "--width", "64", "--height", "36", "--frames", "10", "-o", clip},
-       longClip, SIGHUP},
+      {"video, SIGTERM",
+       "clip.mp4",
+       {"render", "--width", "64", "--height", "36", "--frames", "10", "-o", clip},
+       longClip,
+       SIGTERM},
+      {"video, SIGHUP",
+       "clip.mp4",
+       {"render", "--width", "64", "--height", "36", "--frames", "10", "-o", clip},
+       longClip,
+       SIGHUP},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -18,9 +18,9 @@ namespace {
 std::vector<float> pictureWith(host::OffscreenRenderer& renderer, uint32_t index, float value) {
   std::string error;
   EXPECT_TRUE(renderer.restart(error)) << error;
-  renderer.instance().setParameter(0, 1.0f);   // Shape Count
-  renderer.instance().setParameter(4, 1.0f);   // Fill/Stroke
-  renderer.instance().setParameter(9, 0.1f);   // Zoom / Camera
+  renderer.instance().setParameter(0, 1.0f);  // Shape Count
+  renderer.instance().setParameter(4, 1.0f);  // Fill/Stroke
+  renderer.instance().setParameter(9, 0.1f);  // Zoom / Camera
   renderer.instance().setParameter(index, value);
   EXPECT_TRUE(renderer.drawUpTo(1, true, error)) << error;
   return renderer.readPicture().rgba;
@@ -90,10 +90,11 @@ TEST(ParameterBands, OnlyTessaloquinsSteppedSlidersHaveNames) {
     float value;
     const char* name;
   } cases[] = {
-      {"Shape Count", 0.45f, ""}, {"Shape Type", 0.45f, "star"},  {"Fill/Stroke", 1.0f, ""},
-      {"Palette Mode", 0.0f, "manual"}, {"Palette Mode", 0.3f, "gradient"}, {"Palette Mode", 1.0f, "rainbow"},
-      {"Mirror Mode", 0.0f, "no fold"}, {"Mirror Mode", 0.2f, "no fold"}, {"Mirror Mode", 0.81f, "16-way"},
-      {"Travel", 0.9f, ""},
+      {"Shape Count", 0.45f, ""},         {"Shape Type", 0.45f, "star"},
+      {"Fill/Stroke", 1.0f, ""},          {"Palette Mode", 0.0f, "manual"},
+      {"Palette Mode", 0.3f, "gradient"}, {"Palette Mode", 1.0f, "rainbow"},
+      {"Mirror Mode", 0.0f, "no fold"},   {"Mirror Mode", 0.2f, "no fold"},
+      {"Mirror Mode", 0.81f, "16-way"},   {"Travel", 0.9f, ""},
   };
   const ParameterNames names = ParameterNames::of(*tessaloquin);
   for (const auto& c : cases) {

@@ -22,9 +22,8 @@ TEST(ParameterNames, FindsDisplayNamesLooselyAndAliases) {
     int index;  // -1: found nowhere
   };
   const Case cases[] = {
-      {"Trails Amt", 0}, {"trailsAmt", 0}, {"TRAILS_AMT", 0}, {"trails amt", 0},
-      {"color a/hue", 1}, {"coloraHue", 1}, {"rotation", 2}, {"Rotation", 2},
-      {"Trails", -1}, {"ghost", -1}, {"", -1}, {"///", -1},
+      {"Trails Amt", 0}, {"trailsAmt", 0}, {"TRAILS_AMT", 0}, {"trails amt", 0}, {"color a/hue", 1}, {"coloraHue", 1},
+      {"rotation", 2},   {"Rotation", 2},  {"Trails", -1},    {"ghost", -1},     {"", -1},           {"///", -1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
@@ -76,8 +75,8 @@ TEST(RenderParameters, UnknownNameListsEveryValidOneOnOneLine) {
 
 TEST(RenderParameters, OutOfRangeValueIsSentWithANote) {
   const ScratchFolder folder;
-  const ToolResult result = runTool({"render", "--width", "16", "--height", "16", "--set", "Base Size=1.7",
-                                     "-o", folder.path("big.png")});
+  const ToolResult result =
+      runTool({"render", "--width", "16", "--height", "16", "--set", "Base Size=1.7", "-o", folder.path("big.png")});
   EXPECT_EQ(result.exitCode, 0);
   EXPECT_NE(result.err.find("outside the range"), std::string::npos) << result.err;
 }
@@ -86,8 +85,8 @@ TEST(RenderParameters, PresetEqualsTheSameValuesSetOneByOneAndSetWinsOverIt) {
   const ScratchFolder folder;
   std::ofstream(folder.path("look.json")) << R"({"Shape Type": 0.45, "fillMode": true, "Mirror Mode": 0.9})";
   const TestImage preset = render(folder, "preset.png", {"--preset", folder.path("look.json")});
-  const TestImage set = render(folder, "set.png",
-                               {"--set", "Shape Type=0.45", "--set", "Fill/Stroke=1", "--set", "Mirror Mode=0.9"});
+  const TestImage set =
+      render(folder, "set.png", {"--set", "Shape Type=0.45", "--set", "Fill/Stroke=1", "--set", "Mirror Mode=0.9"});
   EXPECT_EQ(largestDifference(preset, set), 0);
   const TestImage overridden =
       render(folder, "over.png", {"--preset", folder.path("look.json"), "--set", "Mirror Mode=0"});
@@ -121,10 +120,10 @@ TEST(RenderParameters, BooleansAreTrueOrFalseOnTheCommandLineAsInPresets) {
     EXPECT_EQ(largestDifference(render(folder, "case.png", c.arguments), c.expected), 0);
   }
   std::ofstream(folder.path("word.json")) << R"({"Fill/Stroke": "true"})";
-  expectEachFailsCleanly(frameTwenty, {{{"--set", "Fill/Stroke=True"}, "which takes a finite number, true or false"},
-                                       {{"--set", "Fill/Stroke=yes"}, "which takes a finite number, true or false"},
-                                       {{"--preset", folder.path("word.json")},
-                                        "must be a finite number, true or false, not \"true\""}});
+  expectEachFailsCleanly(
+      frameTwenty, {{{"--set", "Fill/Stroke=True"}, "which takes a finite number, true or false"},
+                    {{"--set", "Fill/Stroke=yes"}, "which takes a finite number, true or false"},
+                    {{"--preset", folder.path("word.json")}, "must be a finite number, true or false, not \"true\""}});
 }
 
 TEST(RenderParameters, ShippedPresetsAllRenderAndDifferFromTheDefault) {
@@ -146,12 +145,9 @@ TEST(RenderParameters, ShippedPresetsAllRenderAndDifferFromTheDefault) {
 TEST(RenderParameters, BrokenPresetsFailCleanly) {
   const ScratchFolder folder;
   const std::pair<const char*, const char*> files[] = {
-      {"broken.json", "{\"Chaos\": 0.5"},
-      {"list.json", "[0.5, 0.2]"},
-      {"text.json", "{\"Chaos\": \"high\"}"},
-      {"nested.json", "{\"Chaos\": {\"value\": 1}}"},
-      {"huge.json", "{\"Chaos\": 1e300}"},
-      {"beyond-double.json", "{\"Chaos\": 1e400}"},
+      {"broken.json", "{\"Chaos\": 0.5"},     {"list.json", "[0.5, 0.2]"},
+      {"text.json", "{\"Chaos\": \"high\"}"}, {"nested.json", "{\"Chaos\": {\"value\": 1}}"},
+      {"huge.json", "{\"Chaos\": 1e300}"},    {"beyond-double.json", "{\"Chaos\": 1e400}"},
       {"unknown.json", "{\"Sparkle\": 1}"},
   };
   for (const auto& [file, text] : files) std::ofstream(folder.path(file)) << text;
@@ -159,15 +155,16 @@ TEST(RenderParameters, BrokenPresetsFailCleanly) {
   auto preset = [&folder](const char* file) {
     return std::vector<std::string>{"--preset", folder.path(file), "-o", folder.path("x.png")};
   };
-  expectEachFailsCleanly({"render"}, {{preset("missing.json"), "cannot read"},
-                                      {preset("broken.json"), "is not JSON"},
-                                      {preset("list.json"), "one JSON object"},
-                                      {preset("text.json"), "must be a finite number"},
-                                      {preset("nested.json"), "must be a finite number"},
-                                      {preset("huge.json"), "must be a finite number"},
-                                      {preset("beyond-double.json"), "beyond-double.json: number overflow parsing '1e400'"},
-                                      {preset("folder.json"), "folder.json: it is a folder"},
-                                      {preset("unknown.json"), "\"Trails Amt\""}});
+  expectEachFailsCleanly({"render"},
+                         {{preset("missing.json"), "cannot read"},
+                          {preset("broken.json"), "is not JSON"},
+                          {preset("list.json"), "one JSON object"},
+                          {preset("text.json"), "must be a finite number"},
+                          {preset("nested.json"), "must be a finite number"},
+                          {preset("huge.json"), "must be a finite number"},
+                          {preset("beyond-double.json"), "beyond-double.json: number overflow parsing '1e400'"},
+                          {preset("folder.json"), "folder.json: it is a folder"},
+                          {preset("unknown.json"), "\"Trails Amt\""}});
   EXPECT_FALSE(std::filesystem::exists(folder.path("x.png")));
 }
 
@@ -175,17 +172,16 @@ TEST(RenderParameters, BrokenPresetsFailCleanly) {
 // middle of an odd-length sweep is the middle value.
 TEST(RenderParameters, SweepRunsFromItsFirstValueToItsLast) {
   const ScratchFolder folder;
-  const ToolResult result =
-      runTool({"render", "--width", "64", "--height", "36", "--range", "10:14", "--sweep", "Shape Type=0:1",
-               "--set", "Fill/Stroke=1", "-o", folder.path("sweep-%02d.png")});
+  const ToolResult result = runTool({"render", "--width", "64", "--height", "36", "--range", "10:14", "--sweep",
+                                     "Shape Type=0:1", "--set", "Fill/Stroke=1", "-o", folder.path("sweep-%02d.png")});
   ASSERT_EQ(result.exitCode, 0) << result.err;
   struct Case {
     const char* frame;
     const char* file;
     const char* value;
   };
-  for (const Case& c : {Case{"10", "sweep-10.png", "0"}, Case{"12", "sweep-12.png", "0.5"},
-                        Case{"14", "sweep-14.png", "1"}}) {
+  for (const Case& c :
+       {Case{"10", "sweep-10.png", "0"}, Case{"12", "sweep-12.png", "0.5"}, Case{"14", "sweep-14.png", "1"}}) {
     SCOPED_TRACE(c.frame);
     const ToolResult still =
         runTool({"render", "--width", "64", "--height", "36", "--frames", c.frame, "--set",

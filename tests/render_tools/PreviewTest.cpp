@@ -15,10 +15,9 @@ namespace {
 TEST(Preview, DrawsThePluginAndThePanelAndSavesFrameAndPreset) {
   ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run the suite under scripts/with-display.sh";
   const ScratchFolder folder;
-  const ToolResult result =
-      runTool({"preview", "--width", "320", "--height", "480", "--frames", "5", "--save-at", "3", "--save-dir",
-               folder.path(), "--screenshot", folder.path("window.png"), "--set", "Shape Type=0.45",
-               "--set", "Fill/Stroke=1", "--stats"});
+  const ToolResult result = runTool({"preview", "--width", "320", "--height", "480", "--frames", "5", "--save-at", "3",
+                                     "--save-dir", folder.path(), "--screenshot", folder.path("window.png"), "--set",
+                                     "Shape Type=0.45", "--set", "Fill/Stroke=1", "--stats"});
   ASSERT_EQ(result.exitCode, 0) << result.err;
   EXPECT_NE(result.out.find("stats: 5 frames drawn at 320x480"), std::string::npos) << result.out;
 
@@ -58,7 +57,8 @@ TEST(Preview, DrawsThePluginAndThePanelAndSavesFrameAndPreset) {
 }
 
 TEST(Preview, WithoutADisplayItSaysSo) {
-  const ToolResult result = runTool({"preview", "--frames", "1"}, {{"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt}});
+  const ToolResult result =
+      runTool({"preview", "--frames", "1"}, {{"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt}});
   EXPECT_TRUE(isOneLineFailure(result)) << result.err;
   EXPECT_NE(result.err.find("needs a display"), std::string::npos) << result.err;
 }
@@ -73,8 +73,9 @@ TEST(Preview, WrongRequestsFailCleanly) {
        // A scripted save or key after the last frame would silently not happen.
        {{"--save-at", "3"}, "--save-at 3 comes after the last frame (--frames 1): nothing would be saved"},
        {{"--key-at", "2:H"}, "--key-at 2:H comes after the last frame (--frames 1): the key would never be pressed"},
-       {{"--key-at", "1:X"}, "--key-at takes FRAME:KEY with a frame from 1 and one of the keys S, R, H, F, Space, "
-                             "Esc, Q, not '1:X'"},
+       {{"--key-at", "1:X"},
+        "--key-at takes FRAME:KEY with a frame from 1 and one of the keys S, R, H, F, Space, "
+        "Esc, Q, not '1:X'"},
        {{"--key-at", "0:H"}, "not '0:H'"},
        {{"--key-at", "H"}, "not 'H'"},
        {{"--watch", folder.path("none.so")}, "cannot load " + folder.path("none.so") + ": there is no such file"}});
@@ -118,12 +119,39 @@ TEST(Preview, ThePanelFitsAControlForEveryParameterOfItsKind) {
   ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run the suite under scripts/with-display.sh";
   const ScratchFolder folder;
   // One shape, far right of the panel; every slider compared below at 0.45.
-  const ToolResult result = runTool(
-      {"preview", "--width", "900", "--height", "600", "--frames", "4", "--save-at", "2", "--save-dir",
-       folder.path(), "--screenshot", folder.path("window.png"), "--set", "Shape Count=0", "--set",
-       "Zoom / Camera=0", "--set", "Fill/Stroke=1", "--set", "Shape Type=0.45", "--set", "Orbit Spin=0.45",
-       "--set", "Base Size=0.45", "--set", "Palette Mode=0.45", "--set", "Color A / Hue=0.45", "--set",
-       "Mirror Mode=0.45", "--set", "Chaos=0.45"});
+  const ToolResult result = runTool({"preview",
+                                     "--width",
+                                     "900",
+                                     "--height",
+                                     "600",
+                                     "--frames",
+                                     "4",
+                                     "--save-at",
+                                     "2",
+                                     "--save-dir",
+                                     folder.path(),
+                                     "--screenshot",
+                                     folder.path("window.png"),
+                                     "--set",
+                                     "Shape Count=0",
+                                     "--set",
+                                     "Zoom / Camera=0",
+                                     "--set",
+                                     "Fill/Stroke=1",
+                                     "--set",
+                                     "Shape Type=0.45",
+                                     "--set",
+                                     "Orbit Spin=0.45",
+                                     "--set",
+                                     "Base Size=0.45",
+                                     "--set",
+                                     "Palette Mode=0.45",
+                                     "--set",
+                                     "Color A / Hue=0.45",
+                                     "--set",
+                                     "Mirror Mode=0.45",
+                                     "--set",
+                                     "Chaos=0.45"});
   ASSERT_EQ(result.exitCode, 0) << result.err;
   const TestImage window = readPng(folder.path("window.png"));
   ASSERT_EQ(window.width, 900);
@@ -197,9 +225,9 @@ TEST(Preview, EachKeyDoesWhatThePanelSays) {
       {{"3:S"},
        [&](const ScratchFolder& folder, const ToolResult& result, const TestImage&) {
          EXPECT_NE(result.out.find("(frame 3)"), std::string::npos) << result.out;
-         EXPECT_EQ(largestDifference(readPng(folder.path("frame-000003.png")),
-                                     pluginFrame(folder, 3, 320, 240, shapeType)),
-                   0);
+         EXPECT_EQ(
+             largestDifference(readPng(folder.path("frame-000003.png")), pluginFrame(folder, 3, 320, 240, shapeType)),
+             0);
        }},
       {{"3:Esc"},
        [&](const ScratchFolder& folder, const ToolResult& result, const TestImage&) {

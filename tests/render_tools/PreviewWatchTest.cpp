@@ -54,15 +54,35 @@ std::vector<std::string> copiesLeftBy(int pid) {
 // The preview of the watched file `watched`, paused at frame 10 with the panel
 // hidden, so that the window shows the plug-in's frame 10 alone.
 std::vector<std::string> watchedPreview(const ScratchFolder& folder, const std::string& watched) {
-  return {"preview", watched, "--watch", "--width", "160", "--height", "120", "--set", "Shape Type=0.45",
-          "--set", "Fill/Stroke=1", "--set", "Shape Count=0.8", "--key-at", "10:Space", "--key-at", "10:H",
-          "--save-at", "10", "--save-dir", folder.path(), "--screenshot", folder.path("window.png")};
+  return {"preview",
+          watched,
+          "--watch",
+          "--width",
+          "160",
+          "--height",
+          "120",
+          "--set",
+          "Shape Type=0.45",
+          "--set",
+          "Fill/Stroke=1",
+          "--set",
+          "Shape Count=0.8",
+          "--key-at",
+          "10:Space",
+          "--key-at",
+          "10:H",
+          "--save-at",
+          "10",
+          "--save-dir",
+          folder.path(),
+          "--screenshot",
+          folder.path("window.png")};
 }
 
 struct Build {
   std::string library;
-  size_t length;          // bytes written, SIZE_MAX for all
-  std::string outcome;    // what the preview says of it on standard error; empty: it reloads
+  size_t length;        // bytes written, SIZE_MAX for all
+  std::string outcome;  // what the preview says of it on standard error; empty: it reloads
 };
 
 TEST(PreviewWatch, EachRebuildIsLoadedWithTheValuesAndTheFrameKept) {
@@ -128,9 +148,9 @@ TEST(PreviewWatch, EachRebuildIsLoadedWithTheValuesAndTheFrameKept) {
 
     // The window shows the last library's frame 10 with the values it started with.
     const TestImage expected =
-        renderToPng(folder.path("expected.png"), {"render", c.shownAtTheEnd, "--width", "160", "--height", "120",
-                                                  "--frames", "10", "--set", "Shape Type=0.45", "--set",
-                                                  "Fill/Stroke=1", "--set", "Shape Count=0.8"});
+        renderToPng(folder.path("expected.png"),
+                    {"render", c.shownAtTheEnd, "--width", "160", "--height", "120", "--frames", "10", "--set",
+                     "Shape Type=0.45", "--set", "Fill/Stroke=1", "--set", "Shape Count=0.8"});
     EXPECT_EQ(largestDifference(readPng(folder.path("window.png")), expected), 0);
   }
 }

@@ -34,8 +34,7 @@ TEST(RenderQuality, SupersampleIsTheBoxAverageOfTheLargerPicture) {
       for (int channel = 0; channel < 4; ++channel) {
         int sum = 0;
         for (int dy = 0; dy < 2; ++dy)
-          for (int dx = 0; dx < 2; ++dx)
-            sum += large.bytes[((2 * y + dy) * 96 + 2 * x + dx) * 4 + channel];
+          for (int dx = 0; dx < 2; ++dx) sum += large.bytes[((2 * y + dy) * 96 + 2 * x + dx) * 4 + channel];
         averaged.bytes[(y * 48 + x) * 4 + channel] = static_cast<uint8_t>((sum + 2) / 4);
       }
     }
@@ -52,8 +51,8 @@ TEST(RenderQuality, SupersampleIsTheBoxAverageOfTheLargerPicture) {
 TEST(RenderQuality, FloatPictureKeepsValuesAboveOne) {
   const ScratchFolder folder;
   const ToolResult result = runTool({"render", "--width", "64", "--height", "36", "--frames", "15", "--set",
-                                     "Palette Mode=0.3", "--set", "Fill/Stroke=1", "--set", "Base Size=1",
-                                     "-o", folder.path("clamped.png"), "--float", folder.path("open.pfm")});
+                                     "Palette Mode=0.3", "--set", "Fill/Stroke=1", "--set", "Base Size=1", "-o",
+                                     folder.path("clamped.png"), "--float", folder.path("open.pfm")});
   ASSERT_EQ(result.exitCode, 0) << result.err;
   const TestImage open = readPfm(folder.path("open.pfm"));
   const TestImage clamped = readPng(folder.path("clamped.png"));
@@ -76,8 +75,8 @@ TEST(RenderQuality, FloatPictureKeepsValuesAboveOne) {
 
 TEST(RenderQuality, FloatSequenceAndFfmpegReadsThePfm) {
   const ScratchFolder folder;
-  const ToolResult result = runTool({"render", "--width", "40", "--height", "20", "--range", "2:3",
-                                     "--float", folder.path("f-%d.pfm")});
+  const ToolResult result =
+      runTool({"render", "--width", "40", "--height", "20", "--range", "2:3", "--float", folder.path("f-%d.pfm")});
   ASSERT_EQ(result.exitCode, 0) << result.err;
   EXPECT_EQ(folder.entries(), (std::vector<std::string>{"f-2.pfm", "f-3.pfm"}));
   EXPECT_EQ(readPfm(folder.path("f-3.pfm")).width, 40);

@@ -11,8 +11,7 @@ namespace {
 
 const std::vector<std::string> smallPicture = {"render", "--width", "64", "--height", "36"};
 
-TestImage renderStill(const ScratchFolder& folder, const std::string& name,
-                      const std::vector<std::string>& extra) {
+TestImage renderStill(const ScratchFolder& folder, const std::string& name, const std::vector<std::string>& extra) {
   return renderToPng(folder.path(name), concatenated(smallPicture, extra));
 }
 
@@ -43,8 +42,8 @@ TEST(RenderFrames, RangeWritesExactlyTheNumberedFramesAndEachIsThatFrame) {
   const ToolResult result =
       runTool(concatenated(smallPicture, {"--range", "3:6", "-o", folder.path("frame-%05d.png")}));
   ASSERT_EQ(result.exitCode, 0) << result.err;
-  EXPECT_EQ(folder.entries(), (std::vector<std::string>{"frame-00003.png", "frame-00004.png",
-                                                        "frame-00005.png", "frame-00006.png"}));
+  EXPECT_EQ(folder.entries(),
+            (std::vector<std::string>{"frame-00003.png", "frame-00004.png", "frame-00005.png", "frame-00006.png"}));
   for (const char* frame : {"3", "6"}) {
     const TestImage still = renderStill(folder, std::string("still-") + frame + ".png", {"--frames", frame});
     const TestImage inSequence = readPng(folder.path(std::string("frame-0000") + frame + ".png"));
@@ -66,27 +65,29 @@ TEST(RenderFrames, WrongRequestsFailCleanly) {
   const ScratchFolder folder;
   const std::string png = folder.path("out.png");
   std::filesystem::create_directory(folder.path("folder.png"));
-  expectEachFailsCleanly(smallPicture, {
-      {{"--range", "3:7", "-o", png}, "is one file"},
-      {{"--range", "7:3", "-o", folder.path("f%03d.png")}, "ends before it starts"},
-      {{"--range", "0:3", "-o", folder.path("f%03d.png")}, "FIRST:LAST"},
-      {{"--range", "a:b", "-o", folder.path("f%03d.png")}, "FIRST:LAST"},
-      {{"--frames", "3", "-o", folder.path("f%s.png")}, "frame-number field"},
-      {{"--frames", "3", "-o", folder.path("f%d-%d.png")}, "more than one"},
-      {{"--frames", "3", "-o", folder.path("f%5d.png")}, "frame-number field"},
-      {{"-o", folder.path("out.tiff")}, "cannot write"},
-      {{"-o", folder.path("missing/deeper/out.png")}, "only the last folder"},
-      {{"-o", folder.path("folder.png")}, "it is a folder"},
-      {{"--float", png}, ".pfm"},
-      {{"-o", folder.path("x.pfm")}, "--float"},
-      {{"--sweep", "Chaos=0:1", "-o", png}, "sequence"},
-      {{"--set", "Chaos=lots", "-o", png}, "not a number"},
-      {{"--set", "Chaos=nan", "-o", png}, "not a number"},
-      {{"--set", "Chaos", "-o", png}, "NAME=VALUE"},
-      {{"--sweep", "Chaos=0", "--frames", "3", "-o", folder.path("f%d.png")}, "FROM:TO"},
-      {{"--sweep", "Chaos=0:1", "--sweep", "chaos=1:0", "--frames", "3", "-o", folder.path("f%d.png")},
-       "swept twice"},
-  });
+  expectEachFailsCleanly(
+      smallPicture,
+      {
+          {{"--range", "3:7", "-o", png}, "is one file"},
+          {{"--range", "7:3", "-o", folder.path("f%03d.png")}, "ends before it starts"},
+          {{"--range", "0:3", "-o", folder.path("f%03d.png")}, "FIRST:LAST"},
+          {{"--range", "a:b", "-o", folder.path("f%03d.png")}, "FIRST:LAST"},
+          {{"--frames", "3", "-o", folder.path("f%s.png")}, "frame-number field"},
+          {{"--frames", "3", "-o", folder.path("f%d-%d.png")}, "more than one"},
+          {{"--frames", "3", "-o", folder.path("f%5d.png")}, "frame-number field"},
+          {{"-o", folder.path("out.tiff")}, "cannot write"},
+          {{"-o", folder.path("missing/deeper/out.png")}, "only the last folder"},
+          {{"-o", folder.path("folder.png")}, "it is a folder"},
+          {{"--float", png}, ".pfm"},
+          {{"-o", folder.path("x.pfm")}, "--float"},
+          {{"--sweep", "Chaos=0:1", "-o", png}, "sequence"},
+          {{"--set", "Chaos=lots", "-o", png}, "not a number"},
+          {{"--set", "Chaos=nan", "-o", png}, "not a number"},
+          {{"--set", "Chaos", "-o", png}, "NAME=VALUE"},
+          {{"--sweep", "Chaos=0", "--frames", "3", "-o", folder.path("f%d.png")}, "FROM:TO"},
+          {{"--sweep", "Chaos=0:1", "--sweep", "chaos=1:0", "--frames", "3", "-o", folder.path("f%d.png")},
+           "swept twice"},
+      });
   EXPECT_EQ(folder.entries(), std::vector<std::string>{"folder.png"});
 }
 
@@ -137,9 +138,12 @@ TEST(OutputFolders, TheLastFolderOfAnOutputIsMade) {
 }
 
 TEST(RenderFrames, OutOfRangeNumbersAreRefusedByTheParser) {
-  for (const std::vector<std::string>& arguments :
-       {std::vector<std::string>{"--width", "0"}, {"--frames", "0"}, {"--supersample", "0"},
-        {"--fps", "0"}, {"--frames", "2", "--range", "1:2"}, {"--height", "x"}}) {
+  for (const std::vector<std::string>& arguments : {std::vector<std::string>{"--width", "0"},
+                                                    {"--frames", "0"},
+                                                    {"--supersample", "0"},
+                                                    {"--fps", "0"},
+                                                    {"--frames", "2", "--range", "1:2"},
+                                                    {"--height", "x"}}) {
     const ToolResult result = runTool(concatenated(smallPicture, arguments));
     EXPECT_GT(result.exitCode, 0) << arguments[0] << " " << arguments[1];
   }

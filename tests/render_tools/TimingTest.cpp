@@ -7,14 +7,12 @@
 
 namespace {
 
-bool contains(const std::string& text, const char* pattern) {
-  return std::regex_search(text, std::regex(pattern));
-}
+bool contains(const std::string& text, const char* pattern) { return std::regex_search(text, std::regex(pattern)); }
 
 TEST(RenderTiming, StatsGiveInstantiationSkippedAndDrawnFrameTimes) {
   const ScratchFolder folder;
-  const ToolResult result = runTool({"render", "--width", "32", "--height", "32", "--range", "50:53",
-                                     "-o", folder.path("f%d.png"), "--stats"});
+  const ToolResult result = runTool(
+      {"render", "--width", "32", "--height", "32", "--range", "50:53", "-o", folder.path("f%d.png"), "--stats"});
   ASSERT_EQ(result.exitCode, 0) << result.err;
   EXPECT_TRUE(contains(result.out, R"(stats: instantiation [0-9.]+ ms\n)")) << result.out;
   EXPECT_TRUE(contains(result.out, R"(stats: 49 earlier frames drawn at 1x1 in [0-9.]+ ms)")) << result.out;
@@ -41,13 +39,12 @@ TEST(RenderTiming, NoStatsWithoutTheFlag) {
 
 TEST(RenderTiming, ProgressLineOnATerminalOnly) {
   const ScratchFolder folder;
-  const std::vector<std::string> arguments = {"render", "--width", "32", "--height", "32", "--range", "1:40",
-                                              "-o", folder.path("f%02d.png")};
+  const std::vector<std::string> arguments = {
+      "render", "--width", "32", "--height", "32", "--range", "1:40", "-o", folder.path("f%02d.png")};
   const ToolResult terminal = runToolOnTerminal(arguments);
   ASSERT_EQ(terminal.exitCode, 0) << terminal.err;
   // Rewritten in place: carriage return, erase the line, then frame, count, rate and time left.
-  EXPECT_TRUE(contains(terminal.err, R"(\r\x1b\[Kframe 40  40/40 frames  [0-9.]+/s  [0-9]+s left)"))
-      << terminal.err;
+  EXPECT_TRUE(contains(terminal.err, R"(\r\x1b\[Kframe 40  40/40 frames  [0-9.]+/s  [0-9]+s left)")) << terminal.err;
 
   const ToolResult piped = runTool(arguments);
   ASSERT_EQ(piped.exitCode, 0);
@@ -58,11 +55,12 @@ TEST(RenderTiming, ProgressLineOnATerminalOnly) {
 // the plug-in, so its time), the read-back and the writing of the file as they go.
 TEST(RenderTiming, ALargeStillShowsItsStepsOnATerminal) {
   const ScratchFolder folder;
-  const std::vector<std::string> arguments = {"render", "--width", "4096", "--height", "4096", "-o",
-                                              folder.path("big.png")};
+  const std::vector<std::string> arguments = {
+      "render", "--width", "4096", "--height", "4096", "-o", folder.path("big.png")};
   const ToolResult terminal = runToolOnTerminal(arguments);
   ASSERT_EQ(terminal.exitCode, 0) << terminal.err;
-  EXPECT_TRUE(contains(terminal.err, R"(\r\x1b\[Kframe 1: drawing at 4096x4096 \(one call into the plug-in\), [0-9]+s)"))
+  EXPECT_TRUE(
+      contains(terminal.err, R"(\r\x1b\[Kframe 1: drawing at 4096x4096 \(one call into the plug-in\), [0-9]+s)"))
       << terminal.err;
   EXPECT_TRUE(contains(terminal.err, R"(\r\x1b\[Kframe 1: reading back [0-9]+%)")) << terminal.err;
   EXPECT_TRUE(contains(terminal.err, R"(\r\x1b\[Kframe 1: writing .*big.png [0-9]+%)")) << terminal.err;

@@ -73,9 +73,7 @@ ScratchFolder::~ScratchFolder() {
   std::filesystem::remove_all(root, ignored);
 }
 
-std::string ScratchFolder::path(const std::string& name) const {
-  return name.empty() ? root : root + "/" + name;
-}
+std::string ScratchFolder::path(const std::string& name) const { return name.empty() ? root : root + "/" + name; }
 
 std::vector<std::string> ScratchFolder::entries() const {
   std::vector<std::string> names;

@@ -23,7 +23,8 @@ std::map<std::string, std::string> probeVideo(const std::string& path) {
   const std::string text = outputOf(
       "ffprobe -v error -count_packets -select_streams v:0 -show_entries "
       "stream=codec_name,profile,width,height,r_frame_rate,nb_read_packets:format=duration "
-      "-of default=noprint_wrappers=1 '" + path + "'");
+      "-of default=noprint_wrappers=1 '" +
+      path + "'");
   std::map<std::string, std::string> values;
   std::stringstream lines(text);
   std::string line;
@@ -35,8 +36,8 @@ std::map<std::string, std::string> probeVideo(const std::string& path) {
 }
 
 std::string packetDurations(const std::string& path) {
-  std::string text = outputOf("ffprobe -v error -select_streams v:0 -show_entries packet=duration -of csv=p=0 '" +
-                              path + "'");
+  std::string text =
+      outputOf("ffprobe -v error -select_streams v:0 -show_entries packet=duration -of csv=p=0 '" + path + "'");
   for (char& c : text)
     if (c == '\n') c = ' ';
   while (!text.empty() && text.back() == ' ') text.pop_back();

@@ -13,8 +13,10 @@ namespace {
 
 // "nb_read_frames,width,height,r_frame_rate" of the first video stream.
 std::string probe(const std::string& path) {
-  const std::string command = "ffprobe -v error -count_frames -select_streams v:0 -show_entries "
-                              "stream=nb_read_frames,width,height,r_frame_rate -of csv=p=0 '" + path + "'";
+  const std::string command =
+      "ffprobe -v error -count_frames -select_streams v:0 -show_entries "
+      "stream=nb_read_frames,width,height,r_frame_rate -of csv=p=0 '" +
+      path + "'";
   std::string answer;
   if (FILE* pipe = popen(command.c_str(), "r")) {
     char buffer[256];
@@ -50,8 +52,8 @@ TEST(RenderVideo, VideosHaveTheFramesSizeAndRateAsked) {
 
 TEST(RenderVideo, MissingFfmpegIsSaidBeforeAnythingIsDrawn) {
   const ScratchFolder folder;
-  const ToolResult result = runTool({"render", "--frames", "5", "-o", folder.path("clip.mp4")},
-                                    {{"PATH", folder.path()}});
+  const ToolResult result =
+      runTool({"render", "--frames", "5", "-o", folder.path("clip.mp4")}, {{"PATH", folder.path()}});
   EXPECT_TRUE(isOneLineFailure(result)) << result.err;
   EXPECT_NE(result.err.find("needs ffmpeg"), std::string::npos) << result.err;
   EXPECT_FALSE(std::filesystem::exists(folder.path("clip.mp4")));
@@ -66,9 +68,9 @@ TEST(RenderVideo, FfmpegThatStopsEarlyIsReported) {
     fake << "#!/bin/sh\necho 'ffmpeg: gave up' >&2\nexit 3\n";
   }
   std::filesystem::permissions(folder.path("ffmpeg"), std::filesystem::perms::owner_all);
-  const ToolResult result = runTool({"render", "--width", "640", "--height", "360", "--frames", "20", "-o",
-                                     folder.path("clip.mp4")},
-                                    {{"PATH", folder.path() + ":/usr/bin:/bin"}});
+  const ToolResult result =
+      runTool({"render", "--width", "640", "--height", "360", "--frames", "20", "-o", folder.path("clip.mp4")},
+              {{"PATH", folder.path() + ":/usr/bin:/bin"}});
   EXPECT_TRUE(isOneLineFailure(result)) << result.err;
   EXPECT_EQ(result.exitCode, 1) << result.err;
   EXPECT_NE(result.err.find("tessaloquin: ffmpeg stopped taking frames for " + folder.path("clip.mp4") +
@@ -84,7 +86,8 @@ void writeFakeFfmpeg(const ScratchFolder& folder, const std::string& extraArgume
     std::ofstream fake(folder.path("ffmpeg"));
     fake << "#!/bin/bash\nargs=(\"$@\"); out=\"${args[-1]}\"; unset 'args[-1]'\n"
          << "'" << findProgramOnPath("ffmpeg") << "' \"${args[@]}\" " << extraArguments << " \"$out\" || exit $?\n"
-         << "out=\"${out#file:}\"\n" << after << "\n";
+         << "out=\"${out#file:}\"\n"
+         << after << "\n";
   }
   std::filesystem::permissions(folder.path("ffmpeg"), std::filesystem::perms::owner_all);
 }
@@ -97,7 +100,7 @@ TEST(RenderVideo, AClipThatFfmpegDidNotFinishIsAFailureAndTheOldClipStays) {
     const char* what;
     std::string extraArguments;  // for the fake ffmpeg; none: the real one
     std::string after;
-    bool fullDisk;               // the file may not grow to the size of the finished clip
+    bool fullDisk;  // the file may not grow to the size of the finished clip
     const char* mentions;
   };
   const std::vector<Case> cases = {
@@ -177,9 +180,10 @@ TEST(VideoCodecs, EachCodecIsWrittenInTheContainersThatHoldIt) {
 // take a rate factor a clip that grows from draft to high.
 TEST(VideoCodecs, QualityChoosesTheProfileOrTheRateFactor) {
   const ScratchFolder folder;
-  const std::vector<std::string> clip = {"render", "--width", "128", "--height", "72", "--frames", "12",
-                                         "--set", "Chaos=0.6"};
-  const std::pair<const char*, const char*> profiles[] = {{"draft", "Proxy"}, {"standard", "Standard"}, {"high", "HQ"}};
+  const std::vector<std::string> clip = {"render",   "--width", "128",   "--height", "72",
+                                         "--frames", "12",      "--set", "Chaos=0.6"};
+  const std::pair<const char*, const char*> profiles[] = {
+      {"draft", "Proxy"}, {"standard", "Standard"}, {"high", "HQ"}};
   for (const auto& [quality, profile] : profiles) {
     SCOPED_TRACE(quality);
     const ToolResult result =
@@ -200,7 +204,8 @@ TEST(VideoCodecs, QualityChoosesTheProfileOrTheRateFactor) {
   }
   // Without --quality the clip is the standard one, as before there was a choice.
   const ToolResult plain = runTool(concatenated(clip, {"-o", folder.path("plain.mp4")}));
-  const ToolResult standard = runTool(concatenated(clip, {"--quality", "standard", "-o", folder.path("standard.mp4")}));
+  const ToolResult standard =
+      runTool(concatenated(clip, {"--quality", "standard", "-o", folder.path("standard.mp4")}));
   ASSERT_EQ(plain.exitCode, 0);
   ASSERT_EQ(standard.exitCode, 0);
   EXPECT_EQ(fileContents(folder.path("plain.mp4")), fileContents(folder.path("standard.mp4")));
@@ -223,11 +228,12 @@ TEST(VideoCodecs, ACodecTheContainerCannotHoldIsRefused) {
        {{"--codec", "h264", "-o", folder.path("still.png")}, "are for a video"},
        {{"--codec", "prores", "--width", "63", "--height", "35", "-o", folder.path("clip.mov")},
         "prores video needs an even width, not 63x35"},
-       {{"--codec", "vp9", "--height", "35", "-o", folder.path("clip.mkv")}, "vp9 video needs an even width and height"}});
+       {{"--codec", "vp9", "--height", "35", "-o", folder.path("clip.mkv")},
+        "vp9 video needs an even width and height"}});
   EXPECT_EQ(folder.entries(), std::vector<std::string>{});
   // Lossless FFV1 takes any size.
-  const ToolResult odd = runTool({"render", "--width", "63", "--height", "35", "--frames", "2", "--codec", "ffv1",
-                                  "-o", folder.path("odd.mkv")});
+  const ToolResult odd = runTool(
+      {"render", "--width", "63", "--height", "35", "--frames", "2", "--codec", "ffv1", "-o", folder.path("odd.mkv")});
   EXPECT_EQ(odd.exitCode, 0) << odd.err;
 }
 

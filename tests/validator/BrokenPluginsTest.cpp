@@ -58,10 +58,9 @@ TEST_P(BrokenPlugin, IsCaughtByItsTestWithAClearMessage) {
   // A part "A|B" is met by either: a sanitizer build reports some faults itself before they crash.
   for (const std::string part : broken.messageParts) {
     const size_t bar = part.find('|');
-    const bool found = bar == std::string::npos
-                           ? text.find(part) != std::string::npos
-                           : text.find(part.substr(0, bar)) != std::string::npos ||
-                                 text.find(part.substr(bar + 1)) != std::string::npos;
+    const bool found = bar == std::string::npos ? text.find(part) != std::string::npos
+                                                : text.find(part.substr(0, bar)) != std::string::npos ||
+                                                      text.find(part.substr(bar + 1)) != std::string::npos;
     EXPECT_TRUE(found) << "no \"" << part << "\" in:\n" << text;
   }
   // Every failure carries its seed and the command that reproduces it.
@@ -74,18 +73,29 @@ TEST_P(BrokenPlugin, IsCaughtByItsTestWithAClearMessage) {
 INSTANTIATE_TEST_SUITE_P(
     Faults, BrokenPlugin,
     ::testing::Values(
-        BrokenCase{"BrokenLeaksBuffer", "gl.object-leaks", 0,
+        BrokenCase{"BrokenLeaksBuffer",
+                   "gl.object-leaks",
+                   0,
                    {"GL objects leaked over 40 instantiate/de-instantiate cycles: buffer 40"}},
-        BrokenCase{"BrokenLeavesBlending", "gl.state.default", 0,
+        BrokenCase{"BrokenLeavesBlending",
+                   "gl.state.default",
+                   0,
                    {"plugMain(17, process OpenGL) frame 1 and 4 later calls changed GL_BLEND (GL_FALSE -> GL_TRUE)",
                     "changed GL_BLEND_SRC_RGB (GL_ONE -> GL_SRC_ALPHA)", "--allow-gl-change default:GL_BLEND"}},
-        BrokenCase{"BrokenCrashesOnNullRecord", "lifecycle.null-records", 0,
-                   {"crashed with SIGSEGV|runtime error: member access within null pointer", "during: plugMain(17, process OpenGL) with a process record whose 1 "
-                                            "input texture record pointer(s) are null"}},
-        BrokenCase{"BrokenAllocatesInFrame", "stress.frame-allocations", 0,
+        BrokenCase{"BrokenCrashesOnNullRecord",
+                   "lifecycle.null-records",
+                   0,
+                   {"crashed with SIGSEGV|runtime error: member access within null pointer",
+                    "during: plugMain(17, process OpenGL) with a process record whose 1 "
+                    "input texture record pointer(s) are null"}},
+        BrokenCase{"BrokenAllocatesInFrame",
+                   "stress.frame-allocations",
+                   0,
                    {"the plug-in's own code allocated on the heap 40 times in 40 frames",
                     "the first came from BrokenAllocatesInFrame.so+0x"}},
-        BrokenCase{"BrokenHangsOnLargeValues", "parameters.hostile-values", 3,
+        BrokenCase{"BrokenHangsOnLargeValues",
+                   "parameters.hostile-values",
+                   3,
                    {"did not finish within its time limit of 3 s and was killed (a hang)",
                     "during: plugMain(17, process OpenGL), with every parameter at 1e30"}}),
     [](const ::testing::TestParamInfo<BrokenCase>& info) { return std::string(info.param.plugin); });

@@ -52,7 +52,8 @@ TEST(ChildRequest, RefusesDamagedText) {
       {"cut short", whole.substr(0, tag.size() + 20), "cut short"},
       {"seed not a number", tag + "identity.parameters\n7x\nplugin.dll\n5\n0\n0\n", "malformed number"},
       {"backend out of range", tag + "identity.parameters\n7\nplugin.dll\n5\n0\n9\n", "malformed number"},
-      {"unknown GL state allowed", tag + "identity.parameters\n7\nplugin.dll\n5\n0\n0\nsome-scenario:GL_NOTHING\n", ""},
+      {"unknown GL state allowed", tag + "identity.parameters\n7\nplugin.dll\n5\n0\n0\nsome-scenario:GL_NOTHING\n",
+       ""},
   };
   for (const Damage& damage : cases) {
     validator::ChildRequest request;

@@ -78,11 +78,13 @@ TEST(Launcher, EveryWayOfGoingWrongIsAFailureWithItsPlace) {
   };
   const Case cases[] = {
       {&failing, 10, validator::TestEnding::Finished, "first problem"},
-      {&crashing, 10, validator::TestEnding::Crashed, "crashed with SIGSEGV (Segmentation fault) during: about to crash"},
+      {&crashing, 10, validator::TestEnding::Crashed,
+       "crashed with SIGSEGV (Segmentation fault) during: about to crash"},
       {&hanging, 1, validator::TestEnding::TimedOut,
        "did not finish within its time limit of 1 s and was killed (a hang) during: about to hang"},
       {&exiting, 10, validator::TestEnding::ExitedBadly,
-       "the test process exited with status 3 (a sanitizer, valgrind or the plug-in ended it; see its output) during: about to exit"},
+       "the test process exited with status 3 (a sanitizer, valgrind or the plug-in ended it; see its output) during: "
+       "about to exit"},
       {&aborting, 10, validator::TestEnding::Finished, "cannot go on"},
   };
   for (const Case& test : cases) {

@@ -59,7 +59,8 @@ TEST(StartAttempts, FailuresAreDescribedOnceWithTheirCount) {
       {4, {2}, internalError + ", 2 times"},
       {4, {4}, internalError + ", in each of 4 attempts"},
       {1, {1}, internalError},
-      {4, {4, {"CreatePipe failed: Not enough quota (error 1816)", internalError}},
+      {4,
+       {4, {"CreatePipe failed: Not enough quota (error 1816)", internalError}},
        "CreatePipe failed: Not enough quota (error 1816); then " + internalError + ", 3 times"},
       {3, {3, {"A", "B", "A"}}, "A; then B; then A"},
   };

@@ -10,8 +10,8 @@ std::string crashName(int signal) {
     int number;
     const char* name;
   };
-  static const Named named[] = {{SIGSEGV, "SIGSEGV"}, {SIGBUS, "SIGBUS"}, {SIGABRT, "SIGABRT"},
-                                {SIGFPE, "SIGFPE"},   {SIGILL, "SIGILL"}, {SIGTRAP, "SIGTRAP"},
+  static const Named named[] = {{SIGSEGV, "SIGSEGV"}, {SIGBUS, "SIGBUS"},  {SIGABRT, "SIGABRT"},
+                                {SIGFPE, "SIGFPE"},   {SIGILL, "SIGILL"},  {SIGTRAP, "SIGTRAP"},
                                 {SIGKILL, "SIGKILL"}, {SIGTERM, "SIGTERM"}};
   std::string text = "signal " + std::to_string(signal);
   for (const Named& entry : named)

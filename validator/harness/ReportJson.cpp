@@ -8,11 +8,16 @@ namespace {
 
 const char* endingName(TestEnding ending) {
   switch (ending) {
-    case TestEnding::Finished: return "finished";
-    case TestEnding::ExitedBadly: return "exited-badly";
-    case TestEnding::Crashed: return "crashed";
-    case TestEnding::TimedOut: return "timed-out";
-    default: return "not-started";
+    case TestEnding::Finished:
+      return "finished";
+    case TestEnding::ExitedBadly:
+      return "exited-badly";
+    case TestEnding::Crashed:
+      return "crashed";
+    case TestEnding::TimedOut:
+      return "timed-out";
+    default:
+      return "not-started";
   }
 }
 

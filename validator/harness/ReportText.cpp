@@ -66,13 +66,23 @@ std::string formatFigureTable(const ValidationReport& report) {
   char line[128];
   std::snprintf(line, sizeof line, "  %-32s %s\n", "tests run", std::to_string(report.results.size()).c_str());
   text += line;
-  const Figure shown[] = {Figure::InstancesChurned, Figure::FramesDrawn, Figure::HostileValuesTried,
-                          Figure::GlStateChanges, Figure::AllowedGlStateChanges, Figure::GlErrors,
-                          Figure::ObjectsLeaked, Figure::MemoryGrowthBytes, Figure::PluginFrameAllocations,
-                          Figure::DriverFrameAllocations, Figure::WorstInstantiationSeconds,
-                          Figure::WorstFrameSeconds, Figure::ColdLoadSeconds, Figure::WarmLoadSeconds};
+  const Figure shown[] = {Figure::InstancesChurned,
+                          Figure::FramesDrawn,
+                          Figure::HostileValuesTried,
+                          Figure::GlStateChanges,
+                          Figure::AllowedGlStateChanges,
+                          Figure::GlErrors,
+                          Figure::ObjectsLeaked,
+                          Figure::MemoryGrowthBytes,
+                          Figure::PluginFrameAllocations,
+                          Figure::DriverFrameAllocations,
+                          Figure::WorstInstantiationSeconds,
+                          Figure::WorstFrameSeconds,
+                          Figure::ColdLoadSeconds,
+                          Figure::WarmLoadSeconds};
   for (Figure figure : shown) {
-    const std::string value = report.figures.has(figure) ? formatFigure(figure, report.figures.get(figure)) : "not measured";
+    const std::string value = report.figures.has(figure) ? formatFigure(figure, report.figures.get(figure))
+                                                         : "not measured";
     std::snprintf(line, sizeof line, "  %-32s %s\n", figureLabel(figure), value.c_str());
     text += line;
   }

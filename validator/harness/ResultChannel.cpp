@@ -20,9 +20,7 @@ void ResultWriter::send(const std::string& line) {
 
 void ResultWriter::step(const std::string& text) { send(nlohmann::json{{"step", text}}.dump()); }
 
-void ResultWriter::failure(const std::string& text) {
-  send(nlohmann::json{{"failure", text}}.dump());
-}
+void ResultWriter::failure(const std::string& text) { send(nlohmann::json{{"failure", text}}.dump()); }
 
 void ResultWriter::note(const std::string& text) { send(nlohmann::json{{"note", text}}.dump()); }
 

@@ -21,7 +21,8 @@ std::string StartAttempts::describeFailures() const {
   return text;
 }
 
-StartAttempts startWithRetries(int limit, std::chrono::milliseconds pause, const std::function<std::string()>& attempt) {
+StartAttempts startWithRetries(int limit, std::chrono::milliseconds pause,
+                               const std::function<std::string()>& attempt) {
   StartAttempts attempts;
   while (attempts.made < limit) {
     if (attempts.made > 0) std::this_thread::sleep_for(pause);

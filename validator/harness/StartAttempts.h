@@ -24,6 +24,7 @@ struct StartAttempts {
 // Calls `attempt` until it starts the process (it returns an empty text) or
 // `limit` attempts have failed (each returns what failed), pausing between
 // attempts.
-StartAttempts startWithRetries(int limit, std::chrono::milliseconds pause, const std::function<std::string()>& attempt);
+StartAttempts startWithRetries(int limit, std::chrono::milliseconds pause,
+                               const std::function<std::string()>& attempt);
 
 }  // namespace validator

@@ -54,8 +54,8 @@ class Pipe {
   int error = 0;
 };
 
-[[noreturn]] void runChild(const TestRequest& request, const ValidatorSettings& settings,
-                           Pipe& results, Pipe& output) {
+[[noreturn]] void runChild(const TestRequest& request, const ValidatorSettings& settings, Pipe& results,
+                           Pipe& output) {
   // Its own process group, so that anything it starts is killed with it.
   ::setpgid(0, 0);
   ::dup2(output.writeEnd(), STDOUT_FILENO);
@@ -101,8 +101,7 @@ class ForkTestLauncher final : public TestLauncher {
     const auto deadline = start + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                                       std::chrono::duration<double>(request.timeLimitSeconds));
     int status = 0;
-    bool inTime = collect(results.readEnd(), output.readEnd(), deadline, outcome) &&
-                  reap(child, deadline, status);
+    bool inTime = collect(results.readEnd(), output.readEnd(), deadline, outcome) && reap(child, deadline, status);
     if (!inTime) {
       ::kill(-child, SIGKILL);
       while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
@@ -121,8 +120,7 @@ class ForkTestLauncher final : public TestLauncher {
       outcome.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
       outcome.ending = outcome.exitStatus == 0 ? TestEnding::Finished : TestEnding::ExitedBadly;
     }
-    if (outcome.output.size() > outputLimit)
-      outcome.output.erase(0, outcome.output.size() - outputLimit);
+    if (outcome.output.size() > outputLimit) outcome.output.erase(0, outcome.output.size() - outputLimit);
     return outcome;
   }
 
@@ -134,8 +132,8 @@ class ForkTestLauncher final : public TestLauncher {
     pollfd fds[2] = {{resultFd, POLLIN, 0}, {outputFd, POLLIN, 0}};
     char buffer[8192];
     while (fds[0].fd >= 0 || fds[1].fd >= 0) {
-      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-          deadline - std::chrono::steady_clock::now());
+      const auto left =
+          std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
       if (left.count() <= 0) return false;
       const int ready = ::poll(fds, 2, static_cast<int>(std::min<long long>(left.count(), 1000)));
       if (ready < 0 && errno != EINTR) return false;

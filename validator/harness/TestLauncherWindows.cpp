@@ -159,7 +159,8 @@ class ProcessTestLauncher final : public TestLauncher {
     // TestContext::ensureGl); children inherit it. Under wine the driver is
     // the host's and reads the environment wine started with instead: set
     // the variable there (scripts/test-windows-under-wine.sh does).
-    if (::GetEnvironmentVariableW(L"LP_NUM_THREADS", nullptr, 0) == 0) ::SetEnvironmentVariableW(L"LP_NUM_THREADS", L"0");
+    if (::GetEnvironmentVariableW(L"LP_NUM_THREADS", nullptr, 0) == 0)
+      ::SetEnvironmentVariableW(L"LP_NUM_THREADS", L"0");
   }
 
   TestOutcome launch(const TestRequest& request) override {
@@ -196,14 +197,16 @@ class ProcessTestLauncher final : public TestLauncher {
     input.write.reset();
 
     ResultReader reader(outcome);
-    std::thread resultThread = drain(results.read.get(), [&reader](const char* data, DWORD size) { reader.feed(data, size); });
+    std::thread resultThread =
+        drain(results.read.get(), [&reader](const char* data, DWORD size) { reader.feed(data, size); });
     std::thread outputThread = drain(output.read.get(), [&outcome](const char* data, DWORD size) {
       outcome.output.append(data, size);
       if (outcome.output.size() > 2 * outputLimit) outcome.output.erase(0, outcome.output.size() - outputLimit);
     });
 
     const auto limit = std::chrono::duration<double>(request.timeLimitSeconds);
-    const DWORD waitMilliseconds = static_cast<DWORD>(std::chrono::duration_cast<std::chrono::milliseconds>(limit).count());
+    const DWORD waitMilliseconds =
+        static_cast<DWORD>(std::chrono::duration_cast<std::chrono::milliseconds>(limit).count());
     const bool inTime = ::WaitForSingleObject(process.get(), waitMilliseconds) == WAIT_OBJECT_0;
     if (!inTime) {
       ::TerminateProcess(process.get(), 1);

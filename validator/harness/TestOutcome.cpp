@@ -8,15 +8,11 @@ namespace validator {
 
 namespace {
 
-std::string during(const std::string& step) {
-  return step.empty() ? std::string() : " during: " + step;
-}
+std::string during(const std::string& step) { return step.empty() ? std::string() : " during: " + step; }
 
 }  // namespace
 
-bool TestOutcome::passed() const {
-  return ending == TestEnding::Finished && finished && failures.empty();
-}
+bool TestOutcome::passed() const { return ending == TestEnding::Finished && finished && failures.empty(); }
 
 std::vector<std::string> TestOutcome::problems() const {
   std::vector<std::string> list;
@@ -24,7 +20,8 @@ std::vector<std::string> TestOutcome::problems() const {
   std::snprintf(seconds, sizeof seconds, "%.0f", timeLimitSeconds);
   switch (ending) {
     case TestEnding::Finished:
-      if (!finished) list.push_back("the test process ended early with status 0 (did the plug-in call exit?)" + during(lastStep));
+      if (!finished)
+        list.push_back("the test process ended early with status 0 (did the plug-in call exit?)" + during(lastStep));
       break;
     case TestEnding::ExitedBadly:
       list.push_back("the test process exited with status " + std::to_string(exitStatus) +
@@ -34,11 +31,12 @@ std::vector<std::string> TestOutcome::problems() const {
       list.push_back("crashed with " + crashName(signal) + during(lastStep));
       break;
     case TestEnding::TimedOut:
-      list.push_back(std::string("did not finish within its time limit of ") + seconds +
-                     " s and was killed (a hang)" + during(lastStep));
+      list.push_back(std::string("did not finish within its time limit of ") + seconds + " s and was killed (a hang)" +
+                     during(lastStep));
       break;
     case TestEnding::NotStarted:
-      list.push_back("no test process could be started" + (startFailure.empty() ? std::string() : ": " + startFailure));
+      list.push_back("no test process could be started" +
+                     (startFailure.empty() ? std::string() : ": " + startFailure));
       break;
   }
   list.insert(list.end(), failures.begin(), failures.end());

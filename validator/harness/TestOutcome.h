@@ -9,17 +9,17 @@
 namespace validator {
 
 enum class TestEnding {
-  Finished,      // the child exited with status 0
-  ExitedBadly,   // the child exited with another status (a sanitizer or valgrind error, exit())
-  Crashed,       // the child was ended by a signal (POSIX) or an exception (Windows)
-  TimedOut,      // the child did not finish within its time limit and was killed
-  NotStarted,    // no child could be made
+  Finished,     // the child exited with status 0
+  ExitedBadly,  // the child exited with another status (a sanitizer or valgrind error, exit())
+  Crashed,      // the child was ended by a signal (POSIX) or an exception (Windows)
+  TimedOut,     // the child did not finish within its time limit and was killed
+  NotStarted,   // no child could be made
 };
 
 struct TestOutcome {
   TestEnding ending = TestEnding::NotStarted;
   int exitStatus = 0;
-  int signal = 0;  // of a crash: the signal number, or the Windows exception code
+  int signal = 0;         // of a crash: the signal number, or the Windows exception code
   bool finished = false;  // the test body ran to its end and said so
   double seconds = 0.0;
   double timeLimitSeconds = 0.0;
@@ -27,9 +27,9 @@ struct TestOutcome {
   std::vector<std::string> failures;
   std::vector<std::string> notes;
   Figures figures;
-  std::string output;  // what the child (the plug-in, the driver) wrote to stdout and stderr
+  std::string output;        // what the child (the plug-in, the driver) wrote to stdout and stderr
   std::string startFailure;  // of NotStarted: the calls that failed and the system's reasons
-  std::string stopsRun;  // when set, why no later test of the run can say more (the plug-in does not load)
+  std::string stopsRun;      // when set, why no later test of the run can say more (the plug-in does not load)
 
   bool passed() const;
   // The failures, and a first line for how the child ended when it went wrong.
