@@ -6,26 +6,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ParameterTable.h"
+
 namespace {
 
-enum : int {
-  Count,
-  ShapeMode,
-  OrbitSpeed,
-  BaseSize,
-  FillMode,
-  Thickness,
-  PaletteMode,
-  ColorA,
-  ColorSpeed,
-  Zoom,
-  Rotation,
-  Mirror,
-  Chaos,
-  Morph,
-  Trails,
-  Travel
-};
+using namespace parameter;
 
 // A float constant of the program, as the program holds it.
 constexpr double f(float value) { return value; }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "LayerReach.h"
+#include "ParameterTable.h"
 #include "ShaderModel.h"
 
 namespace {
@@ -24,24 +25,7 @@ constexpr double pi = 3.14159265358979323846;
 // A tenth of the least slack the plug-in adds for the program's rounding.
 constexpr double testSlack = 1e-5;
 
-enum Index : int {
-  Count,
-  ShapeMode,
-  OrbitSpeed,
-  BaseSize,
-  FillMode,
-  Thickness,
-  PaletteMode,
-  ColorA,
-  ColorSpeed,
-  Zoom,
-  Rotation,
-  Mirror,
-  Chaos,
-  Morph,
-  Trails,
-  Travel
-};
+using namespace parameter;
 
 std::array<float, 16> defaults() {
   return {0.5f, 0.0f, 0.2f, 0.5f, 0.0f, 0.2f, 1.0f, 0.0f, 0.2f, 0.25f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f};

@@ -9,29 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "ParameterTable.h"
 #include "PictureRenderer.h"
 
 namespace picture {
 
 // Parameter indices, by what they steer.
-enum Index : uint32_t {
-  Count,
-  ShapeMode,
-  OrbitSpeed,
-  BaseSize,
-  FillMode,
-  Thickness,
-  PaletteMode,
-  ColorA,
-  ColorSpeed,
-  Zoom,
-  Rotation,
-  Mirror,
-  Chaos,
-  Morph,
-  Trails,
-  Travel
-};
+using namespace parameter;
+using Index = parameter::Index;
 
 struct Case {
   std::string name;
