@@ -2,6 +2,7 @@
 // appends its name to a log that the tests read through recordedCalls().
 // RECORDING_PLUGIN_FAIL=factory|parameter|setup makes that step fail;
 // parameter-throws and setup-throws make the hook throw instead.
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -13,14 +14,21 @@
 
 namespace {
 
-// Never destroyed: when a host unloads the library without code 2, the
-// layer deletes its parameter-information instance during the library's
-// static destruction, and that instance's destructor still writes here. A
-// string of its own would be gone by then in some orders of destruction
-// (the Windows build's), and the write would land in freed memory.
-std::string& callLog() {
-  static std::string* const log = new std::string();
-  return *log;
+// A plain buffer, which no destructor ends: when a host unloads the library
+// without code 2, the layer deletes its parameter-information instance during
+// the library's static destruction, and that instance's destructor still
+// writes here. A string of its own could be gone by then (it is in the Windows
+// build's order of destruction), and the write would land in freed memory; a
+// string made with new and never deleted would be a leak.
+char callLogText[16384];
+size_t callLogLength = 0;
+
+// Appends to the log; what does not fit is dropped (the tests then see it).
+void logCall(const std::string& text) {
+  const size_t length = std::min(text.size(), sizeof callLogText - 1 - callLogLength);
+  std::memcpy(callLogText + callLogLength, text.data(), length);
+  callLogLength += length;
+  callLogText[callLogLength] = '\0';
 }
 
 bool failAt(const char* step) {
@@ -37,34 +45,34 @@ class RecordingPlugin : public CFFGLPlugin {
     SetParamInfo(1, "Second", FF_TYPE_BOOLEAN, 1.0f);
     // A standard slider's default outside 0..1 is clamped by the layer.
     SetParamInfo(2, "Third", FF_TYPE_STANDARD, 1.5f);
-    callLog() += "construct;";
+    logCall("construct;");
   }
-  ~RecordingPlugin() override { callLog() += "destroy;"; }
+  ~RecordingPlugin() override { logCall("destroy;"); }
 
   FFResult SetupGl(const FFViewportRecord* viewport) override {
-    callLog() += "SetupGl(" + std::to_string(viewport->width) + "x" + std::to_string(viewport->height) + ");";
+    logCall("SetupGl(" + std::to_string(viewport->width) + "x" + std::to_string(viewport->height) + ");");
     if (failAt("setup-throws")) throw std::runtime_error("SetupGl throws");
     return failAt("setup") ? FF_FAIL : FF_SUCCESS;
   }
   FFResult ReleaseGl() override {
-    callLog() += "ReleaseGl;";
+    logCall("ReleaseGl;");
     return FF_SUCCESS;
   }
   FFResult SetParameterValue(uint32_t index, float value) override {
-    callLog() += "Set(" + std::to_string(index) + "," + std::to_string(value).substr(0, 4) + ");";
+    logCall("Set(" + std::to_string(index) + "," + std::to_string(value).substr(0, 4) + ");");
     if (failAt("parameter") && index == 1) return FF_FAIL;
     if (failAt("parameter-throws") && index == 1) throw std::runtime_error("SetParameterValue throws");
     return index < 3 ? FF_SUCCESS : FF_FAIL;
   }
   float GetParameterValue(uint32_t index) override { return static_cast<float>(index) + 0.5f; }
   FFResult RenderFrame(const FFProcessRecord*) override {
-    callLog() += "RenderFrame;";
+    logCall("RenderFrame;");
     return FF_SUCCESS;
   }
 };
 
 FFResult createRecordingPlugin(CFFGLPlugin** instance) {
-  callLog() += "CreateInstance;";
+  logCall("CreateInstance;");
   if (failAt("factory")) {
     *instance = nullptr;
     return FF_FAIL;
@@ -81,7 +89,8 @@ const CFFGLPluginInfo info(createRecordingPlugin, "RCRD", "Recording", 2, 1, 3, 
 // Returns the calls so far and starts a new log.
 extern "C" FFGL_EXPORT const char* recordedCalls() {
   static std::string taken;
-  taken = callLog();
-  callLog().clear();
+  taken.assign(callLogText, callLogLength);
+  callLogLength = 0;
+  callLogText[0] = '\0';
   return taken.c_str();
 }
