@@ -11,13 +11,6 @@ namespace {
 constexpr int blockWidth = 8;
 constexpr int blockHeight = 4;
 
-bool holds(const float* bounds, shadermodel::Vec2 p) {
-  const float x = p.x - bounds[0];
-  const float y = p.y - bounds[1];
-  const float r2 = x * x + y * y;
-  return r2 >= bounds[2] && r2 < bounds[3];
-}
-
 // The layers the program evaluates at scene point p: those whose bound holds
 // it (tested where their slot's bound holds it), and every layer of the slots
 // drawn everywhere.
@@ -26,12 +19,12 @@ int reachingLayers(const LayerReach& reach, int layersPerSlot, shadermodel::Vec2
   for (int slot = 0; slot < LayerReach::maxSlots; ++slot) {
     if ((reach.slotsAlwaysDrawn >> slot) & 1u) {
       layers += layersPerSlot;
-    } else if (slot < reach.slotCount && holds(reach.slotBounds[slot], p)) {
+    } else if (slot < reach.slotCount && reachHolds(reach.slotBounds[slot], p.x, p.y)) {
       if (reach.layersPerSlot == 1) {
         ++layers;
       } else {
         for (int layer = 0; layer < reach.layersPerSlot; ++layer)
-          if (holds(reach.bounds[5 * slot + layer], p)) ++layers;
+          if (reachHolds(reach.bounds[5 * slot + layer], p.x, p.y)) ++layers;
       }
     }
   }

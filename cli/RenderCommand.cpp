@@ -158,7 +158,10 @@ RenderPlan planOutputs(const RenderOptions& options) {
   int videoRate = options.framesPerSecond > 0 ? options.framesPerSecond : defaultVideoRate;
   const bool gifDefaultRate = gif && options.framesPerSecond == 0;
   if (gifDefaultRate) videoRate = defaultGifRate(options.hostRate);
-  if (gif && !gifDefaultRate && !gifTimingNote(videoRate).empty()) note(gifTimingNote(videoRate));
+  if (gif && !gifDefaultRate) {
+    const std::string timing = gifTimingNote(videoRate);
+    if (!timing.empty()) note(timing);
+  }
   if (!video && options.framesPerSecond > 0)
     note("--fps is a video's frame rate; a still or a sequence keeps host frames as they come");
 

@@ -121,7 +121,7 @@ SlotOutcome slotRange(const float* params, double time, int slot, SlotRange& ran
   double angleMagnitude = std::fabs(time * speed) + fi * 0.5;
   double angleError = 0.0;
   const double chaos = params[Chaos];
-  if (params[Chaos] > 0.0f) {
+  if (chaos > 0.0) {
     Sine wobble;
     Sine swell;
     if (!programTrig(time * 5.0 + fi, false, wobble) || !programTrig(time * 3.0 + fi, true, swell))

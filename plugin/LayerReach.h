@@ -29,6 +29,15 @@ struct LayerReach {
   uint32_t slotsAlwaysDrawn = 0;
 };
 
+// Whether a bound holds the folded scene point (x, y): its squared distance
+// from the centre lies in [inner, outer), computed as the program computes it.
+inline bool reachHolds(const float* bound, float x, float y) {
+  const float dx = x - bound[0];
+  const float dy = y - bound[1];
+  const float r2 = dx * dx + dy * dy;
+  return r2 >= bound[2] && r2 < bound[3];
+}
+
 // `params` are the 16 parameter values in parameter-index order, `time` the
 // clock exactly as uploaded. Allocates nothing.
 void computeLayerReach(const float* params, float time, LayerReach& reach);

@@ -151,12 +151,6 @@ bool everySlotDrawnEverywhere(const LayerReach& reach, int slots) {
   return reach.slotCount == 0 && reach.slotsAlwaysDrawn == (1u << slots) - 1u;
 }
 
-bool holds(const float* bounds, Vec2 p) {
-  const float dx = p.x - bounds[0], dy = p.y - bounds[1];
-  const float r2 = dx * dx + dy * dy;
-  return r2 >= bounds[2] && r2 < bounds[3];
-}
-
 // Whole frames of the model: wherever a layer's bound (or its slot's) leaves
 // a pixel out, the model's weight of that layer there is exactly 0.
 void expectBoundsHoldOverAFrame(const std::array<float, 16>& params, float time, const std::string& what) {
@@ -189,8 +183,8 @@ void expectBoundsHoldOverAFrame(const std::array<float, 16>& params, float time,
         const std::string where = what + ": slot " + std::to_string(slot) + " layer " + std::to_string(layer) +
                                   " pixel " + std::to_string(pixel % width) + "," + std::to_string(pixel / width);
         // The program tests a slot's layers only where the slot's bound holds p.
-        if (holds(bounds, p)) {
-          ASSERT_TRUE(holds(reach.slotBounds[slot], p)) << where;
+        if (reachHolds(bounds, p.x, p.y)) {
+          ASSERT_TRUE(reachHolds(reach.slotBounds[slot], p.x, p.y)) << where;
           continue;
         }
         if (!motion.visible) continue;
