@@ -3,8 +3,11 @@
 #include <memory>
 #include <mutex>
 
+#include "FFGLCurrentContext.h"
+#include "FFGLDebuggerOutput.h"
 #include "FFGLFloatBits.h"
 #include "FFGLGlew.h"
+#include "FFGLInstanceRegistry.h"
 #include "FFGLPlugin.h"
 #include "FFGLPluginInfo.h"
 #include "FFGLTypes.h"
@@ -31,6 +34,8 @@ FFLogCallback hostLogCallback = nullptr;
 // valid until that thread's next code 7, and threads that each ask about their
 // own instance never read one another's text.
 thread_local char parameterDisplayBuffer[16];
+// Every instance handed to the host and not yet taken back by code 19.
+FFGLInstanceRegistry liveInstances;
 
 constexpr FFMixed failure() { return FFMixed{FF_FAIL}; }
 
@@ -132,14 +137,36 @@ FFMixed instantiate(const FFViewportRecord* viewport) {
   }
 
   object->SetViewport(*viewport);
+  // The instance's GL objects belong to this context; every later frame and the
+  // de-instantiation are held against it.
+  const FFGLContextIdentity context = ffglCurrentContext();
   if (!setUpGl(*object, viewport)) return failure();
+  if (!liveInstances.add(object.get(), context)) {
+    object->ReleaseGl();
+    return failure();
+  }
   return ffglMixedFromPointer(object.release());
 }
 
-FFResult deinstantiate(CFFGLPlugin* object) {
+// Whether the calling thread has the instance's own context current. Its GL
+// names mean other objects in any other context (a host's program, vertex
+// array and buffer of the same names), or nothing without one.
+bool inOwnContext(const FFGLInstanceRecord& record) { return ffglCurrentContext() == record.context; }
+
+FFResult deinstantiate(void* handle) {
+  const std::unique_ptr<FFGLInstanceRecord> record = liveInstances.remove(handle);
+  if (!record) return FF_FAIL;
+  const std::unique_ptr<CFFGLPlugin> object(record->object);
   object->OnDeinstantiate();
+  if (!inOwnContext(*record)) {
+    // Leaving the instance's objects behind in its own context is better than
+    // deleting the host's objects of the same names in this one.
+    writeDebuggerOutput(
+        "ERR: instance freed without deleting its GL objects: the current GL context is not the one it was made "
+        "in");
+    return FF_FAIL;
+  }
   object->ReleaseGl();
-  delete object;
   return FF_SUCCESS;
 }
 
@@ -155,8 +182,14 @@ FFMixed parameterDisplay(CFFGLPlugin* object, uint32_t index) {
   return ffglMixedFromPointer(parameterDisplayBuffer);
 }
 
-FFResult processOpenGl(CFFGLPlugin* object, const FFProcessRecord* frame) {
+FFResult processOpenGl(FFGLInstanceRecord& record, const FFProcessRecord* frame) {
   if (frame == nullptr) return FF_FAIL;
+  if (!inOwnContext(record)) {
+    if (!record.foreignContextReported.exchange(true))
+      writeDebuggerOutput("ERR: frame not drawn: the current GL context is not the one the instance was made in");
+    return FF_FAIL;
+  }
+  CFFGLPlugin* const object = record.object;
   if (!object->HasDrawnFirstFrame()) {
     object->OnFirstFrame();
     object->MarkFirstFrameDrawn();
@@ -208,8 +241,13 @@ bool dispatchGlobal(uint32_t code, FFMixed input, FFMixed& answer) {
   }
 }
 
-// Codes that act on a live instance; the caller has checked it is not null.
-FFMixed dispatchInstance(uint32_t code, FFMixed input, CFFGLPlugin* object) {
+// Codes that act on a live instance. A handle that is not live (never handed
+// out, or taken back by code 19) answers FF_FAIL, and nothing reads through it.
+FFMixed dispatchInstance(uint32_t code, FFMixed input, void* handle) {
+  if (code == FF_DEINSTANTIATE_GL) return ffglMixedFromUInt(deinstantiate(handle));
+  const FFGLInstanceRegistry::Use instance = liveInstances.find(handle);
+  if (!instance) return failure();
+  CFFGLPlugin* const object = instance->object;
   switch (code) {
     case FF_SET_PARAMETER:
       return ffglMixedFromUInt(setParameter(object, static_cast<const FFSetParameterRecord*>(input.PointerValue)));
@@ -218,9 +256,7 @@ FFMixed dispatchInstance(uint32_t code, FFMixed input, CFFGLPlugin* object) {
     case FF_GET_PARAMETER_DISPLAY:
       return parameterDisplay(object, input.UIntValue);
     case FF_PROCESS_OPENGL:
-      return ffglMixedFromUInt(processOpenGl(object, static_cast<const FFProcessRecord*>(input.PointerValue)));
-    case FF_DEINSTANTIATE_GL:
-      return ffglMixedFromUInt(deinstantiate(object));
+      return ffglMixedFromUInt(processOpenGl(*instance, static_cast<const FFProcessRecord*>(input.PointerValue)));
     case FF_SET_TIME: {
       const auto* seconds = static_cast<const double*>(input.PointerValue);
       if (seconds == nullptr) return failure();
@@ -264,7 +300,7 @@ FFGL_EXPORT FFMixed FFGL_CALL plugMain(uint32_t functionCode, FFMixed inputValue
     FFMixed answer{};
     if (dispatchGlobal(functionCode, inputValue, answer)) return answer;
     if (instanceId == nullptr) return failure();
-    return dispatchInstance(functionCode, inputValue, static_cast<CFFGLPlugin*>(instanceId));
+    return dispatchInstance(functionCode, inputValue, instanceId);
   } catch (...) {
     // Nothing may cross the library boundary.
     return failure();

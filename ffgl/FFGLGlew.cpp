@@ -12,6 +12,13 @@ namespace {
 // and each instance's own set-up both call it), so calls take turns here.
 std::mutex glewInitMutex;
 
+// The layer's start-up of GLEW: unknown until a call settles it. Only a
+// success, or a failure with a context current, settles it; a call made with
+// no context current (a host's folder scan on a worker thread) fails alone.
+enum class GlewStartUp { unknown, succeeded, failed };
+std::mutex glewStartUpMutex;
+GlewStartUp glewStartUp = GlewStartUp::unknown;
+
 }  // namespace
 
 bool ffglGlewAnswerIsSuccess(unsigned int glewAnswer) {
@@ -29,9 +36,12 @@ bool ffglCallGlewInit() {
 }
 
 bool ffglInitialiseGlewOnce() {
-  // Process-wide by nature: GLEW's entry points are process-wide too. A
-  // function-local static is made once, and threads that arrive while it is
-  // being made wait for that first outcome.
-  static const bool initialised = ffglCallGlewInit();
-  return initialised;
+  // Process-wide by nature: GLEW's entry points are process-wide too. Threads
+  // that arrive while the first call runs wait for its outcome.
+  const std::lock_guard<std::mutex> lock(glewStartUpMutex);
+  if (glewStartUp != GlewStartUp::unknown) return glewStartUp == GlewStartUp::succeeded;
+  // glGetString is the system library's own: it answers null when no context is current.
+  if (glGetString(GL_VERSION) == nullptr) return false;
+  glewStartUp = ffglCallGlewInit() ? GlewStartUp::succeeded : GlewStartUp::failed;
+  return glewStartUp == GlewStartUp::succeeded;
 }

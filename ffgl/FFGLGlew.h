@@ -10,7 +10,8 @@ bool ffglGlewAnswerIsSuccess(unsigned int glewAnswer);
 // several threads run one at a time.
 bool ffglCallGlewInit();
 
-// The layer's one-time initialisation: the first call runs glewInit, every
-// later call in the process returns that first outcome (threads that call
-// while the first runs wait for it).
+// The layer's one-time initialisation: the first call made with a GL context
+// current runs glewInit, and every later call in the process returns that
+// outcome (threads that call while it runs wait for it). A call with no
+// context current answers false and leaves the start-up to a later call.
 bool ffglInitialiseGlewOnce();

@@ -3,20 +3,21 @@
 #include <GL/glew.h>
 
 #include <algorithm>
+#include <string>
 
 #include "FFGLGlew.h"
 #include "GlPlatform.h"
 
 namespace host {
 
-std::unique_ptr<GlContext> createGlContext(GlBackend backend, std::string& error) {
+std::unique_ptr<GlContext> createGlContext(GlBackend backend, std::string& error, GlVersion version) {
   const GlBackend chosen = resolveGlBackend(backend);
   const auto available = availableGlBackends();
   if (chosen == GlBackend::Automatic || std::find(available.begin(), available.end(), chosen) == available.end()) {
     error = std::string("the ") + glBackendName(chosen) + " backend is not available on this platform";
     return nullptr;
   }
-  std::unique_ptr<GlContext> context = createPlatformGlContext(chosen, error);
+  std::unique_ptr<GlContext> context = createPlatformGlContext(chosen, version, error);
   if (!context) return nullptr;
   pinGlDriverLibraries();
   if (!ffglCallGlewInit()) {
@@ -24,6 +25,10 @@ std::unique_ptr<GlContext> createGlContext(GlBackend backend, std::string& error
     return nullptr;
   }
   return context;
+}
+
+std::string describeGlVersion(GlVersion version) {
+  return "OpenGL " + std::to_string(version.major) + "." + std::to_string(version.minor) + " core";
 }
 
 bool parseGlBackend(const std::string& text, GlBackend& backend) {

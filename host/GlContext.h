@@ -1,4 +1,5 @@
-// An offscreen OpenGL 4.1 core context, current on the calling thread while it lives.
+// An offscreen OpenGL core context (4.1 unless another version is asked for),
+// current on the calling thread while it lives.
 #pragma once
 
 #include <memory>
@@ -22,9 +23,15 @@ class GlContext {
   virtual std::string description() const = 0;
 };
 
+// The version of the core profile a context is asked for; drivers may give a later one.
+struct GlVersion {
+  int major = 4;
+  int minor = 1;
+};
+
 // Makes the context current and loads the GL entry points; null and a one-line
 // reason in `error` when no such context can be had.
-std::unique_ptr<GlContext> createGlContext(GlBackend backend, std::string& error);
+std::unique_ptr<GlContext> createGlContext(GlBackend backend, std::string& error, GlVersion version = GlVersion{});
 
 // The backends of this platform, Automatic first.
 std::vector<GlBackend> availableGlBackends();

@@ -69,7 +69,7 @@ EGLDisplay openDisplay(bool& surfaceless) {
 
 }  // namespace
 
-std::unique_ptr<GlContext> createEglContext(std::string& error) {
+std::unique_ptr<GlContext> createEglContext(GlVersion version, std::string& error) {
   bool surfaceless = false;
   EGLDisplay display = openDisplay(surfaceless);
   if (display == EGL_NO_DISPLAY) {
@@ -102,11 +102,15 @@ std::unique_ptr<GlContext> createEglContext(std::string& error) {
   if (eglChooseConfig(display, configAttributes, &config, 1, &configCount) != EGL_TRUE || configCount < 1)
     return fail("the EGL display has no OpenGL configuration");
 
-  const EGLint contextAttributes[] = {
-      EGL_CONTEXT_MAJOR_VERSION,           4,       EGL_CONTEXT_MINOR_VERSION, 1, EGL_CONTEXT_OPENGL_PROFILE_MASK,
-      EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT, EGL_NONE};
+  const EGLint contextAttributes[] = {EGL_CONTEXT_MAJOR_VERSION,
+                                      version.major,
+                                      EGL_CONTEXT_MINOR_VERSION,
+                                      version.minor,
+                                      EGL_CONTEXT_OPENGL_PROFILE_MASK,
+                                      EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT,
+                                      EGL_NONE};
   EGLContext context = eglCreateContext(display, config, EGL_NO_CONTEXT, contextAttributes);
-  if (context == EGL_NO_CONTEXT) return fail("EGL gives no OpenGL 4.1 core context");
+  if (context == EGL_NO_CONTEXT) return fail("EGL gives no " + describeGlVersion(version) + " context");
 
   EGLSurface surface = EGL_NO_SURFACE;
   if (!surfaceless) {

@@ -60,7 +60,7 @@ class GlxContext final : public GlContext {
 
 }  // namespace
 
-std::unique_ptr<GlContext> createGlxContext(std::string& error) {
+std::unique_ptr<GlContext> createGlxContext(GlVersion version, std::string& error) {
   Display* display = XOpenDisplay(nullptr);
   if (display == nullptr) {
     error = "no X display could be opened (is DISPLAY set and the server running?)";
@@ -98,15 +98,20 @@ std::unique_ptr<GlContext> createGlxContext(std::string& error) {
       glXGetProcAddressARB(reinterpret_cast<const GLubyte*>("glXCreateContextAttribsARB")));
   if (createContext == nullptr) return fail("GLX cannot create versioned contexts");
 
-  const int contextAttributes[] = {
-      GLX_CONTEXT_MAJOR_VERSION_ARB,    4,   GLX_CONTEXT_MINOR_VERSION_ARB, 1, GLX_CONTEXT_PROFILE_MASK_ARB,
-      GLX_CONTEXT_CORE_PROFILE_BIT_ARB, None};
+  const int contextAttributes[] = {GLX_CONTEXT_MAJOR_VERSION_ARB,
+                                   version.major,
+                                   GLX_CONTEXT_MINOR_VERSION_ARB,
+                                   version.minor,
+                                   GLX_CONTEXT_PROFILE_MASK_ARB,
+                                   GLX_CONTEXT_CORE_PROFILE_BIT_ARB,
+                                   None};
   contextCreationFailed = false;
   XErrorHandler previousHandler = XSetErrorHandler(recordXError);
   GLXContext context = createContext(display, config, nullptr, True, contextAttributes);
   XSync(display, False);
   XSetErrorHandler(previousHandler);
-  if (context == nullptr || contextCreationFailed) return fail("GLX gives no OpenGL 4.1 core context");
+  if (context == nullptr || contextCreationFailed)
+    return fail("GLX gives no " + describeGlVersion(version) + " context");
 
   const int pbufferAttributes[] = {GLX_PBUFFER_WIDTH, 16, GLX_PBUFFER_HEIGHT, 16, None};
   GLXPbuffer pbuffer = glXCreatePbuffer(display, config, pbufferAttributes);

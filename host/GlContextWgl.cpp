@@ -119,7 +119,7 @@ CreateContextAttribs findCreateContextAttribs() {
 
 }  // namespace
 
-std::unique_ptr<GlContext> createWglContext(std::string& error) {
+std::unique_ptr<GlContext> createWglContext(GlVersion version, std::string& error) {
   if (!registerWindowClass()) {
     error = "Windows refuses the window class of the GL context window";
     return nullptr;
@@ -146,12 +146,16 @@ std::unique_ptr<GlContext> createWglContext(std::string& error) {
     return nullptr;
   }
 
-  const int attributes[] = {
-      WGL_CONTEXT_MAJOR_VERSION_ARB,    4, WGL_CONTEXT_MINOR_VERSION_ARB, 1, WGL_CONTEXT_PROFILE_MASK_ARB,
-      WGL_CONTEXT_CORE_PROFILE_BIT_ARB, 0};
+  const int attributes[] = {WGL_CONTEXT_MAJOR_VERSION_ARB,
+                            version.major,
+                            WGL_CONTEXT_MINOR_VERSION_ARB,
+                            version.minor,
+                            WGL_CONTEXT_PROFILE_MASK_ARB,
+                            WGL_CONTEXT_CORE_PROFILE_BIT_ARB,
+                            0};
   RenderingContext core(createContext(window->dc(), nullptr, attributes));
   if (core.get() == nullptr) {
-    error = "WGL gives no OpenGL 4.1 core context";
+    error = "WGL gives no " + describeGlVersion(version) + " context";
     return nullptr;
   }
   auto result = std::make_unique<WglContext>(std::move(window), std::move(core));

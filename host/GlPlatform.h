@@ -10,13 +10,16 @@
 namespace host {
 
 // A context of `backend`, one that availableGlBackends lists, other than Automatic.
-std::unique_ptr<GlContext> createPlatformGlContext(GlBackend backend, std::string& error);
+std::unique_ptr<GlContext> createPlatformGlContext(GlBackend backend, GlVersion version, std::string& error);
 
 #ifdef _WIN32
-std::unique_ptr<GlContext> createWglContext(std::string& error);
+std::unique_ptr<GlContext> createWglContext(GlVersion version, std::string& error);
 #else
-std::unique_ptr<GlContext> createEglContext(std::string& error);
-std::unique_ptr<GlContext> createGlxContext(std::string& error);
+std::unique_ptr<GlContext> createEglContext(GlVersion version, std::string& error);
+std::unique_ptr<GlContext> createGlxContext(GlVersion version, std::string& error);
 #endif
+
+// "OpenGL 4.1 core", for the reasons of a refused context.
+std::string describeGlVersion(GlVersion version);
 
 }  // namespace host

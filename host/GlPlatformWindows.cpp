@@ -7,6 +7,8 @@ std::vector<GlBackend> availableGlBackends() { return {GlBackend::Automatic, GlB
 
 GlBackend resolveGlBackend(GlBackend backend) { return backend == GlBackend::Automatic ? GlBackend::Wgl : backend; }
 
-std::unique_ptr<GlContext> createPlatformGlContext(GlBackend, std::string& error) { return createWglContext(error); }
+std::unique_ptr<GlContext> createPlatformGlContext(GlBackend, GlVersion version, std::string& error) {
+  return createWglContext(version, error);
+}
 
 }  // namespace host

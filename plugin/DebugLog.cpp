@@ -1,7 +1,7 @@
 #include <cstdarg>
 #include <cstdio>
 
-#include "DebuggerOutput.h"
+#include "FFGLDebuggerOutput.h"
 #include "TessaloquinV4.h"
 
 void TessaloquinV4::debugLog(const char* format, ...) {

@@ -42,7 +42,8 @@ TessaloquinV4::TessaloquinV4()
   SetMaxInputs(1);
   SetTimeSupported(true);
 
-  for (uint32_t index = 0; index < parameterCount; ++index) paramValues[index] = parameterTable[index].defaultValue;
+  for (uint32_t index = 0; index < parameterCount; ++index)
+    paramValues[index].store(parameterTable[index].defaultValue, std::memory_order_relaxed);
   for (uint32_t index = 0; index < parameterCount; ++index) {
     const ParameterDescription& param = parameterTable[index];
     SetParamInfo(index, param.displayName, param.type, param.defaultValue);
@@ -53,8 +54,10 @@ TessaloquinV4::~TessaloquinV4() = default;
 
 FFResult TessaloquinV4::SetParameterValue(uint32_t index, float value) {
   if (index >= parameterCount) return FF_FAIL;
-  paramValues[index] = value;
+  paramValues[index].store(value, std::memory_order_relaxed);
   return FF_SUCCESS;
 }
 
-float TessaloquinV4::GetParameterValue(uint32_t index) { return index < parameterCount ? paramValues[index] : 0.0f; }
+float TessaloquinV4::GetParameterValue(uint32_t index) {
+  return index < parameterCount ? paramValues[index].load(std::memory_order_relaxed) : 0.0f;
+}

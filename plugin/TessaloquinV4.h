@@ -2,6 +2,7 @@
 // mirrored 2D shapes drawn by one fragment program over a full-screen quad.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 #include "FFGLPlugin.h"
@@ -51,7 +52,9 @@ class TessaloquinV4 : public CFFGLPlugin {
   unsigned int shaderProgram;
   unsigned int quadVertexArray;
   unsigned int quadVertexBuffer;
-  float paramValues[parameterCount];
+  // Written by SetParameterValue, which a host's interface thread may call
+  // while another thread draws; each frame reads them once (RenderFrame).
+  std::atomic<float> paramValues[parameterCount];
   // Frames drawn since instantiation; the clock is computed from it (a float
   // sum of the steps would coarsen and finally freeze).
   uint64_t frameCount;

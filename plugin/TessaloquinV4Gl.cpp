@@ -1,6 +1,7 @@
 // GL objects of an instance and the per-frame draw.
 #include <GL/glew.h>
 
+#include "FFGLGlVersion.h"
 #include "FFGLGlew.h"
 #include "LayerReach.h"
 #include "ParameterTable.h"
@@ -24,6 +25,13 @@ constexpr GLint fallbackHeight = 1080;
 
 FFResult TessaloquinV4::SetupGl(const FFViewportRecord*) {
   if (!ffglCallGlewInit()) return FF_FAIL;
+  // Checked before anything is compiled: an older context's compiler would
+  // report something beside the point about the GLSL 4.10 texts.
+  const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+  if (!ffglGlVersionAtLeast(version, 4, 1)) {
+    debugLog("ERR: needs OpenGL 4.1 or later; this context is %s", version != nullptr ? version : "of no version");
+    return FF_FAIL;
+  }
 
   const GLuint vertexShader = compileShader(GL_VERTEX_SHADER, vertexShaderSource);
   // Compiled even when the vertex stage failed, so both logs are written.
@@ -79,6 +87,13 @@ FFResult TessaloquinV4::RenderFrame(const FFProcessRecord*) {
     height = static_cast<float>(fallbackHeight);
   }
 
+  // One copy of the values for the whole frame: a host's interface thread may
+  // set a parameter while this thread draws, and the uniforms and the layer
+  // bounds must describe the same picture.
+  float values[parameterCount];
+  for (uint32_t index = 0; index < parameterCount; ++index)
+    values[index] = paramValues[index].load(std::memory_order_relaxed);
+
   ++frameCount;
   const float time = timeUniformAfter(frameCount);
 
@@ -89,12 +104,12 @@ FFResult TessaloquinV4::RenderFrame(const FFProcessRecord*) {
   glUniform2f(viewportOriginLocation, static_cast<float>(viewport[0]), static_cast<float>(viewport[1]));
   for (uint32_t index = 0; index < parameterCount; ++index) {
     const GLint location = glGetUniformLocation(shaderProgram, parameterTable[index].uniformName);
-    glUniform1f(location, paramValues[index]);
+    glUniform1f(location, values[index]);
   }
   // The program draws at each pixel only the slot layers that can reach it.
   if (slotReachLocation != -1) {
     LayerReach reach;
-    computeLayerReach(paramValues, time, reach);
+    computeLayerReach(values, time, reach);
     uploadLayerReach(reach);
   }
 

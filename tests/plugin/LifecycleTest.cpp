@@ -34,19 +34,6 @@ LiveNames countLiveNames(GLuint range = 512) {
   return live;
 }
 
-std::vector<std::string> errLines(const std::string& text) {
-  std::vector<std::string> lines;
-  size_t start = 0;
-  while (start < text.size()) {
-    size_t end = text.find('\n', start);
-    if (end == std::string::npos) end = text.size();
-    const std::string line = text.substr(start, end - start);
-    if (line.rfind("ERR: ", 0) == 0) lines.push_back(line);
-    start = end + 1;
-  }
-  return lines;
-}
-
 struct FailureRow {
   const char* variant;
   size_t errLineCount;
@@ -67,7 +54,7 @@ TEST_P(InstantiationFailure, WritesOneErrLinePerFailedStepAndLeavesNothing) {
   const std::string log = captured.finish();
 
   EXPECT_EQ(answer.UIntValue, FF_FAIL);
-  const auto lines = errLines(log);
+  const auto lines = testgl::errLines(log);
   ASSERT_EQ(lines.size(), row.errLineCount) << log;
   EXPECT_NE(lines.front().find(row.firstLineMentions), std::string::npos) << lines.front();
   EXPECT_EQ(countLiveNames(), before) << "the failed instantiation left GL objects behind";
@@ -87,7 +74,7 @@ TEST(InstantiationFailureLog, BothStagesAreReportedInOrder) {
   ASSERT_TRUE(plugin);
   host::PluginMessages captured(host::PluginMessages::PassOn::no);
   plugin->callWithPointer(FF_INSTANTIATE_GL, &viewport);
-  const auto lines = errLines(captured.finish());
+  const auto lines = testgl::errLines(captured.finish());
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_NE(lines[0].find("undeclaredPosition"), std::string::npos);
   EXPECT_NE(lines[1].find("undeclaredColour"), std::string::npos);
@@ -99,7 +86,7 @@ TEST(InstantiationFailureLog, LongLogIsCutAt1023Characters) {
   ASSERT_TRUE(plugin);
   host::PluginMessages captured(host::PluginMessages::PassOn::no);
   EXPECT_EQ(plugin->callWithPointer(FF_INSTANTIATE_GL, &viewport).UIntValue, FF_FAIL);
-  const auto lines = errLines(captured.finish());
+  const auto lines = testgl::errLines(captured.finish());
   ASSERT_EQ(lines.size(), 1u);
   // "ERR: " and the first 1018 characters of a log of more than a kilobyte.
   EXPECT_EQ(lines[0].size(), 1023u);

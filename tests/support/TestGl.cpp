@@ -1,5 +1,6 @@
 #include "TestGl.h"
 
+#include <cstdio>
 #include <cstdlib>
 
 namespace testgl {
@@ -13,20 +14,32 @@ host::GlBackend backendUnderTest() {
   return backend;
 }
 
+namespace {
+
+// Kept to the end of the process, never destroyed: the driver then stays
+// loaded, so that a leak checker at exit sees its memory as reachable and
+// names its code in any report. (An EGL context's end would also end the
+// display that the other context shares.)
+host::GlContext* makeKeptContext() {
+  std::string error;
+  std::unique_ptr<host::GlContext> made = host::createGlContext(backendUnderTest(), error);
+  if (!made) {
+    std::fprintf(stderr, "no GL context: %s\n", error.c_str());
+    std::abort();
+  }
+  return made.release();
+}
+
+}  // namespace
+
 host::GlContext& context() {
-  // Kept to the end of the process, never destroyed: the driver then stays
-  // loaded, so that a leak checker at exit sees its memory as reachable and
-  // names its code in any report.
-  static host::GlContext* const shared = [] {
-    std::string error;
-    std::unique_ptr<host::GlContext> made = host::createGlContext(backendUnderTest(), error);
-    if (!made) {
-      std::fprintf(stderr, "no GL context: %s\n", error.c_str());
-      std::abort();
-    }
-    return made.release();
-  }();
+  static host::GlContext* const shared = makeKeptContext();
   return *shared;
+}
+
+host::GlContext& otherContext() {
+  static host::GlContext* const other = makeKeptContext();
+  return *other;
 }
 
 std::string pluginPath() { return TESSALOQUIN_TEST_PLUGIN; }
@@ -40,6 +53,19 @@ std::unique_ptr<host::PluginLibrary> loadPlugin(const std::string& path) {
   auto library = host::PluginLibrary::load(path, error);
   EXPECT_TRUE(library) << error;
   return library;
+}
+
+std::vector<std::string> errLines(const std::string& text) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    const std::string line = text.substr(start, end - start);
+    if (line.rfind("ERR: ", 0) == 0) lines.push_back(line);
+    start = end + 1;
+  }
+  return lines;
 }
 
 void drawFrames(const host::PluginInstance& instance, const host::RenderTarget& target, int frames) {

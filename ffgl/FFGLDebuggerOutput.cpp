@@ -1,4 +1,4 @@
-#include "DebuggerOutput.h"
+#include "FFGLDebuggerOutput.h"
 
 #ifdef _WIN32
 #include <windows.h>

@@ -1,0 +1,67 @@
+// The instances the layer has handed to the host, each with the GL context it
+// was made in. Every handle a host passes is looked up here before anything
+// touches it: a handle that was never handed out, or that code 19 has taken
+// back, is not found, and the call answers FF_FAIL.
+//
+// A call holds its instance for as long as it runs (a Use), so that a code 19
+// made at the same time on another thread waits for it instead of freeing the
+// object under it. One mutex guards the set, held only for the look-up.
+#pragma once
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <unordered_map>
+#include <utility>
+
+#include "FFGLCurrentContext.h"
+
+class CFFGLPlugin;
+
+struct FFGLInstanceRecord {
+  FFGLInstanceRecord(CFFGLPlugin* object, const FFGLContextIdentity& context) : object(object), context(context) {}
+
+  CFFGLPlugin* const object;
+  const FFGLContextIdentity context;  // current when it was instantiated
+  // Whether a call in another context has been reported, so that a host that
+  // draws in the wrong context at every frame gets one line, not one a frame.
+  std::atomic<bool> foreignContextReported{false};
+  std::atomic<int> callsInProgress{0};
+};
+
+class FFGLInstanceRegistry {
+ public:
+  // A live instance held for one call; empty when the handle is not live.
+  class Use {
+   public:
+    Use() = default;
+    explicit Use(FFGLInstanceRecord* record) : record(record) {}
+    Use(Use&& other) noexcept : record(std::exchange(other.record, nullptr)) {}
+    Use(const Use&) = delete;
+    Use& operator=(const Use&) = delete;
+    Use& operator=(Use&&) = delete;
+    ~Use() {
+      if (record != nullptr) record->callsInProgress.fetch_sub(1, std::memory_order_release);
+    }
+
+    explicit operator bool() const { return record != nullptr; }
+    FFGLInstanceRecord& operator*() const { return *record; }
+    FFGLInstanceRecord* operator->() const { return record; }
+
+   private:
+    FFGLInstanceRecord* record = nullptr;
+  };
+
+  // Registers a new instance under its own address as handle; false, and
+  // nothing registered, when memory runs out.
+  bool add(CFFGLPlugin* object, const FFGLContextIdentity& context) noexcept;
+  // The live instance of `handle`, held until the Use goes.
+  Use find(const void* handle);
+  // Takes the instance of `handle` out: no later find sees it. Returns once no
+  // call that found it is still running; null when the handle is not live.
+  std::unique_ptr<FFGLInstanceRecord> remove(const void* handle);
+
+ private:
+  std::mutex mutex;
+  std::unordered_map<const void*, std::unique_ptr<FFGLInstanceRecord>> live;
+};

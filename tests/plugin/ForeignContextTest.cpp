@@ -1,0 +1,181 @@
+// An instance called while another GL context is current. Its GL names mean
+// other objects there: a host's program, vertex array and buffer that happen
+// to carry the same names. A frame in that context draws nothing, and the
+// de-instantiation frees the instance without deleting anything there.
+#include <GL/glew.h>
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "PluginMessages.h"
+#include "ShaderSources.h"
+#include "TestGl.h"
+
+namespace {
+
+const FFViewportRecord viewport{0, 0, 32, 18};
+
+template <typename IsLive>
+std::set<GLuint> liveNames(IsLive isLive) {
+  std::set<GLuint> live;
+  for (GLuint name = 1; name <= 256; ++name)
+    if (isLive(name)) live.insert(name);
+  return live;
+}
+
+// The one name of `after` that is not in `before`; 0 unless there is exactly one.
+GLuint newName(const std::set<GLuint>& before, const std::set<GLuint>& after) {
+  GLuint found = 0;
+  int count = 0;
+  for (GLuint name : after) {
+    if (before.count(name) == 0) {
+      found = name;
+      ++count;
+    }
+  }
+  return count == 1 ? found : 0;
+}
+
+struct GlNames {
+  GLuint program = 0;
+  GLuint vertexArray = 0;
+  GLuint buffer = 0;
+};
+
+// The live programs, vertex arrays and buffers of the current context.
+struct LiveObjects {
+  std::set<GLuint> programs = liveNames([](GLuint name) { return glIsProgram(name) == GL_TRUE; });
+  std::set<GLuint> vertexArrays = liveNames([](GLuint name) { return glIsVertexArray(name) == GL_TRUE; });
+  std::set<GLuint> buffers = liveNames([](GLuint name) { return glIsBuffer(name) == GL_TRUE; });
+};
+
+GlNames madeBetween(const LiveObjects& before, const LiveObjects& after) {
+  return {newName(before.programs, after.programs), newName(before.vertexArrays, after.vertexArrays),
+          newName(before.buffers, after.buffers)};
+}
+
+GLuint compileStage(GLenum stage, const char* source) {
+  const GLuint shader = glCreateShader(stage);
+  glShaderSource(shader, 1, &source, nullptr);
+  glCompileShader(shader);
+  return shader;
+}
+
+// The host's objects in the current context, made until their names are
+// `wanted`'s (a fresh context counts its names from 1, as the instance's did).
+// The program is the plug-in's own, so that a frame drawn by mistake would
+// find every uniform it uploads.
+GlNames makeHostObjectsNamed(const GlNames& wanted) {
+  GlNames made;
+  for (GLuint name = glCreateProgram(); name != 0 && name <= wanted.program; name = glCreateProgram()) {
+    made.program = name;
+    if (name == wanted.program) break;
+  }
+  const GLuint vertex = compileStage(GL_VERTEX_SHADER, vertexShaderSource);
+  const GLuint fragment = compileStage(GL_FRAGMENT_SHADER, fragmentShaderSource);
+  glAttachShader(made.program, vertex);
+  glAttachShader(made.program, fragment);
+  glBindAttribLocation(made.program, 0, "position");
+  glLinkProgram(made.program);
+  for (;;) {
+    glGenVertexArrays(1, &made.vertexArray);
+    glBindVertexArray(made.vertexArray);
+    if (made.vertexArray == 0 || made.vertexArray >= wanted.vertexArray) break;
+  }
+  for (;;) {
+    glGenBuffers(1, &made.buffer);
+    glBindBuffer(GL_ARRAY_BUFFER, made.buffer);
+    if (made.buffer == 0 || made.buffer >= wanted.buffer) break;
+  }
+  const float data[4] = {1.0f, 2.0f, 3.0f, 4.0f};
+  glBufferData(GL_ARRAY_BUFFER, sizeof data, data, GL_STATIC_DRAW);
+  return made;
+}
+
+float uniformOf(GLuint program, const char* name) {
+  float value = -1.0f;
+  glGetUniformfv(program, glGetUniformLocation(program, name), &value);
+  return value;
+}
+
+TEST(ForeignContext, FramesDrawNothingAndTheDeinstantiationDeletesNothingThere) {
+  host::GlContext& own = testgl::context();
+  auto plugin = testgl::loadPlugin();
+  ASSERT_TRUE(plugin);
+
+  // The instance, made in its own context: which names are its.
+  const LiveObjects before;
+  const FFMixed made = plugin->callWithPointer(FF_INSTANTIATE_GL, &viewport);
+  ASSERT_FALSE(host::isFailedPointer(made));
+  void* const handle = made.PointerValue;
+  const GlNames instanceNames = madeBetween(before, LiveObjects());
+  ASSERT_NE(instanceNames.program, 0u);
+  ASSERT_NE(instanceNames.vertexArray, 0u);
+  ASSERT_NE(instanceNames.buffer, 0u);
+
+  // The host's context, with its own objects of the same names, its program bound.
+  host::GlContext& foreign = testgl::otherContext();
+  ASSERT_TRUE(foreign.makeCurrent());
+  const GlNames hostNames = makeHostObjectsNamed(instanceNames);
+  ASSERT_EQ(hostNames.program, instanceNames.program);
+  ASSERT_EQ(hostNames.vertexArray, instanceNames.vertexArray);
+  ASSERT_EQ(hostNames.buffer, instanceNames.buffer);
+  glUseProgram(hostNames.program);
+  glUniform1f(glGetUniformLocation(hostNames.program, "baseSize"), 0.125f);
+  std::string error;
+  auto foreignTarget = host::RenderTarget::create(32, 18, host::PixelFormat::Rgba8, error);
+  ASSERT_TRUE(foreignTarget) << error;
+  foreignTarget->bind();
+  glClearColor(0.0f, 1.0f, 0.0f, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT);
+  const std::vector<uint8_t> cleared = foreignTarget->readRgba8();
+  ASSERT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+
+  host::PluginMessages captured(host::PluginMessages::PassOn::no);
+  const FFProcessRecord foreignFrame{0, nullptr, foreignTarget->framebuffer()};
+  EXPECT_EQ(plugin->callWithPointer(FF_PROCESS_OPENGL, &foreignFrame, handle).UIntValue, FF_FAIL);
+  EXPECT_EQ(plugin->callWithPointer(FF_PROCESS_OPENGL, &foreignFrame, handle).UIntValue, FF_FAIL);
+  EXPECT_EQ(foreignTarget->readRgba8(), cleared) << "a frame was drawn into the host's framebuffer";
+  EXPECT_EQ(uniformOf(hostNames.program, "baseSize"), 0.125f) << "the host's program got the instance's values";
+  EXPECT_EQ(uniformOf(hostNames.program, "time"), 0.0f) << "the host's program got the instance's clock";
+  GLint current = 0;
+  glGetIntegerv(GL_CURRENT_PROGRAM, &current);
+  EXPECT_EQ(static_cast<GLuint>(current), hostNames.program);
+
+  // In its own context the instance still draws.
+  ASSERT_TRUE(own.makeCurrent());
+  {
+    auto ownTarget = host::RenderTarget::create(32, 18, host::PixelFormat::Rgba8, error);
+    ASSERT_TRUE(ownTarget) << error;
+    ownTarget->bind();
+    const FFProcessRecord ownFrame{0, nullptr, ownTarget->framebuffer()};
+    EXPECT_EQ(plugin->callWithPointer(FF_PROCESS_OPENGL, &ownFrame, handle).UIntValue, FF_SUCCESS);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  }
+
+  // De-instantiated in the host's context: freed, the host's objects kept.
+  ASSERT_TRUE(foreign.makeCurrent());
+  EXPECT_EQ(plugin->call(FF_DEINSTANTIATE_GL, 0u, handle).UIntValue, FF_FAIL);
+  EXPECT_EQ(glIsProgram(hostNames.program), GL_TRUE);
+  EXPECT_EQ(glIsVertexArray(hostNames.vertexArray), GL_TRUE);
+  EXPECT_EQ(glIsBuffer(hostNames.buffer), GL_TRUE);
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+  EXPECT_EQ(plugin->call(FF_GET_PARAMETER, 0u, handle).UIntValue, FF_FAIL) << "the instance is not freed";
+
+  const auto lines = testgl::errLines(captured.finish());
+  ASSERT_EQ(lines.size(), 2u) << "one line for the frames, one for the de-instantiation";
+  EXPECT_NE(lines[0].find("frame not drawn"), std::string::npos) << lines[0];
+  EXPECT_NE(lines[1].find("freed without deleting its GL objects"), std::string::npos) << lines[1];
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  foreignTarget.reset();
+
+  // Its objects are left in its own context, where nothing deletes them but this test.
+  ASSERT_TRUE(own.makeCurrent());
+  EXPECT_EQ(glIsProgram(instanceNames.program), GL_TRUE);
+  glDeleteProgram(instanceNames.program);
+  glDeleteVertexArrays(1, &instanceNames.vertexArray);
+  glDeleteBuffers(1, &instanceNames.buffer);
+}
+
+}  // namespace

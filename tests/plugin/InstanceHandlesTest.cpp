@@ -1,0 +1,125 @@
+// Handles that the plug-in did not hand out, or has taken back with code 19:
+// every instance call with one answers FF_FAIL and touches nothing, neither
+// the memory the handle points at, nor a live instance, nor the GL state.
+#include <GL/glew.h>
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "FFGLFloatBits.h"
+#include "TestGl.h"
+
+namespace {
+
+const FFViewportRecord viewport{0, 0, 32, 18};
+
+// Every instance call, each with an input that a live instance would accept.
+struct InstanceCall {
+  const char* name;
+  uint32_t code;
+  FFMixed input;
+};
+
+// The records the calls point at.
+struct CallRecords {
+  FFSetParameterRecord setParameter{3, ffglMixedFromFloat(0.75f)};
+  FFProcessRecord frame{0, nullptr, 0};
+  double seconds = 12.5;
+  FFViewportRecord resized{0, 0, 16, 9};
+  FFBeatInfoRecord beat{120.0f, 0.5f};
+  FFHostInfoRecord hostInfo{"host", "1.0"};
+
+  std::vector<InstanceCall> everyInstanceCall() const {
+    return {
+        {"get parameter display (7)", FF_GET_PARAMETER_DISPLAY, ffglMixedFromUInt(3)},
+        {"set parameter (8)", FF_SET_PARAMETER, ffglMixedFromPointer(&setParameter)},
+        {"get parameter (9)", FF_GET_PARAMETER, ffglMixedFromUInt(3)},
+        {"get input status (16)", FF_GET_INPUT_STATUS, ffglMixedFromUInt(0)},
+        {"draw a frame (17)", FF_PROCESS_OPENGL, ffglMixedFromPointer(&frame)},
+        {"set time (20)", FF_SET_TIME, ffglMixedFromPointer(&seconds)},
+        {"resize (23)", FF_RESIZE, ffglMixedFromPointer(&resized)},
+        {"set beat info (38)", FF_SET_BEAT_INFO, ffglMixedFromPointer(&beat)},
+        {"set host info (39)", FF_SET_HOST_INFO, ffglMixedFromPointer(&hostInfo)},
+        {"set sample rate (40)", FF_SET_SAMPLE_RATE, ffglMixedFromUInt(48000)},
+        {"deinstantiate (19)", FF_DEINSTANTIATE_GL, ffglMixedFromUInt(0)},
+    };
+  }
+};
+
+class InstanceHandles : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    testgl::context();
+    plugin = testgl::loadPlugin();
+    ASSERT_TRUE(plugin);
+    std::string error;
+    target = host::RenderTarget::create(32, 18, host::PixelFormat::Rgba8, error);
+    ASSERT_TRUE(target) << error;
+    target->bind();
+    glClearColor(1.0f, 0.0f, 1.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    cleared = target->readRgba8();
+  }
+
+  // Every instance call with `handle` answers FF_FAIL, draws nothing and
+  // leaves no GL error.
+  void expectEveryCallRefused(void* handle, const std::string& what) {
+    CallRecords records;
+    records.frame.hostFbo = target->framebuffer();
+    for (const InstanceCall& call : records.everyInstanceCall()) {
+      target->bind();
+      EXPECT_EQ(plugin->call(call.code, call.input, handle).UIntValue, FF_FAIL) << call.name << " with " << what;
+    }
+    EXPECT_EQ(target->readRgba8(), cleared) << "a call with " << what << " drew";
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)) << what;
+  }
+
+  std::unique_ptr<host::PluginLibrary> plugin;
+  std::unique_ptr<host::RenderTarget> target;
+  std::vector<uint8_t> cleared;
+};
+
+TEST_F(InstanceHandles, AHandleTakenBackByCode19IsRefused) {
+  const FFMixed made = plugin->callWithPointer(FF_INSTANTIATE_GL, &viewport);
+  ASSERT_FALSE(host::isFailedPointer(made));
+  EXPECT_EQ(plugin->call(FF_DEINSTANTIATE_GL, 0u, made.PointerValue).UIntValue, FF_SUCCESS);
+  // A second code 19 among them: the object is freed once.
+  expectEveryCallRefused(made.PointerValue, "the handle of a de-instantiated instance");
+}
+
+TEST_F(InstanceHandles, HandlesNeverHandedOutAreRefusedAndNothingIsReadThroughThem) {
+  auto live = host::PluginInstance::create(*plugin, viewport);
+  ASSERT_TRUE(live);
+  ASSERT_EQ(live->setParameter(3, 0.25f), FF_SUCCESS);
+  auto* const liveBytes = static_cast<unsigned char*>(live->handle());
+
+  // Host memory that looks like nothing in particular, and must stay as it is.
+  std::vector<unsigned char> hostMemory(4096, 0xA5);
+  const std::vector<unsigned char> hostMemoryBefore = hostMemory;
+  struct Handle {
+    const char* what;
+    void* handle;
+  };
+  const Handle handles[] = {
+      {"a pointer to host memory", hostMemory.data()},
+      {"a pointer into host memory", hostMemory.data() + 1000},
+      {"a pointer into a live instance", liveBytes + 8},
+      {"a pointer just before a live instance", liveBytes - 16},
+      {"a small number", reinterpret_cast<void*>(static_cast<uintptr_t>(0x1234))},
+      {"FF_FAIL as a handle", reinterpret_cast<void*>(static_cast<uintptr_t>(FF_FAIL))},
+      {"every bit set", reinterpret_cast<void*>(~static_cast<uintptr_t>(0))},
+  };
+  for (const Handle& handle : handles) expectEveryCallRefused(handle.handle, handle.what);
+  EXPECT_EQ(hostMemory, hostMemoryBefore);
+
+  // The live instance saw none of it.
+  EXPECT_EQ(live->parameter(3), 0.25f);
+  target->bind();
+  EXPECT_EQ(live->draw(target->framebuffer()), FF_SUCCESS);
+  EXPECT_NE(target->readRgba8(), cleared);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+}  // namespace

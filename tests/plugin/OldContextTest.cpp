@@ -1,0 +1,34 @@
+// A context older than the plug-in needs. Runs with MESA_GL_VERSION_OVERRIDE=3.3
+// (its CTest entry sets it), which makes Mesa's contexts OpenGL 3.3.
+#include <GL/glew.h>
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "PluginMessages.h"
+#include "TestGl.h"
+
+namespace {
+
+TEST(OldContext, InstantiationSaysWhichVersionItNeedsAndFails) {
+  std::string error;
+  auto context = host::createGlContext(testgl::backendUnderTest(), error, host::GlVersion{3, 3});
+  ASSERT_TRUE(context) << error;
+  const std::string version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+  ASSERT_EQ(version.rfind("3.3", 0), 0u) << "the context is " << version << ", not 3.3: the override did not apply";
+  auto plugin = testgl::loadPlugin();
+  ASSERT_TRUE(plugin);
+
+  const FFViewportRecord viewport{0, 0, 32, 18};
+  host::PluginMessages captured(host::PluginMessages::PassOn::no);
+  EXPECT_EQ(plugin->callWithPointer(FF_INSTANTIATE_GL, &viewport).UIntValue, FF_FAIL);
+  const auto lines = testgl::errLines(captured.finish());
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0], "ERR: needs OpenGL 4.1 or later; this context is " + version);
+
+  // Nothing was compiled, so nothing is left.
+  for (GLuint name = 1; name <= 64; ++name) EXPECT_EQ(glIsShader(name) || glIsProgram(name), GL_FALSE) << name;
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+}  // namespace
