@@ -7,7 +7,8 @@
 //   finished before the next starts;
 // - the host-side time per frame into a 1x1 viewport, and the layer bounds alone;
 // - slot-layer evaluations per pixel and per 8x4-pixel block, counted in the
-//   CPU model: the GPU work, whatever the renderer.
+//   CPU model: the GPU work, whatever the renderer;
+// - what the layer's checks of the host's handle and GL context cost a call.
 // Asserts nothing.
 #include <GL/glew.h>
 #ifdef _WIN32
@@ -28,6 +29,7 @@
 
 #include "EvaluationCount.h"
 #include "GlContext.h"
+#include "HandleCheckCost.h"
 #include "LayerReach.h"
 #include "PluginInstance.h"
 #include "PluginLibrary.h"
@@ -310,5 +312,5 @@ int main(int argc, char** argv) {
     std::printf("%-34s %12.2f %12.2f %14.2f\n", (std::string("heaviest, frame ") + std::to_string(frame)).c_str(),
                 count.fullPerPixel, count.culledPerPixel, count.culledPerBlock);
   }
-  return 0;
+  return printHandleCheckCost(*plugins.culled) ? 0 : 1;
 }

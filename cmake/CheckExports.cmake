@@ -3,7 +3,8 @@
 # QUIET leaves out the closing lines that name the exports and imports.
 # With OBJDUMP (a Windows DLL, read with the MinGW objdump) it also fails when
 # the DLL imports a DLL that is not in ALLOWED_IMPORTS (a comma-separated list,
-# compared without case).
+# compared without case). On Linux it fails when the library needs libEGL: the
+# layer finds EGL's entry point at run time, so that a host without EGL loads it.
 cmake_minimum_required(VERSION 3.20)
 if(OBJDUMP)
   execute_process(COMMAND "${OBJDUMP}" -p "${LIBRARY}" OUTPUT_VARIABLE dump RESULT_VARIABLE status)
@@ -48,6 +49,13 @@ else()
     string(REGEX REPLACE "^[0-9a-fA-F]* *[A-Za-z] " "" name "${line}")
     list(APPEND exported "${name}")
   endforeach()
+  execute_process(COMMAND readelf -d "${LIBRARY}" OUTPUT_VARIABLE dynamic RESULT_VARIABLE status)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "readelf could not read ${LIBRARY}")
+  endif()
+  if(dynamic MATCHES "\\(NEEDED\\)[^\n]*\\[(libEGL[^]]*)\\]")
+    message(FATAL_ERROR "${LIBRARY} needs ${CMAKE_MATCH_1}; it may find EGL only at run time")
+  endif()
 endif()
 set(expected plugMain SetLogCallback)
 if(EXPORTS)
