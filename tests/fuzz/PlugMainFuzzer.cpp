@@ -1,12 +1,15 @@
 // libFuzzer target: a session of plugMain calls read from the input, with
 // any function code, index and value. Pointer-carrying codes get a null
-// pointer or a valid record filled from the input; instance handles are null
-// or a live instance, never a stale one (a host never passes those). One EGL
+// pointer or a valid record filled from the input; instance handles are null,
+// a live instance, one that code 19 has taken back, or one never handed out
+// (the layer must refuse the last two without reading through them). One EGL
 // context made at start-up lets codes 17, 18 and 19 run for real.
 //
 // Input, front to back, one call after another (FuzzInput answers 0 past the end):
 //   op byte        below 200: the code from `knownCodes`; otherwise a 32-bit code follows
-//   instance byte  0: null; otherwise one of the live instances
+//   instance byte  0: null; below 160 one of the live instances; below 224
+//                  one taken back by code 19; otherwise a pointer into memory
+//                  the plug-in never handed out
 //   the call's input: for a pointer code a flag byte (bit 0: null) and then
 //   the record's fields; for any other code an index or value.
 #include <GL/glew.h>
@@ -159,14 +162,21 @@ const void* buildRecord(uint32_t code, FuzzInput& input, Records& records) {
   }
 }
 
+// Memory that looks like nothing in particular, passed as a handle.
+unsigned char neverHandedOut[256];
+
 void runSession(FuzzInput& input) {
   std::vector<void*> live;
+  std::vector<void*> takenBack;  // may be handed out again: the allocator reuses addresses
   for (size_t call = 0; call < callLimit && !input.done(); ++call) {
     const uint8_t op = input.byte();
     const uint32_t code = op < 200 ? knownCodes[op % (sizeof knownCodes / sizeof knownCodes[0])] : input.word();
     const uint8_t pick = input.byte();
-    const size_t slot = live.empty() ? 0 : (pick - 1u) % live.size();
-    void* instance = pick == 0 || live.empty() ? nullptr : live[slot];
+    const bool pickLive = pick > 0 && pick < 160 && !live.empty();
+    const size_t slot = pickLive ? (pick - 1u) % live.size() : 0;
+    void* instance = pickLive ? live[slot] : nullptr;
+    if (pick >= 160 && pick < 224 && !takenBack.empty()) instance = takenBack[pick % takenBack.size()];
+    if (pick >= 224) instance = neverHandedOut + (pick - 224u) * 8u;
 
     Records records;
     const FFMixed value = isPointerCode(code) ? ffglMixedFromPointer(buildRecord(code, input, records))
@@ -182,7 +192,10 @@ void runSession(FuzzInput& input) {
           plugMain(FF_DEINSTANTIATE_GL, ffglMixedFromUInt(0), answer.PointerValue);
         break;
       case FF_DEINSTANTIATE_GL:
-        if (instance != nullptr) live.erase(live.begin() + static_cast<std::ptrdiff_t>(slot));
+        if (pickLive) {
+          live.erase(live.begin() + static_cast<std::ptrdiff_t>(slot));
+          takenBack.push_back(instance);
+        }
         break;
       case FF_GET_INFO:
         if (answer.PointerValue != nullptr && answer.UIntValue != FF_FAIL) {
@@ -195,7 +208,7 @@ void runSession(FuzzInput& input) {
         touchText(answer, 4096);
         break;
       case FF_GET_PARAMETER_DISPLAY:
-        if (instance != nullptr) touchText(answer, 16);
+        touchText(answer, 16);
         break;
       default:
         break;

@@ -4,8 +4,10 @@
 #include <GL/glew.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "FFGLFloatBits.h"
@@ -87,6 +89,34 @@ TEST_F(InstanceHandles, AHandleTakenBackByCode19IsRefused) {
   EXPECT_EQ(plugin->call(FF_DEINSTANTIATE_GL, 0u, made.PointerValue).UIntValue, FF_SUCCESS);
   // A second code 19 among them: the object is freed once.
   expectEveryCallRefused(made.PointerValue, "the handle of a de-instantiated instance");
+}
+
+// A host's interface thread that goes on setting and reading a parameter while
+// its render thread removes the instance: the calls that began before code 19
+// end before the object goes, and every later one answers FF_FAIL (a sanitizer
+// build sees any read of the freed object).
+TEST_F(InstanceHandles, Code19WhileAnotherThreadCallsTheInstance) {
+  const FFMixed made = plugin->callWithPointer(FF_INSTANTIATE_GL, &viewport);
+  ASSERT_FALSE(host::isFailedPointer(made));
+  void* const handle = made.PointerValue;
+  std::atomic<bool> removed{false};
+  std::atomic<int> callsBefore{0};
+  std::atomic<int> answeredAfterRemoval{0};
+  std::thread interfaceThread([&] {
+    const FFSetParameterRecord record{3, ffglMixedFromFloat(0.75f)};
+    for (int call = 0; call < 400000; ++call) {
+      const bool wasRemoved = removed.load();
+      const uint32_t answer = call % 2 == 0 ? plugin->callWithPointer(FF_SET_PARAMETER, &record, handle).UIntValue
+                                            : plugin->call(FF_GET_PARAMETER, 3u, handle).UIntValue;
+      if (!wasRemoved) callsBefore.fetch_add(1);
+      if (wasRemoved && answer != FF_FAIL) answeredAfterRemoval.fetch_add(1);
+    }
+  });
+  while (callsBefore.load() < 1000) std::this_thread::yield();
+  EXPECT_EQ(plugin->call(FF_DEINSTANTIATE_GL, 0u, handle).UIntValue, FF_SUCCESS);
+  removed.store(true);
+  interfaceThread.join();
+  EXPECT_EQ(answeredAfterRemoval.load(), 0);
 }
 
 TEST_F(InstanceHandles, HandlesNeverHandedOutAreRefusedAndNothingIsReadThroughThem) {
