@@ -11,12 +11,6 @@
 // - what the layer's checks of the host's handle and GL context cost a call.
 // Asserts nothing.
 #include <GL/glew.h>
-#ifdef _WIN32
-#include <windows.h>
-#else
-#include <time.h>
-#endif
-
 #include <algorithm>
 #include <array>
 #include <chrono>
@@ -34,6 +28,7 @@
 #include "PluginInstance.h"
 #include "PluginLibrary.h"
 #include "RenderTarget.h"
+#include "ThreadClock.h"
 
 namespace {
 
@@ -153,23 +148,6 @@ bool measureFrames(const Plugins& plugins, const Setting& setting, int width, in
   figures.referenceMs = median(times[1]);
   figures.floorMs = median(times[2]);
   return true;
-}
-
-// CPU time of the calling thread, in microseconds: the host side of a frame,
-// without the driver's rasterizer threads.
-double threadMicroseconds() {
-#ifdef _WIN32
-  FILETIME creation, exit, kernel, user;
-  GetThreadTimes(GetCurrentThread(), &creation, &exit, &kernel, &user);
-  const auto ticks = [](const FILETIME& time) {
-    return (static_cast<uint64_t>(time.dwHighDateTime) << 32) | time.dwLowDateTime;
-  };
-  return static_cast<double>(ticks(kernel) + ticks(user)) / 10.0;  // 100 ns ticks
-#else
-  timespec now{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-  return static_cast<double>(now.tv_sec) * 1e6 + static_cast<double>(now.tv_nsec) * 1e-3;
-#endif
 }
 
 struct HostFigures {

@@ -1,7 +1,6 @@
 #include "HandleCheckCost.h"
 
 #include <atomic>
-#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <thread>
@@ -10,23 +9,24 @@
 #include "FFGLCurrentContext.h"
 #include "FFGLInstanceRegistry.h"
 #include "PluginInstance.h"
+#include "ThreadClock.h"
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 constexpr int callsPerFigure = 2000000;
 
 volatile uint32_t answersKept = 0;
 
-// Nanoseconds per call of `call`, the best of three runs of callsPerFigure.
+// Nanoseconds of the calling thread's CPU time per call of `call`, the best of
+// three runs of callsPerFigure: on a busy machine the wall time would count the
+// time the thread waited for a core.
 template <typename Call>
 double nanosecondsPerCall(Call call) {
   double best = 1e30;
   for (int run = 0; run < 3; ++run) {
-    const auto start = Clock::now();
+    const double start = threadMicroseconds();
     for (int index = 0; index < callsPerFigure; ++index) call(index);
-    const double elapsed = std::chrono::duration<double, std::nano>(Clock::now() - start).count();
+    const double elapsed = (threadMicroseconds() - start) * 1e3;
     if (elapsed / callsPerFigure < best) best = elapsed / callsPerFigure;
   }
   return best;
@@ -77,17 +77,19 @@ bool printHandleCheckCost(const host::PluginLibrary& plugin) {
       [&](int index) { sink += plugin.call(FF_GET_PARAMETER, static_cast<uint32_t>(index & 15), handle).UIntValue; });
   const double rejected = nanosecondsPerCall(
       [&](int index) { sink += plugin.call(FF_GET_PARAMETER, static_cast<uint32_t>(index & 15), nullptr).UIntValue; });
-  const double context = nanosecondsPerCall([&](int) { sink += ffglCurrentContext().handle != nullptr ? 1u : 0u; });
+  const FFGLContextIdentity current = ffglCurrentContext();
+  const double context = nanosecondsPerCall([&](int) { sink += ffglIsCurrentContext(current) ? 1u : 0u; });
 
-  std::printf("\nthe layer's checks per call, in ns (best of 3 runs of %d calls):\n", callsPerFigure);
+  std::printf("\nthe layer's checks per call, in ns of the calling thread's CPU time (best of 3 runs of %d calls):\n",
+              callsPerFigure);
   std::printf("  plugMain code 9, live handle %.1f; null handle, refused before any look-up %.1f; difference %.1f\n",
               live, rejected, live - rejected);
   std::printf("  registry look-up alone, each thread its own instance:   1 thread   8 threads at once\n");
   for (const int count : {8, 64})
     std::printf("    %2d live instances %38.1f %19.1f\n", count, lookUpNanoseconds(count, 1),
                 lookUpNanoseconds(count, 8));
-  std::printf("  current GL context, once a frame (%s): %.1f\n", ffglCurrentContext().handle ? "one current" : "none",
-              context);
+  std::printf("  the check of the current GL context, once a frame (%s): %.1f\n",
+              current.handle != nullptr ? "the instance's own" : "none current", context);
   answersKept = sink;  // the calls' answers are used, so none is left out
   return true;
 }

@@ -18,3 +18,8 @@ struct FFGLContextIdentity {
 // looked up in the process at run time, so the library links no EGL). An
 // identity with api none when no context of these is current.
 FFGLContextIdentity ffglCurrentContext();
+
+// Whether `context` is the one current on the calling thread: ffglCurrentContext()
+// == context, asking only `context`'s own interface when it has one (one call
+// a frame; on Linux each of these calls costs a system call in GLVND).
+bool ffglIsCurrentContext(const FFGLContextIdentity& context);

@@ -60,3 +60,18 @@ FFGLContextIdentity ffglCurrentContext() {
   }
   return {};
 }
+
+bool ffglIsCurrentContext(const FFGLContextIdentity& context) {
+  // One thread has at most one context current: when it is `context`'s own
+  // interface's and the same, no other can be.
+  switch (context.api) {
+    case FFGLContextApi::glx:
+      return glXGetCurrentContext() == context.handle;
+    case FFGLContextApi::egl: {
+      const EglGetCurrentContext eglGetCurrentContext = eglEntryPoint.get();
+      return eglGetCurrentContext != nullptr && eglGetCurrentContext() == context.handle;
+    }
+    default:
+      return ffglCurrentContext() == context;
+  }
+}

@@ -7,3 +7,5 @@ FFGLContextIdentity ffglCurrentContext() {
   if (context == nullptr) return {};
   return {FFGLContextApi::wgl, context};
 }
+
+bool ffglIsCurrentContext(const FFGLContextIdentity& context) { return ffglCurrentContext() == context; }

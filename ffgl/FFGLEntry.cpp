@@ -151,7 +151,7 @@ FFMixed instantiate(const FFViewportRecord* viewport) {
 // Whether the calling thread has the instance's own context current. Its GL
 // names mean other objects in any other context (a host's program, vertex
 // array and buffer of the same names), or nothing without one.
-bool inOwnContext(const FFGLInstanceRecord& record) { return ffglCurrentContext() == record.context; }
+bool inOwnContext(const FFGLInstanceRecord& record) { return ffglIsCurrentContext(record.context); }
 
 FFResult deinstantiate(void* handle) {
   const std::unique_ptr<FFGLInstanceRecord> record = liveInstances.remove(handle);

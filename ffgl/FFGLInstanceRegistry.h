@@ -5,10 +5,15 @@
 //
 // A call holds its instance for as long as it runs (a Use), so that a code 19
 // made at the same time on another thread waits for it instead of freeing the
-// object under it. One mutex guards the set, held only for the look-up.
+// object under it. The set is split by handle into shards, each behind a mutex
+// of its own held only while it is searched, on a cache line of its own:
+// threads that draw instances of their own then rarely meet on one lock or
+// one line.
 #pragma once
 
+#include <array>
 #include <atomic>
+#include <cstddef>
 #include <memory>
 #include <mutex>
 #include <unordered_map>
@@ -18,7 +23,8 @@
 
 class CFFGLPlugin;
 
-struct FFGLInstanceRecord {
+// On a cache line of its own: calls on other instances never write to it.
+struct alignas(64) FFGLInstanceRecord {
   FFGLInstanceRecord(CFFGLPlugin* object, const FFGLContextIdentity& context) : object(object), context(context) {}
 
   CFFGLPlugin* const object;
@@ -62,6 +68,13 @@ class FFGLInstanceRegistry {
   std::unique_ptr<FFGLInstanceRecord> remove(const void* handle);
 
  private:
-  std::mutex mutex;
-  std::unordered_map<const void*, std::unique_ptr<FFGLInstanceRecord>> live;
+  struct alignas(64) Shard {
+    std::mutex mutex;
+    std::unordered_map<const void*, std::unique_ptr<FFGLInstanceRecord>> live;
+  };
+  static constexpr size_t shardCount = 64;
+
+  Shard& shardOf(const void* handle);
+
+  std::array<Shard, shardCount> shards;
 };
