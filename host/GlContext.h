@@ -19,6 +19,8 @@ class GlContext {
  public:
   virtual ~GlContext() = default;
   virtual bool makeCurrent() = 0;
+  // Leaves the calling thread with no context current (this one stays alive).
+  virtual bool releaseCurrent() = 0;
   // The backend's name and what the driver says it is.
   virtual std::string description() const = 0;
 };

@@ -36,6 +36,9 @@ class EglContext final : public GlContext {
   }
 
   bool makeCurrent() override { return eglMakeCurrent(display, surface, surface, context) == EGL_TRUE; }
+  bool releaseCurrent() override {
+    return eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT) == EGL_TRUE;
+  }
 
   std::string description() const override {
     const char* vendor = eglQueryString(display, EGL_VENDOR);

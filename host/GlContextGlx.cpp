@@ -46,6 +46,7 @@ class GlxContext final : public GlContext {
   }
 
   bool makeCurrent() override { return glXMakeContextCurrent(display, pbuffer, pbuffer, context) == True; }
+  bool releaseCurrent() override { return glXMakeContextCurrent(display, None, None, nullptr) == True; }
 
   std::string description() const override {
     const char* vendor = glXGetClientString(display, GLX_VENDOR);

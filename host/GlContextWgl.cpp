@@ -82,6 +82,7 @@ class WglContext final : public GlContext {
       : window(std::move(window)), context(std::move(context)) {}
 
   bool makeCurrent() override { return wglMakeCurrent(window->dc(), context.get()) == TRUE; }
+  bool releaseCurrent() override { return wglMakeCurrent(nullptr, nullptr) == TRUE; }
 
   std::string description() const override {
     auto text = [](GLenum name) {

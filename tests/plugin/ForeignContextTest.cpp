@@ -178,4 +178,50 @@ TEST(ForeignContext, FramesDrawNothingAndTheDeinstantiationDeletesNothingThere) 
   glDeleteBuffers(1, &instanceNames.buffer);
 }
 
+// A host that draws or removes an instance with no context current at all:
+// no GL call is made (there is nothing to make it on), and in its own context
+// again the instance still draws.
+TEST(ForeignContext, NoContextCurrentDrawsAndDeletesNothing) {
+  host::GlContext& own = testgl::context();
+  auto plugin = testgl::loadPlugin();
+  ASSERT_TRUE(plugin);
+  const LiveObjects before;
+  const FFMixed made = plugin->callWithPointer(FF_INSTANTIATE_GL, &viewport);
+  ASSERT_FALSE(host::isFailedPointer(made));
+  void* const handle = made.PointerValue;
+  const GlNames instanceNames = madeBetween(before, LiveObjects());
+  ASSERT_NE(instanceNames.program, 0u);
+
+  host::PluginMessages captured(host::PluginMessages::PassOn::no);
+  ASSERT_TRUE(own.releaseCurrent());
+  const FFProcessRecord frame{0, nullptr, 0};
+  EXPECT_EQ(plugin->callWithPointer(FF_PROCESS_OPENGL, &frame, handle).UIntValue, FF_FAIL);
+  ASSERT_TRUE(own.makeCurrent());
+  std::string error;
+  {
+    auto target = host::RenderTarget::create(32, 18, host::PixelFormat::Rgba8, error);
+    ASSERT_TRUE(target) << error;
+    target->bind();
+    const FFProcessRecord ownFrame{0, nullptr, target->framebuffer()};
+    EXPECT_EQ(plugin->callWithPointer(FF_PROCESS_OPENGL, &ownFrame, handle).UIntValue, FF_SUCCESS);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  }
+
+  ASSERT_TRUE(own.releaseCurrent());
+  EXPECT_EQ(plugin->call(FF_DEINSTANTIATE_GL, 0u, handle).UIntValue, FF_FAIL);
+  ASSERT_TRUE(own.makeCurrent());
+  const auto lines = testgl::errLines(captured.finish());
+  EXPECT_EQ(lines.size(), 2u) << "one line for the frame, one for the de-instantiation";
+  EXPECT_EQ(plugin->call(FF_GET_PARAMETER, 0u, handle).UIntValue, FF_FAIL) << "the instance is not freed";
+
+  // Its objects are left in its own context, where nothing deletes them but this test.
+  EXPECT_EQ(glIsProgram(instanceNames.program), GL_TRUE);
+  EXPECT_EQ(glIsVertexArray(instanceNames.vertexArray), GL_TRUE);
+  EXPECT_EQ(glIsBuffer(instanceNames.buffer), GL_TRUE);
+  glDeleteProgram(instanceNames.program);
+  glDeleteVertexArrays(1, &instanceNames.vertexArray);
+  glDeleteBuffers(1, &instanceNames.buffer);
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
 }  // namespace
