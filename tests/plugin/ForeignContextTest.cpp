@@ -5,8 +5,10 @@
 #include <GL/glew.h>
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "PluginMessages.h"
 #include "ShaderSources.h"
@@ -99,21 +101,56 @@ float uniformOf(GLuint program, const char* name) {
   return value;
 }
 
-TEST(ForeignContext, FramesDrawNothingAndTheDeinstantiationDeletesNothingThere) {
-  host::GlContext& own = testgl::context();
-  auto plugin = testgl::loadPlugin();
-  ASSERT_TRUE(plugin);
+// An instance made in the process's context, and which GL names are its.
+class ForeignContext : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    testgl::context();
+    plugin = testgl::loadPlugin();
+    ASSERT_TRUE(plugin);
+    const LiveObjects before;
+    const FFMixed made = plugin->callWithPointer(FF_INSTANTIATE_GL, &viewport);
+    ASSERT_FALSE(host::isFailedPointer(made));
+    handle = made.PointerValue;
+    instanceNames = madeBetween(before, LiveObjects());
+    ASSERT_NE(instanceNames.program, 0u);
+    ASSERT_NE(instanceNames.vertexArray, 0u);
+    ASSERT_NE(instanceNames.buffer, 0u);
+  }
 
-  // The instance, made in its own context: which names are its.
-  const LiveObjects before;
-  const FFMixed made = plugin->callWithPointer(FF_INSTANTIATE_GL, &viewport);
-  ASSERT_FALSE(host::isFailedPointer(made));
-  void* const handle = made.PointerValue;
-  const GlNames instanceNames = madeBetween(before, LiveObjects());
-  ASSERT_NE(instanceNames.program, 0u);
-  ASSERT_NE(instanceNames.vertexArray, 0u);
-  ASSERT_NE(instanceNames.buffer, 0u);
+  // Code 17 in the instance's own context, into a target of its own.
+  FFResult drawInOwnContext() {
+    EXPECT_TRUE(testgl::context().makeCurrent());
+    std::string error;
+    auto target = host::RenderTarget::create(32, 18, host::PixelFormat::Rgba8, error);
+    EXPECT_TRUE(target) << error;
+    if (!target) return FF_FAIL;
+    target->bind();
+    const FFProcessRecord frame{0, nullptr, target->framebuffer()};
+    const FFResult result = plugin->callWithPointer(FF_PROCESS_OPENGL, &frame, handle).UIntValue;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return result;
+  }
 
+  // After a code 19 elsewhere the instance's objects are left in its own
+  // context, where nothing deletes them but this.
+  void expectObjectsLeftAndDeleteThem() {
+    ASSERT_TRUE(testgl::context().makeCurrent());
+    EXPECT_EQ(glIsProgram(instanceNames.program), GL_TRUE);
+    EXPECT_EQ(glIsVertexArray(instanceNames.vertexArray), GL_TRUE);
+    EXPECT_EQ(glIsBuffer(instanceNames.buffer), GL_TRUE);
+    glDeleteProgram(instanceNames.program);
+    glDeleteVertexArrays(1, &instanceNames.vertexArray);
+    glDeleteBuffers(1, &instanceNames.buffer);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+  }
+
+  std::unique_ptr<host::PluginLibrary> plugin;
+  void* handle = nullptr;
+  GlNames instanceNames;
+};
+
+TEST_F(ForeignContext, FramesDrawNothingAndTheDeinstantiationDeletesNothingThere) {
   // The host's context, with its own objects of the same names, its program bound.
   host::GlContext& foreign = testgl::otherContext();
   ASSERT_TRUE(foreign.makeCurrent());
@@ -143,16 +180,7 @@ TEST(ForeignContext, FramesDrawNothingAndTheDeinstantiationDeletesNothingThere) 
   glGetIntegerv(GL_CURRENT_PROGRAM, &current);
   EXPECT_EQ(static_cast<GLuint>(current), hostNames.program);
 
-  // In its own context the instance still draws.
-  ASSERT_TRUE(own.makeCurrent());
-  {
-    auto ownTarget = host::RenderTarget::create(32, 18, host::PixelFormat::Rgba8, error);
-    ASSERT_TRUE(ownTarget) << error;
-    ownTarget->bind();
-    const FFProcessRecord ownFrame{0, nullptr, ownTarget->framebuffer()};
-    EXPECT_EQ(plugin->callWithPointer(FF_PROCESS_OPENGL, &ownFrame, handle).UIntValue, FF_SUCCESS);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  }
+  EXPECT_EQ(drawInOwnContext(), FF_SUCCESS) << "in its own context the instance still draws";
 
   // De-instantiated in the host's context: freed, the host's objects kept.
   ASSERT_TRUE(foreign.makeCurrent());
@@ -169,59 +197,25 @@ TEST(ForeignContext, FramesDrawNothingAndTheDeinstantiationDeletesNothingThere) 
   EXPECT_NE(lines[1].find("freed without deleting its GL objects"), std::string::npos) << lines[1];
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   foreignTarget.reset();
-
-  // Its objects are left in its own context, where nothing deletes them but this test.
-  ASSERT_TRUE(own.makeCurrent());
-  EXPECT_EQ(glIsProgram(instanceNames.program), GL_TRUE);
-  glDeleteProgram(instanceNames.program);
-  glDeleteVertexArrays(1, &instanceNames.vertexArray);
-  glDeleteBuffers(1, &instanceNames.buffer);
+  expectObjectsLeftAndDeleteThem();
 }
 
 // A host that draws or removes an instance with no context current at all:
 // no GL call is made (there is nothing to make it on), and in its own context
 // again the instance still draws.
-TEST(ForeignContext, NoContextCurrentDrawsAndDeletesNothing) {
-  host::GlContext& own = testgl::context();
-  auto plugin = testgl::loadPlugin();
-  ASSERT_TRUE(plugin);
-  const LiveObjects before;
-  const FFMixed made = plugin->callWithPointer(FF_INSTANTIATE_GL, &viewport);
-  ASSERT_FALSE(host::isFailedPointer(made));
-  void* const handle = made.PointerValue;
-  const GlNames instanceNames = madeBetween(before, LiveObjects());
-  ASSERT_NE(instanceNames.program, 0u);
-
+TEST_F(ForeignContext, NoContextCurrentDrawsAndDeletesNothing) {
   host::PluginMessages captured(host::PluginMessages::PassOn::no);
-  ASSERT_TRUE(own.releaseCurrent());
+  ASSERT_TRUE(testgl::context().releaseCurrent());
   const FFProcessRecord frame{0, nullptr, 0};
   EXPECT_EQ(plugin->callWithPointer(FF_PROCESS_OPENGL, &frame, handle).UIntValue, FF_FAIL);
-  ASSERT_TRUE(own.makeCurrent());
-  std::string error;
-  {
-    auto target = host::RenderTarget::create(32, 18, host::PixelFormat::Rgba8, error);
-    ASSERT_TRUE(target) << error;
-    target->bind();
-    const FFProcessRecord ownFrame{0, nullptr, target->framebuffer()};
-    EXPECT_EQ(plugin->callWithPointer(FF_PROCESS_OPENGL, &ownFrame, handle).UIntValue, FF_SUCCESS);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  }
+  EXPECT_EQ(drawInOwnContext(), FF_SUCCESS);
 
-  ASSERT_TRUE(own.releaseCurrent());
+  ASSERT_TRUE(testgl::context().releaseCurrent());
   EXPECT_EQ(plugin->call(FF_DEINSTANTIATE_GL, 0u, handle).UIntValue, FF_FAIL);
-  ASSERT_TRUE(own.makeCurrent());
-  const auto lines = testgl::errLines(captured.finish());
-  EXPECT_EQ(lines.size(), 2u) << "one line for the frame, one for the de-instantiation";
+  ASSERT_TRUE(testgl::context().makeCurrent());
+  EXPECT_EQ(testgl::errLines(captured.finish()).size(), 2u) << "one line for the frame, one for the de-instantiation";
   EXPECT_EQ(plugin->call(FF_GET_PARAMETER, 0u, handle).UIntValue, FF_FAIL) << "the instance is not freed";
-
-  // Its objects are left in its own context, where nothing deletes them but this test.
-  EXPECT_EQ(glIsProgram(instanceNames.program), GL_TRUE);
-  EXPECT_EQ(glIsVertexArray(instanceNames.vertexArray), GL_TRUE);
-  EXPECT_EQ(glIsBuffer(instanceNames.buffer), GL_TRUE);
-  glDeleteProgram(instanceNames.program);
-  glDeleteVertexArrays(1, &instanceNames.vertexArray);
-  glDeleteBuffers(1, &instanceNames.buffer);
-  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+  expectObjectsLeftAndDeleteThem();
 }
 
 }  // namespace
