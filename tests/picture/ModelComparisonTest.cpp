@@ -9,6 +9,7 @@
 #include <string>
 #include <utility>
 
+#include "FloatSumClock.h"
 #include "PictureCases.h"
 #include "PictureRenderer.h"
 
@@ -89,18 +90,13 @@ INSTANTIATE_TEST_SUITE_P(Table, ModelComparison, ::testing::ValuesIn(picture::mo
 // less than one 8-bit step. Later frames move: by frame 3600 the float sum had
 // fallen 1.3e-3 time units behind.
 TEST(EarlyFrames, PicturesStayWhatTheFloatSumClockDrew) {
-  auto floatSumClock = [](int frames) {
-    float time = 0.0f;
-    for (int i = 0; i < frames; ++i) time += 0.016f;
-    return time;
-  };
   int compared = 0;
   for (const Case& table : picture::modelComparisonCases()) {
     for (int frames : {1, 30, 60, 100}) {
       Frame frame = table.frame;
       frame.frames = frames;
       SCOPED_TRACE(table.name + " at frame " + std::to_string(frames));
-      const auto before = picture::renderOnModel(frame, floatSumClock(frames));
+      const auto before = picture::renderOnModel(frame, floatSumClockAfter(frames));
       const float allowed = frame.params[picture::Chaos] > 0.0f ? 3.0f * tolerance : tolerance;
       const auto result = picture::compare(picture::renderOnModel(frame), before, allowed);
       EXPECT_EQ(result.pixelsOverTolerance, 0u) << "max difference " << result.maxDifference;

@@ -1,0 +1,10 @@
+// Elsewhere than on Windows there is no debugger output: standard error.
+#include <cstdio>
+
+#include "DebuggerOutput.h"
+
+void writeDebuggerOutput(const char* line) {
+  std::fputs(line, stderr);
+  std::fputc('\n', stderr);
+  std::fflush(stderr);
+}
