@@ -226,8 +226,11 @@ int main(int argc, char** argv) {
 
   // Stars and hearts: the middle of their bands on the "Shape Type" slider.
   using namespace parameter;
-  const float stars = shapekind::sliderValue(shapekind::indexNamed("star"));
-  const float hearts = shapekind::sliderValue(shapekind::indexNamed("heart"));
+  constexpr int star = shapekind::indexNamed("star");
+  constexpr int heart = shapekind::indexNamed("heart");
+  static_assert(star >= 0 && heart >= 0, "kinds of the table");
+  const float stars = shapekind::sliderValue(star);
+  const float hearts = shapekind::sliderValue(heart);
   const Setting settings[] = {
       {"defaults", {}},
       {"count 0", {{Count, 0.0f}}},

@@ -46,10 +46,10 @@ std::vector<GalleryRow> tessaloquinGallery() {
   }
   // The last row looks at all twenty shapes from further out: the palettes on
   // filled hexagons, where the gradient shows, the folds on outlined ones.
+  constexpr int hexagon = shapekind::indexNamed("hexagon");
+  static_assert(hexagon >= 0, "a kind of the table");
   const std::vector<std::pair<std::string, float>> wide = {
-      {"Shape Type", shapekind::sliderValue(shapekind::indexNamed("hexagon"))},
-      {"Shape Count", 1.0f},
-      {"Zoom / Camera", 0.1f}};
+      {"Shape Type", shapekind::sliderValue(hexagon)}, {"Shape Count", 1.0f}, {"Zoom / Camera", 0.1f}};
   const std::pair<const char*, float> palettes[3] = {{"manual", 0.1f}, {"gradient", 0.3f}, {"rainbow", 0.7f}};
   for (const auto& [name, value] : palettes) {
     GalleryCell cell{std::string(name) + " palette", wide};
