@@ -200,17 +200,20 @@ void expectBoundsHoldOverAFrame(const Parameters& params, float time, const std:
       const auto trail = shadermodel::trailLayer(u, motion, layer);
       for (size_t pixel = 0; pixel < points.size(); ++pixel) {
         const Vec2 p = points[pixel];
-        const std::string where = what + ": slot " + std::to_string(slot) + " layer " + std::to_string(layer) +
-                                  " pixel " + std::to_string(pixel % width) + "," + std::to_string(pixel / width);
+        // Written out only for a failure's message.
+        const auto where = [&] {
+          return what + ": slot " + std::to_string(slot) + " layer " + std::to_string(layer) + " pixel " +
+                 std::to_string(pixel % width) + "," + std::to_string(pixel / width);
+        };
         // The program tests a slot's layers only where the slot's bound holds p.
         if (reachHolds(bounds, p.x, p.y)) {
-          ASSERT_TRUE(reachHolds(reach.slotBounds[slot], p.x, p.y)) << where;
+          ASSERT_TRUE(reachHolds(reach.slotBounds[slot], p.x, p.y)) << where();
           continue;
         }
         if (!motion.visible) continue;
         const float d = shadermodel::getShapeDist(Vec2{p.x - trail.center.x, p.y - trail.center.y},
                                                   shadermodel::kindIndex(u.shapeMode), trail.size);
-        ASSERT_EQ(shadermodel::coverage(u, d) * trail.fade, 0.0f) << where;
+        ASSERT_EQ(shadermodel::coverage(u, d) * trail.fade, 0.0f) << where();
       }
     }
   }
