@@ -104,9 +104,9 @@ bool withinDerivedRange(const float* params, double time) {
   // lies in [0, 1).
   const double colourArgument = std::fabs(params[ColorA]) + 2.0 + std::fabs(time * params[ColorSpeed]);
   if (colourArgument > 1e30) return false;
-  // A finite scene point: p = pixel / zoom with |pixel| at most 32768 (GL's
-  // largest viewport, one pixel high): from a divisor of 1e-3 on |p| stays
-  // below 3.3e7 and r2 below 1.1e15.
+  // A finite scene point: before the zoom |p| is at most half the viewport's
+  // width over its height, below 32768 for any viewport up to 65536 pixels
+  // wide; from a divisor of 1e-3 on |p| stays below 3.3e7 and r2 below 1.1e15.
   const double zoom = programFloat(0.2f) + (programFloat(5.0f) - programFloat(0.2f)) * params[Zoom];
   if (std::fabs(zoom) < 1e-3) return false;
   // The turn rot2d(p, rotation * 2 pi): a finite angle below 1e30, so a

@@ -8,8 +8,9 @@
 //    col = mix(col, compCol, alpha * fade), that is col * (1 - w) + compCol * w.
 //    With w exactly 0 this is col * 1 + compCol * 0: col to the bit, as long as
 //    col and compCol are finite (compCol * 0 is then a zero, and col + 0 is
-//    col). A layer may be left out at a pixel where its coverage alpha is
-//    exactly 0 and its colour is finite; col starts as the finite background.
+//    col, no colour being -0). A layer may be left out at a pixel where its
+//    coverage alpha is exactly 0 and its colour is finite; col starts as the
+//    finite background.
 // 2. alpha = 1 - smoothstep(e0, e1, x) is exactly 0 for x >= e1 when e0 < e1
 //    (the clamp gives 1, and 1 * 1 * (3 - 2 * 1) is 1): in fill wherever the
 //    distance d >= 0.005, in stroke wherever |d| >= halfThick + 0.002.
