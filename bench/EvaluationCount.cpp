@@ -24,7 +24,7 @@ int reachingLayers(const LayerReach& reach, int layersPerSlot, shadermodel::Vec2
         ++layers;
       } else {
         for (int layer = 0; layer < reach.layersPerSlot; ++layer)
-          if (reachHolds(reach.bounds[5 * slot + layer], p.x, p.y)) ++layers;
+          if (reachHolds(reach.layerBounds[LayerReach::maxLayersPerSlot * slot + layer], p.x, p.y)) ++layers;
       }
     }
   }

@@ -11,6 +11,7 @@
 // - what the layer's checks of the host's handle and GL context cost a call.
 // Asserts nothing.
 #include <GL/glew.h>
+
 #include <algorithm>
 #include <array>
 #include <chrono>
@@ -25,10 +26,13 @@
 #include "GlContext.h"
 #include "HandleCheckCost.h"
 #include "LayerReach.h"
+#include "ParameterTable.h"
 #include "PluginInstance.h"
 #include "PluginLibrary.h"
 #include "RenderTarget.h"
-#include "ThreadClock.h"
+#include "ShapeKinds.h"
+#include "TessaloquinV4.h"
+#include "ThreadTime.h"
 
 namespace {
 
@@ -48,12 +52,12 @@ struct Setting {
   std::vector<std::pair<uint32_t, float>> values;
 };
 
-// The plug-in's defaults, in parameter-index order.
-constexpr std::array<float, 16> defaultParameters = {0.5f, 0.0f,  0.2f, 0.5f, 0.0f, 0.2f, 1.0f, 0.0f,
-                                                     0.2f, 0.25f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f};
+using Parameters = std::array<float, parameter::count>;
 
-std::array<float, 16> parametersOf(const Setting& setting) {
-  std::array<float, 16> params = defaultParameters;
+// The plug-in's defaults with the setting's values.
+Parameters parametersOf(const Setting& setting) {
+  Parameters params{};
+  for (uint32_t index = 0; index < parameter::count; ++index) params[index] = parameterTable[index].defaultValue;
   for (const auto& value : setting.values) params[value.first] = value.second;
   return params;
 }
@@ -179,13 +183,12 @@ HostFigures hostPerFrame(const host::PluginLibrary& plugin, const Setting& setti
 
 // The layer bounds alone, in microseconds per frame.
 double layerReachMicroseconds(const Setting& setting, int frames) {
-  const std::array<float, 16> params = parametersOf(setting);
+  const Parameters params = parametersOf(setting);
   LayerReach reach;
   int sink = 0;
   const auto start = Clock::now();
   for (int frame = 1; frame <= frames; ++frame) {
-    // The plug-in's clock: frames x 0.016 in double, as a float.
-    const float time = static_cast<float>(static_cast<double>(frame) * 0.016);
+    const float time = TessaloquinV4::timeUniformAfter(frame);
     computeLayerReach(params.data(), time, reach);
     sink += reach.slotCount;
   }
@@ -204,9 +207,7 @@ int main(int argc, char** argv) {
   // Measure a cold program build, as on a performer's first load: Mesa would
   // otherwise serve the compiled program from its disk cache. (Under wine Mesa
   // reads the environment wine started with: the bench target sets it there.)
-#ifndef _WIN32
-  setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);
-#endif
+  host::setGlDriverVariable("MESA_SHADER_CACHE_DISABLE", "true");
   std::string error;
   auto context = host::createGlContext(host::GlBackend::Automatic, error);
   if (!context) {
@@ -226,15 +227,21 @@ int main(int argc, char** argv) {
               std::getenv("MESA_SHADER_CACHE_DISABLE") ? "off" : "on");
 
   // Stars and hearts: the middle of their bands on the "Shape Type" slider.
+  using namespace parameter;
+  constexpr int star = shapekind::indexNamed("star");
+  constexpr int heart = shapekind::indexNamed("heart");
+  static_assert(star >= 0 && heart >= 0, "kinds of the table");
+  const float stars = shapekind::sliderValue(star);
+  const float hearts = shapekind::sliderValue(heart);
   const Setting settings[] = {
       {"defaults", {}},
-      {"count 0", {{0, 0.0f}}},
-      {"heaviest (count 1, trails 1)", {{0, 1.0f}, {14, 1.0f}}},
-      {"heaviest, sixteen-way fold", {{0, 1.0f}, {14, 1.0f}, {11, 0.9f}}},
-      {"stars, outline thickness 1", {{1, 4.5f / 9.9f}, {5, 1.0f}}},
-      {"hearts, filled", {{1, 7.5f / 9.9f}, {4, 1.0f}}},
+      {"count 0", {{Count, 0.0f}}},
+      {"heaviest (count 1, trails 1)", {{Count, 1.0f}, {Trails, 1.0f}}},
+      {"heaviest, sixteen-way fold", {{Count, 1.0f}, {Trails, 1.0f}, {Mirror, 0.9f}}},
+      {"stars, outline thickness 1", {{ShapeMode, stars}, {Thickness, 1.0f}}},
+      {"hearts, filled", {{ShapeMode, hearts}, {FillMode, 1.0f}}},
       // Sizes beyond the bounds' range: no cull, every layer drawn as the reference does.
-      {"heaviest, base size 5 (no cull)", {{0, 1.0f}, {14, 1.0f}, {3, 5.0f}}},
+      {"heaviest, base size 5 (no cull)", {{Count, 1.0f}, {Trails, 1.0f}, {BaseSize, 5.0f}}},
   };
   const int sizes[][2] = {{1280, 720}, {1920, 1080}};
 
@@ -274,7 +281,7 @@ int main(int argc, char** argv) {
     EvaluationCount sum;
     int counted = 0;
     for (int frame = 1; frame <= 3601; frame += 400) {
-      const float time = static_cast<float>(static_cast<double>(frame) * 0.016);
+      const float time = TessaloquinV4::timeUniformAfter(frame);
       const EvaluationCount count = countEvaluations(parametersOf(setting), time, 1920, 1080);
       sum.fullPerPixel += count.fullPerPixel;
       sum.culledPerPixel += count.culledPerPixel;
@@ -285,7 +292,7 @@ int main(int argc, char** argv) {
                 sum.culledPerBlock / counted);
   }
   for (const long frame : {1000000L, 10000000L}) {
-    const float time = static_cast<float>(static_cast<double>(frame) * 0.016);
+    const float time = TessaloquinV4::timeUniformAfter(frame);
     const EvaluationCount count = countEvaluations(parametersOf(settings[2]), time, 1920, 1080);
     std::printf("%-34s %12.2f %12.2f %14.2f\n", (std::string("heaviest, frame ") + std::to_string(frame)).c_str(),
                 count.fullPerPixel, count.culledPerPixel, count.culledPerBlock);

@@ -9,7 +9,7 @@
 #include "FFGLCurrentContext.h"
 #include "FFGLInstanceRegistry.h"
 #include "PluginInstance.h"
-#include "ThreadClock.h"
+#include "ThreadTime.h"
 
 namespace {
 

@@ -18,6 +18,7 @@
 #include "ParameterAssignments.h"
 #include "ParameterBands.h"
 #include "ProgressLine.h"
+#include "ShapeKinds.h"
 
 namespace {
 
@@ -35,21 +36,20 @@ struct GalleryRow {
   std::vector<GalleryCell> cells;
 };
 
-// A value inside each step the shader cuts 0..1 into: kind k for int(v * 9.9) == k.
-float kindValue(int kind) { return 0.05f + 0.1f * static_cast<float>(kind); }
-
 std::vector<GalleryRow> tessaloquinGallery() {
   std::vector<GalleryRow> rows(3);
-  for (int kind = 0; kind < 10; ++kind) {
-    rows[0].cells.push_back(
-        {std::string(shapeKindNames[kind]) + " fill", {{"Shape Type", kindValue(kind)}, {"Fill/Stroke", 1.0f}}});
-    rows[1].cells.push_back(
-        {std::string(shapeKindNames[kind]) + " stroke", {{"Shape Type", kindValue(kind)}, {"Fill/Stroke", 0.0f}}});
+  for (int kind = 0; kind < shapekind::count; ++kind) {
+    const std::string name = shapekind::kinds[kind].name;
+    const float value = shapekind::sliderValue(kind);
+    rows[0].cells.push_back({name + " fill", {{"Shape Type", value}, {"Fill/Stroke", 1.0f}}});
+    rows[1].cells.push_back({name + " stroke", {{"Shape Type", value}, {"Fill/Stroke", 0.0f}}});
   }
   // The last row looks at all twenty shapes from further out: the palettes on
   // filled hexagons, where the gradient shows, the folds on outlined ones.
+  constexpr int hexagon = shapekind::indexNamed("hexagon");
+  static_assert(hexagon >= 0, "a kind of the table");
   const std::vector<std::pair<std::string, float>> wide = {
-      {"Shape Type", kindValue(3)}, {"Shape Count", 1.0f}, {"Zoom / Camera", 0.1f}};
+      {"Shape Type", shapekind::sliderValue(hexagon)}, {"Shape Count", 1.0f}, {"Zoom / Camera", 0.1f}};
   const std::pair<const char*, float> palettes[3] = {{"manual", 0.1f}, {"gradient", 0.3f}, {"rainbow", 0.7f}};
   for (const auto& [name, value] : palettes) {
     GalleryCell cell{std::string(name) + " palette", wide};

@@ -1,16 +1,9 @@
 #include "ParameterBands.h"
 
 #include "ParameterAliases.h"
+#include "ShapeKinds.h"
 
-const char* const shapeKindNames[10] = {"circle", "box",  "triangle", "hexagon", "star",
-                                        "cross",  "ring", "heart",    "rhombus", "moon"};
-
-const char* shapeKindName(float shapeType) {
-  // The product in float, as the shader has it; the comparison also keeps NaN out.
-  const float scaled = shapeType * 9.9f;
-  if (!(scaled > -1.0f && scaled < 10.0f)) return shapeKindNames[0];
-  return shapeKindNames[static_cast<int>(scaled)];  // truncated toward zero: 0 from -1 up
-}
+const char* shapeKindName(float shapeType) { return shapekind::drawnForSlider(shapeType).name; }
 
 const char* paletteModeName(float paletteMode) {
   if (paletteMode < 0.2f) return "manual";

@@ -7,11 +7,8 @@
 
 #include "PluginLibrary.h"
 
-// The ten shape kinds of this project's plug-in, in the order of the shader's kind index.
-extern const char* const shapeKindNames[10];
-
-// The kind int(value * 9.9) picks, as the shader computes it in 32-bit floats;
-// "circle", the shader's fallback, outside 0..9.
+// The name of the shape kind the plug-in draws for this "Shape Type" value
+// (plugin/ShapeKinds.h), its fallback's past the last kind.
 const char* shapeKindName(float shapeType);
 // "manual" below 0.2, "gradient" below 0.4, "rainbow" from there.
 const char* paletteModeName(float paletteMode);

@@ -40,6 +40,10 @@ class CFFGLPlugin : public CFFGLPluginManager {
   explicit CFFGLPlugin(bool supportsTopLeftTextureOrientation);
 
  private:
+  // What the host hands over (time, beat, host name, sample rate, viewport),
+  // stored as the public SDK's base class stores it, for a plug-in that wants
+  // it. Written and never read by Tessaloquin, whose clock counts its own
+  // frames: the layer still accepts and keeps every such call, as hosts expect.
   double hostTime = 0.0;
   float beatBpm = 0.0f;
   float beatBarPhase = 0.0f;

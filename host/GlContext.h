@@ -45,6 +45,12 @@ GlBackend resolveGlBackend(GlBackend backend);
 // a leak checker at exit can still name the driver's code (and so suppress it).
 void pinGlDriverLibraries();
 
+// Sets an environment variable that the GL driver reads when it starts (a
+// Mesa option), unless it is set already. On Windows it does nothing: under
+// wine the GL driver is the Linux one, which reads the environment that wine
+// started with, so callers set such variables for wine's start instead.
+void setGlDriverVariable(const char* name, const char* value);
+
 // Names of all backends ("auto", "egl", "glx", "wgl"), available here or not.
 bool parseGlBackend(const std::string& text, GlBackend& backend);
 const char* glBackendName(GlBackend backend);

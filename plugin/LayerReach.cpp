@@ -1,37 +1,40 @@
 // Bounds of each slot layer for the fragment program's cull, derived from the
 // program's own formulas: the slot motion gives each layer's centre, each
-// kind's distance function how far its coverage reaches from it.
+// kind's distance function how far its coverage reaches from it. Why a layer
+// outside its bound changes no pixel: LayerReach.h.
 #include "LayerReach.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "ParameterTable.h"
+#include "ShapeKinds.h"
 
 namespace {
 
 using namespace parameter;
 
 // A float constant of the program, as the program holds it.
-constexpr double f(float value) { return value; }
+constexpr double programFloat(float value) { return value; }
 
 // Every value the program computes from a few float operations lies within
 // this fraction of the magnitudes that went into it: four units in the last
-// place, room for a driver that contracts to FMA or reorders.
+// place (a float's is 2^-23 of its magnitude), room for a driver that
+// contracts to FMA or reorders a sum of a few terms.
 constexpr double rounding = 0x1p-21;
 
-// The model of the program's sin and cos (LayerReach.h). llvmpipe stays
-// within 2e-7 of sin and cos of its float argument up to |x| = 2^23 (measured,
-// and checked up to the limit in tests/picture), within 4.3e-5 up to 2^24;
-// from 2^25 on its (cos x, sin x) no longer lies on the unit circle. Hardware
-// approximations stay within about 2^-21, plus the error of their range
-// reduction.
+// The model of the program's sin and cos (LayerReach.h).
 constexpr double argumentError = layerReachArgumentError;
 constexpr double valueError = layerReachValueError;
 constexpr double trigArgumentLimit = layerReachTrigLimit;
 
 constexpr double sqrt2 = 1.4142135623730951;
-constexpr double sqrt3 = 1.7320508075688772;
+
+// The soft edges of the coverage (LayerReach.h, step 2): fill's band ends at
+// this distance outside the outline, the stroke's this far beyond its half
+// thickness.
+constexpr double fillEdge = programFloat(0.005f);
+constexpr double strokeEdge = programFloat(0.002f);
 
 // Shape constants of shapeReach, each sampled against the CPU model of the
 // program (tests/picture/LayerReachTest.cpp).
@@ -49,6 +52,14 @@ constexpr double rhombusSegmentReach = 0.5408327;
 constexpr double rhombusZeroRadius = 0.3605552;
 constexpr double rhombusZeroRadiusLo = 0.3605551;
 
+// The slack every radius gets (LayerReach.h, step 5): 1e-4, ten times the
+// slack the shapes are sampled with in tests/picture/LayerReachTest.cpp
+// (testSlack), for the float evaluation of the distance functions, plus
+// 2^-18 (eight float units in the last place) of the magnitudes that go into
+// the program's p - centre and r2 = dot(q, q).
+constexpr double absoluteSlack = 1e-4;
+constexpr double relativeSlack = 0x1p-18;
+
 // A float at least (at most) a value >= 0: the nearest float to the value
 // moved by more than half a float step. (Below the normal floats the step is
 // larger, but there the slack of every bound is larger still.)
@@ -62,6 +73,87 @@ void drawEveryLayer(LayerReach& reach, int slots) {
   reach.slotsAlwaysDrawn = (1u << slots) - 1u;
 }
 
+// --- 1. The count gate --------------------------------------------------
+
+// Slots that may pass the count gate, 1.0 + count * 19.5 computed with or
+// without FMA; the program tests the gate again. Every slot for a count that
+// is not a number.
+int slotsPassingCountGate(float count) {
+  if (!std::isfinite(count)) return LayerReach::maxSlots;
+  const float gateSeparate = 1.0f + count * 19.5f;
+  const float gateFused = std::fma(count, 19.5f, 1.0f);
+  const float gate = std::max(gateSeparate, gateFused);
+  int slots = 0;
+  while (slots < LayerReach::maxSlots && static_cast<float>(slots) < gate) ++slots;
+  return slots;
+}
+
+// --- 2. The range guard ---------------------------------------------------
+
+// Whether the frame's values lie where the argument of LayerReach.h holds;
+// otherwise every layer is drawn. Each limit keeps what the argument needs
+// with orders of magnitude to spare (floats reach 3.4e38):
+bool withinDerivedRange(const float* params, double time) {
+  // Step 1 needs finite values.
+  for (uint32_t index = 0; index < parameter::count; ++index) {
+    if (!std::isfinite(params[index])) return false;
+  }
+  if (!std::isfinite(time)) return false;
+  // A finite colour: the palette's argument colorA + 0.1 * slot + time *
+  // colorSpeed (|0.1 * slot| < 2) stays finite below 1e30, and its fract
+  // lies in [0, 1).
+  const double colourArgument = std::fabs(params[ColorA]) + 2.0 + std::fabs(time * params[ColorSpeed]);
+  if (colourArgument > 1e30) return false;
+  // A finite scene point: before the zoom |p| is at most half the viewport's
+  // width over its height, below 32768 for any viewport up to 65536 pixels
+  // wide; from a divisor of 1e-3 on |p| stays below 3.3e7 and r2 below 1.1e15.
+  const double zoom = programFloat(0.2f) + (programFloat(5.0f) - programFloat(0.2f)) * params[Zoom];
+  if (std::fabs(zoom) < 1e-3) return false;
+  // The turn rot2d(p, rotation * 2 pi): a finite angle below 1e30, so a
+  // finite sin and cos and a finite p.
+  if (std::fabs(params[Rotation]) > 1e30) return false;
+  // Step 2 needs e0 < e1 in stroke: up to |thickness| 100 the half thickness
+  // stays below 12.6, where a float's step is 2^-20, so halfThick + 0.002
+  // lies 0.002 (less a step) above halfThick.
+  if (std::fabs(params[Thickness]) > 100.0) return false;
+  // An integer kind index: int(shapeMode * 9.9) is undefined where the
+  // product does not fit an int; up to 1e6 it stays below 9.9e6.
+  if (std::fabs(params[ShapeMode]) > 1e6) return false;
+  // Morph and chaos add up to 0.2 and 0.3 times their value to the orbit
+  // radius and 1.5 times chaos to the angle. The error terms below grow with
+  // them, so this limit is not the derivation's: it keeps the cull to orbits
+  // within 500 (200 times the rim's 2.5), beyond which it saves little, and
+  // to what the tests exercise (LayerReachTest's frames and the random values
+  // up to 10^12 of CullIdentityTest).
+  if (std::fabs(params[Morph]) > 1e3 || std::fabs(params[Chaos]) > 1e3) return false;
+  return true;
+}
+
+// --- 3. What every slot of the frame shares --------------------------------
+
+struct FrameConstants {
+  const shapekind::ShapeKind* kind;
+  bool fill;
+  double halfThick;
+  int layers;
+  double trailSpread;
+  double lagCosine, lagSine;  // the turn from one trail layer to the next
+};
+
+FrameConstants frameConstants(const float* params) {
+  FrameConstants frame;
+  frame.kind = &shapekind::drawnForSlider(params[ShapeMode]);
+  frame.fill = params[FillMode] > 0.5f;
+  frame.halfThick = (programFloat(0.002f) + params[Thickness] * programFloat(0.25f)) * programFloat(0.5f);
+  frame.layers = params[Trails] > 0.01f ? LayerReach::maxLayersPerSlot : 1;
+  frame.trailSpread = programFloat(0.5f) + params[Trails] * programFloat(3.0f);
+  frame.lagCosine = std::cos(programFloat(0.05f) * frame.trailSpread);
+  frame.lagSine = std::sin(programFloat(0.05f) * frame.trailSpread);
+  return frame;
+}
+
+// --- 4. Each slot and its layers ------------------------------------------
+
 // The values a slot's layers share, as intervals that hold the program's.
 struct SlotRange {
   double radiusLo, radiusHi;  // orbit radius
@@ -69,12 +161,13 @@ struct SlotRange {
   double sizeLo, sizeHi;      // slot size
 };
 
-struct Sine {
+// A sine or a cosine as the program may compute it: within `error` of `value`.
+struct TrigValue {
   double value, error;
 };
 
 // sin(x) or cos(x) as the program may compute it; false beyond the limit.
-bool programTrig(double x, bool cosine, Sine& result) {
+bool programTrig(double x, bool cosine, TrigValue& result) {
   const double magnitude = std::fabs(x);
   if (!(magnitude <= trigArgumentLimit)) return false;
   result.value = cosine ? std::cos(x) : std::sin(x);
@@ -87,11 +180,11 @@ enum class SlotOutcome { Bounded, AlwaysDrawn, OutsideDerivedRange };
 SlotOutcome slotRange(const float* params, double time, int slot, SlotRange& range) {
   const double fi = slot;
   const double sign = (slot % 2 == 0) ? 1.0 : -1.0;
-  const double speed = (f(0.2f) + params[OrbitSpeed]) * sign;
+  const double speed = (programFloat(0.2f) + params[OrbitSpeed]) * sign;
 
   // Travel phase: where the program's fract may jump from just below 1 to 0,
   // the slot is drawn everywhere this frame.
-  const double travel = time * params[Travel] * f(0.25f);
+  const double travel = time * params[Travel] * programFloat(0.25f);
   const double zFlow = fi / 20.0 + travel;
   const double zError = (fi / 20.0 + std::fabs(travel)) * rounding;
   const double wrap = std::floor(zFlow - zError);
@@ -102,7 +195,7 @@ SlotOutcome slotRange(const float* params, double time, int slot, SlotRange& ran
   double radiusLo = zLo * 2.5;
   double radiusHi = zHi * 2.5;
   double radiusMagnitude = radiusHi;
-  const auto addRadiusTerm = [&](const Sine& s, double scale) {
+  const auto addRadiusTerm = [&](const TrigValue& s, double scale) {
     const double a = (s.value - s.error) * scale;
     const double b = (s.value + s.error) * scale;
     radiusLo += std::min(a, b);
@@ -112,9 +205,9 @@ SlotOutcome slotRange(const float* params, double time, int slot, SlotRange& ran
 
   const double morph = params[Morph];
   if (morph != 0.0) {
-    Sine s;
+    TrigValue s;
     if (!programTrig(time + fi, false, s)) return SlotOutcome::OutsideDerivedRange;
-    addRadiusTerm(s, morph * f(0.2f));
+    addRadiusTerm(s, morph * programFloat(0.2f));
   }
 
   range.angle = time * speed + fi * 0.5;
@@ -122,21 +215,21 @@ SlotOutcome slotRange(const float* params, double time, int slot, SlotRange& ran
   double angleError = 0.0;
   const double chaos = params[Chaos];
   if (chaos > 0.0) {
-    Sine wobble;
-    Sine swell;
+    TrigValue wobble;
+    TrigValue swell;
     if (!programTrig(time * 5.0 + fi, false, wobble) || !programTrig(time * 3.0 + fi, true, swell))
       return SlotOutcome::OutsideDerivedRange;
-    const double amplitude = chaos * f(1.5f);
+    const double amplitude = chaos * programFloat(1.5f);
     range.angle += wobble.value * amplitude;
     angleError += wobble.error * amplitude;
     angleMagnitude += amplitude;
-    addRadiusTerm(swell, chaos * f(0.3f));
+    addRadiusTerm(swell, chaos * programFloat(0.3f));
   }
   range.angleError = angleError + angleMagnitude * rounding;
   range.radiusLo = radiusLo - radiusMagnitude * rounding;
   range.radiusHi = radiusHi + radiusMagnitude * rounding;
 
-  const double base = f(0.02f) + params[BaseSize] * f(0.3f);
+  const double base = programFloat(0.02f) + params[BaseSize] * programFloat(0.3f);
   const double a = base * (0.5 + zLo);
   const double b = base * (0.5 + zHi);
   range.sizeLo = std::min(a, b) * (1.0 - rounding);
@@ -151,16 +244,16 @@ struct Ring {
   double area() const { return outer * outer - inner * inner; }
 };
 
-void store(const Ring& ring, float* bounds) {
-  bounds[0] = static_cast<float>(ring.x);
-  bounds[1] = static_cast<float>(ring.y);
-  bounds[2] = roundedDown(ring.inner * ring.inner);
-  bounds[3] = roundedUp(ring.outer * ring.outer);
+void store(const Ring& ring, float* bound) {
+  bound[0] = static_cast<float>(ring.x);
+  bound[1] = static_cast<float>(ring.y);
+  bound[2] = roundedDown(ring.inner * ring.inner);
+  bound[3] = roundedUp(ring.outer * ring.outer);
 }
 
-void storeNothing(float* bounds) {
-  bounds[0] = bounds[1] = bounds[2] = 0.0f;
-  bounds[3] = -1.0f;
+void storeNothing(float* bound) {
+  bound[0] = bound[1] = bound[2] = 0.0f;
+  bound[3] = -1.0f;
 }
 
 // A ring that holds all of `rings`: a disk about their mean centre, or a ring
@@ -187,44 +280,85 @@ Ring enclosing(const Ring* rings, int count) {
   return aroundOrigin.area() < disk.area() ? aroundOrigin : disk;
 }
 
+// The bounds of slot `slot` and, with trails, of each of its layers.
+SlotOutcome boundSlot(const float* params, double time, int slot, const FrameConstants& frame, LayerReach& reach) {
+  SlotRange range;
+  const SlotOutcome outcome = slotRange(params, time, slot, range);
+  if (outcome != SlotOutcome::Bounded) return outcome;
+
+  const double radiusMax = std::max(std::fabs(range.radiusLo), std::fabs(range.radiusHi));
+  const double radiusMin = (range.radiusLo <= 0.0 && range.radiusHi >= 0.0)
+                               ? 0.0
+                               : std::min(std::fabs(range.radiusLo), std::fabs(range.radiusHi));
+  const double radiusMid = (range.radiusLo + range.radiusHi) * 0.5;
+  // The direction of each layer, turned back by the trail lag step by step.
+  double cosine = std::cos(range.angle);
+  double sine = std::sin(range.angle);
+  Ring rings[LayerReach::maxLayersPerSlot];
+  for (int layer = 0; layer < frame.layers; ++layer) {
+    if (layer > 0) {
+      const double turned = cosine * frame.lagCosine + sine * frame.lagSine;
+      sine = sine * frame.lagCosine - cosine * frame.lagSine;
+      cosine = turned;
+    }
+    const double ft = layer;
+    const double sizeFactor = programFloat(1.0f - static_cast<float>(layer) * 0.15f);
+    const double sizeLo = range.sizeLo * sizeFactor * (1.0 - rounding);
+    const double sizeHi = range.sizeHi * sizeFactor * (1.0 + rounding);
+    if (!(sizeLo >= layerReachMinSize && sizeHi <= layerReachMaxSize)) return SlotOutcome::OutsideDerivedRange;
+
+    const double trailOffset = ft * programFloat(0.05f) * frame.trailSpread;
+    const double theta = range.angle - trailOffset;
+    const double thetaError = range.angleError + (std::fabs(trailOffset) + std::fabs(theta)) * rounding;
+    if (!(std::fabs(theta) + thetaError <= trigArgumentLimit)) return SlotOutcome::OutsideDerivedRange;
+    // How far the program's (cos, sin) of its angle may lie from the exact one.
+    const double directionError = sqrt2 * (thetaError + (std::fabs(theta) + thetaError) * argumentError + valueError);
+
+    const double slack = absoluteSlack + (radiusMax + 2.0 * sizeHi + std::fabs(frame.halfThick) + 1.0) * relativeSlack;
+    const ShapeReach shape = shapeReach(*frame.kind, frame.fill, frame.halfThick, sizeLo, sizeHi, slack);
+    if (!shape.bounded) return SlotOutcome::OutsideDerivedRange;
+
+    // About the layer's centre as computed here, widened by how far the
+    // program's centre may lie from it...
+    const double centreError =
+        (range.radiusHi - range.radiusLo) * 0.5 * (1.0 + sqrt2 * valueError) + radiusMax * (directionError + rounding);
+    Ring ring{radiusMid * cosine, radiusMid * sine + shape.centreY, std::max(0.0, shape.inner - centreError),
+              shape.outer + centreError};
+    // ...or about the origin, whatever the angle, when that is smaller.
+    const double extent = std::fabs(shape.centreY) + shape.outer;
+    const Ring aroundOrigin{0.0, 0.0, std::max(0.0, radiusMin * (1.0 - sqrt2 * valueError) - extent),
+                            radiusMax * (1.0 + sqrt2 * valueError) * (1.0 + rounding) + extent};
+    if (aroundOrigin.area() < ring.area()) ring = aroundOrigin;
+    rings[layer] = ring;
+    if (frame.layers > 1) store(ring, reach.layerBounds[LayerReach::maxLayersPerSlot * slot + layer]);
+  }
+  store(frame.layers == 1 ? rings[0] : enclosing(rings, frame.layers), reach.slotBounds[slot]);
+  return SlotOutcome::Bounded;
+}
+
 }  // namespace
 
-ShapeReach shapeReach(int kind, bool fill, double halfThick, double sizeLo, double sizeHi, double slack) {
+ShapeReach shapeReach(const shapekind::ShapeKind& kind, bool fill, double halfThick, double sizeLo, double sizeHi,
+                      double slack) {
   // Coverage is exactly 0 where the distance d is at least `edge`: fill's soft
   // band ends at 0.005, the stroke's at halfThick + 0.002 from the outline.
-  const double edge = fill ? f(0.005f) : std::max(halfThick + f(0.002f), 0.0);
-  double outerFactor = 1.0;  // every point of the shape lies within this times the size
-  double solidFactor = 0.0;  // the shape holds the disk of this times the size (stroke only)
-  double holeFactor = 0.0;   // the disk of this times the size lies outside the shape
-  ShapeReach reach{0.0, 0.0, 0.0};
-  switch (kind) {
-    case 1:  // box: corners (+-s, +-s)
-      outerFactor = sqrt2;
-      solidFactor = 1.0;
+  const double edge = fill ? fillEdge : std::max(halfThick + strokeEdge, 0.0);
+  ShapeReach reach{0.0, 0.0, 0.0, true};
+  double outerFactor = kind.outer;  // every point of the shape lies within this times the size
+  double solidFactor = kind.solid;  // the shape holds the disk of this times the size (stroke only)
+  double holeFactor = kind.hole;    // the disk of this times the size lies outside the shape
+  switch (kind.reach) {
+    case shapekind::Reach::Scaled:
       break;
-    case 2:  // triangle: corners at 2s/sqrt3, edges at s/sqrt3
-      outerFactor = 2.0 / sqrt3;
-      solidFactor = 1.0 / sqrt3;
-      break;
-    case 3:  // hexagon: corners at 2s/sqrt3, edges at s
-      outerFactor = 2.0 / sqrt3;
-      solidFactor = 1.0;
-      break;
-    case 4:  // star: points at s, inner corners at 0.4 s^2
+    case shapekind::Reach::Star:  // points at s, inner corners at 0.4 s^2
       outerFactor = std::max(1.0, 0.4 * sizeHi);
+      solidFactor = holeFactor = 0.0;
       break;
-    case 5:  // cross: bar ends (s, 0.3 s), inner corners (0.3 s, 0.3 s)
-      outerFactor = std::sqrt(1.09);
-      solidFactor = 0.3 * sqrt2;
-      break;
-    case 6:  // ring between 0.6 s and s
-      holeFactor = 0.6;
-      break;
-    case 7:  // heart: one size, only moved by the size
+    case shapekind::Reach::Heart:  // one size, only moved by the size
       reach.centreY = heartCentre - 0.3 * (sizeLo + sizeHi) * 0.5;
       reach.outer = heartRadius + 0.15 * (sizeHi - sizeLo) + edge + slack;
       return reach;
-    case 8:  // rhombus: corners (+-0.6 s, 0), (0, +-0.9 s)
+    case shapekind::Reach::Rhombus:  // corners (+-0.6 s, 0), (0, +-0.9 s)
       reach.outer = std::max(0.9 * sizeHi, rhombusSegmentReach * sizeHi + edge) + slack;
       if (!fill) {
         // The stroke lies within 2 * edge of the four points abs(q) = b / 3.
@@ -232,12 +366,9 @@ ShapeReach shapeReach(int kind, bool fill, double halfThick, double sizeLo, doub
         reach.inner = std::max(0.0, rhombusZeroRadiusLo * sizeLo - 2.0 * edge - slack);
       }
       return reach;
-    case 9:  // moon: the disc of s without the disc of 0.8 s about (0.5 s, 0)
-      holeFactor = 0.3;
-      break;
-    default:  // circle, also for kinds outside 0..9
-      solidFactor = 1.0;
-      break;
+    case shapekind::Reach::Unknown:
+      reach.bounded = false;
+      return reach;
   }
   reach.outer = outerFactor * sizeHi + edge + slack;
   const double inside = std::max(holeFactor, fill ? 0.0 : solidFactor);
@@ -247,101 +378,20 @@ ShapeReach shapeReach(int kind, bool fill, double halfThick, double sizeLo, doub
 
 void computeLayerReach(const float* params, float time, LayerReach& reach) {
   reach.slotCount = 0;
-  reach.layersPerSlot = params[Trails] > 0.01f ? 5 : 1;
+  reach.layersPerSlot = params[Trails] > 0.01f ? LayerReach::maxLayersPerSlot : 1;
   reach.slotsAlwaysDrawn = 0;
 
-  // Slots that may pass the count gate, 1.0 + count * 19.5 computed with or
-  // without FMA; the program tests the gate again. Every slot for a count
-  // that is not a number.
-  int slots = LayerReach::maxSlots;
-  if (std::isfinite(params[Count])) {
-    const float gateSeparate = 1.0f + params[Count] * 19.5f;
-    const float gateFused = std::fma(params[Count], 19.5f, 1.0f);
-    const float gate = std::max(gateSeparate, gateFused);
-    slots = 0;
-    while (slots < LayerReach::maxSlots && static_cast<float>(slots) < gate) ++slots;
-  }
-
-  // A layer may be left out only where its blend is an exact no-op and the
-  // pixel's scene point is finite: finite values, a finite colour, a zoom
-  // divisor away from 0, a thickness whose soft edge stays 0.002 wide.
-  for (int index = 0; index < 16; ++index) {
-    if (!std::isfinite(params[index])) return drawEveryLayer(reach, slots);
-  }
+  const int slots = slotsPassingCountGate(params[Count]);
   const double t = time;
-  if (!std::isfinite(t)) return drawEveryLayer(reach, slots);
-  const double zoom = f(0.2f) + (f(5.0f) - f(0.2f)) * params[Zoom];
-  if (std::fabs(params[ColorA]) + 2.0 + std::fabs(t * params[ColorSpeed]) > 1e30 || std::fabs(zoom) < 1e-3 ||
-      std::fabs(params[Rotation]) > 1e30 || std::fabs(params[Thickness]) > 100.0 ||
-      std::fabs(params[ShapeMode]) > 1e6 || std::fabs(params[Morph]) > 1e3 || std::fabs(params[Chaos]) > 1e3) {
-    return drawEveryLayer(reach, slots);
-  }
-
-  const int kind = static_cast<int>(params[ShapeMode] * 9.9f);
-  const bool fill = params[FillMode] > 0.5f;
-  const double halfThick = (f(0.002f) + params[Thickness] * f(0.25f)) * f(0.5f);
-  const int layers = reach.layersPerSlot;
-  const double trailSpread = f(0.5f) + params[Trails] * f(3.0f);
-  const double lagCosine = std::cos(f(0.05f) * trailSpread);
-  const double lagSine = std::sin(f(0.05f) * trailSpread);
-
+  if (!withinDerivedRange(params, t)) return drawEveryLayer(reach, slots);
+  const FrameConstants frame = frameConstants(params);
   for (int slot = 0; slot < slots; ++slot) {
-    SlotRange range;
-    const SlotOutcome outcome = slotRange(params, t, slot, range);
+    const SlotOutcome outcome = boundSlot(params, t, slot, frame, reach);
     if (outcome == SlotOutcome::OutsideDerivedRange) return drawEveryLayer(reach, slots);
     if (outcome == SlotOutcome::AlwaysDrawn) {
       reach.slotsAlwaysDrawn |= 1u << slot;
       storeNothing(reach.slotBounds[slot]);
-      continue;
     }
-
-    const double radiusMax = std::max(std::fabs(range.radiusLo), std::fabs(range.radiusHi));
-    const double radiusMin = (range.radiusLo <= 0.0 && range.radiusHi >= 0.0)
-                                 ? 0.0
-                                 : std::min(std::fabs(range.radiusLo), std::fabs(range.radiusHi));
-    const double radiusMid = (range.radiusLo + range.radiusHi) * 0.5;
-    // The direction of each layer, turned back by the trail lag step by step.
-    double cosine = std::cos(range.angle);
-    double sine = std::sin(range.angle);
-    Ring rings[5];
-    for (int layer = 0; layer < layers; ++layer) {
-      if (layer > 0) {
-        const double turned = cosine * lagCosine + sine * lagSine;
-        sine = sine * lagCosine - cosine * lagSine;
-        cosine = turned;
-      }
-      const double ft = layer;
-      const double sizeFactor = f(1.0f - static_cast<float>(layer) * 0.15f);
-      const double sizeLo = range.sizeLo * sizeFactor * (1.0 - rounding);
-      const double sizeHi = range.sizeHi * sizeFactor * (1.0 + rounding);
-      if (!(sizeLo >= layerReachMinSize && sizeHi <= layerReachMaxSize)) return drawEveryLayer(reach, slots);
-
-      const double trailOffset = ft * f(0.05f) * trailSpread;
-      const double theta = range.angle - trailOffset;
-      const double thetaError = range.angleError + (std::fabs(trailOffset) + std::fabs(theta)) * rounding;
-      if (!(std::fabs(theta) + thetaError <= trigArgumentLimit)) return drawEveryLayer(reach, slots);
-      // How far the program's (cos, sin) of its angle may lie from the exact one.
-      const double directionError =
-          sqrt2 * (thetaError + (std::fabs(theta) + thetaError) * argumentError + valueError);
-
-      const double slack = 1e-4 + (radiusMax + 2.0 * sizeHi + std::fabs(halfThick) + 1.0) * 0x1p-18;
-      const ShapeReach shape = shapeReach(kind, fill, halfThick, sizeLo, sizeHi, slack);
-
-      // About the layer's centre as computed here, widened by how far the
-      // program's centre may lie from it...
-      const double centreError = (range.radiusHi - range.radiusLo) * 0.5 * (1.0 + sqrt2 * valueError) +
-                                 radiusMax * (directionError + rounding);
-      Ring ring{radiusMid * cosine, radiusMid * sine + shape.centreY, std::max(0.0, shape.inner - centreError),
-                shape.outer + centreError};
-      // ...or about the origin, whatever the angle, when that is smaller.
-      const double extent = std::fabs(shape.centreY) + shape.outer;
-      const Ring aroundOrigin{0.0, 0.0, std::max(0.0, radiusMin * (1.0 - sqrt2 * valueError) - extent),
-                              radiusMax * (1.0 + sqrt2 * valueError) * (1.0 + rounding) + extent};
-      if (aroundOrigin.area() < ring.area()) ring = aroundOrigin;
-      rings[layer] = ring;
-      if (layers > 1) store(ring, reach.bounds[5 * slot + layer]);
-    }
-    store(layers == 1 ? rings[0] : enclosing(rings, layers), reach.slotBounds[slot]);
   }
   reach.slotCount = slots;
 }

@@ -34,11 +34,13 @@ enum Index : uint32_t {
   Trails,
   Travel
 };
+// How many parameters the plug-in has: the entries of parameterTable.
+inline constexpr uint32_t count = Travel + 1;
 }  // namespace parameter
 
 // One parameter a line.
 // clang-format off
-inline constexpr ParameterDescription parameterTable[16] = {
+inline constexpr ParameterDescription parameterTable[parameter::count] = {
     {"Shape Count", FF_TYPE_STANDARD, 0.5f, "count"},
     {"Shape Type", FF_TYPE_STANDARD, 0.0f, "shapeMode"},
     {"Orbit Spin", FF_TYPE_STANDARD, 0.2f, "orbitSpeed"},

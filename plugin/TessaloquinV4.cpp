@@ -32,12 +32,7 @@ TessaloquinV4::TessaloquinV4()
       frameCount(0),
       timeLocation(-1),
       resolutionLocation(-1),
-      viewportOriginLocation(-1),
-      slotReachLocation(-1),
-      slotReachCountLocation(-1),
-      layerReachLocation(-1),
-      layersPerSlotLocation(-1),
-      slotsAlwaysDrawnLocation(-1) {
+      viewportOriginLocation(-1) {
   SetMinInputs(0);
   SetMaxInputs(1);
   SetTimeSupported(true);

@@ -6,8 +6,7 @@
 #include <cstdint>
 
 #include "FFGLPlugin.h"
-
-struct LayerReach;
+#include "LayerReachUniforms.h"
 
 class TessaloquinV4 : public CFFGLPlugin {
  public:
@@ -47,8 +46,6 @@ class TessaloquinV4 : public CFFGLPlugin {
   unsigned int programName() const { return shaderProgram; }
 
  private:
-  void uploadLayerReach(const LayerReach& reach);
-
   unsigned int shaderProgram;
   unsigned int quadVertexArray;
   unsigned int quadVertexBuffer;
@@ -61,13 +58,9 @@ class TessaloquinV4 : public CFFGLPlugin {
   int timeLocation;
   int resolutionLocation;
   int viewportOriginLocation;
-  // Where each slot and slot layer can draw (LayerReach.h); -1 in the
+  // Where each slot and slot layer can draw (LayerReach.h); none in the
   // full-evaluation build.
-  int slotReachLocation;
-  int slotReachCountLocation;
-  int layerReachLocation;
-  int layersPerSlotLocation;
-  int slotsAlwaysDrawnLocation;
+  LayerReachUniforms layerReachUniforms;
 };
 
 FFResult CreateInstance(CFFGLPlugin** instance);

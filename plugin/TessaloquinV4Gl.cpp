@@ -51,11 +51,7 @@ FFResult TessaloquinV4::SetupGl(const FFViewportRecord*) {
   timeLocation = glGetUniformLocation(shaderProgram, "time");
   resolutionLocation = glGetUniformLocation(shaderProgram, "resolution");
   viewportOriginLocation = glGetUniformLocation(shaderProgram, "viewportOrigin");
-  slotReachLocation = glGetUniformLocation(shaderProgram, "slotReach");
-  slotReachCountLocation = glGetUniformLocation(shaderProgram, "slotReachCount");
-  layerReachLocation = glGetUniformLocation(shaderProgram, "layerReach");
-  layersPerSlotLocation = glGetUniformLocation(shaderProgram, "layersPerSlot");
-  slotsAlwaysDrawnLocation = glGetUniformLocation(shaderProgram, "slotsAlwaysDrawn");
+  layerReachUniforms = LayerReachUniforms::find(shaderProgram);
 
   glGenVertexArrays(1, &quadVertexArray);
   glGenBuffers(1, &quadVertexBuffer);
@@ -65,7 +61,10 @@ FFResult TessaloquinV4::SetupGl(const FFViewportRecord*) {
   glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
   glEnableVertexAttribArray(0);
 
-  // Hosts expect their default GL state back; the vertex array keeps the buffer.
+  // Hosts expect their default GL state back: nothing the plug-in made stays
+  // bound after a call. The vertex array keeps the buffer and attribute 0,
+  // so these two are no loss; leaving them bound would change the host's
+  // state (the validator checks it around every call).
   glBindVertexArray(0);
   glBindBuffer(GL_ARRAY_BUFFER, 0);
   return FF_SUCCESS;
@@ -102,33 +101,29 @@ FFResult TessaloquinV4::RenderFrame(const FFProcessRecord*) {
   glUniform2f(resolutionLocation, width, height);
   // The picture is centred in the viewport wherever the host placed it.
   glUniform2f(viewportOriginLocation, static_cast<float>(viewport[0]), static_cast<float>(viewport[1]));
+  // The sixteen parameter uniforms are looked up by name at every frame, by
+  // design: only the clock, the viewport and the bounds have cached locations
+  // (the host side's cost per frame is measured with these look-ups).
   for (uint32_t index = 0; index < parameterCount; ++index) {
     const GLint location = glGetUniformLocation(shaderProgram, parameterTable[index].uniformName);
     glUniform1f(location, values[index]);
   }
   // The program draws at each pixel only the slot layers that can reach it.
-  if (slotReachLocation != -1) {
+  if (layerReachUniforms.present()) {
     LayerReach reach;
     computeLayerReach(values, time, reach);
-    uploadLayerReach(reach);
+    layerReachUniforms.upload(reach);
   }
 
   glBindVertexArray(quadVertexArray);
+  // Attribute 0 is enabled in the vertex array already: enabled again at every
+  // frame by design (one cheap call, no change of state), not by oversight.
   glEnableVertexAttribArray(0);
   glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
 
   glBindVertexArray(0);
   glUseProgram(0);
   return FF_SUCCESS;
-}
-
-void TessaloquinV4::uploadLayerReach(const LayerReach& reach) {
-  if (reach.slotCount > 0) glUniform4fv(slotReachLocation, reach.slotCount, &reach.slotBounds[0][0]);
-  glUniform1i(slotReachCountLocation, reach.slotCount);
-  if (reach.layersPerSlot > 1 && reach.slotCount > 0)
-    glUniform4fv(layerReachLocation, reach.slotCount * reach.layersPerSlot, &reach.bounds[0][0]);
-  glUniform1i(layersPerSlotLocation, reach.layersPerSlot);
-  glUniform1ui(slotsAlwaysDrawnLocation, reach.slotsAlwaysDrawn);
 }
 
 FFResult TessaloquinV4::ReleaseGl() {

@@ -20,9 +20,9 @@ fi
 export SOURCE_DATE_EPOCH
 
 bash scripts/install-windows-deps.sh
-plugin_only=(-DTESSALOQUIN_BUILD_TESTS=OFF -DTESSALOQUIN_BUILD_TOOLS=OFF)
-BUILD_DIR=build-release BUILD_TYPE=Release bash scripts/build.sh "${plugin_only[@]}"
-WINDOWS_BUILD_DIR=build-release-windows BUILD_TYPE=Release bash scripts/build-windows.sh "${plugin_only[@]}"
+# The release presets: Release, the plug-in library only.
+PRESET=release BUILD_DIR=build-release bash scripts/build.sh
+PRESET=release-windows WINDOWS_BUILD_DIR=build-release-windows bash scripts/build-windows.sh
 
 bash scripts/pack-release.sh --windows build-release-windows/Tessaloquin.dll \
   --linux build-release/Tessaloquin.so --out dist

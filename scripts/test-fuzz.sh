@@ -10,10 +10,7 @@ build_dir="${FUZZ_BUILD_DIR:-build-fuzz}"
 seconds="${FUZZ_SECONDS:-60}"
 started=$SECONDS
 
-CC=clang CXX=clang++ cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DTESSALOQUIN_BUILD_TESTS=OFF -DTESSALOQUIN_BUILD_TOOLS=OFF -DTESSALOQUIN_BUILD_FUZZER=ON \
-  -DTESSALOQUIN_SANITIZERS=fuzzer-no-link,address,undefined -DTESSALOQUIN_WERROR="${TESSALOQUIN_WERROR:-OFF}" \
-  >/dev/null
+cmake --preset fuzz -B "$build_dir" -DTESSALOQUIN_WERROR="${TESSALOQUIN_WERROR:-OFF}" >/dev/null
 cmake --build "$build_dir" -j "$(nproc)" --target plugmain_fuzzer
 echo "fuzzer build: $((SECONDS - started)) s"
 

@@ -9,8 +9,7 @@ build_dir="${SANITIZER_BUILD_DIR:-build-asan}"
 suppressions="$PWD/scripts/sanitizers"
 started=$SECONDS
 
-cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSALOQUIN_SANITIZERS=address,undefined \
-  -DTESSALOQUIN_WERROR="${TESSALOQUIN_WERROR:-OFF}" >/dev/null
+cmake --preset sanitizers -B "$build_dir" -DTESSALOQUIN_WERROR="${TESSALOQUIN_WERROR:-OFF}" >/dev/null
 cmake --build "$build_dir" -j "$(nproc)"
 echo "sanitizer build: $((SECONDS - started)) s"
 

@@ -165,6 +165,8 @@ float sdMoon(vec2 p, float d, float ra, float rb)
 }
 
 // Distance of shape kind `mode` (0..9) at `size`; any other index is a circle.
+// The host's table of these kinds, in this order, is plugin/ShapeKinds.h: a
+// test fails when the two disagree.
 float getShapeDist(vec2 p, int mode, float size)
 {
     if (mode == 0) return sdCircle(p, size);
@@ -321,7 +323,8 @@ bool reaches(vec4 reach, vec2 p)
 
 // All slot layers whose reach holds p, in slot order and within a slot in
 // layer order, as drawShape would draw them; every other layer's coverage is 0
-// here, and its blend would leave col as it is. Each loop ends once no pixel
+// here, and its blend would leave col as it is (the host's bounds and why they
+// hold: plugin/LayerReach.h). Each loop ends once no pixel
 // drawn together with this one has work left in it. (A loop runs its body at
 // least once and an if both its sides, so what is left out are loop
 // iterations: the trip counts follow what reaches p.)

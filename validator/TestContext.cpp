@@ -46,14 +46,12 @@ void TestContext::abort(const std::string& message) {
 
 void TestContext::ensureGl() {
   if (glContext) return;
-    // Mesa's software rasterizer keeps memory per worker thread that grows while
-    // uniforms change, which the memory check would lay at the plug-in's door:
-    // let it draw on this thread unless the caller chose otherwise. Other
-    // drivers ignore the variable. On Windows the launcher sets it for the
-    // child's start (see harness/TestLauncherWindows.cpp).
-#ifndef _WIN32
-  ::setenv("LP_NUM_THREADS", "0", 0);
-#endif
+  // Mesa's software rasterizer keeps memory per worker thread that grows while
+  // uniforms change, which the memory check would lay at the plug-in's door:
+  // let it draw on this thread unless the caller chose otherwise. Other
+  // drivers ignore the variable. On Windows the launcher sets it for the
+  // child's start (see harness/TestLauncherWindows.cpp).
+  host::setGlDriverVariable("LP_NUM_THREADS", "0");
   step("making a GL context");
   std::string error;
   glContext = host::createGlContext(runSettings.backend, error);

@@ -1,17 +1,37 @@
 # Runs the tool once and checks how it ended:
-#   cmake -DTOOL=<tessaloquin> [-DEMULATOR=<list>] -DARGUMENTS=<list> -DSTATUS=<exit status>
-#         [-DERROR=<regex>] [-DOUTPUT=<regex>] -P RunTool.cmake
-# With ERROR, standard error must be exactly one line "tessaloquin: ..." that
-# matches it (without its line break); without, standard error must hold no "tessaloquin: " line. OUTPUT
-# must match standard output. EMULATOR runs a cross-built tool (wine).
+#   cmake -DTOOL=<tessaloquin> [-DEMULATOR=<list>] -DARGUMENTS=<list>
+#         -DSTATUS=<exit status>|non-zero [-DERROR=<regex>] [-DOUTPUT=<regex>]
+#         [-DTEXT=<regex>] -P RunTool.cmake
+# STATUS non-zero takes any exit status but 0 (not a crash). With ERROR,
+# standard error must be exactly one line "tessaloquin: ..." that matches it
+# (without its line break); without ERROR or TEXT, standard error must hold no
+# "tessaloquin: " line. OUTPUT must match standard output; TEXT must match
+# both outputs merged in the order written. EMULATOR runs a cross-built tool (wine).
 cmake_minimum_required(VERSION 3.20)
-execute_process(COMMAND ${EMULATOR} "${TOOL}" ${ARGUMENTS}
-  RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
-string(REPLACE "\r" "" err "${err}")
-set(ran "tessaloquin ${ARGUMENTS}\n--- standard output:\n${out}--- standard error:\n${err}")
+if(DEFINED TEXT)
+  execute_process(COMMAND ${EMULATOR} "${TOOL}" ${ARGUMENTS}
+    RESULT_VARIABLE status OUTPUT_VARIABLE merged ERROR_VARIABLE merged)
+  string(REPLACE "\r" "" merged "${merged}")
+  set(ran "tessaloquin ${ARGUMENTS}\n--- output:\n${merged}")
+else()
+  execute_process(COMMAND ${EMULATOR} "${TOOL}" ${ARGUMENTS}
+    RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  string(REPLACE "\r" "" err "${err}")
+  set(ran "tessaloquin ${ARGUMENTS}\n--- standard output:\n${out}--- standard error:\n${err}")
+endif()
 
-if(NOT status STREQUAL "${STATUS}")
+if(STATUS STREQUAL "non-zero")
+  if(NOT status MATCHES "^[1-9][0-9]*$")
+    message(FATAL_ERROR "exit status ${status}, not a non-zero status: ${ran}")
+  endif()
+elseif(NOT status STREQUAL "${STATUS}")
   message(FATAL_ERROR "exit status ${status}, not ${STATUS}: ${ran}")
+endif()
+if(DEFINED TEXT)
+  if(NOT merged MATCHES "${TEXT}")
+    message(FATAL_ERROR "the output does not match '${TEXT}': ${ran}")
+  endif()
+  return()
 endif()
 if(DEFINED ERROR)
   if(NOT err MATCHES "^tessaloquin: [^\n]*\n$")

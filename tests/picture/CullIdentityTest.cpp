@@ -16,7 +16,10 @@
 #include <string>
 #include <vector>
 
+#include "FloatSumClock.h"
 #include "LayerReach.h"
+#include "LayerReachUniforms.h"
+#include "ParameterTable.h"
 #include "PictureCases.h"
 #include "PictureRenderer.h"
 #include "ProgramQuad.h"
@@ -131,24 +134,19 @@ INSTANTIATE_TEST_SUITE_P(TableAndRandom, CullIdentity, ::testing::ValuesIn(ident
 
 // --- The two builds as programs, the uniforms set here --------------------
 
-const char* const parameterUniforms[16] = {
-    "count",      "shapeMode",  "orbitSpeed", "baseSize",   "fillMode", "thickness", "paletteMode", "colorA",
-    "colorSpeed", "zoomGlobal", "rotation",   "mirrorMode", "noiseAmt", "morphAmt",  "trailsAmt",   "travelZ"};
-
 // Sets what RenderFrame uploads for this clock and viewport size.
 void setUniforms(const picture::ProgramQuad& quad, const Parameters& params, float time, int width, int height) {
   glUseProgram(quad.program());
   glUniform1f(quad.location("time"), time);
   glUniform2f(quad.location("resolution"), static_cast<float>(width), static_cast<float>(height));
-  for (int index = 0; index < 16; ++index) glUniform1f(quad.location(parameterUniforms[index]), params[index]);
-  LayerReach reach;
-  computeLayerReach(params.data(), time, reach);
-  if (reach.slotCount > 0) glUniform4fv(quad.location("slotReach"), reach.slotCount, &reach.slotBounds[0][0]);
-  glUniform1i(quad.location("slotReachCount"), reach.slotCount);
-  if (reach.layersPerSlot > 1 && reach.slotCount > 0)
-    glUniform4fv(quad.location("layerReach"), reach.slotCount * reach.layersPerSlot, &reach.bounds[0][0]);
-  glUniform1i(quad.location("layersPerSlot"), reach.layersPerSlot);
-  glUniform1ui(quad.location("slotsAlwaysDrawn"), reach.slotsAlwaysDrawn);
+  for (uint32_t index = 0; index < parameter::count; ++index)
+    glUniform1f(quad.location(parameterTable[index].uniformName), params[index]);
+  const LayerReachUniforms reachUniforms = LayerReachUniforms::find(quad.program());
+  if (reachUniforms.present()) {
+    LayerReach reach;
+    computeLayerReach(params.data(), time, reach);
+    reachUniforms.upload(reach);
+  }
   glUseProgram(0);
 }
 
@@ -172,12 +170,6 @@ int boundedSlots(const LayerReach& reach) {
 }
 
 void PrintTo(const ProgramCase& c, std::ostream* out) { *out << c.name; }
-
-float clockAfter(long frames) {
-  float time = 0.0f;
-  for (long i = 0; i < frames; ++i) time += 0.016f;
-  return time;
-}
 
 // The clock after `frames` frames counted as a whole number, then scaled.
 float scaledClock(double frames) { return static_cast<float>(frames * 0.016); }
@@ -203,7 +195,7 @@ std::vector<ProgramCase> programCases() {
     float time;
     Culls busy, heaviest;
   };
-  const Clock clocks[] = {{"frame_1e6_summed", clockAfter(1000000), Culls::Yes, Culls::Yes},
+  const Clock clocks[] = {{"frame_1e6_summed", floatSumClockAfter(1000000), Culls::Yes, Culls::Yes},
                           {"frame_1e6", scaledClock(1e6), Culls::Yes, Culls::Yes},
                           {"frame_1e7", scaledClock(1e7), Culls::Yes, Culls::Yes},
                           {"frame_2_5e7", scaledClock(2.5e7), Culls::Yes, Culls::Yes},
@@ -239,9 +231,9 @@ std::vector<ProgramCase> programCases() {
   for (int index = 0; index < 16; ++index) {
     Parameters p = busy;
     p[index] = nan;
-    all.push_back({std::string("nan_") + parameterUniforms[index], p, 5.0f, Culls::No});
+    all.push_back({std::string("nan_") + parameterTable[index].uniformName, p, 5.0f, Culls::No});
     p[index] = -inf;
-    all.push_back({std::string("minus_infinity_") + parameterUniforms[index], p, 5.0f, Culls::No});
+    all.push_back({std::string("minus_infinity_") + parameterTable[index].uniformName, p, 5.0f, Culls::No});
   }
   all.push_back({"nan_time", busy, nan, Culls::No});
   all.push_back({"infinite_time", busy, inf, Culls::No});

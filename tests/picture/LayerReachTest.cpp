@@ -12,9 +12,11 @@
 #include <string>
 #include <vector>
 
+#include "FloatSumClock.h"
 #include "LayerReach.h"
 #include "ParameterTable.h"
 #include "ShaderModel.h"
+#include "ShapeKinds.h"
 
 namespace {
 
@@ -27,14 +29,19 @@ constexpr double testSlack = 1e-5;
 
 using namespace parameter;
 
-std::array<float, 16> defaults() {
-  return {0.5f, 0.0f, 0.2f, 0.5f, 0.0f, 0.2f, 1.0f, 0.0f, 0.2f, 0.25f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f};
+using Parameters = std::array<float, parameter::count>;
+
+// The plug-in's declared defaults.
+Parameters defaults() {
+  Parameters values{};
+  for (uint32_t index = 0; index < parameter::count; ++index) values[index] = parameterTable[index].defaultValue;
+  return values;
 }
 
 float halfThickOf(float thickness) { return (0.002f + thickness * 0.25f) * 0.5f; }
 
 struct ShapeCase {
-  int kind;  // 10: outside 0..9, the circle's fallback
+  int kind;  // shapekind::count: past the last kind, the program's fallback
   bool fill;
   float thickness;
 };
@@ -48,7 +55,7 @@ std::string describe(const ShapeCase& c, float size) {
 
 std::vector<ShapeCase> shapeCases() {
   std::vector<ShapeCase> all;
-  for (int kind = 0; kind <= 10; ++kind) {
+  for (int kind = 0; kind <= shapekind::count; ++kind) {
     all.push_back({kind, true, 0.2f});
     for (float thickness : {-0.1f, 0.0f, 0.2f, 1.0f, 3.0f}) all.push_back({kind, false, thickness});
   }
@@ -79,7 +86,9 @@ TEST_P(ShapeReachBound, NoCoverageOutsideTheRingAndTheRingIsNotLoose) {
   u.fillMode = shape.fill ? 1.0f : 0.0f;
   u.thickness = shape.thickness;
   for (const float size : sizes) {
-    const ShapeReach reach = shapeReach(shape.kind, shape.fill, halfThickOf(shape.thickness), size, size, testSlack);
+    const ShapeReach reach =
+        shapeReach(shapekind::drawnFor(shape.kind), shape.fill, halfThickOf(shape.thickness), size, size, testSlack);
+    ASSERT_TRUE(reach.bounded) << describe(shape, size);
     ASSERT_GT(reach.outer, reach.inner) << describe(shape, size);
     const auto coverageAt = [&](Vec2 q) {
       return shadermodel::coverage(u, shadermodel::getShapeDist(q, shape.kind, size));
@@ -124,7 +133,9 @@ TEST_P(ShapeReachBound, HoldsForEverySizeOfARange) {
   u.fillMode = shape.fill ? 1.0f : 0.0f;
   u.thickness = shape.thickness;
   const double sizeLo = 0.12, sizeHi = 0.36;
-  const ShapeReach reach = shapeReach(shape.kind, shape.fill, halfThickOf(shape.thickness), sizeLo, sizeHi, testSlack);
+  const ShapeReach reach =
+      shapeReach(shapekind::drawnFor(shape.kind), shape.fill, halfThickOf(shape.thickness), sizeLo, sizeHi, testSlack);
+  ASSERT_TRUE(reach.bounded);
   for (int step = 0; step <= 16; ++step) {
     const float size = static_cast<float>(sizeLo + (sizeHi - sizeLo) * step / 16.0);
     const auto check = [&](Vec2 q, double radius) {
@@ -145,6 +156,14 @@ INSTANTIATE_TEST_SUITE_P(KindsFillAndStroke, ShapeReachBound, ::testing::ValuesI
   return name;
 });
 
+// A kind the table gives no reach for has no bound: its layers are drawn everywhere.
+TEST(ShapeReachBound, KindWithoutAReachIsNotBounded) {
+  const shapekind::ShapeKind unknown{"new", "sdNew", shapekind::Reach::Unknown, 0.0, 0.0, 0.0};
+  for (const bool fill : {true, false})
+    EXPECT_FALSE(shapeReach(unknown, fill, 0.01, 0.1, 0.2, testSlack).bounded) << (fill ? "fill" : "stroke");
+  EXPECT_TRUE(shapeReach(shapekind::kinds[0], true, 0.01, 0.1, 0.2, testSlack).bounded);
+}
+
 bool alwaysDrawn(const LayerReach& reach, int slot) { return ((reach.slotsAlwaysDrawn >> slot) & 1u) != 0; }
 
 bool everySlotDrawnEverywhere(const LayerReach& reach, int slots) {
@@ -153,7 +172,7 @@ bool everySlotDrawnEverywhere(const LayerReach& reach, int slots) {
 
 // Whole frames of the model: wherever a layer's bound (or its slot's) leaves
 // a pixel out, the model's weight of that layer there is exactly 0.
-void expectBoundsHoldOverAFrame(const std::array<float, 16>& params, float time, const std::string& what) {
+void expectBoundsHoldOverAFrame(const Parameters& params, float time, const std::string& what) {
   constexpr int width = 80, height = 45;
   const Uniforms u = shadermodel::makeUniforms(time, width, height, params);
   LayerReach reach;
@@ -176,39 +195,38 @@ void expectBoundsHoldOverAFrame(const std::array<float, 16>& params, float time,
     if (alwaysDrawn(reach, slot)) continue;
     const auto motion = shadermodel::slotMotion(u, slot);
     for (int layer = 0; layer < layers; ++layer) {
-      const float* bounds = layers == 1 ? reach.slotBounds[slot] : reach.bounds[5 * slot + layer];
+      const float* bounds = layers == 1 ? reach.slotBounds[slot]
+                                        : reach.layerBounds[LayerReach::maxLayersPerSlot * slot + layer];
       const auto trail = shadermodel::trailLayer(u, motion, layer);
       for (size_t pixel = 0; pixel < points.size(); ++pixel) {
         const Vec2 p = points[pixel];
-        const std::string where = what + ": slot " + std::to_string(slot) + " layer " + std::to_string(layer) +
-                                  " pixel " + std::to_string(pixel % width) + "," + std::to_string(pixel / width);
+        // Written out only for a failure's message.
+        const auto where = [&] {
+          return what + ": slot " + std::to_string(slot) + " layer " + std::to_string(layer) + " pixel " +
+                 std::to_string(pixel % width) + "," + std::to_string(pixel / width);
+        };
         // The program tests a slot's layers only where the slot's bound holds p.
         if (reachHolds(bounds, p.x, p.y)) {
-          ASSERT_TRUE(reachHolds(reach.slotBounds[slot], p.x, p.y)) << where;
+          ASSERT_TRUE(reachHolds(reach.slotBounds[slot], p.x, p.y)) << where();
           continue;
         }
         if (!motion.visible) continue;
         const float d = shadermodel::getShapeDist(Vec2{p.x - trail.center.x, p.y - trail.center.y},
                                                   shadermodel::kindIndex(u.shapeMode), trail.size);
-        ASSERT_EQ(shadermodel::coverage(u, d) * trail.fade, 0.0f) << where;
+        ASSERT_EQ(shadermodel::coverage(u, d) * trail.fade, 0.0f) << where();
       }
     }
   }
-}
-
-float clockAfter(long frames) {
-  float time = 0.0f;
-  for (long i = 0; i < frames; ++i) time += 0.016f;
-  return time;
 }
 
 TEST(LayerReachFrames, HoldOverRandomValuesAndClocks) {
   std::mt19937 random(20240611);
   std::uniform_real_distribution<float> unit(0.0f, 1.0f);
   const float thresholds[] = {0.0f, 0.01f, 0.0101f, 0.2f, 0.4f, 0.5f, 0.6f, 0.8f, 1.0f};
-  const float clocks[] = {0.016f, 1.6f, clockAfter(3600), clockAfter(1000000), 1e6f * 0.016f, 1e7f * 0.016f, 4.0e5f};
+  const float clocks[] = {0.016f,        1.6f,  floatSumClockAfter(3600), floatSumClockAfter(1000000), 1e6f * 0.016f,
+                          1e7f * 0.016f, 4.0e5f};
   for (int round = 0; round < 120; ++round) {
-    std::array<float, 16> params = defaults();
+    Parameters params = defaults();
     for (float& value : params) {
       const float pick = unit(random);
       if (pick < 0.55f)
@@ -226,10 +244,10 @@ TEST(LayerReachFrames, HoldOverRandomValuesAndClocks) {
 }
 
 TEST(LayerReachFrames, HoldForEveryKindWithTrailsChaosAndMorph) {
-  for (int kind = 0; kind < 10; ++kind) {
+  for (int kind = 0; kind < shapekind::count; ++kind) {
     for (const float fill : {0.0f, 1.0f}) {
-      std::array<float, 16> params = defaults();
-      params[ShapeMode] = (kind + 0.5f) / 9.9f;
+      Parameters params = defaults();
+      params[ShapeMode] = shapekind::sliderValue(kind);
       params[FillMode] = fill;
       params[Count] = 1.0f;
       params[Trails] = 1.0f;
@@ -253,7 +271,7 @@ TEST(LayerReachFrames, LayoutFollowsCountAndTrails) {
   const Row rows[] = {{0.0f, 0.0f, 1, 1},     {0.5f, 0.0f, 11, 1},  {1.0f, 0.0f, 20, 1}, {1.0f, 1.0f, 20, 5},
                       {0.25f, 0.0101f, 6, 5}, {0.25f, 0.01f, 6, 1}, {-0.3f, 1.0f, 0, 5}, {1.7f, 0.5f, 20, 5}};
   for (const Row& row : rows) {
-    std::array<float, 16> params = defaults();
+    Parameters params = defaults();
     params[Count] = row.count;
     params[Trails] = row.trails;
     LayerReach reach;
@@ -268,7 +286,7 @@ TEST(LayerReachFrames, LayoutFollowsCountAndTrails) {
 // is bounded too, and the program decides.
 TEST(LayerReachFrames, CountAtAGateThresholdKeepsTheSlotInDoubt) {
   for (int k = 1; k <= 19; ++k) {
-    std::array<float, 16> params = defaults();
+    Parameters params = defaults();
     params[Count] = static_cast<float>(k) / 19.5f;  // 1 + 19.5 * count rounds to k + 1 or next to it
     LayerReach reach;
     computeLayerReach(params.data(), 1.6f, reach);
@@ -280,7 +298,7 @@ TEST(LayerReachFrames, CountAtAGateThresholdKeepsTheSlotInDoubt) {
 // Where the travel phase wraps within a rounding, the program may put the slot
 // at the centre or at the rim: it is drawn everywhere that frame.
 TEST(LayerReachFrames, SlotAtItsTravelWrapIsDrawnEverywhere) {
-  std::array<float, 16> params = defaults();
+  Parameters params = defaults();
   params[Travel] = 1.0f;
   params[Trails] = 1.0f;
   // zFlow = slot / 20 + time / 4 is whole for slot 0 at time 4.
@@ -319,7 +337,7 @@ TEST(LayerReachFrames, ValuesOutsideTheDerivedRangeDrawEveryLayer) {
       {"negative infinite mirror", Mirror, -inf},
   };
   for (const Row& row : rows) {
-    std::array<float, 16> params = defaults();
+    Parameters params = defaults();
     float time = 1.6f;
     if (row.index < 0)
       time = row.value;
@@ -331,7 +349,7 @@ TEST(LayerReachFrames, ValuesOutsideTheDerivedRangeDrawEveryLayer) {
     EXPECT_TRUE(everySlotDrawnEverywhere(reach, row.index == Count ? 20 : 11)) << row.what;
   }
   // Just inside: every slot bounded.
-  std::array<float, 16> params = defaults();
+  Parameters params = defaults();
   params[BaseSize] = 1.7f;
   LayerReach reach;
   computeLayerReach(params.data(), 1.6f, reach);

@@ -3,14 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cstdio>
 #include <initializer_list>
 #include <string>
+#include <thread>
 #include <utility>
+#include <vector>
 
+#include "FloatSumClock.h"
 #include "PictureCases.h"
 #include "PictureRenderer.h"
+#include "TessaloquinV4.h"
 
 namespace {
 
@@ -88,26 +93,53 @@ INSTANTIATE_TEST_SUITE_P(Table, ModelComparison, ::testing::ValuesIn(picture::mo
 // same clock difference: its sets are held to three times the tolerance, still
 // less than one 8-bit step. Later frames move: by frame 3600 the float sum had
 // fallen 1.3e-3 time units behind.
+// It stays, as the one check that the early frames a performer saw did not
+// move with the clock's change; it is kept fast: where the two clocks are the
+// same float the pictures are the same (the model is a pure function of its
+// uniforms), and the others are drawn on all cores.
 TEST(EarlyFrames, PicturesStayWhatTheFloatSumClockDrew) {
-  auto floatSumClock = [](int frames) {
-    float time = 0.0f;
-    for (int i = 0; i < frames; ++i) time += 0.016f;
-    return time;
+  struct Comparison {
+    std::string what;
+    Frame frame;
+    float allowed;
+    bool sameClock;
+    picture::Comparison result;
   };
-  int compared = 0;
+  std::vector<Comparison> comparisons;
   for (const Case& table : picture::modelComparisonCases()) {
     for (int frames : {1, 30, 60, 100}) {
       Frame frame = table.frame;
       frame.frames = frames;
-      SCOPED_TRACE(table.name + " at frame " + std::to_string(frames));
-      const auto before = picture::renderOnModel(frame, floatSumClock(frames));
       const float allowed = frame.params[picture::Chaos] > 0.0f ? 3.0f * tolerance : tolerance;
-      const auto result = picture::compare(picture::renderOnModel(frame), before, allowed);
-      EXPECT_EQ(result.pixelsOverTolerance, 0u) << "max difference " << result.maxDifference;
-      ++compared;
+      const bool sameClock = floatSumClockAfter(frames) == TessaloquinV4::timeUniformAfter(frames);
+      comparisons.push_back({table.name + " at frame " + std::to_string(frames), frame, allowed, sameClock, {}});
     }
   }
+
+  std::atomic<size_t> next{0};
+  const auto work = [&] {
+    for (size_t i = next++; i < comparisons.size(); i = next++) {
+      Comparison& c = comparisons[i];
+      if (c.sameClock) continue;
+      const auto before = picture::renderOnModel(c.frame, floatSumClockAfter(c.frame.frames));
+      c.result = picture::compare(picture::renderOnModel(c.frame), before, c.allowed);
+    }
+  };
+  std::vector<std::thread> threads(std::max(1u, std::min(16u, std::thread::hardware_concurrency())) - 1);
+  for (std::thread& thread : threads) thread = std::thread(work);
+  work();
+  for (std::thread& thread : threads) thread.join();
+
+  int compared = 0;
+  int drawn = 0;
+  for (const Comparison& c : comparisons) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(c.result.pixelsOverTolerance, 0u) << "max difference " << c.result.maxDifference;
+    ++compared;
+    if (!c.sameClock) ++drawn;
+  }
   EXPECT_GT(compared, 200);
+  EXPECT_GT(drawn, 150) << "the clocks differ at frames 30, 60 and 100";
 }
 
 }  // namespace

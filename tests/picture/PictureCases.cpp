@@ -5,6 +5,8 @@
 #include <initializer_list>
 #include <utility>
 
+#include "ShapeKinds.h"
+
 namespace picture {
 
 void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
@@ -32,15 +34,15 @@ Case makeCase(std::string name, std::initializer_list<std::pair<Index, float>> v
 
 }  // namespace
 
-float kind(int k) { return (static_cast<float>(k) + 0.5f) / 9.9f; }
+float kind(int k) { return shapekind::sliderValue(k); }
 
 std::vector<Case> modelComparisonCases() {
   std::vector<Case> all;
-  const char* kinds[] = {"circle", "box", "triangle", "hexagon", "star", "cross", "ring", "heart", "rhombus", "moon"};
-  for (int k = 0; k < 10; ++k) {
-    all.push_back(makeCase(std::string(kinds[k]) + "_fill",
-                           {{ShapeMode, kind(k)}, {FillMode, 1.0f}, {Count, 1.0f}, {Zoom, 0.05f}}, 40));
-    all.push_back(makeCase(std::string(kinds[k]) + "_stroke",
+  for (int k = 0; k < shapekind::count; ++k) {
+    const std::string name = shapekind::kinds[k].name;
+    all.push_back(
+        makeCase(name + "_fill", {{ShapeMode, kind(k)}, {FillMode, 1.0f}, {Count, 1.0f}, {Zoom, 0.05f}}, 40));
+    all.push_back(makeCase(name + "_stroke",
                            {{ShapeMode, kind(k)}, {FillMode, 0.0f}, {Count, 1.0f}, {Zoom, 0.05f}, {Thickness, 0.1f}},
                            40));
   }

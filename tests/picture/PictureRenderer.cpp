@@ -5,13 +5,16 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ParameterTable.h"
+#include "TessaloquinV4.h"
+
 namespace picture {
 
 Parameters defaultParameters() {
-  return {0.5f, 0.0f, 0.2f, 0.5f, 0.0f, 0.2f, 1.0f, 0.0f, 0.2f, 0.25f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f};
+  Parameters values{};
+  for (uint32_t index = 0; index < parameter::count; ++index) values[index] = parameterTable[index].defaultValue;
+  return values;
 }
-
-float clockAfter(int frames) { return static_cast<float>(static_cast<double>(frames) * 0.016); }
 
 Picture renderOnGpu(const host::PluginLibrary& plugin, const Frame& frame) {
   Picture picture;
@@ -26,7 +29,7 @@ Picture renderOnGpu(const host::PluginLibrary& plugin, const Frame& frame) {
   auto instance = host::PluginInstance::create(plugin, viewport);
   EXPECT_TRUE(instance);
   if (!instance) return picture;
-  for (uint32_t index = 0; index < 16; ++index) instance->setParameter(index, frame.params[index]);
+  for (uint32_t index = 0; index < parameter::count; ++index) instance->setParameter(index, frame.params[index]);
 
   glBindFramebuffer(GL_FRAMEBUFFER, target->framebuffer());
   glViewport(0, 0, 1, 1);
@@ -59,7 +62,9 @@ Picture renderOnGpu(const host::PluginLibrary& plugin, const Frame& frame) {
   return picture;
 }
 
-std::vector<float> renderOnModel(const Frame& frame) { return renderOnModel(frame, clockAfter(frame.frames)); }
+std::vector<float> renderOnModel(const Frame& frame) {
+  return renderOnModel(frame, TessaloquinV4::timeUniformAfter(frame.frames));
+}
 
 std::vector<float> renderOnModel(const Frame& frame, float time) {
   auto uniforms =

@@ -7,12 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "ParameterTable.h"
 #include "ShaderModel.h"
 #include "TestGl.h"
 
 namespace picture {
 
-using Parameters = std::array<float, 16>;
+using Parameters = std::array<float, parameter::count>;
 
 // The plug-in's declared defaults, in parameter-index order.
 Parameters defaultParameters();
@@ -25,10 +26,6 @@ struct Frame {
   int originX = 0;  // where the host's viewport starts in the target
   int originY = 0;
 };
-
-// The `time` uniform after `frames` frames: frames x 0.016 in double,
-// rounded once to float.
-float clockAfter(int frames);
 
 struct Picture {
   std::vector<float> rgba;      // the viewport, 4 floats a pixel, bottom row first

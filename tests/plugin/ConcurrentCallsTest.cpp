@@ -12,28 +12,10 @@
 #include <thread>
 #include <vector>
 
-#ifdef _WIN32
-#include <windows.h>
-
-#include <filesystem>
-#else
-#include <dlfcn.h>
-#endif
-
+#include "LoadedLibrary.h"
 #include "TestGl.h"
 
 namespace {
-
-// Whether the library file is mapped in this process at all (not only by us).
-bool libraryIsLoaded(const std::string& path) {
-#ifdef _WIN32
-  return GetModuleHandleW(std::filesystem::absolute(path).c_str()) != nullptr;
-#else
-  void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD);
-  if (handle != nullptr) dlclose(handle);
-  return handle != nullptr;
-#endif
-}
 
 // Threads wait here for one another, then all go on at the same moment.
 class StartingLine {
@@ -68,15 +50,15 @@ constexpr int threadCount = 8;
 template <typename Cycle>
 void overLoadCycles(int cycles, Cycle cycle) {
   const std::string path = testgl::pluginPath();
-  ASSERT_FALSE(libraryIsLoaded(path)) << "another part of the test process holds the library";
+  ASSERT_FALSE(testgl::libraryIsLoaded(path)) << "another part of the test process holds the library";
   for (int round = 0; round < cycles; ++round) {
     SCOPED_TRACE("load cycle " + std::to_string(round));
     auto plugin = testgl::loadPlugin(path);
     ASSERT_TRUE(plugin);
-    ASSERT_TRUE(libraryIsLoaded(path)) << "the check of a loaded library cannot see it";
+    ASSERT_TRUE(testgl::libraryIsLoaded(path)) << "the check of a loaded library cannot see it";
     cycle(*plugin);
     plugin.reset();
-    ASSERT_FALSE(libraryIsLoaded(path)) << "the library stayed loaded, so the next cycle tests nothing new";
+    ASSERT_FALSE(testgl::libraryIsLoaded(path)) << "the library stayed loaded, so the next cycle tests nothing new";
     if (::testing::Test::HasFailure()) return;
   }
 }
@@ -226,7 +208,7 @@ TEST(ConcurrentInstances, EachThreadReadsItsOwnDisplayText) {
     EXPECT_EQ(foreignTexts[index], 0) << "thread " << index << " of " << callsPerThread << " calls";
   // Per-thread text buffers must not keep the library from being unloaded.
   plugin.reset();
-  EXPECT_FALSE(libraryIsLoaded(testgl::pluginPath()));
+  EXPECT_FALSE(testgl::libraryIsLoaded(testgl::pluginPath()));
 }
 
 }  // namespace

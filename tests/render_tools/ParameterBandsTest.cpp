@@ -9,6 +9,8 @@
 #include "OffscreenRenderer.h"
 #include "ParameterBands.h"
 #include "ParameterNames.h"
+#include "ParameterTable.h"
+#include "ShapeKinds.h"
 #include "TestGl.h"
 
 namespace {
@@ -47,14 +49,15 @@ TEST(ParameterBands, EachStepNameIsTheStepThePluginDraws) {
   ASSERT_TRUE(renderer) << error;
 
   std::vector<float> kindMiddles, kindEdges;
-  for (int kind = 0; kind < 10; ++kind) kindMiddles.push_back((static_cast<float>(kind) + 0.5f) / 9.9f);
-  for (int kind = 1; kind < 10; ++kind) kindEdges.push_back(static_cast<float>(kind) / 9.9f);
+  for (int kind = 0; kind < shapekind::count; ++kind) kindMiddles.push_back(shapekind::sliderValue(kind));
+  for (int kind = 1; kind < shapekind::count; ++kind)
+    kindEdges.push_back(static_cast<float>(kind) / shapekind::sliderScale);
   // Past either end the program falls back to the circle.
   for (float beyond : {1.0f, -0.05f, -0.2f, 1.02f, 5.0f}) kindEdges.push_back(beyond);
   const SteppedParameter stepped[] = {
-      {"Shape Type", 1, kindMiddles, kindEdges},
-      {"Palette Mode", 6, {0.1f, 0.3f, 0.7f}, {0.2f, 0.4f, -1.0f, 1.0f}},
-      {"Mirror Mode", 11, {0.1f, 0.3f, 0.5f, 0.7f, 0.9f}, {0.2f, 0.4f, 0.6f, 0.8f, 1.0f, -1.0f}},
+      {"Shape Type", parameter::ShapeMode, kindMiddles, kindEdges},
+      {"Palette Mode", parameter::PaletteMode, {0.1f, 0.3f, 0.7f}, {0.2f, 0.4f, -1.0f, 1.0f}},
+      {"Mirror Mode", parameter::Mirror, {0.1f, 0.3f, 0.5f, 0.7f, 0.9f}, {0.2f, 0.4f, 0.6f, 0.8f, 1.0f, -1.0f}},
   };
   for (const SteppedParameter& parameter : stepped) {
     SCOPED_TRACE(parameter.name);

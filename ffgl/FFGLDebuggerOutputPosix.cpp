@@ -1,0 +1,10 @@
+// Elsewhere than on Windows there is no debugger output: standard error.
+#include <cstdio>
+
+#include "FFGLDebuggerOutput.h"
+
+void writeDebuggerOutput(const char* line) {
+  std::fputs(line, stderr);
+  std::fputc('\n', stderr);
+  std::fflush(stderr);
+}

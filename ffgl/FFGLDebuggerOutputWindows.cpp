@@ -1,0 +1,5 @@
+#include <windows.h>
+
+#include "FFGLDebuggerOutput.h"
+
+void writeDebuggerOutput(const char* line) { OutputDebugStringA(line); }
