@@ -5,7 +5,9 @@
 #   - validate --level 5 passes on the shipped DLL, with its allowed GL changes;
 #   - render of a still gives the very bytes of the Linux tool's;
 #   - info prints the DLL's version resource;
-#   - a video without ffmpeg.exe on PATH fails with one line saying so.
+#   - a video without ffmpeg.exe on PATH fails with one line saying so;
+# and the Linux tool reads the DLL without loading it, and says to use the
+# Windows tool where it would have to load it.
 #   check_windows_tools.sh WINDOWS_BUILD LINUX_BUILD WORK_DIR
 # Needs an X display and the wine prefix of WINDOWS_BUILD (scripts/wine-run.sh).
 set -euo pipefail
@@ -51,6 +53,22 @@ fresh="$work/fresh"
 mkdir "$fresh"
 unzip -q "$work/first/$archive" -d "$fresh"
 cd "$fresh/$folder"
+
+hint="Tessaloquin.dll is a Windows library: load it with tessaloquin.exe, under wine or on Windows"
+linux_info="$("$linux_build/tessaloquin" info Tessaloquin.dll)"
+for line in "Format       Windows DLL (PE32+), machine x86-64 (0x8664)" "Exports      SetLogCallback, plugMain" \
+  "File version $version ($version.0.0)" "Product      Tessaloquin $version" "$hint."; do
+  grep -qxF "$line" <<<"$linux_info" || fail "the Linux tool's info on the DLL lacks \"$line\":
+$linux_info"
+done
+for command in render validate; do
+  status=0
+  said="$("$linux_build/tessaloquin" "$command" Tessaloquin.dll 2>&1)" || status=$?
+  [ "$status" -eq 2 ] && [ "$said" = "tessaloquin: $hint" ] ||
+    fail "the Linux tool's $command of the DLL exited $status and said: $said"
+done
+echo "ok   the Linux tool reads the DLL without loading it, and render and validate say to use tessaloquin.exe"
+
 export WINEPREFIX="$windows_build/wine-prefix"
 wine_run=(bash "$repository/scripts/wine-run.sh" "$WINEPREFIX")
 
