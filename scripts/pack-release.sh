@@ -72,11 +72,15 @@ trap 'rm -rf "$staging"' EXIT
 umask 022
 
 # The performers' text with its changes: CHANGELOG.md without its title, the
-# Markdown headings and code marks dropped.
+# Markdown headings and code marks dropped, and without each entry's part for
+# plug-in developers (from its line "For plug-in developers" to the next
+# entry), which a performer does not see.
 performer_text() {
   cat "$text_source"
   printf '\n\nChanges\n-------\n\n'
-  sed -e '1{/^# /d}' "$changelog" | sed -e '1{/^$/d}' -e 's/^## //' -e 's/`//g'
+  sed -e '1{/^# /d}' "$changelog" | sed -e '1{/^$/d}' -e 's/^## //' -e 's/`//g' |
+    awk '/^[0-9][0-9.]* - / { developers = 0 } /^For plug-in developers/ { developers = 1 } !developers' |
+    sed -e ':a' -e '/^\n*$/{$d;N;ba' -e '}'
 }
 
 # One of the tests' CMake checks; its message says what is wrong.

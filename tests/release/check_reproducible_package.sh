@@ -91,6 +91,9 @@ grep -qx "$version - [0-9-]*" <<<"$changes" || fail "the Changes section has no 
 $changes"
 grep -q '^#\|`' <<<"$changes" && fail "Markdown marks left in the Changes section:
 $changes"
+# Only what a performer sees: the entries' parts for plug-in developers stay in CHANGELOG.md.
+grep -q "For plug-in developers\|tessaloquin tool\|validate" <<<"$changes" && fail "the Changes section carries the developers' changes:
+$changes"
 cmp -s "$library" "$work/unpacked/$folder/$library_name" && fail "the packed library is not stripped"
 tr -d '\r' <"$work/unpacked/$folder/LICENSE" | cmp -s - "$repository/LICENSE" || fail "the archive's LICENSE is not the repository's"
 notices="$work/unpacked/$folder/THIRD-PARTY-NOTICES.txt"
