@@ -7,6 +7,8 @@
 #include <map>
 #include <system_error>
 
+#include "WindowsImage.h"
+
 #ifdef _WIN32
 #include <windows.h>
 #endif
@@ -83,7 +85,7 @@ std::string defaultPluginPath() {
   return (self.parent_path() / TESSALOQUIN_PLUGIN_FILE).string();
 }
 
-std::string pluginFileOf(const std::string& path) {
+std::string existingPluginFileOf(const std::string& path) {
   const std::string file = path.empty() ? defaultPluginPath() : path;
   std::error_code error;
   const auto status = std::filesystem::status(file, error);
@@ -91,6 +93,18 @@ std::string pluginFileOf(const std::string& path) {
     throw CommandFailure("cannot load " + file + ": it is a folder, not a plug-in library", usageStatus);
   if (!std::filesystem::exists(status))
     throw CommandFailure("cannot load " + file + ": there is no such file", usageStatus);
+  return file;
+}
+
+std::string pluginFileOf(const std::string& path) {
+  const std::string file = existingPluginFileOf(path);
+#ifndef _WIN32
+  if (isWindowsImageFile(file)) {
+    std::string error;
+    const auto image = readWindowsImageFile(file, error);
+    throw CommandFailure(image ? windowsImageHint(file, *image) : error, usageStatus);
+  }
+#endif
   return file;
 }
 

@@ -62,6 +62,11 @@ std::string defaultPluginPath();
 
 // The plug-in file `path` names, or the one built beside this tool when it is
 // empty. Throws CommandFailure (usage status) when there is no file there.
+std::string existingPluginFileOf(const std::string& path);
+
+// existingPluginFileOf, for a command that loads the plug-in: outside Windows
+// it also throws CommandFailure (usage status) for a Windows image, with one
+// line saying to use the Windows tool.
 std::string pluginFileOf(const std::string& path);
 
 // A plug-in loaded for a command, and the values --preset and --set give it.

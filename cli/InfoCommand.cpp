@@ -8,6 +8,7 @@
 #include "Commands.h"
 #include "LibraryFileVersion.h"
 #include "PluginLibrary.h"
+#include "WindowsImage.h"
 
 namespace {
 
@@ -16,6 +17,29 @@ std::string fixedText(const char* field, size_t size) {
   const size_t end = text.find('\0');
   return end == std::string::npos ? text : text.substr(0, end);
 }
+
+#ifndef _WIN32
+// What a Windows plug-in shows without being loaded, where it cannot be.
+int printWindowsImage(const std::string& path) {
+  std::string error;
+  const auto image = readWindowsImageFile(path, error);
+  if (!image) throw CommandFailure(error);
+  std::printf("Plug-in      %s\n", path.c_str());
+  std::printf("Format       Windows %s (%s), machine %s (0x%04x)\n", image->isLibrary ? "DLL" : "program",
+              image->is64Bit ? "PE32+" : "PE32", image->machine.c_str(), image->machineCode);
+  std::string exports;
+  for (const std::string& name : image->exports) exports += (exports.empty() ? "" : ", ") + name;
+  std::printf("Exports      %s\n", image->exports.empty() ? "none" : exports.c_str());
+  if (image->version) {
+    std::printf("File version %s (%s)\n", image->version->fileVersion.c_str(), image->version->fileNumbers.c_str());
+    std::printf("Product      %s %s\n", image->version->productName.c_str(), image->version->productVersion.c_str());
+  } else {
+    std::printf("File version none (no version resource)\n");
+  }
+  std::printf("%s.\n", windowsImageHint(path, *image).c_str());
+  return 0;
+}
+#endif
 
 }  // namespace
 
@@ -26,7 +50,10 @@ CLI::App& addInfoCommand(CLI::App& app, InfoOptions& options) {
 }
 
 int runInfo(const InfoOptions& options) {
-  const std::string path = pluginFileOf(options.common.pluginPath);
+  const std::string path = existingPluginFileOf(options.common.pluginPath);
+#ifndef _WIN32
+  if (isWindowsImageFile(path)) return printWindowsImage(path);
+#endif
   std::string error;
   auto plugin = host::PluginLibrary::load(path, error);
   if (!plugin) throw CommandFailure(error);

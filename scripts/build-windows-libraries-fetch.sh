@@ -29,7 +29,8 @@ apt_dir="$work/apt"
 package_dir="$work/$package"
 
 if [ -f "$package_dir/src/.fetched" ]; then
-  echo "build-windows-libraries-fetch: $package already in $package_dir/src"
+  fetched="$(cat "$package_dir/src/.fetched")"
+  echo "build-windows-libraries-fetch: $package ${fetched:+$fetched }already in $package_dir/src"
   exit 0
 fi
 
@@ -96,7 +97,10 @@ if [ ${#versions[@]} -eq 0 ]; then
   echo "build-windows-libraries-fetch: the archive has no source package $package" >&2
   exit 1
 fi
+# Versions that could not be downloaded are named once a version could; apt's
+# error lines are shown only when none could.
 fetched=""
+unavailable=()
 for version in "${versions[@]}"; do
   rm -rf "$package_dir"
   mkdir -p "$package_dir/download"
@@ -105,14 +109,22 @@ for version in "${versions[@]}"; do
     fetched="$version"
     break
   fi
-  echo "build-windows-libraries-fetch: $package $version could not be downloaded:" >&2
-  grep '^E:' "$package_dir/fetch.log" | head -3 >&2 || true
+  unavailable+=("$version")
+  cp "$package_dir/fetch.log" "$work/$package-$version.fetch.log"
 done
 if [ -z "$fetched" ]; then
-  echo "build-windows-libraries-fetch: no version of $package could be downloaded (${versions[*]})" >&2
+  echo "build-windows-libraries-fetch: no version of $package could be downloaded (${versions[*]}):" >&2
+  for version in "${unavailable[@]}"; do
+    grep '^E:' "$work/$package-$version.fetch.log" | head -3 >&2 || true
+  done
   exit 1
 fi
-echo "build-windows-libraries-fetch: downloaded $package $fetched"
+for version in "${unavailable[@]}"; do rm -f "$work/$package-$version.fetch.log"; done
+if [ ${#unavailable[@]} -gt 0 ]; then
+  echo "build-windows-libraries-fetch: using $package $fetched (the archive lists ${unavailable[*]}, which its mirror does not serve)"
+else
+  echo "build-windows-libraries-fetch: using $package $fetched, the newest version"
+fi
 
 shopt -s nullglob
 dsc_files=("$package_dir"/download/*.dsc)
@@ -156,5 +168,5 @@ dpkg-source --no-copy -x "$dsc" "$package_dir/src" >"$package_dir/unpack.log" 2>
   cat "$package_dir/unpack.log" >&2
   exit 1
 }
-touch "$package_dir/src/.fetched"
+echo "$fetched" >"$package_dir/src/.fetched"
 echo "build-windows-libraries-fetch: $package unpacked in $package_dir/src"

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# Builds the plug-in for release and packs it for performers:
+# Builds the plug-in and the Windows tool for release and packs them:
 #   dist/Tessaloquin-<version>-win64.zip            the Windows x86-64 DLL
 #   dist/Tessaloquin-<version>-linux-x86_64.tar.gz  the Linux library
-# each with Tessaloquin.txt (where it goes, what each parameter does, the
-# changes). The packing is scripts/pack-release.sh: the same libraries give
-# the same archives, to the byte.
+#   dist/Tessaloquin-<version>-win64-tools.zip      tessaloquin.exe with the DLL and the presets
+# the libraries' each with Tessaloquin.txt (where it goes, what each parameter
+# does, the changes), the tool's with its own text, and every archive with
+# LICENSE and the notices of the libraries in it. The packing is
+# scripts/pack-release.sh: the same binaries give the same archives, to the byte.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -20,9 +22,10 @@ fi
 export SOURCE_DATE_EPOCH
 
 bash scripts/install-windows-deps.sh
-# The release presets: Release, the plug-in library only.
+# The release presets: Release; the Linux plug-in library alone, the Windows
+# DLL with the tool.
 PRESET=release BUILD_DIR=build-release bash scripts/build.sh
 PRESET=release-windows WINDOWS_BUILD_DIR=build-release-windows bash scripts/build-windows.sh
 
 bash scripts/pack-release.sh --windows build-release-windows/Tessaloquin.dll \
-  --linux build-release/Tessaloquin.so --out dist
+  --windows-tools build-release-windows/tessaloquin.exe --linux build-release/Tessaloquin.so --out dist

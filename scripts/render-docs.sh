@@ -1,14 +1,20 @@
 #!/usr/bin/env bash
-# Renders the pictures of the tool's section in README.md and docs/RENDERING.md.
+# Makes every picture in docs/ with the command that docs/pictures.txt writes
+# beside its name, using the tool of build/ (or $BUILD_DIR):
+#   scripts/render-docs.sh [NAME...]   only the pictures named, when given
 # Kept small: a few hundred KB in all.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/build.sh
-tool=(bash scripts/with-display.sh build/tessaloquin)
-"${tool[@]}" render --width 640 --height 360 --frames 3600 --supersample 2 -o docs/still-default.png
-"${tool[@]}" gallery --cell 96 -o docs/gallery.png
-"${tool[@]}" render --width 200 --height 112 --start 2 --duration 2 \
-  --preset presets/neon-rings.json -o docs/neon-rings.gif
-"${tool[@]}" preview --width 720 --height 520 --frames 90 --preset presets/neon-rings.json \
-  --screenshot docs/preview.png
-ls -l docs/still-default.png docs/gallery.png docs/neon-rings.gif docs/preview.png
+build_dir="${BUILD_DIR:-build}"
+[ -n "${SKIP_BUILD:-}" ] || BUILD_DIR="$build_dir" bash scripts/build.sh
+tool="$(cd "$build_dir" && pwd)/tessaloquin"
+made=()
+while read -r name program arguments; do
+  case "$name" in "" | "#"*) continue ;; esac
+  if [ $# -gt 0 ] && [[ " $* " != *" $name "* ]]; then continue; fi
+  [ "$program" = tessaloquin ] || { echo "render-docs: $name: the command must start with tessaloquin" >&2; exit 1; }
+  read -r -a words <<<"$arguments"
+  bash scripts/with-display.sh "$tool" "${words[@]}" </dev/null
+  made+=("docs/$name")
+done <docs/pictures.txt
+ls -l "${made[@]}"

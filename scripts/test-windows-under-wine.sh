@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Runs the Windows test suite under wine, then draws the same pictures with the
-# Linux tool and the Windows tool and compares them; the step of
+# Runs the Windows test suite under wine, then the tool archive from a fresh
+# unpack (tests/release/check_windows_tools.sh), then draws the same pictures
+# with the Linux tool and the Windows tool and compares them; the step of
 # scripts/test-windows.sh. Needs an X display (run it through
 # scripts/with-display.sh) and both builds (scripts/build.sh into build/ or
 # $BUILD_DIR, scripts/build-windows.sh into build-windows/ or $WINDOWS_BUILD_DIR).
@@ -20,15 +21,12 @@ status=0
 (cd "$windows_build" && ctest --output-on-failure -j "$(nproc)" --timeout 600) || status=1
 wineserver -w
 
-# The plug-in passes the validator's strictest level with the full workload
-# (about 2 minutes under wine). LP_NUM_THREADS=0: Mesa draws on the calling
-# thread, as the Linux validator makes it; its worker threads' memory would
-# otherwise count as growth (wine's driver reads the environment given here).
-# Resident memory is not judged under wine (the working set there is the Linux
-# process's, driver included); the plug-in's allocations in frames are.
-echo "validate --level 5 under wine:"
-(cd "$windows_build" && LP_NUM_THREADS=0 "${wine_run[@]}" ./tessaloquin.exe validate --level 5 --seed "${VALIDATE_SEED:-1}" \
-  --json "$windows_build/validate-level5.json") || status=1
+# The tool archive from a fresh unpack: the validator's strictest level on the
+# shipped DLL with the full workload (about 2 minutes under wine), a still
+# byte-identical to the Linux tool's, info's version resource, and the one
+# line of a video without ffmpeg.exe.
+echo "the Windows tool archive, unpacked into a fresh folder:"
+bash tests/release/check_windows_tools.sh "$windows_build" "$linux_build" "$windows_build/tools-archive" || status=1
 wineserver -w
 
 # The same pictures from both tools: within one 8-bit step, the picture tests'

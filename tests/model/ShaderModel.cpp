@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <initializer_list>
 
 namespace shadermodel {
 namespace {
@@ -73,22 +74,22 @@ Vec2 pixelToScene(const Uniforms& u, float fragCoordX, float fragCoordY) {
   const float z = mixf(0.2f, 5.0f, u.zoomGlobal);
   p = {p.x / z, p.y / z};
 
-  if (std::fabs(u.rotation) > 0.01f) p = rot2d(p, u.rotation * TWO_PI);
+  if (sceneTurns(u.rotation)) p = rot2d(p, u.rotation * TWO_PI);
 
   // Each fold level adds its operation after those of the lower levels.
-  const float mm = u.mirrorMode;
-  if (mm > 0.2f) {
+  const int folds = foldLevel(u.mirrorMode);
+  if (folds >= 1) {
     p.x = std::fabs(p.x);
     p = p - Vec2{0.05f, 0.05f};
   }
-  if (mm > 0.4f) {
+  if (folds >= 2) {
     p.y = std::fabs(p.y);
     p = p - Vec2{0.05f, 0.05f};
   }
-  if (mm > 0.6f) {
+  if (folds >= 3) {
     if (p.x < p.y) std::swap(p.x, p.y);
   }
-  if (mm > 0.8f) {
+  if (folds >= 4) {
     // Reflect across the line at 22.5 degrees whatever lies on k's negative side.
     const Vec2 k{0.38268f, -0.92388f};
     const float f = 2.0f * std::min(dot(p, k), 0.0f);
@@ -215,6 +216,22 @@ Vec3 getPresetColor(float v) {
 
 int kindIndex(float shapeMode) { return static_cast<int>(shapeMode * 9.9f); }
 
+int paletteModeIndex(float paletteMode) {
+  if (paletteMode < 0.2f) return 0;
+  return paletteMode < 0.4f ? 1 : 2;
+}
+
+int foldLevel(float mirrorMode) {
+  int level = 0;
+  for (const float threshold : {0.2f, 0.4f, 0.6f, 0.8f})
+    if (mirrorMode > threshold) ++level;
+  return level;
+}
+
+bool sceneTurns(float rotation) { return std::fabs(rotation) > 0.01f; }
+
+int trailLayers(float trailsAmt) { return trailsAmt > 0.01f ? 5 : 1; }
+
 float maxCount(float count) { return 1.0f + count * 19.5f; }
 
 int slotsDrawn(float count) {
@@ -251,7 +268,7 @@ SlotMotion slotMotion(const Uniforms& u, int slot) {
   // Size follows the travel phase alone.
   m.sz = (0.02f + u.baseSize * 0.3f) * (0.5f + m.zLoop);
 
-  m.layers = (u.trailsAmt > 0.01f) ? 5 : 1;
+  m.layers = trailLayers(u.trailsAmt);
   return m;
 }
 
@@ -275,8 +292,9 @@ float coverage(const Uniforms& u, float d) {
 }
 
 Vec3 layerColour(const Uniforms& u, int slot, float d, float sz) {
-  if (u.paletteMode < 0.2f) return getPresetColor(u.colorA);
-  if (u.paletteMode < 0.4f) {
+  const int palette = paletteModeIndex(u.paletteMode);
+  if (palette == 0) return getPresetColor(u.colorA);
+  if (palette == 1) {
     // Lightens away from the outline on both sides, scaled by the slot size.
     float grad = clampf(std::fabs(d) / (sz * 1.1f), 0.0f, 1.0f);
     grad = std::pow(grad, 0.6f);

@@ -70,8 +70,13 @@ float getShapeDist(Vec2 p, int mode, float size);
 Vec3 getPresetColor(float v);
 
 int kindIndex(float shapeMode);  // int(shapeMode * 9.9)
-float maxCount(float count);     // 1 + count * 19.5
-int slotsDrawn(float count);     // how many slots pass the count gate (0..20)
+// The steps of the other stepped sliders, numbered from 0 by the model's reading.
+int paletteModeIndex(float paletteMode);  // 0 manual, 1 gradient, 2 rainbow
+int foldLevel(float mirrorMode);          // 0 none, 1 two-way, 2 four-way, 3 eight-way, 4 sixteen-way
+bool sceneTurns(float rotation);          // whether the whole scene is rotated
+int trailLayers(float trailsAmt);         // 1 (the head alone) or 5 (with its four ghosts)
+float maxCount(float count);              // 1 + count * 19.5
+int slotsDrawn(float count);              // how many slots pass the count gate (0..20)
 
 // Per-slot motion. For a slot rejected by the count gate only `visible`
 // (false) is meaningful; the other fields are zero, as nothing is computed.

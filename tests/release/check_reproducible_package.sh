@@ -24,10 +24,16 @@ mkdir -p "$work"
 # Outside a git checkout the packing needs a date to be given.
 git -C "$repository" rev-parse HEAD >/dev/null 2>&1 || export SOURCE_DATE_EPOCH=1600000000
 
-cp "$library" "$work/input-first"
+# A copy of the built library with what its build recorded beside it: the
+# link map and the list of linked libraries, which the notices come from.
+copy_built() {
+  local suffix
+  for suffix in "" .map .libraries; do cp "$1$suffix" "$2$suffix"; done
+}
+copy_built "$library" "$work/input-first"
 "${pack[@]}" "--$kind" "$work/input-first" --out "$work/first"
 sleep 2.1
-cp "$library" "$work/input-second"
+copy_built "$library" "$work/input-second"
 touch -d "2001-02-03 04:05:06" "$work/input-second"
 (umask 077 && TZ=Pacific/Auckland "${pack[@]}" "--$kind" "$work/input-second" --out "$work/second")
 
@@ -45,6 +51,8 @@ echo "same bytes twice: $archive, $(wc -c <"$work/first/$archive") bytes," \
 epoch=1700000000  # 2023-11-14 22:13:20 UTC
 SOURCE_DATE_EPOCH=$epoch "${pack[@]}" "--$kind" "$library" --out "$work/dated" >/dev/null
 expected_entries="$folder/
+$folder/LICENSE
+$folder/THIRD-PARTY-NOTICES.txt
 $folder/$library_name
 $folder/Tessaloquin.txt"
 mkdir "$work/unpacked"
@@ -83,5 +91,20 @@ grep -qx "$version - [0-9-]*" <<<"$changes" || fail "the Changes section has no 
 $changes"
 grep -q '^#\|`' <<<"$changes" && fail "Markdown marks left in the Changes section:
 $changes"
+# Only what a performer sees: the entries' parts for plug-in developers stay in CHANGELOG.md.
+grep -q "For plug-in developers\|tessaloquin tool\|validate" <<<"$changes" && fail "the Changes section carries the developers' changes:
+$changes"
 cmp -s "$library" "$work/unpacked/$folder/$library_name" && fail "the packed library is not stripped"
-echo "entries in name order, dated $stamp, modes fixed; the text says $version and has its changes"
+tr -d '\r' <"$work/unpacked/$folder/LICENSE" | cmp -s - "$repository/LICENSE" || fail "the archive's LICENSE is not the repository's"
+notices="$work/unpacked/$folder/THIRD-PARTY-NOTICES.txt"
+if [ "$kind" = windows ]; then
+  # GLEW with its Mesa and Khronos parts, and the compiler's and MinGW's runtime.
+  for part in "Copyright (C) 1999-2007  Brian Paul" "Copyright (c) 2007 The Khronos Group Inc." \
+    "GCC RUNTIME LIBRARY EXCEPTION" "mingw-w64-libraries/winpthreads"; do
+    grep -qF "$part" "$notices" || fail "the notices lack \"$part\""
+  done
+else
+  grep -qF "libGLEW.so.2.2" "$notices" || fail "the notices do not name libGLEW.so.2.2"
+fi
+echo "entries in name order, dated $stamp, modes fixed; the text says $version and has its changes;" \
+  "LICENSE and the notices"
