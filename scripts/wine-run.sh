@@ -42,7 +42,16 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
     sh "${no_randomisation[@]}"
 fi
 
+# wineserver gives a process one second to end once its last thread has
+# exited, then kills it (SIGKILL). On a loaded machine the Linux side of a
+# process that has finished its work (the GL driver's threads, the C
+# library's exit) can take longer, and a test that passed is reported killed;
+# such a run is started once more, and said so. A second kill stands.
 set +e
-"${no_randomisation[@]}" wine "$@" | tr -d '\r'
-status="${PIPESTATUS[0]}"
+for attempt in 1 2; do
+  "${no_randomisation[@]}" wine "$@" | tr -d '\r'
+  status="${PIPESTATUS[0]}"
+  [ "$status" -eq 137 ] && [ "$attempt" -eq 1 ] || break
+  echo "wine-run: $1 was killed (SIGKILL) by wineserver or the system; running it once more" >&2
+done
 exit "$status"
