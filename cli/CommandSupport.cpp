@@ -53,7 +53,9 @@ void addGlBackendOption(CLI::App& command, host::GlBackend& backend) {
         return {};
       },
       "");
-  command.add_option("--gl", backend, "GL context backend: " + names)->type_name("BACKEND")->transform(toBackend);
+  command.add_option("--gl", backend, "GL context backend: " + names + " (default auto)")
+      ->type_name("BACKEND")
+      ->transform(toBackend);
 }
 
 }  // namespace

@@ -43,7 +43,8 @@ struct RenderOptions {
   int supersample = 1;
   std::string outputPath;
   std::string floatPath;
-  int framesPerSecond = 0;  // 0: not asked (60, or a GIF's default)
+  std::string framesPerSecond;  // --fps as given (FrameRate.h); empty: not asked (60, or a GIF's default)
+  std::string loop;             // --loop SECONDS
   int hostRate = 60;
   std::string at;        // --at SECONDS
   std::string start;     // --start SECONDS

@@ -15,11 +15,12 @@ std::string framesText(const FrameRange& kept) {
 
 // How the host frames became the video's: "every 2nd", "every one".
 std::string samplingText(const FrameSchedule& kept) {
-  const int rate = kept.hostRate;
-  const int fps = kept.framesPerSecond;
+  // Host frames a video frame: HZ x D / N, compared as HZ x D against N.
+  const long long rate = static_cast<long long>(kept.hostRate) * kept.videoRate.denominator;
+  const long long fps = kept.videoRate.numerator;
   if (rate == fps) return "every one";
   if (rate % fps == 0) {
-    const int step = rate / fps;
+    const long long step = rate / fps;
     const char* suffix = step % 10 == 2 && step % 100 != 12 ? "nd" : step % 10 == 3 && step % 100 != 13 ? "rd" : "th";
     return "every " + std::to_string(step) + suffix;
   }
@@ -92,10 +93,10 @@ class Video final : public FrameOutput {
 
   std::string summary(const FrameSchedule& kept) const override {
     return settings.path + " (" + std::to_string(frames) + " frames, " + std::to_string(settings.width) + "x" +
-           std::to_string(settings.height) + ", " + codecOf(settings) + ", " +
-           std::to_string(settings.framesPerSecond) + " fps" + (gifDefaultRate ? " (the GIF default)" : "") + ", " +
-           formatSeconds(kept.seconds()) + "; host " + framesText(kept.span()) + " at " +
-           std::to_string(kept.hostRate) + " Hz, " + samplingText(kept) + ")";
+           std::to_string(settings.height) + ", " + codecOf(settings) + ", " + settings.framesPerSecond.text() +
+           " fps" + (settings.framesPerSecond.denominator == 1 ? "" : " (" + settings.framesPerSecond.ratio() + ")") +
+           (gifDefaultRate ? " (the GIF default)" : "") + ", " + formatSeconds(kept.seconds()) + "; host " +
+           framesText(kept.span()) + " at " + std::to_string(kept.hostRate) + " Hz, " + samplingText(kept) + ")";
   }
 
  private:

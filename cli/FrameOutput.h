@@ -19,7 +19,7 @@ struct OutputRequest {
   int width = 0;
   int height = 0;
   // A video's settings (VideoEncoder.h).
-  int framesPerSecond = 60;
+  FrameRate framesPerSecond = wholeRate(60);
   bool gifDefaultRate = false;  // the rate is the GIF default (VideoFormats.h), not asked
   std::string codec;
   std::string quality;

@@ -15,6 +15,7 @@
 #include "OffscreenRenderer.h"
 #include "ParameterAssignments.h"
 #include "ProgressLine.h"
+#include "SizeAndRateOptions.h"
 #include "VideoFormats.h"
 
 namespace {
@@ -59,9 +60,11 @@ void checkLargestFrame(long long last) {
 
 std::string atHostRate(int hostRate) { return " at " + std::to_string(hostRate) + " Hz"; }
 
-// The frames of --start and --duration: for a video (`videoRate` > 0) the
-// duration must be a whole number of video frames, for a sequence of host frames.
-FrameSchedule framesOfTimes(const RenderOptions& options, int videoRate) {
+// The frames of --start and --duration: for a video (`videoRate` asked) the
+// duration must be a whole number of video frames at a whole rate, and is the
+// nearest whole number at a broadcast rate such as 29.97 (said in a note); for
+// a sequence it must be a whole number of host frames.
+FrameSchedule framesOfTimes(const RenderOptions& options, const FrameRate& videoRate) {
   const int hostRate = options.hostRate;
   if (options.duration.empty())
     throw CommandFailure("--start needs --duration, the length of the sequence or video", usageStatus);
@@ -69,26 +72,33 @@ FrameSchedule framesOfTimes(const RenderOptions& options, int videoRate) {
       hostFrameAtTime(options.start.empty() ? Seconds{} : secondsOption(options.start, "--start"), hostRate);
   const Seconds duration = secondsOption(options.duration, "--duration");
   if (duration.micros == 0) throw CommandFailure("--duration must be longer than 0 s", usageStatus);
-  const int rate = videoRate > 0 ? videoRate : hostRate;
-  const auto count = wholeFramesIn(duration, rate);
+  const FrameRate rate = videoRate.asked() ? videoRate : wholeRate(hostRate);
+  auto count = wholeFramesIn(duration, rate);
+  if (!count && rate.denominator != 1) {
+    count = nearestFramesIn(duration, rate);
+    note("--duration " + options.duration + " s at " + rate.text() +
+         " fps is no whole number of frames; the clip has " + std::to_string(*count) + " (" +
+         formatSeconds(static_cast<double>(*count) / rate.perSecond()) + ")");
+  }
   if (!count) {
-    const std::string unit = videoRate > 0 ? "video frames at " + std::to_string(videoRate) + " fps"
-                                           : "host frames at " + std::to_string(hostRate) + " Hz";
+    const std::string unit = videoRate.asked() ? "video frames at " + videoRate.text() + " fps"
+                                               : "host frames at " + std::to_string(hostRate) + " Hz";
     throw CommandFailure("--duration " + options.duration + " is not a whole number of " + unit +
-                             " (give a multiple of 1/" + std::to_string(rate) + " s)",
+                             " (give a multiple of 1/" + rate.text() + " s)",
                          usageStatus);
   }
-  checkLargestFrame(videoRate > 0 ? first + (*count - 1) * hostRate / videoRate : first + *count - 1);
   const std::string asked =
       options.duration + " s" + (options.start.empty() ? "" : " from " + options.start + " s") + atHostRate(hostRate);
-  return FrameSchedule{static_cast<long>(first), static_cast<long>(*count), hostRate, videoRate, asked};
+  const FrameSchedule schedule{static_cast<long>(first), static_cast<long>(*count), hostRate, videoRate, asked};
+  checkLargestFrame(schedule.last());
+  return schedule;
 }
 
 // The host frames to keep, by frame numbers (--frames, --range) or by times
 // (--at, --start, --duration) at the host rate: --range A:B; --frames N gives
 // frames 1 to N for a sequence or video and frame N alone for a still.
-// `videoRate` is a video's frame rate, 0 when there is no video.
-FrameSchedule framesToKeep(const RenderOptions& options, bool sequence, int videoRate) {
+// `videoRate` is a video's frame rate, not asked when there is no video.
+FrameSchedule framesToKeep(const RenderOptions& options, bool sequence, const FrameRate& videoRate) {
   const int hostRate = options.hostRate;
   if (!options.start.empty() || !options.duration.empty()) {
     if (!sequence)
@@ -116,8 +126,8 @@ FrameSchedule framesToKeep(const RenderOptions& options, bool sequence, int vide
   } else if (sequence) {
     hostFrames = {1, options.frames};
   }
-  if (videoRate > 0) return videoSchedule(hostFrames, hostRate, videoRate);
-  return FrameSchedule{hostFrames.first, hostFrames.count(), hostRate, 0, asked};
+  if (videoRate.asked()) return videoSchedule(hostFrames, hostRate, videoRate);
+  return FrameSchedule{hostFrames.first, hostFrames.count(), hostRate, FrameRate{}, asked};
 }
 
 // The outputs (-o, or tessaloquin.png when neither -o nor --float is given,
@@ -155,17 +165,22 @@ RenderPlan planOutputs(const RenderOptions& options) {
   if (!video && (!options.codec.empty() || !options.quality.empty()))
     throw CommandFailure("--codec and --quality are for a video (.mp4, .mov, .mkv, .webm)", usageStatus);
 
-  int videoRate = options.framesPerSecond > 0 ? options.framesPerSecond : defaultVideoRate;
-  const bool gifDefaultRate = gif && options.framesPerSecond == 0;
-  if (gifDefaultRate) videoRate = defaultGifRate(options.hostRate);
+  FrameRate videoRate = wholeRate(defaultVideoRate);
+  if (!options.framesPerSecond.empty()) {
+    const auto asked = parseFrameRate(options.framesPerSecond, error);
+    if (!asked) throw CommandFailure("--fps: " + error, usageStatus);
+    videoRate = *asked;
+  }
+  const bool gifDefaultRate = gif && options.framesPerSecond.empty();
+  if (gifDefaultRate) videoRate = wholeRate(defaultGifRate(options.hostRate));
   if (gif && !gifDefaultRate) {
     const std::string timing = gifTimingNote(videoRate);
     if (!timing.empty()) note(timing);
   }
-  if (!video && options.framesPerSecond > 0)
+  if (!video && !options.framesPerSecond.empty())
     note("--fps is a video's frame rate; a still or a sequence keeps host frames as they come");
 
-  plan.schedule = framesToKeep(options, sequence, video ? videoRate : 0);
+  plan.schedule = framesToKeep(options, sequence, video ? videoRate : FrameRate{});
   for (OutputTarget& target : plan.targets) {
     target.request.framesPerSecond = videoRate;
     target.request.gifDefaultRate = gifDefaultRate;
@@ -379,12 +394,18 @@ CLI::App& addRenderCommand(CLI::App& app, RenderOptions& options) {
   CLI::App* command =
       app.add_subcommand("render", "Draw frames of a plug-in as a host would and write them as PNG, PFM or video");
   addCommonOptions(*command, options.common, settingOptions | statsOption | glOption);
-  command->add_option("--width", options.width, "Width in pixels")->check(CLI::Range(1, 16384));
-  command->add_option("--height", options.height, "Height in pixels")->check(CLI::Range(1, 16384));
+  auto* width = command->add_option("--width", options.width, "Width in pixels")
+                    ->check(CLI::Range(1, 16384))
+                    ->capture_default_str();
+  auto* height = command->add_option("--height", options.height, "Height in pixels")
+                     ->check(CLI::Range(1, 16384))
+                     ->capture_default_str();
+  addSizeOption(*command, options.width, options.height, width, height, 16384, "1280x720");
   auto* frames = command
                      ->add_option("--frames", options.frames,
                                   "Frames to draw: a still is frame N, a sequence or video frames 1 to N")
-                     ->check(CLI::Range(1L, largestFrameNumber));
+                     ->check(CLI::Range(1L, largestFrameNumber))
+                     ->capture_default_str();
   auto* range = command->add_option("--range", options.range, "FIRST:LAST, the frames to keep (a sequence or video)")
                     ->excludes(frames);
   auto* at = command
@@ -404,20 +425,24 @@ CLI::App& addRenderCommand(CLI::App& app, RenderOptions& options) {
       ->add_option("--host-rate", options.hostRate,
                    "HZ, the host's frames a second (default 60): a video plays at the speed a host shows, "
                    "and times in seconds become frames at this rate")
-      ->check(CLI::Range(1, 1000));
+      ->check(CLI::Range(1, 1000))
+      ->capture_default_str();
   command->add_option("--sweep", options.sweeps,
                       "NAME=FROM:TO, moved linearly from the first kept frame to the last (over --set)");
   command->add_option("--supersample", options.supersample, "Draw K times larger in each direction and average down")
-      ->check(CLI::Range(1, 8));
+      ->check(CLI::Range(1, 8))
+      ->capture_default_str();
   command->add_option("-o,--output", options.outputPath,
                       "PNG file, numbered PNG sequence (out/frame-%05d.png) or video (.mp4, .gif, ...); a "
-                      "missing last folder is made");
+                      "missing last folder is made; default tessaloquin.png");
   command->add_option("--float", options.floatPath,
                       "Also keep the unclamped float picture as PFM (a %05d name for a sequence)");
   command
       ->add_option("--fps", options.framesPerSecond,
-                   "Frame rate of a video (default 60; a GIF's default is 20 at 60 Hz)")
-      ->check(CLI::Range(1, 240));
+                   "Frame rate of a video, 1 to 240: a whole number, a decimal, a broadcast rate (23.976, 29.97, "
+                   "59.94) or a ratio (30000/1001); default 60, a GIF's 20 at 60 Hz")
+      ->type_name("RATE")
+      ->check(frameRateCheck());
   command
       ->add_option("--codec", options.codec,
                    "Video codec: h264 (default for .mp4, .mov, .mkv), vp9 (.webm), "

@@ -168,16 +168,18 @@ int defaultGifRate(int hostRate) {
   return 10;
 }
 
-std::string gifTimingNote(int framesPerSecond) {
-  if (framesPerSecond > 50)
+std::string gifTimingNote(const FrameRate& framesPerSecond) {
+  if (framesPerSecond.numerator > 50 * framesPerSecond.denominator)
     return "a GIF stores frame delays in hundredths of a second and most readers show a delay under 2/100 s "
            "as 1/10 s, so at " +
-           std::to_string(framesPerSecond) +
+           framesPerSecond.text() +
            " fps it plays slower than asked; 50 fps or "
            "less plays right";
-  if (100 % framesPerSecond == 0) return std::string();
-  const int shorter = 100 / framesPerSecond;
-  return "a GIF stores frame delays in hundredths of a second: at " + std::to_string(framesPerSecond) +
-         " fps they alternate " + std::to_string(shorter) + "/100 and " + std::to_string(shorter + 1) +
+  // A frame lasts 100 x D / N hundredths.
+  const long long hundredths = 100 * framesPerSecond.denominator;
+  if (hundredths % framesPerSecond.numerator == 0) return std::string();
+  const long long shorter = hundredths / framesPerSecond.numerator;
+  return "a GIF stores frame delays in hundredths of a second: at " + framesPerSecond.text() + " fps they alternate " +
+         std::to_string(shorter) + "/100 and " + std::to_string(shorter + 1) +
          "/100 s (rates that divide 100, such as 20, 25 or 50, are even)";
 }
