@@ -12,6 +12,7 @@
 #include "FrameRange.h"
 #include "FrameSchedule.h"
 #include "FrameStats.h"
+#include "LoopFade.h"
 #include "OffscreenRenderer.h"
 #include "ParameterAssignments.h"
 #include "ProgressLine.h"
@@ -42,6 +43,7 @@ struct OutputTarget {
 struct RenderPlan {
   FrameSchedule schedule;
   std::vector<OutputTarget> targets;
+  std::optional<LoopFade> loop;  // --loop
 };
 
 Seconds secondsOption(const std::string& text, const char* option) {
@@ -130,6 +132,32 @@ FrameSchedule framesToKeep(const RenderOptions& options, bool sequence, const Fr
   return FrameSchedule{hostFrames.first, hostFrames.count(), hostRate, FrameRate{}, asked};
 }
 
+// --loop SECONDS: the fade over that time, at the video's rate or the host's
+// for a sequence. Its lead-in frames come before the first kept one; a clip
+// whose start was not asked starts later when there are not enough of them.
+void planLoop(const RenderOptions& options, bool sequence, RenderPlan& plan) {
+  if (!sequence) throw CommandFailure("--loop makes a video, GIF or sequence loop; a still is one frame", usageStatus);
+  const Seconds fade = secondsOption(options.loop, "--loop");
+  if (fade.micros == 0) throw CommandFailure("--loop must be longer than 0 s", usageStatus);
+  FrameSchedule& kept = plan.schedule;
+  const FrameRate rate = kept.videoRate.asked() ? kept.videoRate : wholeRate(kept.hostRate);
+  std::string error;
+  plan.loop = planLoopFade(kept.count, static_cast<long>(nearestFramesIn(fade, rate)), error);
+  if (!plan.loop) throw CommandFailure(error, usageStatus);
+  const long delay = loopStartDelay(kept, plan.loop->fadeFrames);
+  if (delay == 0) return;
+  const std::string needed = "--loop " + options.loop + " fades the clip's end into the " +
+                             formatSeconds(static_cast<double>(fade.micros) / 1e6) + " before its start";
+  if (!options.start.empty() || !options.range.empty())
+    throw CommandFailure(needed + ", which begins before the first frame; start the clip at " +
+                             formatSeconds(static_cast<double>(kept.first + delay - 1) / kept.hostRate) +
+                             " (host frame " + std::to_string(kept.first + delay) + ") or later",
+                         usageStatus);
+  kept.first += delay;
+  checkLargestFrame(kept.last());
+  note(needed + ", so the clip starts at host frame " + std::to_string(kept.first));
+}
+
 // The outputs (-o, or tessaloquin.png when neither -o nor --float is given,
 // and --float) and the frames they keep; throws a usage failure for an output
 // that cannot take them.
@@ -181,6 +209,7 @@ RenderPlan planOutputs(const RenderOptions& options) {
     note("--fps is a video's frame rate; a still or a sequence keeps host frames as they come");
 
   plan.schedule = framesToKeep(options, sequence, video ? videoRate : FrameRate{});
+  if (!options.loop.empty()) planLoop(options, sequence, plan);
   for (OutputTarget& target : plan.targets) {
     target.request.framesPerSecond = videoRate;
     target.request.gifDefaultRate = gifDefaultRate;
@@ -232,15 +261,17 @@ struct Drawing {
   std::unique_ptr<host::OffscreenRenderer> renderer;
 };
 
+host::OffscreenSettings offscreenOf(const RenderOptions& options) {
+  return host::OffscreenSettings{options.width, options.height, options.supersample,
+                                 options.floatPath.empty() ? host::PixelFormat::Rgba8 : host::PixelFormat::Rgba32F};
+}
+
 Drawing startDrawing(const host::PluginLibrary& plugin, const RenderOptions& options, FrameStats& stats) {
   std::string error;
   Drawing drawing;
   drawing.context = host::createGlContext(options.common.backend, error);
   if (!drawing.context) throw CommandFailure(error);
-  const host::OffscreenSettings offscreen{
-      options.width, options.height, options.supersample,
-      options.floatPath.empty() ? host::PixelFormat::Rgba8 : host::PixelFormat::Rgba32F};
-  drawing.renderer = host::OffscreenRenderer::create(plugin, offscreen, error);
+  drawing.renderer = host::OffscreenRenderer::create(plugin, offscreenOf(options), error);
   if (!drawing.renderer) throw CommandFailure(error);
   stats.addInstantiation(drawing.renderer->instantiationSeconds());
   return drawing;
@@ -268,6 +299,9 @@ void finishOutputs(RenderPlan& plan) {
   for (OutputTarget& target : plan.targets) {
     if (!target.output->finish(error)) throw CommandFailure(error);
     std::string summary = target.output->summary(plan.schedule);
+    if (plan.loop)
+      summary += ", a loop: its last " + std::to_string(plan.loop->fadeFrames) + " frames crossfaded into the " +
+                 std::to_string(plan.loop->fadeFrames) + " before its first";
     if (!target.output->madeFolder().empty()) summary += " in the new folder " + target.output->madeFolder();
     std::printf("wrote %s\n", summary.c_str());
   }
@@ -352,18 +386,45 @@ bool drawAndRead(host::OffscreenRenderer& renderer, long frame, const std::strin
   return true;
 }
 
+// A loop's lead-in frames, the ones before the first kept frame that its end
+// fades into: a second instance of the plug-in with the start values, drawn
+// forward to each as the fade needs it, so that no frame is held in memory.
+struct LeadIn {
+  std::unique_ptr<host::OffscreenRenderer> renderer;
+  long pictureFrame = 0;
+  host::Picture picture;
+};
+
+// The lead-in picture of host frame `frame` (the frames before it skipped as
+// --no-skip says).
+bool drawLeadIn(LeadIn& leadIn, long frame, bool noSkip, std::string& error) {
+  if (frame == leadIn.pictureFrame) return true;
+  host::OffscreenRenderer& renderer = *leadIn.renderer;
+  if (!renderer.drawUpTo(frame - 1, noSkip, error)) return false;
+  if (renderer.drawFrame() != FF_SUCCESS) {
+    error = "the plug-in failed to draw frame " + std::to_string(frame);
+    return false;
+  }
+  leadIn.picture = renderer.readPicture();
+  leadIn.pictureFrame = frame;
+  return true;
+}
+
 // Draws the kept frames, the frames between them and each kept one with the
-// sweeps' values for it, and hands each picture to every output. The progress
+// sweeps' values for it, and hands each picture to every output; a loop's
+// tail mixed with its lead-in (`leadIn`, null without --loop). The progress
 // line is gone when this returns.
 // `drawnWidth` x `drawnHeight` is the size drawn, supersampling included.
-bool drawKeptFrames(host::OffscreenRenderer& renderer, RenderPlan& plan, const std::vector<ParameterSweep>& sweeps,
-                    bool noSkip, int drawnWidth, int drawnHeight, FrameStats& stats, std::string& error) {
+bool drawKeptFrames(host::OffscreenRenderer& renderer, RenderPlan& plan, LeadIn* leadIn,
+                    const std::vector<ParameterSweep>& sweeps, bool noSkip, int drawnWidth, int drawnHeight,
+                    FrameStats& stats, std::string& error) {
   const FrameSchedule& kept = plan.schedule;
   const FrameRange span = kept.span();
   const bool large = static_cast<long long>(drawnWidth) * drawnHeight >= largeFramePixels;
   const std::string largeSize = large ? std::to_string(drawnWidth) + "x" + std::to_string(drawnHeight) : "";
   ProgressLine progress("frame", kept.count);
   host::Picture picture;
+  host::Picture written;  // a loop's tail frame
   long pictureFrame = 0;
   double lastDrawSeconds = 0.0;
   for (long position = 0; position < kept.count; ++position) {
@@ -376,12 +437,18 @@ bool drawKeptFrames(host::OffscreenRenderer& renderer, RenderPlan& plan, const s
         return false;
       pictureFrame = frame;
     }
+    // A loop's tail: the picture mixed with its lead-in frame's (the drawn one
+    // stays as it is, for the next video frame that holds it).
+    const auto mix = plan.loop ? plan.loop->mixAt(position) : std::nullopt;
+    if (mix && !drawLeadIn(*leadIn, kept.hostFrameAt(mix->leadInPosition), noSkip, error)) return false;
+    if (mix) written = mixedPicture(picture, leadIn->picture, mix->weight);
+    const host::Picture& shown = mix ? written : picture;
     for (OutputTarget& target : plan.targets) {
       const std::string label = "frame " + std::to_string(frame) + ": writing " + target.request.path;
       const RowProgress writeRows = [&progress, label](int done, int total) {
         progress.showStep(label, percent(done, total));
       };
-      if (!target.output->write(frame, picture, error, large ? writeRows : RowProgress())) return false;
+      if (!target.output->write(frame, shown, error, large ? writeRows : RowProgress())) return false;
     }
     progress.update(position + 1, "frame " + std::to_string(frame));
   }
@@ -450,6 +517,9 @@ CLI::App& addRenderCommand(CLI::App& app, RenderOptions& options) {
       ->check(CLI::IsMember(videoCodecNames()));
   command->add_option("--quality", options.quality, "Video quality: draft, standard (default) or high")
       ->check(CLI::IsMember(videoQualityNames()));
+  command->add_option("--loop", options.loop,
+                      "SECONDS: make a video, GIF or sequence loop, its end crossfaded over that time into the "
+                      "frames before its start (docs/RENDERING.md); the length stays");
   command->add_flag("--no-skip", options.noSkip,
                     "Draw the frames before the first kept one (and between kept ones) at full size instead of 1x1");
   return *command;
@@ -466,11 +536,20 @@ int runRender(const RenderOptions& options) {
   applyStartValues(renderer.instance(), plugin.settings, sweeps, plan.schedule.span());
   openOutputs(plan);
 
+  LeadIn leadIn;
+  if (plan.loop) {
+    std::string error;
+    leadIn.renderer = host::OffscreenRenderer::create(*plugin.library, offscreenOf(options), error);
+    if (!leadIn.renderer) throw CommandFailure(error);
+    applyStartValues(leadIn.renderer->instance(), plugin.settings, sweeps, plan.schedule.span());
+  }
+
   const int drawnWidth = options.width * options.supersample;
   const int drawnHeight = options.height * options.supersample;
   std::string error;
   if (!drawEarlierFrames(renderer, plan.schedule.first, options.noSkip, stats, error) ||
-      !drawKeptFrames(renderer, plan, sweeps, options.noSkip, drawnWidth, drawnHeight, stats, error))
+      !drawKeptFrames(renderer, plan, plan.loop ? &leadIn : nullptr, sweeps, options.noSkip, drawnWidth, drawnHeight,
+                      stats, error))
     throw CommandFailure(error);
   finishOutputs(plan);
 
