@@ -88,6 +88,7 @@ CLI::App& addValidateCommand(CLI::App& app, ValidateOptions& options);
 CLI::App& addGalleryCommand(CLI::App& app, GalleryOptions& options);
 CLI::App& addPreviewCommand(CLI::App& app, PreviewOptions& options);
 CLI::App& addCompareCommand(CLI::App& app, CompareOptions& options);
+CLI::App& addPresetsCommand(CLI::App& app);
 
 int runInfo(const InfoOptions& options);
 int runRender(const RenderOptions& options);
@@ -95,3 +96,4 @@ int runValidate(const ValidateOptions& options);
 int runGallery(const GalleryOptions& options);
 int runPreview(const PreviewOptions& options);
 int runCompare(const CompareOptions& options);
+int runPresets();
