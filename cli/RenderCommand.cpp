@@ -12,6 +12,7 @@
 #include "FrameRange.h"
 #include "FrameSchedule.h"
 #include "FrameStats.h"
+#include "InterruptCleanup.h"
 #include "LoopFade.h"
 #include "OffscreenRenderer.h"
 #include "ParameterAssignments.h"
@@ -285,6 +286,17 @@ void applyStartValues(const host::PluginInstance& instance, const std::vector<Pa
     throw CommandFailure(error);
 }
 
+// The line an interruption prints: what is kept of each output, and for a
+// sequence or video how far the render came.
+std::string interruptionLine(const RenderPlan& plan, long framesDone) {
+  std::string line = "tessaloquin: interrupted";
+  if (plan.schedule.count > 1)
+    line += " after " + std::to_string(framesDone) + " of " + std::to_string(plan.schedule.count) + " frames";
+  for (const OutputTarget& target : plan.targets)
+    if (target.output) line += "; " + target.output->keptOnInterrupt();
+  return line;
+}
+
 void openOutputs(RenderPlan& plan) {
   std::string error;
   for (OutputTarget& target : plan.targets) {
@@ -417,7 +429,7 @@ bool drawLeadIn(LeadIn& leadIn, long frame, bool noSkip, std::string& error) {
 // `drawnWidth` x `drawnHeight` is the size drawn, supersampling included.
 bool drawKeptFrames(host::OffscreenRenderer& renderer, RenderPlan& plan, LeadIn* leadIn,
                     const std::vector<ParameterSweep>& sweeps, bool noSkip, int drawnWidth, int drawnHeight,
-                    FrameStats& stats, std::string& error) {
+                    FrameStats& stats, InterruptReport& report, std::string& error) {
   const FrameSchedule& kept = plan.schedule;
   const FrameRange span = kept.span();
   const bool large = static_cast<long long>(drawnWidth) * drawnHeight >= largeFramePixels;
@@ -450,6 +462,7 @@ bool drawKeptFrames(host::OffscreenRenderer& renderer, RenderPlan& plan, LeadIn*
       };
       if (!target.output->write(frame, shown, error, large ? writeRows : RowProgress())) return false;
     }
+    report.update(interruptionLine(plan, position + 1));
     progress.update(position + 1, "frame " + std::to_string(frame));
   }
   return true;
@@ -460,6 +473,9 @@ bool drawKeptFrames(host::OffscreenRenderer& renderer, RenderPlan& plan, LeadIn*
 CLI::App& addRenderCommand(CLI::App& app, RenderOptions& options) {
   CLI::App* command =
       app.add_subcommand("render", "Draw frames of a plug-in as a host would and write them as PNG, PFM or video");
+  command->footer(
+      "Tessaloquin's picture is opaque (alpha 1) on the background colour (0, 0, 0.05); PNG and FFV1 "
+      "store that alpha.");
   addCommonOptions(*command, options.common, settingOptions | statsOption | glOption);
   auto* width = command->add_option("--width", options.width, "Width in pixels")
                     ->check(CLI::Range(1, 16384))
@@ -535,6 +551,7 @@ int runRender(const RenderOptions& options) {
   host::OffscreenRenderer& renderer = *drawing.renderer;
   applyStartValues(renderer.instance(), plugin.settings, sweeps, plan.schedule.span());
   openOutputs(plan);
+  InterruptReport report(interruptionLine(plan, 0));
 
   LeadIn leadIn;
   if (plan.loop) {
@@ -549,7 +566,7 @@ int runRender(const RenderOptions& options) {
   std::string error;
   if (!drawEarlierFrames(renderer, plan.schedule.first, options.noSkip, stats, error) ||
       !drawKeptFrames(renderer, plan, plan.loop ? &leadIn : nullptr, sweeps, options.noSkip, drawnWidth, drawnHeight,
-                      stats, error))
+                      stats, report, error))
     throw CommandFailure(error);
   finishOutputs(plan);
 
