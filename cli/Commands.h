@@ -73,6 +73,7 @@ struct PreviewOptions {
   std::vector<std::string> scriptedKeys;  // --key-at N:KEY
   std::string screenshotPath;
   bool watch = false;
+  int hostRate = 60;  // frames a second the preview shows, whatever the display's refresh
 };
 
 struct CompareOptions {
