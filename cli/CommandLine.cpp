@@ -36,6 +36,7 @@ CommandLine::CommandLine() : cli("tessaloquin: inspect, render and validate FFGL
   addValidateCommand(cli, validateOptions).callback([this] {
     chosen = [this] { return runValidate(validateOptions); };
   });
+  addPresetsCommand(cli).callback([this] { chosen = [] { return runPresets(); }; });
 }
 
 void CommandLine::parse(int argc, const char* const* argv) {

@@ -55,7 +55,9 @@ void addGlBackendOption(CLI::App& command, host::GlBackend& backend) {
         return {};
       },
       "");
-  command.add_option("--gl", backend, "GL context backend: " + names)->type_name("BACKEND")->transform(toBackend);
+  command.add_option("--gl", backend, "GL context backend: " + names + " (default auto)")
+      ->type_name("BACKEND")
+      ->transform(toBackend);
 }
 
 }  // namespace
@@ -73,11 +75,15 @@ void addCommonOptions(CLI::App& command, CommonOptions& options, unsigned which)
   if (which & settingOptions) {
     command.add_option("--set", options.assignments,
                        "NAME=VALUE, after the preset; NAME is a display name, loosely written, or a uniform name");
-    command.add_option("--preset", options.presetPath, "JSON file of name: value pairs, applied before --set");
+    command.add_option("--preset", options.presetPath,
+                       "NAME of a shipped preset (tessaloquin presets lists them) or a JSON file of name: value "
+                       "pairs, applied before --set");
   }
   if (which & statsOption) command.add_flag("--stats", options.stats, "Print instantiation and frame times");
   if (which & glOption) addGlBackendOption(command, options.backend);
 }
+
+std::string toolFolder() { return executablePath().parent_path().string(); }
 
 std::string defaultPluginPath() {
   const std::filesystem::path self = executablePath();

@@ -43,7 +43,8 @@ struct RenderOptions {
   int supersample = 1;
   std::string outputPath;
   std::string floatPath;
-  int framesPerSecond = 0;  // 0: not asked (60, or a GIF's default)
+  std::string framesPerSecond;  // --fps as given (FrameRate.h); empty: not asked (60, or a GIF's default)
+  std::string loop;             // --loop SECONDS
   int hostRate = 60;
   std::string at;        // --at SECONDS
   std::string start;     // --start SECONDS
@@ -72,6 +73,7 @@ struct PreviewOptions {
   std::vector<std::string> scriptedKeys;  // --key-at N:KEY
   std::string screenshotPath;
   bool watch = false;
+  int hostRate = 60;  // frames a second the preview shows, whatever the display's refresh
 };
 
 struct CompareOptions {
@@ -87,6 +89,7 @@ CLI::App& addValidateCommand(CLI::App& app, ValidateOptions& options);
 CLI::App& addGalleryCommand(CLI::App& app, GalleryOptions& options);
 CLI::App& addPreviewCommand(CLI::App& app, PreviewOptions& options);
 CLI::App& addCompareCommand(CLI::App& app, CompareOptions& options);
+CLI::App& addPresetsCommand(CLI::App& app);
 
 int runInfo(const InfoOptions& options);
 int runRender(const RenderOptions& options);
@@ -94,3 +97,4 @@ int runValidate(const ValidateOptions& options);
 int runGallery(const GalleryOptions& options);
 int runPreview(const PreviewOptions& options);
 int runCompare(const CompareOptions& options);
+int runPresets();

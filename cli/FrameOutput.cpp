@@ -1,8 +1,17 @@
 #include "FrameOutput.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include "VideoEncoder.h"
 
 namespace {
+
+// What an interrupted write of `path` leaves: the file as it was, or none.
+std::string untouched(const std::string& path) {
+  std::error_code error;
+  return std::filesystem::exists(path, error) ? path + " was left as it was" : path + " was not written";
+}
 
 bool isSequence(OutputKind kind) { return kind == OutputKind::PngSequence || kind == OutputKind::PfmSequence; }
 
@@ -15,11 +24,12 @@ std::string framesText(const FrameRange& kept) {
 
 // How the host frames became the video's: "every 2nd", "every one".
 std::string samplingText(const FrameSchedule& kept) {
-  const int rate = kept.hostRate;
-  const int fps = kept.framesPerSecond;
+  // Host frames a video frame: HZ x D / N, compared as HZ x D against N.
+  const long long rate = static_cast<long long>(kept.hostRate) * kept.videoRate.denominator;
+  const long long fps = kept.videoRate.numerator;
   if (rate == fps) return "every one";
   if (rate % fps == 0) {
-    const int step = rate / fps;
+    const long long step = rate / fps;
     const char* suffix = step % 10 == 2 && step % 100 != 12 ? "nd" : step % 10 == 3 && step % 100 != 13 ? "rd" : "th";
     return "every " + std::to_string(step) + suffix;
   }
@@ -34,7 +44,7 @@ std::string samplingText(const FrameSchedule& kept) {
 class ImageFiles final : public FrameOutput {
  public:
   ImageFiles(std::string path, OutputKind kind, std::optional<FramePattern> pattern)
-      : path(std::move(path)), kind(kind), pattern(std::move(pattern)) {}
+      : path(std::move(path)), kind(kind), pattern(std::move(pattern)), untouchedBefore(untouched(this->path)) {}
 
   bool write(long frame, const host::Picture& picture, std::string& error, const RowProgress& onRows) override {
     const std::string file = pattern ? pattern->pathOf(frame) : path;
@@ -54,6 +64,13 @@ class ImageFiles final : public FrameOutput {
     return true;
   }
 
+  std::string keptOnInterrupt() const override {
+    if (!pattern) return files > 0 ? path + " was written" : untouchedBefore;
+    if (files == 0) return "no file of " + path + " was written";
+    return std::to_string(files) + (files == 1 ? " file" : " files") + " of " + path + " were written (" + firstFile +
+           (files > 1 ? " .. " + lastFile : "") + ") and are kept";
+  }
+
   std::string summary(const FrameSchedule& kept) const override {
     const std::string size = std::to_string(width) + "x" + std::to_string(height);
     const std::string asked = kept.asked.empty() ? "" : ", " + kept.asked;
@@ -66,6 +83,7 @@ class ImageFiles final : public FrameOutput {
   std::string path;
   OutputKind kind;
   std::optional<FramePattern> pattern;
+  std::string untouchedBefore;  // a single file's, said before it is written
   std::string firstFile;
   std::string lastFile;
   long files = 0;
@@ -75,8 +93,11 @@ class ImageFiles final : public FrameOutput {
 
 class Video final : public FrameOutput {
  public:
-  Video(std::unique_ptr<VideoEncoder> encoder, VideoSettings settings, bool gifDefaultRate)
-      : encoder(std::move(encoder)), settings(std::move(settings)), gifDefaultRate(gifDefaultRate) {}
+  Video(std::unique_ptr<VideoEncoder> encoder, VideoSettings settings, bool gifDefaultRate, std::string untouched)
+      : encoder(std::move(encoder)),
+        settings(std::move(settings)),
+        gifDefaultRate(gifDefaultRate),
+        untouchedBefore(std::move(untouched)) {}
 
   bool write(long, const host::Picture& picture, std::string& error, const RowProgress&) override {
     if (!encoder->write(host::toRgba8TopFirst(picture), error)) return false;
@@ -90,18 +111,21 @@ class Video final : public FrameOutput {
     return true;
   }
 
+  std::string keptOnInterrupt() const override { return untouchedBefore; }
+
   std::string summary(const FrameSchedule& kept) const override {
     return settings.path + " (" + std::to_string(frames) + " frames, " + std::to_string(settings.width) + "x" +
-           std::to_string(settings.height) + ", " + codecOf(settings) + ", " +
-           std::to_string(settings.framesPerSecond) + " fps" + (gifDefaultRate ? " (the GIF default)" : "") + ", " +
-           formatSeconds(kept.seconds()) + "; host " + framesText(kept.span()) + " at " +
-           std::to_string(kept.hostRate) + " Hz, " + samplingText(kept) + ")";
+           std::to_string(settings.height) + ", " + codecOf(settings) + ", " + settings.framesPerSecond.text() +
+           " fps" + (settings.framesPerSecond.denominator == 1 ? "" : " (" + settings.framesPerSecond.ratio() + ")") +
+           (gifDefaultRate ? " (the GIF default)" : "") + ", " + formatSeconds(kept.seconds()) + "; host " +
+           framesText(kept.span()) + " at " + std::to_string(kept.hostRate) + " Hz, " + samplingText(kept) + ")";
   }
 
  private:
   std::unique_ptr<VideoEncoder> encoder;
   VideoSettings settings;
   bool gifDefaultRate;
+  std::string untouchedBefore;
   long frames = 0;
 };
 
@@ -149,9 +173,10 @@ std::unique_ptr<FrameOutput> openOutput(const OutputRequest& request, OutputKind
   std::unique_ptr<FrameOutput> output;
   if (kind == OutputKind::Video) {
     const VideoSettings settings = videoSettingsOf(request);
+    const std::string before = untouched(settings.path);
     auto encoder = VideoEncoder::start(settings, error);
     if (!encoder) return nullptr;
-    output = std::make_unique<Video>(std::move(encoder), settings, request.gifDefaultRate);
+    output = std::make_unique<Video>(std::move(encoder), settings, request.gifDefaultRate, before);
   } else {
     output = std::make_unique<ImageFiles>(request.path, kind, std::move(pattern));
   }

@@ -19,7 +19,7 @@ struct OutputRequest {
   int width = 0;
   int height = 0;
   // A video's settings (VideoEncoder.h).
-  int framesPerSecond = 60;
+  FrameRate framesPerSecond = wholeRate(60);
   bool gifDefaultRate = false;  // the rate is the GIF default (VideoFormats.h), not asked
   std::string codec;
   std::string quality;
@@ -36,6 +36,10 @@ class FrameOutput {
   // What was written, for the closing line: "still.png (640x360, frame 5)",
   // "clip.mp4 (60 frames, 640x360, 30 fps, 2 s; host frames 1 to 119 at 60 Hz, every 2nd)".
   virtual std::string summary(const FrameSchedule& kept) const = 0;
+  // What an interruption now keeps of the output, for the line the tool then
+  // prints: "clip.mp4 was left as it was", "12 files of out/f-%03d.png were
+  // written (out/f-001.png .. out/f-012.png) and are kept".
+  virtual std::string keptOnInterrupt() const = 0;
   // The folder the tool made for the output; kept once the output is finished.
   void setMadeFolder(std::unique_ptr<MadeFolder> folder) { made = std::move(folder); }
   std::string madeFolder() const { return made ? made->path() : std::string(); }

@@ -1,5 +1,6 @@
 #include "FrameSchedule.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -10,27 +11,33 @@ constexpr long long microsPerSecond = 1000000;
 constexpr long long largestSeconds = 10000000;  // about 116 days
 constexpr int largestDecimals = 6;
 
+// floor(a / b) for b > 0, also for a negative a.
+long long floorDivision(long long a, long long b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
+
 }  // namespace
 
 long FrameSchedule::hostFrameAt(long position) const {
-  if (framesPerSecond <= 0) return first + position;
-  // The host frame on screen at position / framesPerSecond seconds.
-  return first + static_cast<long>(static_cast<long long>(position) * hostRate / framesPerSecond);
+  if (!videoRate.asked()) return first + position;
+  // The host frame on screen at position / F seconds: floor(position x HZ x D / N) frames on.
+  return first + static_cast<long>(floorDivision(static_cast<long long>(position) * hostRate * videoRate.denominator,
+                                                 videoRate.numerator));
 }
 
 double FrameSchedule::seconds() const {
-  return static_cast<double>(count) / (framesPerSecond > 0 ? framesPerSecond : hostRate);
+  return videoRate.asked() ? static_cast<double>(count) / videoRate.perSecond()
+                           : static_cast<double>(count) / hostRate;
 }
 
-FrameSchedule videoSchedule(const FrameRange& hostFrames, int hostRate, int framesPerSecond) {
+FrameSchedule videoSchedule(const FrameRange& hostFrames, int hostRate, const FrameRate& videoRate) {
   FrameSchedule schedule;
   schedule.first = hostFrames.first;
   schedule.hostRate = hostRate;
-  schedule.framesPerSecond = framesPerSecond;
-  // Video frame k shows host frame first + floor(k x HZ / F), which stays within
-  // the range for k < (count x F) / HZ.
-  const long long scaled = static_cast<long long>(hostFrames.count()) * framesPerSecond;
-  schedule.count = static_cast<long>((scaled + hostRate - 1) / hostRate);
+  schedule.videoRate = videoRate;
+  // Video frame k shows host frame first + floor(k x HZ x D / N), which stays
+  // within the range for k < count x N / (HZ x D).
+  const long long scaled = static_cast<long long>(hostFrames.count()) * videoRate.numerator;
+  const long long step = static_cast<long long>(hostRate) * videoRate.denominator;
+  schedule.count = static_cast<long>((scaled + step - 1) / step);
   return schedule;
 }
 
@@ -77,10 +84,18 @@ std::optional<Seconds> parseSeconds(const std::string& text, const std::string& 
 
 long long hostFrameAtTime(Seconds time, int hostRate) { return 1 + time.micros * hostRate / microsPerSecond; }
 
-std::optional<long long> wholeFramesIn(Seconds duration, int rate) {
-  const long long scaled = duration.micros * rate;
-  if (scaled % microsPerSecond != 0) return std::nullopt;
-  return scaled / microsPerSecond;
+std::optional<long long> wholeFramesIn(Seconds duration, const FrameRate& rate) {
+  // micros x N / (10^6 x D); at most 10^13 x 10^6 before the division, within 64 bits.
+  const long long scaled = duration.micros * rate.numerator;
+  const long long per = microsPerSecond * rate.denominator;
+  if (scaled % per != 0) return std::nullopt;
+  return scaled / per;
+}
+
+long long nearestFramesIn(Seconds duration, const FrameRate& rate) {
+  const long long scaled = duration.micros * rate.numerator;
+  const long long per = microsPerSecond * rate.denominator;
+  return std::max(1LL, (scaled + per / 2) / per);
 }
 
 std::string formatSeconds(double seconds) {

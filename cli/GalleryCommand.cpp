@@ -140,12 +140,17 @@ CLI::App& addGalleryCommand(CLI::App& app, GalleryOptions& options) {
                          "Render a labelled contact sheet: every shape kind filled and outlined, each "
                          "palette, each mirror fold (--set and --preset apply to every cell, under its own values)");
   addCommonOptions(*command, options.common, settingOptions | statsOption | glOption);
-  command->add_option("--cell", options.cellSize, "Cell width and height in pixels")->check(CLI::Range(96, 1024));
-  command->add_option("--frame", options.frame, "The frame every cell shows")->check(CLI::Range(1L, 100000000L));
+  command->add_option("--cell", options.cellSize, "Cell width and height in pixels")
+      ->check(CLI::Range(96, 1024))
+      ->capture_default_str();
+  command->add_option("--frame", options.frame, "The frame every cell shows")
+      ->check(CLI::Range(1L, 100000000L))
+      ->capture_default_str();
   command->add_option("--supersample", options.supersample, "Draw each cell K times larger and average down")
-      ->check(CLI::Range(1, 8));
+      ->check(CLI::Range(1, 8))
+      ->capture_default_str();
   command->add_option("--font", options.fontPath, "TrueType font for the labels (default " + defaultFontPath() + ")");
-  command->add_option("-o,--output", options.outputPath, "PNG file to write");
+  command->add_option("-o,--output", options.outputPath, "PNG file to write")->capture_default_str();
   return *command;
 }
 

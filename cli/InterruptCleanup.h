@@ -1,8 +1,11 @@
 // What the tool undoes when it is interrupted (SIGINT, SIGTERM or SIGHUP; on
 // Windows Ctrl+C, Ctrl+Break or the console closing): the programs it started
 // are stopped and the temporary files it was writing are removed, so that an
-// interrupted render leaves no half-written file behind. The tool then ends
-// as the interruption asks.
+// interrupted render leaves no half-written file behind. The tool then prints
+// the line of the InterruptReport that lives, if one does, saying what was
+// kept, and exits with 128 + the signal's number: 130 for SIGINT (Ctrl+C),
+// 143 for SIGTERM, 129 for SIGHUP (on Windows 130 for Ctrl+C and Ctrl+Break,
+// 129 for the console closing).
 //
 // The registrations are process-wide, since an interruption is: a fixed table
 // the handler reads without locking (POSIX) or under a lock of its own thread
@@ -40,6 +43,23 @@ class StopOnInterrupt {
   int slot = -1;
 };
 
+// The line printed on an interruption, for as long as this object lives: what
+// was kept ("tessaloquin: interrupted; clip.mp4 was left as it was"). The
+// line ends with a line break.
+class InterruptReport {
+ public:
+  explicit InterruptReport(const std::string& line);
+  ~InterruptReport();
+  InterruptReport(const InterruptReport&) = delete;
+  InterruptReport& operator=(const InterruptReport&) = delete;
+
+  // Says `line` from now on.
+  void update(const std::string& line);
+
+ private:
+  std::unique_ptr<char[]> current;
+};
+
 // Holds the handled signals back from this thread while it lives, so that a
 // thread started meanwhile never receives them (it inherits the mask): the
 // handler then always runs on the thread that made the registrations. Nothing
@@ -66,5 +86,7 @@ int addFile(const char* path);
 void removeFile(int slot);
 int addProcess(std::intptr_t process);
 void removeProcess(int slot);
+// The line to print, or null for none; it stays readable until replaced.
+void setReport(const char* line);
 
 }  // namespace interrupt_cleanup

@@ -1,5 +1,5 @@
 // The handler runs on the thread that receives the signal and may only make
-// async-signal-safe calls: kill, waitpid, unlink, sigaction, raise. The table
+// async-signal-safe calls: kill, waitpid, unlink, write, _exit. The table
 // is atomic pointers and pids. Every registration is made on the tool's main
 // thread, and the threads the tool starts block these signals
 // (InterruptsHeldBack), so the handler never runs while the thread
@@ -22,6 +22,7 @@ using interrupt_cleanup::slotCount;
 
 std::atomic<const char*> files[slotCount];
 std::atomic<pid_t> processes[slotCount];
+std::atomic<const char*> report{nullptr};
 
 constexpr int handledSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
@@ -38,10 +39,19 @@ void onInterrupt(int signalNumber) {
     const char* path = file.exchange(nullptr);
     if (path != nullptr) unlink(path);
   }
+  if (const char* line = report.load()) {
+    size_t length = 0;
+    while (line[length] != '\0') ++length;
+    while (length > 0) {
+      const ssize_t written = write(STDERR_FILENO, line, length);
+      if (written < 0 && errno == EINTR) continue;
+      if (written <= 0) break;
+      line += written;
+      length -= static_cast<size_t>(written);
+    }
+  }
   errno = savedErrno;
-  // SA_RESETHAND has put the default action back: the signal, raised again,
-  // ends the tool as it would have without this handler once the handler returns.
-  raise(signalNumber);
+  _exit(128 + signalNumber);
 }
 
 // Installs the handler for each signal that has its default action; one that
@@ -95,5 +105,9 @@ int addFile(const char* path) { return addTo(files, path); }
 void removeFile(int slot) { files[slot].store(nullptr); }
 int addProcess(std::intptr_t process) { return addTo(processes, static_cast<pid_t>(process)); }
 void removeProcess(int slot) { processes[slot].store(0); }
+void setReport(const char* line) {
+  installHandlerOnce();
+  report.store(line);
+}
 
 }  // namespace interrupt_cleanup

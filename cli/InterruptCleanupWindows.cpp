@@ -1,9 +1,9 @@
 // The console calls the handler on a thread of its own for Ctrl+C, Ctrl+Break
 // and the closing of the console window; the table is guarded by a lock that
-// the handler takes too. The handler answers FALSE, so the next handler (by
-// default the one that ends the process) runs after it.
+// the handler takes too, and keeps: the process ends in the handler.
 #include <windows.h>
 
+#include <cstring>
 #include <filesystem>
 #include <mutex>
 
@@ -17,6 +17,7 @@ struct Table {
   std::mutex lock;
   const char* files[slotCount] = {};
   HANDLE processes[slotCount] = {};
+  const char* report = nullptr;
 };
 
 Table& table() {
@@ -41,7 +42,15 @@ BOOL WINAPI onConsoleEvent(DWORD event) {
     std::filesystem::remove(std::filesystem::path(file), ignored);
     file = nullptr;
   }
-  return FALSE;
+  if (entries.report != nullptr) {
+    DWORD written = 0;
+    WriteFile(GetStdHandle(STD_ERROR_HANDLE), entries.report, static_cast<DWORD>(std::strlen(entries.report)),
+              &written, nullptr);
+  }
+  // 128 + the number of the signal that means the same on POSIX: SIGINT, SIGHUP.
+  // At once: the C runtime's exit would wait for locks the other threads hold.
+  TerminateProcess(GetCurrentProcess(), event == CTRL_CLOSE_EVENT ? 129 : 130);
+  return TRUE;
 }
 
 void installHandlerOnce() {
@@ -82,6 +91,12 @@ int addProcess(std::intptr_t process) { return addTo(table().processes, reinterp
 void removeProcess(int slot) {
   std::lock_guard<std::mutex> guard(table().lock);
   table().processes[slot] = nullptr;
+}
+
+void setReport(const char* line) {
+  installHandlerOnce();
+  std::lock_guard<std::mutex> guard(table().lock);
+  table().report = line;
 }
 
 }  // namespace interrupt_cleanup

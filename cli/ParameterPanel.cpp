@@ -77,8 +77,8 @@ void drawParameterPanel(const ParameterNames& names, const ParameterBands& bands
   ImGui::SetNextWindowBgAlpha(0.8f);
   // One window whatever the title: a reloaded plug-in may have another name.
   ImGui::Begin((status.pluginName + "###parameters").c_str(), nullptr, ImGuiWindowFlags_AlwaysAutoResize);
-  ImGui::Text("frame %ld   %.1f ms a frame   %.0f fps shown", status.frame, status.frameMilliseconds,
-              static_cast<double>(ImGui::GetIO().Framerate));
+  ImGui::Text("frame %ld   %.1f ms a frame   %.1f fps shown at %d Hz", status.frame, status.frameMilliseconds,
+              status.reachedRate, status.hostRate);
   ImGui::TextDisabled("S save frame and preset   R defaults   H panel");
   ImGui::TextDisabled("Space %s   F fullscreen   Esc quit", status.paused ? "run" : "pause");
   if (!status.watchedFile.empty()) {

@@ -14,6 +14,8 @@ struct PanelStatus {
   std::string pluginName;
   long frame = 0;
   double frameMilliseconds = 0.0;  // the plug-in's draw of the last frame
+  int hostRate = 60;               // the pace asked
+  double reachedRate = 0.0;        // frames a second shown over the last second
   bool paused = false;
   std::string lastSaved;
   std::string watchedFile;  // empty when the preview does not watch the library

@@ -12,6 +12,7 @@
 #include <system_error>
 
 #include "AtomicFile.h"
+#include "PresetLibrary.h"
 
 namespace {
 
@@ -29,10 +30,16 @@ std::string withoutExceptionId(const nlohmann::json::exception& exception) {
   return text.rfind("[json.exception.", 0) == 0 && close != std::string::npos ? text.substr(close + 2) : text;
 }
 
+// A preset may say in a line what it shows; `tessaloquin presets` lists it.
+const char* const presetDescriptionKey = "description";
+
 }  // namespace
 
-bool loadPreset(const std::string& path, const ParameterNames& names, std::vector<ParameterAssignment>& assignments,
+bool loadPreset(const std::string& asked, const ParameterNames& names, std::vector<ParameterAssignment>& assignments,
                 std::string& error) {
+  const auto found = presetFileOf(asked, error);
+  if (!found) return false;
+  const std::string& path = *found;
   std::error_code statusError;
   if (std::filesystem::is_directory(path, statusError)) {
     error = "cannot read the preset " + path + ": it is a folder";
@@ -62,6 +69,7 @@ bool loadPreset(const std::string& path, const ParameterNames& names, std::vecto
     return false;
   }
   for (const auto& [name, value] : preset.items()) {
+    if (name == presetDescriptionKey && value.is_string()) continue;
     const auto param = names.find(name, error);
     if (!param) {
       error = "in the preset " + path + ": " + error;

@@ -13,10 +13,12 @@
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <thread>
 
 #include "CloseOnInterrupt.h"
 #include "CommandSupport.h"
 #include "Commands.h"
+#include "FramePacer.h"
 #include "FrameStats.h"
 #include "ImageFile.h"
 #include "LibraryWatch.h"
@@ -178,8 +180,10 @@ class LivePreview {
         plugin(std::move(start.plugin)),
         settings(std::move(start.settings)),
         script(std::move(script)),
-        window(window) {
+        window(window),
+        pacer(options.hostRate) {
     panel.pluginName = pluginDisplayName(plugin->library());
+    panel.hostRate = options.hostRate;
     if (options.watch) {
       watch.emplace(plugin->file(), settlingTime);
       watch->setInUse(start.loadedVersion);
@@ -224,6 +228,7 @@ class LivePreview {
   int runUntilClosed() {
     const CloseOnInterrupt interrupt;
     for (;;) {
+      std::this_thread::sleep_until(pacer.nextFrameAt());
       window.beginFrame(paused || !view.instance);
       if (interrupt.requested()) window.requestClose();
       reloadWhenRebuilt();
@@ -251,12 +256,16 @@ class LivePreview {
       const bool closing = window.closeRequested() || (options.frames > 0 && view.frame >= options.frames);
       if (closing && !options.screenshotPath.empty()) writeScreenshot();
       window.present();
+      pacer.frameShown(Clock::now());
+      panel.reachedRate = pacer.reachedRate();
       if (closing) return status;
     }
   }
 
   void printStats() const {
     std::fputs(stats.report(std::to_string(width) + "x" + std::to_string(height)).c_str(), stdout);
+    std::printf("stats: paced at %d Hz, %.1f frames a second shown over the last second\n", pacer.rate(),
+                pacer.reachedRate());
   }
 
  private:
@@ -413,6 +422,7 @@ class LivePreview {
   std::string pluginMessages;
   bool messagesSayFailure = false;
   FrameStats stats;
+  FramePacer pacer;
   PanelStatus panel;
   int width = 0;
   int height = 0;
@@ -428,11 +438,19 @@ CLI::App& addPreviewCommand(CLI::App& app, PreviewOptions& options) {
   CLI::App* command =
       app.add_subcommand("preview", "Show a plug-in live in a window with a slider for every parameter");
   addCommonOptions(*command, options.common, settingOptions | statsOption);
-  command->add_option("--width", options.width, "Window width")->check(CLI::Range(64, 16384));
-  command->add_option("--height", options.height, "Window height")->check(CLI::Range(64, 16384));
+  command->add_option("--width", options.width, "Window width")->check(CLI::Range(64, 16384))->capture_default_str();
+  command->add_option("--height", options.height, "Window height")
+      ->check(CLI::Range(64, 16384))
+      ->capture_default_str();
+  command
+      ->add_option("--host-rate", options.hostRate,
+                   "HZ: frames a second shown, as a host at that rate shows them, whatever the display refreshes at")
+      ->check(CLI::Range(1, 1000))
+      ->capture_default_str();
   command->add_flag("--watch", options.watch,
                     "Load the plug-in anew when its library is rebuilt, keeping the values and the frame");
-  command->add_option("--save-dir", options.saveFolder, "Where S saves the frame and the preset");
+  command->add_option("--save-dir", options.saveFolder, "Where S saves the frame and the preset")
+      ->capture_default_str();
   command->add_option("--frames", options.frames, "Close after this many frames (0: when the window is closed)")
       ->check(CLI::Range(0L, 100000000L));
   command->add_option("--save-at", options.saveAtFrame, "Save as S does after this frame (for scripted runs)")

@@ -62,7 +62,8 @@ std::unique_ptr<PreviewWindow> PreviewWindow::open(int width, int height, const 
   }
   glfwMakeContextCurrent(state->window);
   host::pinGlDriverLibraries();
-  glfwSwapInterval(1);
+  // The preview keeps its own pace (FramePacer.h), whatever the display refreshes at.
+  glfwSwapInterval(0);
   if (!ffglCallGlewInit()) {
     error = "the preview window's context gives no usable OpenGL entry points";
     return nullptr;

@@ -37,7 +37,7 @@ class PreviewWindow {
   void drawPanel();
   // What the window will show next (the back buffer), rows top first.
   Rgba8Image readBackBuffer() const;
-  // Shows the back buffer (waits for the display's refresh).
+  // Shows the back buffer (without waiting for the display's refresh).
   void present();
 
  private:

@@ -12,9 +12,12 @@
 #include "FrameRange.h"
 #include "FrameSchedule.h"
 #include "FrameStats.h"
+#include "InterruptCleanup.h"
+#include "LoopFade.h"
 #include "OffscreenRenderer.h"
 #include "ParameterAssignments.h"
 #include "ProgressLine.h"
+#include "SizeAndRateOptions.h"
 #include "VideoFormats.h"
 
 namespace {
@@ -41,6 +44,7 @@ struct OutputTarget {
 struct RenderPlan {
   FrameSchedule schedule;
   std::vector<OutputTarget> targets;
+  std::optional<LoopFade> loop;  // --loop
 };
 
 Seconds secondsOption(const std::string& text, const char* option) {
@@ -59,9 +63,11 @@ void checkLargestFrame(long long last) {
 
 std::string atHostRate(int hostRate) { return " at " + std::to_string(hostRate) + " Hz"; }
 
-// The frames of --start and --duration: for a video (`videoRate` > 0) the
-// duration must be a whole number of video frames, for a sequence of host frames.
-FrameSchedule framesOfTimes(const RenderOptions& options, int videoRate) {
+// The frames of --start and --duration: for a video (`videoRate` asked) the
+// duration must be a whole number of video frames at a whole rate, and is the
+// nearest whole number at a broadcast rate such as 29.97 (said in a note); for
+// a sequence it must be a whole number of host frames.
+FrameSchedule framesOfTimes(const RenderOptions& options, const FrameRate& videoRate) {
   const int hostRate = options.hostRate;
   if (options.duration.empty())
     throw CommandFailure("--start needs --duration, the length of the sequence or video", usageStatus);
@@ -69,26 +75,33 @@ FrameSchedule framesOfTimes(const RenderOptions& options, int videoRate) {
       hostFrameAtTime(options.start.empty() ? Seconds{} : secondsOption(options.start, "--start"), hostRate);
   const Seconds duration = secondsOption(options.duration, "--duration");
   if (duration.micros == 0) throw CommandFailure("--duration must be longer than 0 s", usageStatus);
-  const int rate = videoRate > 0 ? videoRate : hostRate;
-  const auto count = wholeFramesIn(duration, rate);
+  const FrameRate rate = videoRate.asked() ? videoRate : wholeRate(hostRate);
+  auto count = wholeFramesIn(duration, rate);
+  if (!count && rate.denominator != 1) {
+    count = nearestFramesIn(duration, rate);
+    note("--duration " + options.duration + " s at " + rate.text() +
+         " fps is no whole number of frames; the clip has " + std::to_string(*count) + " (" +
+         formatSeconds(static_cast<double>(*count) / rate.perSecond()) + ")");
+  }
   if (!count) {
-    const std::string unit = videoRate > 0 ? "video frames at " + std::to_string(videoRate) + " fps"
-                                           : "host frames at " + std::to_string(hostRate) + " Hz";
+    const std::string unit = videoRate.asked() ? "video frames at " + videoRate.text() + " fps"
+                                               : "host frames at " + std::to_string(hostRate) + " Hz";
     throw CommandFailure("--duration " + options.duration + " is not a whole number of " + unit +
-                             " (give a multiple of 1/" + std::to_string(rate) + " s)",
+                             " (give a multiple of 1/" + rate.text() + " s)",
                          usageStatus);
   }
-  checkLargestFrame(videoRate > 0 ? first + (*count - 1) * hostRate / videoRate : first + *count - 1);
   const std::string asked =
       options.duration + " s" + (options.start.empty() ? "" : " from " + options.start + " s") + atHostRate(hostRate);
-  return FrameSchedule{static_cast<long>(first), static_cast<long>(*count), hostRate, videoRate, asked};
+  const FrameSchedule schedule{static_cast<long>(first), static_cast<long>(*count), hostRate, videoRate, asked};
+  checkLargestFrame(schedule.last());
+  return schedule;
 }
 
 // The host frames to keep, by frame numbers (--frames, --range) or by times
 // (--at, --start, --duration) at the host rate: --range A:B; --frames N gives
 // frames 1 to N for a sequence or video and frame N alone for a still.
-// `videoRate` is a video's frame rate, 0 when there is no video.
-FrameSchedule framesToKeep(const RenderOptions& options, bool sequence, int videoRate) {
+// `videoRate` is a video's frame rate, not asked when there is no video.
+FrameSchedule framesToKeep(const RenderOptions& options, bool sequence, const FrameRate& videoRate) {
   const int hostRate = options.hostRate;
   if (!options.start.empty() || !options.duration.empty()) {
     if (!sequence)
@@ -116,8 +129,34 @@ FrameSchedule framesToKeep(const RenderOptions& options, bool sequence, int vide
   } else if (sequence) {
     hostFrames = {1, options.frames};
   }
-  if (videoRate > 0) return videoSchedule(hostFrames, hostRate, videoRate);
-  return FrameSchedule{hostFrames.first, hostFrames.count(), hostRate, 0, asked};
+  if (videoRate.asked()) return videoSchedule(hostFrames, hostRate, videoRate);
+  return FrameSchedule{hostFrames.first, hostFrames.count(), hostRate, FrameRate{}, asked};
+}
+
+// --loop SECONDS: the fade over that time, at the video's rate or the host's
+// for a sequence. Its lead-in frames come before the first kept one; a clip
+// whose start was not asked starts later when there are not enough of them.
+void planLoop(const RenderOptions& options, bool sequence, RenderPlan& plan) {
+  if (!sequence) throw CommandFailure("--loop makes a video, GIF or sequence loop; a still is one frame", usageStatus);
+  const Seconds fade = secondsOption(options.loop, "--loop");
+  if (fade.micros == 0) throw CommandFailure("--loop must be longer than 0 s", usageStatus);
+  FrameSchedule& kept = plan.schedule;
+  const FrameRate rate = kept.videoRate.asked() ? kept.videoRate : wholeRate(kept.hostRate);
+  std::string error;
+  plan.loop = planLoopFade(kept.count, static_cast<long>(nearestFramesIn(fade, rate)), error);
+  if (!plan.loop) throw CommandFailure(error, usageStatus);
+  const long delay = loopStartDelay(kept, plan.loop->fadeFrames);
+  if (delay == 0) return;
+  const std::string needed = "--loop " + options.loop + " fades the clip's end into the " +
+                             formatSeconds(static_cast<double>(fade.micros) / 1e6) + " before its start";
+  if (!options.start.empty() || !options.range.empty())
+    throw CommandFailure(needed + ", which begins before the first frame; start the clip at " +
+                             formatSeconds(static_cast<double>(kept.first + delay - 1) / kept.hostRate) +
+                             " (host frame " + std::to_string(kept.first + delay) + ") or later",
+                         usageStatus);
+  kept.first += delay;
+  checkLargestFrame(kept.last());
+  note(needed + ", so the clip starts at host frame " + std::to_string(kept.first));
 }
 
 // The outputs (-o, or tessaloquin.png when neither -o nor --float is given,
@@ -155,17 +194,23 @@ RenderPlan planOutputs(const RenderOptions& options) {
   if (!video && (!options.codec.empty() || !options.quality.empty()))
     throw CommandFailure("--codec and --quality are for a video (.mp4, .mov, .mkv, .webm)", usageStatus);
 
-  int videoRate = options.framesPerSecond > 0 ? options.framesPerSecond : defaultVideoRate;
-  const bool gifDefaultRate = gif && options.framesPerSecond == 0;
-  if (gifDefaultRate) videoRate = defaultGifRate(options.hostRate);
+  FrameRate videoRate = wholeRate(defaultVideoRate);
+  if (!options.framesPerSecond.empty()) {
+    const auto asked = parseFrameRate(options.framesPerSecond, error);
+    if (!asked) throw CommandFailure("--fps: " + error, usageStatus);
+    videoRate = *asked;
+  }
+  const bool gifDefaultRate = gif && options.framesPerSecond.empty();
+  if (gifDefaultRate) videoRate = wholeRate(defaultGifRate(options.hostRate));
   if (gif && !gifDefaultRate) {
     const std::string timing = gifTimingNote(videoRate);
     if (!timing.empty()) note(timing);
   }
-  if (!video && options.framesPerSecond > 0)
+  if (!video && !options.framesPerSecond.empty())
     note("--fps is a video's frame rate; a still or a sequence keeps host frames as they come");
 
-  plan.schedule = framesToKeep(options, sequence, video ? videoRate : 0);
+  plan.schedule = framesToKeep(options, sequence, video ? videoRate : FrameRate{});
+  if (!options.loop.empty()) planLoop(options, sequence, plan);
   for (OutputTarget& target : plan.targets) {
     target.request.framesPerSecond = videoRate;
     target.request.gifDefaultRate = gifDefaultRate;
@@ -217,15 +262,17 @@ struct Drawing {
   std::unique_ptr<host::OffscreenRenderer> renderer;
 };
 
+host::OffscreenSettings offscreenOf(const RenderOptions& options) {
+  return host::OffscreenSettings{options.width, options.height, options.supersample,
+                                 options.floatPath.empty() ? host::PixelFormat::Rgba8 : host::PixelFormat::Rgba32F};
+}
+
 Drawing startDrawing(const host::PluginLibrary& plugin, const RenderOptions& options, FrameStats& stats) {
   std::string error;
   Drawing drawing;
   drawing.context = host::createGlContext(options.common.backend, error);
   if (!drawing.context) throw CommandFailure(error);
-  const host::OffscreenSettings offscreen{
-      options.width, options.height, options.supersample,
-      options.floatPath.empty() ? host::PixelFormat::Rgba8 : host::PixelFormat::Rgba32F};
-  drawing.renderer = host::OffscreenRenderer::create(plugin, offscreen, error);
+  drawing.renderer = host::OffscreenRenderer::create(plugin, offscreenOf(options), error);
   if (!drawing.renderer) throw CommandFailure(error);
   stats.addInstantiation(drawing.renderer->instantiationSeconds());
   return drawing;
@@ -237,6 +284,17 @@ void applyStartValues(const host::PluginInstance& instance, const std::vector<Pa
   std::string error;
   if (!applySettings(instance, settings, error) || !setSweptValues(instance, sweeps, span.first, span, error))
     throw CommandFailure(error);
+}
+
+// The line an interruption prints: what is kept of each output, and for a
+// sequence or video how far the render came.
+std::string interruptionLine(const RenderPlan& plan, long framesDone) {
+  std::string line = "tessaloquin: interrupted";
+  if (plan.schedule.count > 1)
+    line += " after " + std::to_string(framesDone) + " of " + std::to_string(plan.schedule.count) + " frames";
+  for (const OutputTarget& target : plan.targets)
+    if (target.output) line += "; " + target.output->keptOnInterrupt();
+  return line;
 }
 
 void openOutputs(RenderPlan& plan) {
@@ -253,6 +311,9 @@ void finishOutputs(RenderPlan& plan) {
   for (OutputTarget& target : plan.targets) {
     if (!target.output->finish(error)) throw CommandFailure(error);
     std::string summary = target.output->summary(plan.schedule);
+    if (plan.loop)
+      summary += ", a loop: its last " + std::to_string(plan.loop->fadeFrames) + " frames crossfaded into the " +
+                 std::to_string(plan.loop->fadeFrames) + " before its first";
     if (!target.output->madeFolder().empty()) summary += " in the new folder " + target.output->madeFolder();
     std::printf("wrote %s\n", summary.c_str());
   }
@@ -337,18 +398,45 @@ bool drawAndRead(host::OffscreenRenderer& renderer, long frame, const std::strin
   return true;
 }
 
+// A loop's lead-in frames, the ones before the first kept frame that its end
+// fades into: a second instance of the plug-in with the start values, drawn
+// forward to each as the fade needs it, so that no frame is held in memory.
+struct LeadIn {
+  std::unique_ptr<host::OffscreenRenderer> renderer;
+  long pictureFrame = 0;
+  host::Picture picture;
+};
+
+// The lead-in picture of host frame `frame` (the frames before it skipped as
+// --no-skip says).
+bool drawLeadIn(LeadIn& leadIn, long frame, bool noSkip, std::string& error) {
+  if (frame == leadIn.pictureFrame) return true;
+  host::OffscreenRenderer& renderer = *leadIn.renderer;
+  if (!renderer.drawUpTo(frame - 1, noSkip, error)) return false;
+  if (renderer.drawFrame() != FF_SUCCESS) {
+    error = "the plug-in failed to draw frame " + std::to_string(frame);
+    return false;
+  }
+  leadIn.picture = renderer.readPicture();
+  leadIn.pictureFrame = frame;
+  return true;
+}
+
 // Draws the kept frames, the frames between them and each kept one with the
-// sweeps' values for it, and hands each picture to every output. The progress
+// sweeps' values for it, and hands each picture to every output; a loop's
+// tail mixed with its lead-in (`leadIn`, null without --loop). The progress
 // line is gone when this returns.
 // `drawnWidth` x `drawnHeight` is the size drawn, supersampling included.
-bool drawKeptFrames(host::OffscreenRenderer& renderer, RenderPlan& plan, const std::vector<ParameterSweep>& sweeps,
-                    bool noSkip, int drawnWidth, int drawnHeight, FrameStats& stats, std::string& error) {
+bool drawKeptFrames(host::OffscreenRenderer& renderer, RenderPlan& plan, LeadIn* leadIn,
+                    const std::vector<ParameterSweep>& sweeps, bool noSkip, int drawnWidth, int drawnHeight,
+                    FrameStats& stats, InterruptReport& report, std::string& error) {
   const FrameSchedule& kept = plan.schedule;
   const FrameRange span = kept.span();
   const bool large = static_cast<long long>(drawnWidth) * drawnHeight >= largeFramePixels;
   const std::string largeSize = large ? std::to_string(drawnWidth) + "x" + std::to_string(drawnHeight) : "";
   ProgressLine progress("frame", kept.count);
   host::Picture picture;
+  host::Picture written;  // a loop's tail frame
   long pictureFrame = 0;
   double lastDrawSeconds = 0.0;
   for (long position = 0; position < kept.count; ++position) {
@@ -361,13 +449,20 @@ bool drawKeptFrames(host::OffscreenRenderer& renderer, RenderPlan& plan, const s
         return false;
       pictureFrame = frame;
     }
+    // A loop's tail: the picture mixed with its lead-in frame's (the drawn one
+    // stays as it is, for the next video frame that holds it).
+    const auto mix = plan.loop ? plan.loop->mixAt(position) : std::nullopt;
+    if (mix && !drawLeadIn(*leadIn, kept.hostFrameAt(mix->leadInPosition), noSkip, error)) return false;
+    if (mix) written = mixedPicture(picture, leadIn->picture, mix->weight);
+    const host::Picture& shown = mix ? written : picture;
     for (OutputTarget& target : plan.targets) {
       const std::string label = "frame " + std::to_string(frame) + ": writing " + target.request.path;
       const RowProgress writeRows = [&progress, label](int done, int total) {
         progress.showStep(label, percent(done, total));
       };
-      if (!target.output->write(frame, picture, error, large ? writeRows : RowProgress())) return false;
+      if (!target.output->write(frame, shown, error, large ? writeRows : RowProgress())) return false;
     }
+    report.update(interruptionLine(plan, position + 1));
     progress.update(position + 1, "frame " + std::to_string(frame));
   }
   return true;
@@ -378,13 +473,22 @@ bool drawKeptFrames(host::OffscreenRenderer& renderer, RenderPlan& plan, const s
 CLI::App& addRenderCommand(CLI::App& app, RenderOptions& options) {
   CLI::App* command =
       app.add_subcommand("render", "Draw frames of a plug-in as a host would and write them as PNG, PFM or video");
+  command->footer(
+      "Tessaloquin's picture is opaque (alpha 1) on the background colour (0, 0, 0.05); PNG and FFV1 "
+      "store that alpha.");
   addCommonOptions(*command, options.common, settingOptions | statsOption | glOption);
-  command->add_option("--width", options.width, "Width in pixels")->check(CLI::Range(1, 16384));
-  command->add_option("--height", options.height, "Height in pixels")->check(CLI::Range(1, 16384));
+  auto* width = command->add_option("--width", options.width, "Width in pixels")
+                    ->check(CLI::Range(1, 16384))
+                    ->capture_default_str();
+  auto* height = command->add_option("--height", options.height, "Height in pixels")
+                     ->check(CLI::Range(1, 16384))
+                     ->capture_default_str();
+  addSizeOption(*command, options.width, options.height, width, height, 16384, "1280x720");
   auto* frames = command
                      ->add_option("--frames", options.frames,
                                   "Frames to draw: a still is frame N, a sequence or video frames 1 to N")
-                     ->check(CLI::Range(1L, largestFrameNumber));
+                     ->check(CLI::Range(1L, largestFrameNumber))
+                     ->capture_default_str();
   auto* range = command->add_option("--range", options.range, "FIRST:LAST, the frames to keep (a sequence or video)")
                     ->excludes(frames);
   auto* at = command
@@ -404,20 +508,24 @@ CLI::App& addRenderCommand(CLI::App& app, RenderOptions& options) {
       ->add_option("--host-rate", options.hostRate,
                    "HZ, the host's frames a second (default 60): a video plays at the speed a host shows, "
                    "and times in seconds become frames at this rate")
-      ->check(CLI::Range(1, 1000));
+      ->check(CLI::Range(1, 1000))
+      ->capture_default_str();
   command->add_option("--sweep", options.sweeps,
                       "NAME=FROM:TO, moved linearly from the first kept frame to the last (over --set)");
   command->add_option("--supersample", options.supersample, "Draw K times larger in each direction and average down")
-      ->check(CLI::Range(1, 8));
+      ->check(CLI::Range(1, 8))
+      ->capture_default_str();
   command->add_option("-o,--output", options.outputPath,
                       "PNG file, numbered PNG sequence (out/frame-%05d.png) or video (.mp4, .gif, ...); a "
-                      "missing last folder is made");
+                      "missing last folder is made; default tessaloquin.png");
   command->add_option("--float", options.floatPath,
                       "Also keep the unclamped float picture as PFM (a %05d name for a sequence)");
   command
       ->add_option("--fps", options.framesPerSecond,
-                   "Frame rate of a video (default 60; a GIF's default is 20 at 60 Hz)")
-      ->check(CLI::Range(1, 240));
+                   "Frame rate of a video, 1 to 240: a whole number, a decimal, a broadcast rate (23.976, 29.97, "
+                   "59.94) or a ratio (30000/1001); default 60, a GIF's 20 at 60 Hz")
+      ->type_name("RATE")
+      ->check(frameRateCheck());
   command
       ->add_option("--codec", options.codec,
                    "Video codec: h264 (default for .mp4, .mov, .mkv), vp9 (.webm), "
@@ -425,6 +533,9 @@ CLI::App& addRenderCommand(CLI::App& app, RenderOptions& options) {
       ->check(CLI::IsMember(videoCodecNames()));
   command->add_option("--quality", options.quality, "Video quality: draft, standard (default) or high")
       ->check(CLI::IsMember(videoQualityNames()));
+  command->add_option("--loop", options.loop,
+                      "SECONDS: make a video, GIF or sequence loop, its end crossfaded over that time into the "
+                      "frames before its start (docs/RENDERING.md); the length stays");
   command->add_flag("--no-skip", options.noSkip,
                     "Draw the frames before the first kept one (and between kept ones) at full size instead of 1x1");
   return *command;
@@ -440,12 +551,22 @@ int runRender(const RenderOptions& options) {
   host::OffscreenRenderer& renderer = *drawing.renderer;
   applyStartValues(renderer.instance(), plugin.settings, sweeps, plan.schedule.span());
   openOutputs(plan);
+  InterruptReport report(interruptionLine(plan, 0));
+
+  LeadIn leadIn;
+  if (plan.loop) {
+    std::string error;
+    leadIn.renderer = host::OffscreenRenderer::create(*plugin.library, offscreenOf(options), error);
+    if (!leadIn.renderer) throw CommandFailure(error);
+    applyStartValues(leadIn.renderer->instance(), plugin.settings, sweeps, plan.schedule.span());
+  }
 
   const int drawnWidth = options.width * options.supersample;
   const int drawnHeight = options.height * options.supersample;
   std::string error;
   if (!drawEarlierFrames(renderer, plan.schedule.first, options.noSkip, stats, error) ||
-      !drawKeptFrames(renderer, plan, sweeps, options.noSkip, drawnWidth, drawnHeight, stats, error))
+      !drawKeptFrames(renderer, plan, plan.loop ? &leadIn : nullptr, sweeps, options.noSkip, drawnWidth, drawnHeight,
+                      stats, report, error))
     throw CommandFailure(error);
   finishOutputs(plan);
 

@@ -78,7 +78,7 @@ std::unique_ptr<VideoEncoder> VideoEncoder::start(const VideoSettings& settings,
                                         "-video_size",
                                         std::to_string(settings.width) + "x" + std::to_string(settings.height),
                                         "-framerate",
-                                        std::to_string(settings.framesPerSecond),
+                                        settings.framesPerSecond.ratio(),
                                         "-i",
                                         "pipe:0"};
   for (std::string& argument : encoderArguments(extension, codecOf(settings), settings.quality))

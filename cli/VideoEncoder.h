@@ -12,15 +12,16 @@
 #include <vector>
 
 #include "AtomicFile.h"
+#include "FrameRate.h"
 #include "PipedProcess.h"
 
 struct VideoSettings {
   std::string path;  // .mp4, .mov, .mkv, .webm or .gif
   int width = 0;
   int height = 0;
-  int framesPerSecond = 60;
-  std::string codec;    // VideoFormats.h; empty: the container's default
-  std::string quality;  // draft, standard or high; empty: not asked (standard)
+  FrameRate framesPerSecond = wholeRate(60);  // exact: the stream says 30000/1001
+  std::string codec;                          // VideoFormats.h; empty: the container's default
+  std::string quality;                        // draft, standard or high; empty: not asked (standard)
 };
 
 // The ffmpeg executable found on PATH, or empty.

@@ -51,6 +51,30 @@ int qualityIndex(const std::string& quality) {
   return found == names.end() ? 1 : static_cast<int>(found - names.begin());
 }
 
+// The RGB frames into `pixelFormat` with the BT.709 matrix at limited range,
+// and the stream tagged so (primaries, transfer, matrix, range), as players
+// take HD video: without this ffmpeg would use the BT.601 matrix and tag
+// nothing, and a player reading it as BT.709 would shift every colour.
+void appendHdColour(std::vector<std::string>& arguments, const char* pixelFormat) {
+  // The frames carry the tags too: ProRes writes its frames' own into each frame's header.
+  const std::vector<std::string> colour = {"-vf",
+                                           std::string("scale=out_color_matrix=bt709:out_range=tv,format=") +
+                                               pixelFormat +
+                                               ",setparams=range=tv:color_primaries=bt709:color_trc=bt709:"
+                                               "colorspace=bt709",
+                                           "-pix_fmt",
+                                           pixelFormat,
+                                           "-color_primaries",
+                                           "bt709",
+                                           "-color_trc",
+                                           "bt709",
+                                           "-colorspace",
+                                           "bt709",
+                                           "-color_range",
+                                           "tv"};
+  arguments.insert(arguments.end(), colour.begin(), colour.end());
+}
+
 }  // namespace
 
 const std::vector<std::string>& videoCodecNames() {
@@ -107,17 +131,20 @@ std::vector<std::string> encoderArguments(const std::string& extension, const st
     arguments = {"-filter_complex", "[0:v]split[a][b];[a]palettegen[p];[b][p]paletteuse", "-loop", "0"};
   } else if (codec == "vp9") {
     const char* crf[] = {"40", "30", "20"};
-    arguments = {"-c:v", "libvpx-vp9", "-pix_fmt", "yuv420p", "-crf", crf[level], "-b:v", "0"};
+    arguments = {"-c:v", "libvpx-vp9", "-crf", crf[level], "-b:v", "0"};
+    appendHdColour(arguments, "yuv420p");
   } else if (codec == "prores") {
     // Proxy, standard 4:2:2 and HQ, 10 bits.
     const char* profile[] = {"0", "2", "3"};
-    arguments = {"-c:v", "prores_ks", "-profile:v", profile[level], "-pix_fmt", "yuv422p10le"};
+    arguments = {"-c:v", "prores_ks", "-profile:v", profile[level]};
+    appendHdColour(arguments, "yuv422p10le");
   } else if (codec == "ffv1") {
     // Every frame a key frame, as editors like; alpha kept.
     arguments = {"-c:v", "ffv1", "-level", "3", "-g", "1", "-pix_fmt", "bgra"};
   } else {
     const char* crf[] = {"28", "18", "12"};
-    arguments = {"-c:v", "libx264", "-pix_fmt", "yuv420p", "-crf", crf[level]};
+    arguments = {"-c:v", "libx264", "-crf", crf[level]};
+    appendHdColour(arguments, "yuv420p");
   }
   if (extension == ".mp4" || extension == ".mov") {
     arguments.push_back("-movflags");
@@ -141,16 +168,18 @@ int defaultGifRate(int hostRate) {
   return 10;
 }
 
-std::string gifTimingNote(int framesPerSecond) {
-  if (framesPerSecond > 50)
+std::string gifTimingNote(const FrameRate& framesPerSecond) {
+  if (framesPerSecond.numerator > 50 * framesPerSecond.denominator)
     return "a GIF stores frame delays in hundredths of a second and most readers show a delay under 2/100 s "
            "as 1/10 s, so at " +
-           std::to_string(framesPerSecond) +
+           framesPerSecond.text() +
            " fps it plays slower than asked; 50 fps or "
            "less plays right";
-  if (100 % framesPerSecond == 0) return std::string();
-  const int shorter = 100 / framesPerSecond;
-  return "a GIF stores frame delays in hundredths of a second: at " + std::to_string(framesPerSecond) +
-         " fps they alternate " + std::to_string(shorter) + "/100 and " + std::to_string(shorter + 1) +
+  // A frame lasts 100 x D / N hundredths.
+  const long long hundredths = 100 * framesPerSecond.denominator;
+  if (hundredths % framesPerSecond.numerator == 0) return std::string();
+  const long long shorter = hundredths / framesPerSecond.numerator;
+  return "a GIF stores frame delays in hundredths of a second: at " + framesPerSecond.text() + " fps they alternate " +
+         std::to_string(shorter) + "/100 and " + std::to_string(shorter + 1) +
          "/100 s (rates that divide 100, such as 20, 25 or 50, are even)";
 }

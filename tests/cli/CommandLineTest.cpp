@@ -65,7 +65,7 @@ TEST(CommandLine, AWordThatNamesNoCommandIsSaidSo) {
     ADD_FAILURE() << "'bogus' is taken as a command";
   } catch (const CLI::ParseError& error) {
     EXPECT_EQ(std::string(error.what()),
-              "'bogus' is not a command; the commands are info, render, gallery, preview, compare, validate");
+              "'bogus' is not a command; the commands are info, render, gallery, preview, compare, validate, presets");
   }
 }
 

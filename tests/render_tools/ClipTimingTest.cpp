@@ -50,6 +50,18 @@ TEST(HostRate, VideosPlayAtTheSpeedAHostShows) {
        "1.000000",
        "host frames 61 to 118 at 60 Hz, every 3rd"},
       {{"--duration", "1.5", "--fps", "24"}, "clip.mp4", "36", "1.500000", "24 fps, 1.5 s"},
+      // 120 host frames last 59.94 frames of 29.97 fps: 60 of them, 2.002 s.
+      {{"--frames", "120", "--fps", "29.97"},
+       "clip.mp4",
+       "60",
+       "2.002000",
+       "29.97 fps (30000/1001), 2.002 s; host frames 1 to 119 at 60 Hz, each video frame the one on screen at its "
+       "time: steps of 2 and 3"},
+      {{"--duration", "10.01", "--fps", "30000/1001"},
+       "clip.mov",
+       "300",
+       "10.010000",
+       "29.97 fps (30000/1001), 10.01 s"},
   };
   const ScratchFolder folder;
   for (const Case& c : cases) {
@@ -81,6 +93,9 @@ TEST(HostRate, EachVideoFrameIsTheHostFrameOnScreenAtItsTime) {
       // 25 fps at 60 Hz: host frames 1, 3, 5, 8, 10, ... (floor of k x 2.4, plus 1).
       {{"--range", "1:12", "--fps", "25"}, 3, {"--frames", "8"}},
       {{"--start", "1", "--duration", "0.2", "--fps", "25"}, 4, {"--frames", "70"}},
+      // 59.94 fps at 60 Hz: video frame k shows host frame 1 + floor(k x 1.001), one skipped in a thousand.
+      {{"--range", "1:1002", "--fps", "59.94"}, 999, {"--frames", "1000"}},
+      {{"--range", "1:1002", "--fps", "60000/1001"}, 1000, {"--frames", "1002"}},
   };
   const ScratchFolder folder;
   for (const Case& c : cases) {
@@ -94,6 +109,31 @@ TEST(HostRate, EachVideoFrameIsTheHostFrameOnScreenAtItsTime) {
     ASSERT_EQ(shown.width, 64);
     EXPECT_EQ(largestDifference(shown, still), 0);
   }
+}
+
+// The broadcast rates, as decimals or ratios, are the stream's exact rate in every container.
+TEST(HostRate, BroadcastRatesAreTheStreamsExactRate) {
+  const std::pair<std::vector<std::string>, const char*> cases[] = {
+      {{"--fps", "29.97", "-o", "clip.mp4"}, "30000/1001"},
+      {{"--fps", "30000/1001", "-o", "clip.webm"}, "30000/1001"},
+      {{"--fps", "23.976", "-o", "clip.mov"}, "24000/1001"},
+      {{"--fps", "24000/1001", "--codec", "ffv1", "-o", "clip.mkv"}, "24000/1001"},
+      {{"--fps", "59.94", "--codec", "prores", "-o", "clip.mov"}, "60000/1001"},
+  };
+  const ScratchFolder folder;
+  for (const auto& [arguments, rate] : cases) {
+    SCOPED_TRACE(arguments[1] + " " + arguments.back());
+    std::vector<std::string> run = concatenated(small, {"--frames", "12"});
+    for (const std::string& argument : arguments)
+      run.push_back(argument.rfind("clip.", 0) == 0 ? folder.path(argument) : argument);
+    const ToolResult result = runTool(run);
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(probeVideo(run.back())["r_frame_rate"], rate);
+  }
+  expectEachFailsCleanly(concatenated(small, {"-o", folder.path("never.mp4")}),
+                         {{{"--fps", "29.5x"}, "--fps: '29.5x' is no frame rate: a frame rate is a whole number"},
+                          {{"--fps", "0"}, "a broadcast rate (23.976, 29.97, 59.94) or a ratio (24000/1001"},
+                          {{"--fps", "241"}, "from 1 to 240"}});
 }
 
 // --at, --start and --duration name the frames that frame numbers name:

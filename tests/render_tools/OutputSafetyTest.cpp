@@ -115,7 +115,8 @@ TEST(OutputSafety, AFloatPictureThatCannotBeWrittenLeavesNothing) {
 
 // Interrupted while the new file is being written (the tool is held with
 // SIGSTOP at that moment, to show the old file still in place), the tool
-// removes the temporary file and ends by the signal; the old file stays.
+// removes the temporary file, says in one line that the old file was kept
+// and exits with 128 + the signal's number; the old file stays.
 // The video case also shows that ffmpeg is stopped first: nothing reappears
 // after the tool has gone.
 TEST(OutputSafety, AnInterruptedWriteLeavesTheOldFileAndNoTemporary) {
@@ -163,12 +164,34 @@ TEST(OutputSafety, AnInterruptedWriteLeavesTheOldFileAndNoTemporary) {
     tool.sendSignal(c.signal);
     tool.sendSignal(SIGCONT);
     const ToolResult result = tool.wait();
-    EXPECT_EQ(result.signal, c.signal) << "exit " << result.exitCode << ": " << result.err;
+    EXPECT_EQ(result.exitCode, 128 + c.signal) << "signal " << result.signal << ": " << result.err;
+    EXPECT_TRUE(isOneLineFailure(result)) << result.err;
+    EXPECT_NE(result.err.find("tessaloquin: interrupted"), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find("; " + folder.path(c.file) + " was left as it was\n"), std::string::npos) << result.err;
     EXPECT_EQ(fileContents(folder.path(c.file)), before);
     EXPECT_EQ(folder.entries(), std::vector<std::string>{c.file});
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     EXPECT_FALSE(hasTemporaryFile(folder)) << "a program the tool started went on writing";
   }
+}
+
+// An interrupted sequence keeps the files written before the interruption,
+// says how many, removes the one being written and exits with 130 for SIGINT.
+TEST(OutputSafety, AnInterruptedSequenceSaysHowManyFramesItKept) {
+  const ScratchFolder folder;
+  const std::string pattern = folder.path("f-%04d.png");
+  BackgroundTool tool({"render", "--size", "320x180", "--frames", "100000", "-o", pattern});
+  ASSERT_TRUE(waitUntil([&folder] { return folder.entries().size() >= 5; }, 60.0)) << "no files were written";
+  const ToolResult result = tool.interrupt();
+  EXPECT_EQ(result.exitCode, 130) << "signal " << result.signal << ": " << result.err;
+  EXPECT_TRUE(isOneLineFailure(result)) << result.err;
+  const std::vector<std::string> kept = folder.entries();
+  EXPECT_FALSE(hasTemporaryFile(folder));
+  ASSERT_FALSE(kept.empty());
+  const std::string said = "tessaloquin: interrupted after " + std::to_string(kept.size()) + " of 100000 frames; " +
+                           std::to_string(kept.size()) + " files of " + pattern + " were written (" +
+                           folder.path("f-0001.png") + " .. " + folder.path(kept.back()) + ") and are kept\n";
+  EXPECT_NE(result.err.find(said), std::string::npos) << result.err;
 }
 
 }  // namespace

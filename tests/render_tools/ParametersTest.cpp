@@ -142,6 +142,37 @@ TEST(RenderParameters, ShippedPresetsAllRenderAndDifferFromTheDefault) {
   EXPECT_GE(presets, 3);
 }
 
+// The shipped presets by name: `presets` lists each with its line, from the
+// folder beside the tool, and --preset NAME is the file of that name.
+TEST(RenderParameters, ShippedPresetsAreFoundByName) {
+  const ScratchFolder folder;
+  const ToolResult listed = runTool({"presets"});
+  ASSERT_EQ(listed.exitCode, 0) << listed.err;
+  EXPECT_NE(listed.out.find("Presets in "), std::string::npos) << listed.out;
+  EXPECT_NE(listed.out.find("presets (--preset NAME):\n"), std::string::npos) << listed.out;
+  int presets = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(presetsFolder())) {
+    const std::string name = entry.path().stem().string();
+    SCOPED_TRACE(name);
+    const size_t line = listed.out.find("\n  " + name + " ");
+    ASSERT_NE(line, std::string::npos) << listed.out;
+    const std::string rest = listed.out.substr(line + 3 + name.size());
+    const std::string description = rest.substr(0, rest.find('\n'));
+    EXPECT_NE(description.find_first_not_of(' '), std::string::npos) << "no description";
+    EXPECT_EQ(description.find("(no description)"), std::string::npos);
+    ++presets;
+  }
+  EXPECT_GE(presets, 3);
+  const TestImage byPath = render(folder, "path.png", {"--preset", presetsFolder() + "/neon-rings.json"});
+  const TestImage byName = render(folder, "name.png", {"--preset", "neon-rings"});
+  EXPECT_EQ(largestDifference(byPath, byName), 0);
+  expectEachFailsCleanly(
+      frameTwenty, {{{"--preset", "neon", "-o", folder.path("x.png")}, "no preset is named 'neon'; the presets in "},
+                    {{"--preset", "neon", "-o", folder.path("x.png")},
+                     " are box-tunnel, cross-gradient, heart-lines, kaleido-stars, neon-rings, "
+                     "rainbow-moons (tessaloquin presets describes them)"}});
+}
+
 TEST(RenderParameters, BrokenPresetsFailCleanly) {
   const ScratchFolder folder;
   const std::pair<const char*, const char*> files[] = {

@@ -12,6 +12,24 @@
 
 namespace {
 
+// The preview shows frames at the host rate whatever the display refreshes
+// at (Xvfb's is 144 Hz): never faster, and it says the rate it reached.
+TEST(Preview, IsPacedAtTheHostRate) {
+  ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run the suite under scripts/with-display.sh";
+  for (const char* rate : {"20", "40"}) {
+    SCOPED_TRACE(rate);
+    const ToolResult result =
+        runTool({"preview", "--width", "128", "--height", "128", "--frames", "45", "--host-rate", rate, "--stats"});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    const std::string said = std::string("stats: paced at ") + rate + " Hz, ";
+    const size_t at = result.out.find(said);
+    ASSERT_NE(at, std::string::npos) << result.out;
+    const double reached = std::atof(result.out.c_str() + at + said.size());
+    EXPECT_GT(reached, 0.0) << result.out;
+    EXPECT_LE(reached, std::atof(rate) * 1.02) << result.out;
+  }
+}
+
 TEST(Preview, DrawsThePluginAndThePanelAndSavesFrameAndPreset) {
   ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run the suite under scripts/with-display.sh";
   const ScratchFolder folder;

@@ -24,6 +24,25 @@ TEST(RenderFrames, StillIsFrameNAtTheAskedSize) {
   EXPECT_GT(largestDifference(first, tenth), 0) << "the clock must move between frames 1 and 10";
 }
 
+// --size gives both sides, by WIDTHxHEIGHT or by name, and picks the same picture as --width and --height.
+TEST(RenderFrames, SizeIsWidthByHeightOrAName) {
+  const ScratchFolder folder;
+  const TestImage bySize = renderToPng(folder.path("size.png"), {"render", "--size", "96X54", "--frames", "3"});
+  const TestImage bySides =
+      renderToPng(folder.path("sides.png"), {"render", "--width", "96", "--height", "54", "--frames", "3"});
+  EXPECT_EQ(bySize.width, 96);
+  EXPECT_EQ(bySize.height, 54);
+  EXPECT_EQ(largestDifference(bySize, bySides), 0);
+  const TestImage vertical = renderToPng(folder.path("vertical.png"), {"render", "--size", "vertical"});
+  EXPECT_EQ(vertical.width, 1080);
+  EXPECT_EQ(vertical.height, 1920);
+  expectEachFailsCleanly({"render", "-o", folder.path("never.png")},
+                         {{{"--size", "1920"},
+                           "--size: '1920' is no size: a size is WIDTHxHEIGHT or a name: 720p "
+                           "(1280x720), 1080p (1920x1080), 4k (3840x2160), vertical (1080x1920)"},
+                          {{"--size", "720p", "--width", "64"}, "excludes"}});
+}
+
 // Frames before the first kept one go into a 1x1 viewport; the picture must be
 // the one a host shows after drawing every frame at full size.
 TEST(RenderFrames, SkippingAheadGivesThePictureOfDrawingEveryFrame) {

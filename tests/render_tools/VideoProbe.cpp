@@ -1,7 +1,10 @@
 #include "VideoProbe.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <sstream>
+
+#include "ToolRunner.h"
 
 namespace {
 
@@ -22,7 +25,8 @@ std::string outputOf(const std::string& command) {
 std::map<std::string, std::string> probeVideo(const std::string& path) {
   const std::string text = outputOf(
       "ffprobe -v error -count_packets -select_streams v:0 -show_entries "
-      "stream=codec_name,profile,width,height,r_frame_rate,nb_read_packets:format=duration "
+      "stream=codec_name,profile,width,height,r_frame_rate,nb_read_packets,color_range,color_space,color_transfer,"
+      "color_primaries:format=duration "
       "-of default=noprint_wrappers=1 '" +
       path + "'");
   std::map<std::string, std::string> values;
@@ -48,4 +52,29 @@ TestImage decodeVideoFrame(const std::string& path, int index, const std::string
   outputOf("ffmpeg -v error -y -i '" + path + "' -vf 'select=eq(n\\," + std::to_string(index) +
            ")' -frames:v 1 -pix_fmt rgba '" + png + "'");
   return readPng(png);
+}
+
+TestImage decodeVideoFrameAsTagged(const std::string& path, int index, const std::string& rawFile) {
+  const auto probed = probeVideo(path);
+  const auto tag = [&probed](const char* key) {
+    const auto found = probed.find(key);
+    return found == probed.end() ? std::string() : found->second;
+  };
+  const std::string matrix = tag("color_space") == "bt709" ? "bt709" : "auto";
+  const std::string range = tag("color_range") == "pc" ? "full" : tag("color_range") == "tv" ? "limited" : "auto";
+  // Raw bytes, not a PNG: ffmpeg would give the PNG the stream's gamma, which
+  // a PNG reader then converts.
+  outputOf("ffmpeg -v error -y -i '" + path + "' -vf 'select=eq(n\\," + std::to_string(index) +
+           "),scale=in_color_matrix=" + matrix + ":in_range=" + range +
+           ":flags=accurate_rnd+full_chroma_int' -frames:v 1 -f rawvideo -pix_fmt rgba '" + rawFile + "'");
+  TestImage image;
+  const std::string bytes = fileContents(rawFile);
+  const int width = std::atoi(tag("width").c_str());
+  const int height = std::atoi(tag("height").c_str());
+  if (width <= 0 || height <= 0 || bytes.size() != static_cast<size_t>(width) * height * 4) return image;
+  image.width = width;
+  image.height = height;
+  image.channels = 4;
+  image.bytes.assign(bytes.begin(), bytes.end());
+  return image;
 }

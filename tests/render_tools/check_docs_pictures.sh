@@ -31,9 +31,9 @@ while read -r name program arguments; do
       [ "$(frames "$made")" = "$(frames "$committed")" ] || { fail "$name: its frames differ from docs/$name"; continue; }
       ;;
     preview.png)
-      # The panel's second line shows the measured frame time and rate, which
+      # The panel's second line shows the measured frame time and the rate reached, which
       # differ from run to run: that box is blanked in both before comparing.
-      blank() { ffmpeg -loglevel error -nostdin -y -i "$1" -vf "drawbox=x=80:y=34:w=260:h=18:color=black:t=fill" "$2"; }
+      blank() { ffmpeg -loglevel error -nostdin -y -i "$1" -vf "drawbox=x=80:y=34:w=340:h=18:color=black:t=fill" "$2"; }
       blank "$made" "$work/made-blanked.png"
       blank "$committed" "$work/committed-blanked.png"
       "$tool" compare "$work/committed-blanked.png" "$work/made-blanked.png" >/dev/null ||

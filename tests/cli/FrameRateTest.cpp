@@ -1,0 +1,144 @@
+// Frame rates and picture sizes as the command line gives them, and the host
+// frames a video at such a rate keeps.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "FrameRate.h"
+#include "FrameSchedule.h"
+#include "FrameSize.h"
+
+namespace {
+
+TEST(FrameRate, WholeDecimalBroadcastAndRatioFormsAreKeptExactly) {
+  struct Case {
+    const char* text;
+    long long numerator;
+    long long denominator;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"30", 30, 1, "30"},
+      {"1", 1, 1, "1"},
+      {"240", 240, 1, "240"},
+      {"30.0", 30, 1, "30"},
+      {"12.5", 25, 2, "12.5"},
+      {"23.976", 24000, 1001, "23.976"},
+      {"23.98", 24000, 1001, "23.976"},
+      {"29.97", 30000, 1001, "29.97"},
+      {"59.94", 60000, 1001, "59.94"},
+      {"119.88", 120000, 1001, "119.88"},
+      {"24000/1001", 24000, 1001, "23.976"},
+      {"30000/1001", 30000, 1001, "29.97"},
+      {"60000/1001", 60000, 1001, "59.94"},
+      {"60/2", 30, 1, "30"},
+      {"25/1", 25, 1, "25"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    std::string error;
+    const auto rate = parseFrameRate(c.text, error);
+    ASSERT_TRUE(rate) << error;
+    EXPECT_EQ(rate->numerator, c.numerator);
+    EXPECT_EQ(rate->denominator, c.denominator);
+    EXPECT_EQ(rate->text(), c.shown);
+    EXPECT_EQ(rate->ratio(), std::to_string(c.numerator) + "/" + std::to_string(c.denominator));
+  }
+}
+
+TEST(FrameRate, AWrongRateSaysWhatIsAcceptedInOneLine) {
+  for (const char* text : {"0", "241", "0.5", "29.5x", "", "x", "30/0", "0/1001", "1/2", "300000/1001", "-30",
+                           "29.9701", "30/1001/1", "1e3", "2400000/1"}) {
+    SCOPED_TRACE(text);
+    std::string error;
+    EXPECT_FALSE(parseFrameRate(text, error));
+    EXPECT_EQ(error, "'" + std::string(text) +
+                         "' is no frame rate: a frame rate is a whole number or a decimal from 1 to 240 (30, "
+                         "12.5), a broadcast rate (23.976, 29.97, 59.94) or a ratio (24000/1001, 30000/1001, "
+                         "60000/1001)");
+  }
+}
+
+TEST(FrameSize, SizesAreWidthByHeightOrACommonName) {
+  struct Case {
+    const char* text;
+    int width;
+    int height;
+  };
+  const Case cases[] = {
+      {"1920x1080", 1920, 1080}, {"64X36", 64, 36},     {"1x1", 1, 1},      {"16384x16384", 16384, 16384},
+      {"720p", 1280, 720},       {"1080p", 1920, 1080}, {"4k", 3840, 2160}, {"4K", 3840, 2160},
+      {"vertical", 1080, 1920},  {"square", 1080, 1080}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    std::string error;
+    const auto size = parseFrameSize(c.text, 16384, error);
+    ASSERT_TRUE(size) << error;
+    EXPECT_EQ(size->width, c.width);
+    EXPECT_EQ(size->height, c.height);
+  }
+  for (const char* text : {"1920", "1920x", "x1080", "0x10", "16385x10", "19 20x1080", "1920x1080x3", "8k", ""}) {
+    SCOPED_TRACE(text);
+    std::string error;
+    EXPECT_FALSE(parseFrameSize(text, 16384, error));
+    EXPECT_EQ(error, "'" + std::string(text) +
+                         "' is no size: a size is WIDTHxHEIGHT or a name: 720p (1280x720), 1080p (1920x1080), 4k "
+                         "(3840x2160), vertical (1080x1920), square (1080x1080), each side from 1 to 16384");
+  }
+}
+
+// The host frame on screen at each video frame's time: the frame that was
+// shown k x D / N seconds after the first, at HZ frames a second.
+TEST(FrameSchedule, EachVideoFrameIsTheHostFrameOnScreenAtItsTime) {
+  struct Case {
+    int hostRate;
+    FrameRate rate;
+    long first;
+    std::vector<long> hostFrames;  // of video frames 0, 1, 2 ...
+  };
+  const Case cases[] = {
+      {60, {30, 1}, 1, {1, 3, 5, 7}},
+      {60, {25, 1}, 1, {1, 3, 5, 8, 10, 13}},
+      {60, {60, 1}, 5, {5, 6, 7}},
+      {30, {60, 1}, 1, {1, 1, 2, 2, 3}},
+      // 29.97 fps: steps of 2, and one of 3 where 1001 host frames have gone by in 500 video frames.
+      {60, {30000, 1001}, 1, {1, 3, 5, 7, 9}},
+      {60, {60000, 1001}, 1, {1, 2, 3, 4}},
+      {24, {24000, 1001}, 1, {1, 2, 3, 4}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.hostRate) + " Hz at " + c.rate.ratio());
+    const FrameSchedule schedule = videoSchedule({c.first, c.first + 1000}, c.hostRate, c.rate);
+    for (size_t k = 0; k < c.hostFrames.size(); ++k)
+      EXPECT_EQ(schedule.hostFrameAt(static_cast<long>(k)), c.hostFrames[k]) << "video frame " << k;
+  }
+  // Over a long run at 29.97: video frame k shows the host frame of k x 1001 / 500 exactly, with no drift.
+  const FrameSchedule broadcast = videoSchedule({1, 600001}, 60, {30000, 1001});
+  EXPECT_EQ(broadcast.hostFrameAt(499), 1 + 499 * 1001 / 500);
+  EXPECT_EQ(broadcast.hostFrameAt(500), 1 + 1001);
+  EXPECT_EQ(broadcast.hostFrameAt(299700), 1 + 299700 * 1001 / 500);  // 599999.4 host frames on
+  EXPECT_EQ(broadcast.count, 299701);
+  EXPECT_LE(broadcast.last(), 600001);
+  // The frames a video would have had before its first, for a fade from them.
+  EXPECT_EQ(broadcast.hostFrameAt(-1), 1 - 3);
+  const FrameSchedule thirty = videoSchedule({61, 120}, 60, {30, 1});
+  EXPECT_EQ(thirty.hostFrameAt(-1), 59);
+  EXPECT_EQ(thirty.hostFrameAt(-30), 1);
+}
+
+TEST(FrameSchedule, DurationsInFramesOfAWholeOrBroadcastRate) {
+  std::string error;
+  const Seconds twoSeconds = *parseSeconds("2", "--duration", error);
+  const Seconds tenSeconds = *parseSeconds("10.01", "--duration", error);
+  EXPECT_EQ(wholeFramesIn(twoSeconds, {30, 1}), 60);
+  EXPECT_EQ(wholeFramesIn(twoSeconds, {30000, 1001}), std::nullopt);
+  EXPECT_EQ(nearestFramesIn(twoSeconds, {30000, 1001}), 60);
+  EXPECT_EQ(wholeFramesIn(tenSeconds, {30000, 1001}), 300);
+  EXPECT_EQ(nearestFramesIn(*parseSeconds("0.001", "--duration", error), {24000, 1001}), 1);
+  // The longest time at the largest ratio stays within 64 bits.
+  EXPECT_EQ(wholeFramesIn(*parseSeconds("10000000", "--duration", error), {240000, 1001}), std::nullopt);
+  EXPECT_EQ(nearestFramesIn(*parseSeconds("10000000", "--duration", error), {240000, 1001}), 2397602398LL);
+}
+
+}  // namespace
