@@ -24,6 +24,8 @@ struct ValidateOptions {
   std::optional<uint64_t> seed;
   int repeat = 1;
   std::string jsonPath;
+  std::string junitPath;
+  bool strict = false;
   std::vector<std::string> onlyTests;
   bool quick = false;
   double timeoutSeconds = 0.0;

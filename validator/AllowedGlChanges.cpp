@@ -1,5 +1,6 @@
 #include "AllowedGlChanges.h"
 
+#include <filesystem>
 #include <fstream>
 
 #include "GlHostState.h"
@@ -18,7 +19,12 @@ std::string trimmed(const std::string& text) {
 
 }  // namespace
 
-bool AllowedGlChanges::add(const std::string& entry, std::string& error) {
+std::string allowedGlChangesBeside(const std::string& libraryPath) {
+  const std::filesystem::path library(libraryPath);
+  return (library.parent_path() / (library.stem().string() + ".allowed-gl-changes")).string();
+}
+
+bool AllowedGlChanges::add(const std::string& entry, std::string& error, const std::string& source) {
   const std::string text = trimmed(entry);
   const size_t colon = text.find(':');
   if (colon == std::string::npos || colon == 0 || colon + 1 == text.size()) {
@@ -36,7 +42,10 @@ bool AllowedGlChanges::add(const std::string& entry, std::string& error) {
     error = "unknown GL state '" + state + "' in '" + text + "' (see tessaloquin validate --list-gl-state)";
     return false;
   }
-  if (allowed.insert(scenario + ":" + state).second) entryList.push_back(scenario + ":" + state);
+  if (allowed.insert(scenario + ":" + state).second) {
+    entryList.push_back(scenario + ":" + state);
+    sourceList.push_back(source);
+  }
   return true;
 }
 
@@ -52,7 +61,7 @@ bool AllowedGlChanges::addFile(const std::string& path, std::string& error) {
     ++number;
     const std::string content = trimmed(line.substr(0, line.find('#')));
     if (content.empty()) continue;
-    if (!add(content, error)) {
+    if (!add(content, error, path + ":" + std::to_string(number))) {
       error = path + ":" + std::to_string(number) + ": " + error;
       return false;
     }
