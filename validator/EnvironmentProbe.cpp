@@ -23,10 +23,7 @@ std::string glText(GLenum name) {
 std::string fixedText(const char* field, size_t size) { return std::string(field, strnlen(field, size)); }
 
 void probe(TestContext& context) {
-  context.ensureGl();
-  context.fact("glVendor", glText(GL_VENDOR));
-  context.fact("glRenderer", glText(GL_RENDERER));
-  context.fact("glVersion", glText(GL_VERSION));
+  // The plug-in first: its identity needs no GL context.
   const host::PluginLibrary& library = context.plugin().library();
   if (const FFPluginInfoRecord* info = library.info()) {
     context.fact("pluginName", fixedText(info->name, sizeof info->name));
@@ -38,6 +35,10 @@ void probe(TestContext& context) {
   if (const FFExtendedInfoRecord* extended = library.extendedInfo())
     context.fact("pluginVersion",
                  std::to_string(extended->pluginMajorVersion) + "." + std::to_string(extended->pluginMinorVersion));
+  context.ensureGl();
+  context.fact("glVendor", glText(GL_VENDOR));
+  context.fact("glRenderer", glText(GL_RENDERER));
+  context.fact("glVersion", glText(GL_VERSION));
 }
 
 }  // namespace
