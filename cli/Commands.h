@@ -45,6 +45,7 @@ struct RenderOptions {
   int supersample = 1;
   std::string outputPath;
   std::string floatPath;
+  std::string inputPath;    // --input IMAGE: an effect's or mixer's input picture
   int framesPerSecond = 0;  // 0: not asked (60, or a GIF's default)
   int hostRate = 60;
   std::string at;        // --at SECONDS

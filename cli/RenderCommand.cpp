@@ -15,6 +15,7 @@
 #include "OffscreenRenderer.h"
 #include "ParameterAssignments.h"
 #include "ProgressLine.h"
+#include "RenderInputs.h"
 #include "VideoFormats.h"
 
 namespace {
@@ -227,6 +228,9 @@ Drawing startDrawing(const host::PluginLibrary& plugin, const RenderOptions& opt
       options.floatPath.empty() ? host::PixelFormat::Rgba8 : host::PixelFormat::Rgba32F};
   drawing.renderer = host::OffscreenRenderer::create(plugin, offscreen, error);
   if (!drawing.renderer) throw CommandFailure(error);
+  const std::string inputs = feedRenderInputs(plugin, options.inputPath, options.width * options.supersample,
+                                              options.height * options.supersample, *drawing.renderer);
+  if (!inputs.empty()) std::printf("%s\n", inputs.c_str());
   stats.addInstantiation(drawing.renderer->instantiationSeconds());
   return drawing;
 }
@@ -412,6 +416,8 @@ CLI::App& addRenderCommand(CLI::App& app, RenderOptions& options) {
   command->add_option("-o,--output", options.outputPath,
                       "PNG file, numbered PNG sequence (out/frame-%05d.png) or video (.mp4, .gif, ...); a "
                       "missing last folder is made");
+  command->add_option("--input", options.inputPath,
+                      "PNG picture an effect or mixer draws from (default: a test card of the frame's size)");
   command->add_option("--float", options.floatPath,
                       "Also keep the unclamped float picture as PFM (a %05d name for a sequence)");
   command
