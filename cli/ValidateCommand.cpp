@@ -56,7 +56,8 @@ bool buildSettings(const ValidateOptions& options, validator::ValidatorSettings&
   // The changes a plug-in documents, in the file beside it, however the plug-in was named.
   std::vector<std::string> files = options.allowedChangeFiles;
   const std::string beside = validator::allowedGlChangesBeside(settings.pluginPath);
-  if (files.empty() && std::filesystem::exists(beside)) files.push_back(beside);
+  std::error_code missing;
+  if (files.empty() && std::filesystem::is_regular_file(beside, missing)) files.push_back(beside);
   for (const std::string& file : files)
     if (!settings.allowedGlChanges.addFile(file, error)) return false;
   for (const std::string& entry : options.allowedChanges)
@@ -165,8 +166,10 @@ CLI::App& addValidateCommand(CLI::App& app, ValidateOptions& options) {
                    "plug-in library NAME.so or NAME.dll, when there is one)")
       ->check(CLI::Validator(
           [](std::string& path) -> std::string {
-            return std::filesystem::is_regular_file(path) ? std::string()
-                                                          : "there is no file '" + path + "' of allowed GL changes";
+            std::error_code error;
+            return std::filesystem::is_regular_file(path, error)
+                       ? std::string()
+                       : "there is no file '" + path + "' of allowed GL changes";
           },
           "FILE"));
   command->add_flag("--list", options.listTests, "List the tests and their levels, and run none");

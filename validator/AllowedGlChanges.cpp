@@ -1,6 +1,5 @@
 #include "AllowedGlChanges.h"
 
-#include <filesystem>
 #include <fstream>
 
 #include "GlHostState.h"
@@ -20,8 +19,17 @@ std::string trimmed(const std::string& text) {
 }  // namespace
 
 std::string allowedGlChangesBeside(const std::string& libraryPath) {
-  const std::filesystem::path library(libraryPath);
-  return (library.parent_path() / (library.stem().string() + ".allowed-gl-changes")).string();
+  // By text, so that the folder reads as it was given, with its own separators.
+#ifdef _WIN32
+  const char* separators = "/\\";
+#else
+  const char* separators = "/";
+#endif
+  const size_t slash = libraryPath.find_last_of(separators);
+  const size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+  const size_t dot = libraryPath.rfind('.');
+  const size_t nameEnd = dot != std::string::npos && dot > nameStart ? dot : libraryPath.size();
+  return libraryPath.substr(0, nameEnd) + ".allowed-gl-changes";
 }
 
 bool AllowedGlChanges::add(const std::string& entry, std::string& error, const std::string& source) {

@@ -48,10 +48,8 @@ std::string parameterLabel(uint32_t index) { return "parameter " + std::to_strin
 void entryPoints(TestContext& context) {
   PluginSession& plugin = context.plugin();
   FFSetLogCallbackFunction setLogCallback = plugin.library().logCallbackSetter();
-  if (setLogCallback == nullptr) {
-    context.note("the plug-in exports no SetLogCallback; hosts that need it will not see its log");
-    return;
-  }
+  if (setLogCallback == nullptr)
+    context.skip("the plug-in exports no SetLogCallback (hosts that hand over a log sink will not see its log)");
   // Hosts may hand over their log sink before anything else.
   context.step("SetLogCallback before any plugMain call");
   setLogCallback(ignoreLogLine);

@@ -92,7 +92,7 @@ TEST(ValidateReportDocs, TheDocumentedExampleIsTheReportOfARealRun) {
   settings.seed = 7;
   settings.quick = true;
   settings.strict = true;
-  settings.onlyTests = {"identity.parameters", "gl.state.default", "gl.inputs", "hostile.null-records"};
+  settings.onlyTests = {"identity.parameters", "gl.state.default", "gl.inputs", "gl.state.blend-and-depth-on"};
   std::string error;
   ASSERT_TRUE(settings.allowedGlChanges.add("zero-width-viewport:GL_VIEWPORT", error)) << error;
   settings.allowanceEntriesGiven = {"zero-width-viewport:GL_VIEWPORT"};
@@ -115,7 +115,7 @@ TEST(ValidateReportDocs, TheDocumentedExampleIsTheReportOfARealRun) {
   EXPECT_FALSE(real["gl"]["renderer"].get<std::string>().empty());
   EXPECT_EQ(real["tests"][3]["reproduce"],
             "tessaloquin validate " + settings.pluginPath +
-                " --only hostile.null-records --seed 7 --quick --strict --allow-gl-change "
+                " --only gl.state.blend-and-depth-on --seed 7 --quick --strict --allow-gl-change "
                 "zero-width-viewport:GL_VIEWPORT");
 
   // The JUnit file is XML that xmllint reads, with one test case per check.
@@ -125,11 +125,12 @@ TEST(ValidateReportDocs, TheDocumentedExampleIsTheReportOfARealRun) {
   const std::string countPath = junitPath + ".count";
   ASSERT_EQ(std::system(("xmllint --xpath 'count(//testcase)' '" + junitPath + "' > '" + countPath + "'").c_str()), 0);
   EXPECT_EQ(readFile(countPath).substr(0, readFile(countPath).find_last_not_of("\n") + 1), "4");
-  ASSERT_EQ(std::system(("xmllint --xpath 'string(//testcase[@name=\"hostile.null-records\"]/failure/@message)' '" +
-                         junitPath + "' > '" + countPath + "'")
-                            .c_str()),
-            0);
-  EXPECT_EQ(readFile(countPath).rfind("crashed with SIGSEGV", 0), 0u) << readFile(countPath);
+  ASSERT_EQ(
+      std::system(("xmllint --xpath 'string(//testcase[@name=\"gl.state.blend-and-depth-on\"]/failure/@message)' '" +
+                   junitPath + "' > '" + countPath + "'")
+                      .c_str()),
+      0);
+  EXPECT_EQ(readFile(countPath).rfind("crashed with SIGABRT", 0), 0u) << readFile(countPath);
   std::remove(countPath.c_str());
   std::remove(junitPath.c_str());
 }

@@ -92,6 +92,7 @@ TEST(AllowedGlChanges, TheFileBesideALibraryIsNamedAfterIt) {
       {"build/Tessaloquin.dll", "build/Tessaloquin.allowed-gl-changes"},
       {"Other.so", "Other.allowed-gl-changes"},
       {"/a/b.c/Dotted.name.so", "/a/b.c/Dotted.name.allowed-gl-changes"},
+      {"/a/b.c/NoSuffix", "/a/b.c/NoSuffix.allowed-gl-changes"},
   };
   for (const auto& item : cases) EXPECT_EQ(validator::allowedGlChangesBeside(item.library), item.allowances);
 }
