@@ -1,6 +1,8 @@
 #include "TestContext.h"
 
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 
 namespace validator {
 
@@ -67,6 +69,7 @@ void TestContext::ensureGl() {
   // A busy X server may refuse a display or a context for a moment: one more try.
   std::string error;
   for (int attempt = 1; attempt <= 2 && !glContext; ++attempt) {
+    if (attempt > 1) std::this_thread::sleep_for(std::chrono::milliseconds(250));
     step(attempt == 1 ? "making a GL context" : "making a GL context, a second time");
     glContext = host::createGlContext(runSettings.backend, error);
   }

@@ -293,9 +293,8 @@ void runAsTestChildIfAsked(int argc, char** argv) {
   ChildRequest request;
   std::string error;
   if (!decodeChildRequest(readAll(stdin), request, error)) failChild(error);
-  const TestCase* test = nullptr;
-  for (const TestCase& candidate : allTests())
-    if (request.testName == candidate.name) test = &candidate;
+  // findTest knows the environment probe too, which is no test of the list.
+  const TestCase* test = findTest(request.testName);
   if (test == nullptr) failChild("no test named " + request.testName);
 
   ResultWriter writer(resultFd);
