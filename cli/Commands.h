@@ -24,6 +24,8 @@ struct ValidateOptions {
   std::optional<uint64_t> seed;
   int repeat = 1;
   std::string jsonPath;
+  std::string junitPath;
+  bool strict = false;
   std::vector<std::string> onlyTests;
   bool quick = false;
   double timeoutSeconds = 0.0;
@@ -43,6 +45,7 @@ struct RenderOptions {
   int supersample = 1;
   std::string outputPath;
   std::string floatPath;
+  std::string inputPath;        // --input IMAGE: an effect's or mixer's input picture
   std::string framesPerSecond;  // --fps as given (FrameRate.h); empty: not asked (60, or a GIF's default)
   std::string loop;             // --loop SECONDS
   int hostRate = 60;

@@ -1,7 +1,9 @@
 // `tessaloquin info`: what a host learns about a plug-in before it draws.
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "CommandSupport.h"
@@ -83,9 +85,16 @@ int runInfo(const InfoOptions& options) {
 
   const auto parameters = plugin->parameters();
   std::printf("Parameters   %u\n", plugin->parameterCount());
-  std::printf("  %-5s %-16s %-9s %-9s %s\n", "index", "name", "type", "default", "range");
+  // Each column as wide as its longest entry, so that long names and types keep the rows aligned.
+  int nameWidth = 16;
+  int typeWidth = 9;
   for (const host::ParameterInfo& param : parameters) {
-    std::printf("  %-5u %-16s %-9s %-9g %g..%g\n", param.index, param.name.c_str(),
+    nameWidth = std::max(nameWidth, static_cast<int>(param.name.size()));
+    typeWidth = std::max(typeWidth, static_cast<int>(std::strlen(host::parameterTypeName(param.type))));
+  }
+  std::printf("  %-5s %-*s %-*s %-9s %s\n", "index", nameWidth, "name", typeWidth, "type", "default", "range");
+  for (const host::ParameterInfo& param : parameters) {
+    std::printf("  %-5u %-*s %-*s %-9g %g..%g\n", param.index, nameWidth, param.name.c_str(), typeWidth,
                 host::parameterTypeName(param.type), static_cast<double>(param.defaultValue),
                 static_cast<double>(param.range.min), static_cast<double>(param.range.max));
   }

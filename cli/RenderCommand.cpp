@@ -17,6 +17,7 @@
 #include "OffscreenRenderer.h"
 #include "ParameterAssignments.h"
 #include "ProgressLine.h"
+#include "RenderInputs.h"
 #include "SizeAndRateOptions.h"
 #include "VideoFormats.h"
 
@@ -274,6 +275,9 @@ Drawing startDrawing(const host::PluginLibrary& plugin, const RenderOptions& opt
   if (!drawing.context) throw CommandFailure(error);
   drawing.renderer = host::OffscreenRenderer::create(plugin, offscreenOf(options), error);
   if (!drawing.renderer) throw CommandFailure(error);
+  const std::string inputs = feedRenderInputs(plugin, options.inputPath, options.width * options.supersample,
+                                              options.height * options.supersample, *drawing.renderer);
+  if (!inputs.empty()) std::printf("%s\n", inputs.c_str());
   stats.addInstantiation(drawing.renderer->instantiationSeconds());
   return drawing;
 }
@@ -518,6 +522,8 @@ CLI::App& addRenderCommand(CLI::App& app, RenderOptions& options) {
   command->add_option("-o,--output", options.outputPath,
                       "PNG file, numbered PNG sequence (out/frame-%05d.png) or video (.mp4, .gif, ...); a "
                       "missing last folder is made; default tessaloquin.png");
+  command->add_option("--input", options.inputPath,
+                      "PNG picture an effect or mixer draws from (default: a test card of the frame's size)");
   command->add_option("--float", options.floatPath,
                       "Also keep the unclamped float picture as PFM (a %05d name for a sequence)");
   command

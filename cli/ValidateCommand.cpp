@@ -9,23 +9,26 @@
 #include "AtomicFile.h"
 #include "CommandSupport.h"
 #include "Commands.h"
+#include "EnvironmentProbe.h"
 #include "GlHostState.h"
 #include "GlStateCapture.h"
 #include "OutputPaths.h"
+#include "ProgressLine.h"
 #include "ReportJson.h"
+#include "ReportJunit.h"
 #include "ReportText.h"
 #include "TestRegistry.h"
 #include "Validation.h"
 
-#ifndef TESSALOQUIN_ALLOWED_GL_CHANGES_FILE
-#define TESSALOQUIN_ALLOWED_GL_CHANGES_FILE "Tessaloquin.allowed-gl-changes"
-#endif
-
 namespace {
+
+const char* className(validator::TestClass testClass) {
+  return testClass == validator::TestClass::HostileHost ? "hostile-host" : "contract";
+}
 
 void listTests() {
   for (const validator::TestCase& test : validator::allTests())
-    std::printf("%d  %-40s %s\n", test.level, test.name, test.summary);
+    std::printf("%d  %-40s %-13s %s\n", test.level, test.name, className(test.testClass), test.summary);
 }
 
 void listGlState() {
@@ -36,11 +39,6 @@ void listGlState() {
   for (const std::string& name : validator::glStateNames()) std::printf("  %s\n", name.c_str());
 }
 
-// The allowed-changes file that documents the default plug-in, beside this tool.
-std::string defaultAllowedChangesPath() {
-  return (std::filesystem::path(defaultPluginPath()).parent_path() / TESSALOQUIN_ALLOWED_GL_CHANGES_FILE).string();
-}
-
 bool buildSettings(const ValidateOptions& options, validator::ValidatorSettings& settings, std::string& error) {
   // Absolute: every test process loads the same file, whatever its working folder.
   settings.pluginPath = std::filesystem::absolute(pluginFileOf(options.common.pluginPath)).string();
@@ -48,18 +46,82 @@ bool buildSettings(const ValidateOptions& options, validator::ValidatorSettings&
   settings.seed = options.seed ? *options.seed : std::random_device{}();
   settings.repeat = options.repeat;
   settings.quick = options.quick;
+  settings.strict = options.strict;
   if (options.timeoutSeconds > 0) settings.timeLimitSeconds = options.timeoutSeconds;
   settings.backend = options.common.backend;
   settings.onlyTests = options.onlyTests;
+  settings.allowanceFilesGiven = options.allowedChangeFiles;
+  settings.allowanceEntriesGiven = options.allowedChanges;
 
+  // The changes a plug-in documents, in the file beside it, however the plug-in was named.
   std::vector<std::string> files = options.allowedChangeFiles;
-  if (options.common.pluginPath.empty() && files.empty() && std::filesystem::exists(defaultAllowedChangesPath()))
-    files.push_back(defaultAllowedChangesPath());
+  const std::string beside = validator::allowedGlChangesBeside(settings.pluginPath);
+  std::error_code missing;
+  if (files.empty() && std::filesystem::is_regular_file(beside, missing)) files.push_back(beside);
   for (const std::string& file : files)
     if (!settings.allowedGlChanges.addFile(file, error)) return false;
   for (const std::string& entry : options.allowedChanges)
     if (!settings.allowedGlChanges.add(entry, error)) return false;
   return true;
+}
+
+// Option checks whose error is one line saying what is accepted.
+CLI::Validator wholeNumberFrom(long lowest, long highest, const std::string& what) {
+  const std::string accepted = "a whole number from " + std::to_string(lowest) + " to " + std::to_string(highest);
+  return CLI::Validator(
+      [=](std::string& text) -> std::string {
+        try {
+          size_t used = 0;
+          const long value = std::stol(text, &used);
+          if (used == text.size() && value >= lowest && value <= highest) return std::string();
+        } catch (const std::exception&) {
+        }
+        return "'" + text + "' is not " + accepted + " (" + what + ")";
+      },
+      accepted);
+}
+
+CLI::Validator positiveSeconds() {
+  return CLI::Validator(
+      [](std::string& text) -> std::string {
+        try {
+          size_t used = 0;
+          const double value = std::stod(text, &used);
+          if (used == text.size() && value > 0 && value <= 86400) return std::string();
+        } catch (const std::exception&) {
+        }
+        return "'" + text + "' is not a time limit: give seconds above 0, up to 86400 (for example 30 or 2.5)";
+      },
+      "SECONDS");
+}
+
+// Shows on standard error, when it is a terminal, which test runs and for
+// how long, rewritten in place once a second.
+class RunningTestLine {
+ public:
+  void show(const validator::TestCase& test, double seconds) {
+    const long whole = static_cast<long>(seconds);
+    if (test.name == shownTest && whole == shownSecond) return;
+    shownTest = test.name;
+    shownSecond = whole;
+    line.showStep(std::string("running ") + test.name, formatDuration(static_cast<double>(whole)));
+  }
+  void clear() {
+    line.finish();
+    shownTest.clear();
+  }
+
+ private:
+  ProgressLine line{"test", 0};
+  std::string shownTest;
+  long shownSecond = -1;
+};
+
+void writeReport(const std::string& path, const std::string& text) {
+  std::string error;
+  std::unique_ptr<MadeFolder> made;
+  if (!makeFolderFor(path, made, error) || !writeFileAtomically(path, text, error)) throw CommandFailure(error);
+  if (made) made->keep();
 }
 
 }  // namespace
@@ -71,27 +133,45 @@ CLI::App& addValidateCommand(CLI::App& app, ValidateOptions& options) {
       ->add_option("--level", options.level,
                    "Highest level to run: 1 identity, 2 lifecycle, 3 parameters, "
                    "4 GL hygiene, 5 stress")
-      ->check(CLI::Range(validator::lowestLevel, validator::highestLevel));
-  command->add_option("--seed", options.seed, "Seed of every random choice (default: a fresh one, printed)");
+      ->check(wholeNumberFrom(validator::lowestLevel, validator::highestLevel,
+                              "1 identity, 2 lifecycle, 3 parameters, 4 GL hygiene, 5 stress"));
+  command->add_option("--seed", options.seed, "Seed of every random choice (default: a fresh one, printed)")
+      ->check(CLI::Validator(
+          [](std::string& text) -> std::string {
+            return !text.empty() && text.size() <= 20 && text.find_first_not_of("0123456789") == std::string::npos
+                       ? std::string()
+                       : "'" + text + "' is not a seed: give a whole number from 0 to 18446744073709551615";
+          },
+          "SEED"));
   command->add_option("--repeat", options.repeat, "Run every test this many times, with seeds seed, seed+1, ...")
-      ->check(CLI::Range(1, 1000));
+      ->check(wholeNumberFrom(1, 1000, "how many times each test runs"));
   command->add_option("--json", options.jsonPath, "Also write the report as JSON to this file");
+  command->add_option("--junit", options.junitPath, "Also write the report as JUnit XML to this file, for CI");
   command->add_option("--only", options.onlyTests, "Run only these tests (names from --list), whatever the level");
   command->add_flag(
       "--quick", options.quick,
       "Far fewer cycles and frames in the heavy tests (every check still runs); for slow runs such as valgrind");
+  command->add_flag("--strict", options.strict,
+                    "Hostile-host findings (calls no host makes, host state FFGL does not hand over) fail the run");
   command
       ->add_option("--timeout", options.timeoutSeconds,
                    "Time limit of every test in seconds (default: each test's own)")
-      ->check(CLI::PositiveNumber);
+      ->check(positiveSeconds());
   command->add_option(
       "--allow-gl-change", options.allowedChanges,
       "SCENARIO:STATE change the plug-in documents (scenario * for all), e.g. zero-width-viewport:GL_VIEWPORT");
   command
       ->add_option("--allowed-gl-changes", options.allowedChangeFiles,
-                   "File of SCENARIO:STATE lines, # comments (default for the plug-in built beside this tool: "
-                   "the file of the changes it documents)")
-      ->check(CLI::ExistingFile);
+                   "File of SCENARIO:STATE lines, # comments (default: NAME.allowed-gl-changes beside the "
+                   "plug-in library NAME.so or NAME.dll, when there is one)")
+      ->check(CLI::Validator(
+          [](std::string& path) -> std::string {
+            std::error_code error;
+            return std::filesystem::is_regular_file(path, error)
+                       ? std::string()
+                       : "there is no file '" + path + "' of allowed GL changes";
+          },
+          "FILE"));
   command->add_flag("--list", options.listTests, "List the tests and their levels, and run none");
   command->add_flag("--list-gl-state", options.listGlState, "List the scenarios and GL state names, and run none");
   return *command;
@@ -107,25 +187,38 @@ int runValidate(const ValidateOptions& options) {
   std::string error;
   std::vector<const validator::TestCase*> tests;
   if (!buildSettings(options, settings, error) || !validator::selectTests(settings, tests, error) ||
-      (!options.jsonPath.empty() && !canWriteFileAt(options.jsonPath, error, MissingFolder::MakeOneLevel)))
+      (!options.jsonPath.empty() && !canWriteFileAt(options.jsonPath, error, MissingFolder::MakeOneLevel)) ||
+      (!options.junitPath.empty() && !canWriteFileAt(options.junitPath, error, MissingFolder::MakeOneLevel)))
     throw CommandFailure(error, usageStatus);
 
-  std::fputs(validator::formatHeader(settings, tests.size()).c_str(), stdout);
-  std::fflush(stdout);
   const auto launcher = validator::makeTestLauncher(settings);
-  const validator::ValidationReport report =
-      validator::runValidation(settings, tests, *launcher, [&settings](const validator::TestResult& result) {
+  const validator::RunEnvironment environment = validator::probeEnvironment(settings, *launcher);
+  std::fputs(validator::formatHeader(settings, tests.size(), environment.facts).c_str(), stdout);
+  if (!environment.problem.empty())
+    std::printf("  (not all of it could be learnt: %s)\n", environment.problem.c_str());
+  std::fflush(stdout);
+
+  RunningTestLine running;
+  bool hostileHeadingShown = false;
+  validator::ValidationReport report = validator::runValidation(
+      settings, tests, *launcher,
+      [&](const validator::TestResult& result) {
+        running.clear();
+        if (result.isHostileHost() && !hostileHeadingShown) {
+          std::fputs(validator::formatHostileHostHeading(settings).c_str(), stdout);
+          hostileHeadingShown = true;
+        }
         std::fputs(validator::formatResult(result, settings).c_str(), stdout);
         std::fflush(stdout);
-      });
+      },
+      [&](const validator::TestCase& test, double seconds) { running.show(test, seconds); });
+  running.clear();
+  report.toolVersion = TESSALOQUIN_VERSION;
+  report.facts = environment.facts;
+  report.environmentProblem = environment.problem;
   std::fputs(validator::formatFigureTable(report).c_str(), stdout);
-  if (!options.jsonPath.empty()) {
-    std::unique_ptr<MadeFolder> made;
-    if (!makeFolderFor(options.jsonPath, made, error) ||
-        !writeFileAtomically(options.jsonPath, validator::formatJsonReport(report, settings) + "\n", error))
-      throw CommandFailure(error);
-    if (made) made->keep();
-  }
+  if (!options.jsonPath.empty()) writeReport(options.jsonPath, validator::formatJsonReport(report, settings) + "\n");
+  if (!options.junitPath.empty()) writeReport(options.junitPath, validator::formatJunitReport(report, settings));
   std::fputs(validator::formatSummary(report).c_str(), stdout);
-  return report.allPassed() ? 0 : 1;
+  return validator::exitStatusOf(report);
 }

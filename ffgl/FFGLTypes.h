@@ -77,6 +77,11 @@ enum FFPluginType : uint32_t {
 enum FFParameterType : uint32_t {
   FF_TYPE_BOOLEAN = 0,
   FF_TYPE_EVENT = 1,
+  FF_TYPE_RED = 2,
+  FF_TYPE_GREEN = 3,
+  FF_TYPE_BLUE = 4,
+  FF_TYPE_XPOS = 5,
+  FF_TYPE_YPOS = 6,
   FF_TYPE_STANDARD = 10,
   FF_TYPE_OPTION = 11,
   FF_TYPE_BUFFER = 12,

@@ -46,14 +46,16 @@ bool OffscreenRenderer::restart(std::string& error) {
 
 FFResult OffscreenRenderer::skipFrame() {
   skipTarget->bind();
-  const FFResult result = pluginInstance->draw(skipTarget->framebuffer());
+  const FFResult result = pluginInstance->draw(skipTarget->framebuffer(), inputs ? inputs->count() : 0,
+                                               inputs ? inputs->records() : nullptr);
   if (result == FF_SUCCESS) ++drawnFrames;
   return result;
 }
 
 FFResult OffscreenRenderer::drawFrame() {
   fullTarget->bind();
-  const FFResult result = pluginInstance->draw(fullTarget->framebuffer());
+  const FFResult result = pluginInstance->draw(fullTarget->framebuffer(), inputs ? inputs->count() : 0,
+                                               inputs ? inputs->records() : nullptr);
   glFinish();
   if (result == FF_SUCCESS) ++drawnFrames;
   return result;

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "InputTextures.h"
 #include "Picture.h"
 #include "PluginInstance.h"
 #include "PluginLibrary.h"
@@ -28,6 +29,9 @@ class OffscreenRenderer {
   // Null and a one-line reason in `error` when a target or the instance cannot be made.
   static std::unique_ptr<OffscreenRenderer> create(const PluginLibrary& library, const OffscreenSettings& settings,
                                                    std::string& error);
+
+  // The input textures every later frame is drawn from (none by default).
+  void setInputs(std::unique_ptr<InputTextures> textures) { inputs = std::move(textures); }
 
   // Replaces the instance by a new one: its clock at 0, its parameters at the defaults.
   bool restart(std::string& error);
@@ -62,6 +66,7 @@ class OffscreenRenderer {
   std::unique_ptr<RenderTarget> fullTarget;
   std::unique_ptr<RenderTarget> skipTarget;
   std::unique_ptr<PluginInstance> pluginInstance;
+  std::unique_ptr<InputTextures> inputs;
   double lastInstantiationSeconds = 0.0;
   long drawnFrames = 0;
 };

@@ -30,10 +30,10 @@ std::string PluginInstance::parameterDisplay(uint32_t index) const {
   return std::string(static_cast<const char*>(answer.PointerValue));
 }
 
-FFResult PluginInstance::draw(uint32_t hostFbo) const {
+FFResult PluginInstance::draw(uint32_t hostFbo, uint32_t inputCount, FFTextureRecord** inputs) const {
   FFProcessRecord frame{};
-  frame.numInputTextures = 0;
-  frame.inputTextures = nullptr;
+  frame.numInputTextures = inputCount;
+  frame.inputTextures = inputs;
   frame.hostFbo = hostFbo;
   return library.callWithPointer(FF_PROCESS_OPENGL, &frame, instance).UIntValue;
 }

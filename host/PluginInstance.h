@@ -27,8 +27,9 @@ class PluginInstance {
   float parameter(uint32_t index) const;
   // The display text (function code 7); empty when the plug-in answers null.
   std::string parameterDisplay(uint32_t index) const;
-  // Draws one frame into the framebuffer `hostFbo`, which the caller has bound.
-  FFResult draw(uint32_t hostFbo) const;
+  // Draws one frame into the framebuffer `hostFbo`, which the caller has
+  // bound, from `inputCount` input textures (an effect's, a mixer's).
+  FFResult draw(uint32_t hostFbo, uint32_t inputCount = 0, FFTextureRecord** inputs = nullptr) const;
   FFResult setTime(double seconds) const;
   FFResult resize(const FFViewportRecord& viewport) const;
 

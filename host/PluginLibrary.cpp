@@ -108,6 +108,16 @@ const char* parameterTypeName(uint32_t type) {
       return "boolean";
     case FF_TYPE_EVENT:
       return "event";
+    case FF_TYPE_RED:
+      return "red";
+    case FF_TYPE_GREEN:
+      return "green";
+    case FF_TYPE_BLUE:
+      return "blue";
+    case FF_TYPE_XPOS:
+      return "x position";
+    case FF_TYPE_YPOS:
+      return "y position";
     case FF_TYPE_STANDARD:
       return "standard";
     case FF_TYPE_OPTION:

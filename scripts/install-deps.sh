@@ -12,7 +12,7 @@ packages=(
   valgrind
   clang libclang-rt-dev clang-format
   glslang-tools
-  xvfb xauth x11-utils
+  xvfb xauth x11-utils libxml2-utils
   ffmpeg libglfw3-dev libimgui-dev nlohmann-json3-dev libfreetype-dev fonts-dejavu-core
 )
 

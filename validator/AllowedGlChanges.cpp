@@ -18,7 +18,21 @@ std::string trimmed(const std::string& text) {
 
 }  // namespace
 
-bool AllowedGlChanges::add(const std::string& entry, std::string& error) {
+std::string allowedGlChangesBeside(const std::string& libraryPath) {
+  // By text, so that the folder reads as it was given, with its own separators.
+#ifdef _WIN32
+  const char* separators = "/\\";
+#else
+  const char* separators = "/";
+#endif
+  const size_t slash = libraryPath.find_last_of(separators);
+  const size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+  const size_t dot = libraryPath.rfind('.');
+  const size_t nameEnd = dot != std::string::npos && dot > nameStart ? dot : libraryPath.size();
+  return libraryPath.substr(0, nameEnd) + ".allowed-gl-changes";
+}
+
+bool AllowedGlChanges::add(const std::string& entry, std::string& error, const std::string& source) {
   const std::string text = trimmed(entry);
   const size_t colon = text.find(':');
   if (colon == std::string::npos || colon == 0 || colon + 1 == text.size()) {
@@ -36,7 +50,10 @@ bool AllowedGlChanges::add(const std::string& entry, std::string& error) {
     error = "unknown GL state '" + state + "' in '" + text + "' (see tessaloquin validate --list-gl-state)";
     return false;
   }
-  if (allowed.insert(scenario + ":" + state).second) entryList.push_back(scenario + ":" + state);
+  if (allowed.insert(scenario + ":" + state).second) {
+    entryList.push_back(scenario + ":" + state);
+    sourceList.push_back(source);
+  }
   return true;
 }
 
@@ -52,7 +69,7 @@ bool AllowedGlChanges::addFile(const std::string& path, std::string& error) {
     ++number;
     const std::string content = trimmed(line.substr(0, line.find('#')));
     if (content.empty()) continue;
-    if (!add(content, error)) {
+    if (!add(content, error, path + ":" + std::to_string(number))) {
       error = path + ":" + std::to_string(number) + ": " + error;
       return false;
     }

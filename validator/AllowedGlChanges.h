@@ -8,21 +8,29 @@
 
 namespace validator {
 
+// The file in which a plug-in library documents its changes: NAME.allowed-gl-changes
+// in the library's folder, for the library NAME.so or NAME.dll.
+std::string allowedGlChangesBeside(const std::string& libraryPath);
+
 class AllowedGlChanges {
  public:
   // Adds one "SCENARIO:STATE" entry ("*" for every scenario). False and a
   // one-line reason in `error` for a malformed entry, an unknown scenario or
   // an unknown state name.
-  bool add(const std::string& entry, std::string& error);
+  // `source` says where the entry came from ("--allow-gl-change", "FILE:LINE").
+  bool add(const std::string& entry, std::string& error, const std::string& source = "--allow-gl-change");
   // Reads entries one a line; '#' starts a comment, blank lines are skipped.
   bool addFile(const std::string& path, std::string& error);
 
   bool allows(const std::string& scenario, const std::string& stateName) const;
   const std::vector<std::string>& entries() const { return entryList; }
+  // Where each entry of entries() came from, in the same order.
+  const std::vector<std::string>& sources() const { return sourceList; }
 
  private:
   std::set<std::string> allowed;  // "scenario:state", scenario may be "*"
   std::vector<std::string> entryList;
+  std::vector<std::string> sourceList;
 };
 
 }  // namespace validator

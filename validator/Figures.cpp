@@ -44,6 +44,7 @@ bool isTime(Figure figure) {
 const char* figureKey(Figure figure) { return describe(figure).key; }
 const char* figureLabel(Figure figure) { return describe(figure).label; }
 bool figureIsMaximum(Figure figure) { return describe(figure).maximum; }
+bool figureIsWhole(Figure figure) { return !isTime(figure); }
 
 std::optional<Figure> figureFromKey(const std::string& key) {
   for (const FigureDescription& description : descriptions)

@@ -35,6 +35,8 @@ const char* figureLabel(Figure figure);
 std::optional<Figure> figureFromKey(const std::string& key);
 // Maxima are kept for times and growth; everything else is summed.
 bool figureIsMaximum(Figure figure);
+// Counts and byte sizes are whole numbers (reports write them as integers); times are not.
+bool figureIsWhole(Figure figure);
 
 class Figures {
  public:

@@ -25,14 +25,17 @@ class GlCallChecker {
   // what it left behind; `label` names the call in messages.
   void run(const std::string& label, const std::function<void()>& call);
 
-  // Sends one failure per changed state and per GL error, with the first call
-  // that caused it and how many calls did; notes the allowed changes.
+  // Sends one failure per GL error and one per function code that left state
+  // changed (every state with the value found and the one expected, and what
+  // to restore), with the first call and how many calls did; notes the
+  // allowed changes.
   void report();
 
  private:
   struct Finding {
     std::string firstCall;
-    std::string detail;
+    std::string before;  // the host's value
+    std::string after;   // what the first call left
     int calls = 0;
   };
 

@@ -2,6 +2,7 @@
 // behind over many instantiations, and what the picture holds.
 #include <GL/glew.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -151,6 +152,31 @@ void checkPicture(TestContext& context, const HostFrame& frame, const std::strin
   }
 }
 
+// An effect or a mixer draws from its inputs: two different input pictures
+// must give two different outputs, at the defaults.
+void checkOutputFollowsInput(TestContext& context) {
+  PluginSession& plugin = context.plugin();
+  const uint32_t inputs = plugin.description().minInputs;
+  const uint32_t type = plugin.description().pluginType;
+  if ((type != FF_EFFECT && type != FF_MIXER) || inputs == 0) return;
+  context.step("drawing the defaults from two different input pictures");
+  std::vector<float> pictures[2];
+  for (int which = 0; which < 2; ++which) {
+    InputPictures input;
+    input.inverted = which == 1;
+    auto frame = context.makeFrameWithInputs(48, 27, host::PixelFormat::Rgba32F, inputs, input);
+    void* instance = requireInstance(context, viewportOf(*frame));
+    frame->clear(sentinel[0], sentinel[1], sentinel[2], sentinel[3]);
+    drawFrame(context, instance, *frame, "at the defaults with " + input.describe());
+    pictures[which] = frame->target().readFloat();
+    deinstantiate(context, instance);
+  }
+  if (pictures[0] == pictures[1])
+    context.fail(std::string("the output does not depend on the input: ") +
+                 (type == FF_EFFECT ? "an effect" : "a mixer") +
+                 " drew the same picture at its defaults from two different input pictures");
+}
+
 void picture(TestContext& context) {
   PluginSession& plugin = context.plugin();
   const struct {
@@ -174,6 +200,65 @@ void picture(TestContext& context) {
     }
     deinstantiate(context, instance);
   }
+  checkOutputFollowsInput(context);
+}
+
+// Inputs as hosts hand them over besides the plain case: translucent, in
+// textures larger than their pictures, of another size than the viewport,
+// and as many as the plug-in takes. Each with the host's default state
+// checked around every call, and the picture checked.
+void variedInputs(TestContext& context) {
+  const PluginDescription& description = context.plugin().description();
+  if (description.maxInputs == 0) context.skip("the plug-in takes no input (a source)");
+  const HostStateScenario* scenario = findHostStateScenario("default");
+  context.require(scenario != nullptr, "no host state scenario default");
+  const uint32_t fewest = std::max<uint32_t>(description.minInputs, 1);
+  struct Case {
+    InputPictures pictures;
+    uint32_t count;
+  };
+  std::vector<Case> cases;
+  InputPictures translucent;
+  translucent.alpha = 96;
+  cases.push_back({translucent, fewest});
+  InputPictures padded;
+  padded.paddingWidth = 13;
+  padded.paddingHeight = 5;
+  cases.push_back({padded, fewest});
+  InputPictures smaller;
+  smaller.width = 20;
+  smaller.height = 11;
+  cases.push_back({smaller, fewest});
+  InputPictures larger;
+  larger.width = 64;
+  larger.height = 36;
+  cases.push_back({larger, fewest});
+  if (description.maxInputs > fewest) cases.push_back({InputPictures(), description.maxInputs});
+  std::vector<std::string> names;
+  for (const Case& item : cases)
+    names.push_back(std::to_string(item.count) + " input(s), " + item.pictures.describe());
+  context.planCases(names);
+
+  PluginSession& plugin = context.plugin();
+  for (size_t i = 0; i < cases.size(); ++i) {
+    context.beginCase(names[i]);
+    auto frame = context.makeFrameWithInputs(32, 18, host::PixelFormat::Rgba32F, cases[i].count, cases[i].pictures);
+    GlCallChecker checker(context, *scenario, frame->framebuffer());
+    void* instance = nullptr;
+    checker.run(describeCall(FF_INSTANTIATE_GL), [&] { instance = plugin.instantiate(viewportOf(*frame)); });
+    context.require(instance != nullptr, describeCall(FF_INSTANTIATE_GL) + " answers FF_FAIL: no instance");
+    for (int frameNumber = 1; frameNumber <= 2; ++frameNumber) {
+      frame->clear(sentinel[0], sentinel[1], sentinel[2], sentinel[3]);
+      FFResult drawn = FF_FAIL;
+      const std::string which = "frame " + std::to_string(frameNumber) + " with " + names[i];
+      checker.run(describeCall(FF_PROCESS_OPENGL) + " " + which,
+                  [&] { drawn = plugin.draw(instance, frame->record()); });
+      if (drawn != FF_SUCCESS) context.fail(describeCall(FF_PROCESS_OPENGL) + " answers FF_FAIL for " + which);
+      checkPicture(context, *frame, "in " + which);
+    }
+    checker.run(describeCall(FF_DEINSTANTIATE_GL), [&] { plugin.deinstantiate(instance); });
+    checker.report();
+  }
 }
 
 }  // namespace
@@ -181,14 +266,21 @@ void picture(TestContext& context) {
 void addGlHygieneTests(std::vector<TestCase>& tests) {
   tests.push_back(
       {"gl.state.default", 4, "no GL error and no state change around any call, host defaults", 60, defaultHostState});
+  // FFGL has the host hand over its default state: a plug-in may count on it
+  // (the public SDK's debug builds assert on it), so other states are hostile.
   tests.push_back({"gl.state.blend-and-depth-on", 4, "the same with blending and depth testing left on by the host",
-                   60, blendAndDepthOn});
-  tests.push_back(
-      {"gl.state.zero-width-viewport", 4, "the same with a host viewport of width 0", 60, zeroWidthViewport});
+                   60, blendAndDepthOn, TestClass::HostileHost});
+  tests.push_back({"gl.state.zero-width-viewport", 4, "the same with a host viewport of width 0", 60,
+                   zeroWidthViewport, TestClass::HostileHost});
   tests.push_back(
       {"gl.object-leaks", 4, "no GL object left over 1,000 instantiate/de-instantiate cycles", 900, objectLeaks});
-  tests.push_back(
-      {"gl.picture", 4, "the picture is drawn and holds no NaN or infinity for nominal values", 120, picture});
+  tests.push_back({"gl.picture", 4,
+                   "the picture is drawn, holds no NaN or infinity for nominal values, and an effect's or mixer's "
+                   "follows its input",
+                   120, picture});
+  tests.push_back({"gl.inputs", 4,
+                   "translucent inputs, textures larger than their pictures, other sizes, the most inputs", 120,
+                   variedInputs});
 }
 
 }  // namespace validator

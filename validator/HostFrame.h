@@ -14,11 +14,23 @@
 
 namespace validator {
 
+// How the host's input pictures look. By default they are opaque, of the
+// framebuffer's size, in textures of exactly that size.
+struct InputPictures {
+  int width = 0;  // 0: the framebuffer's
+  int height = 0;
+  int paddingWidth = 0;  // texture columns and rows past the picture (hardware size above the size)
+  int paddingHeight = 0;
+  uint8_t alpha = 255;
+  bool inverted = false;  // the gradient the other way round: another picture of the same size
+  std::string describe() const;
+};
+
 class HostFrame {
  public:
   // Null and a reason in `error` when the driver cannot make the framebuffer.
   static std::unique_ptr<HostFrame> create(int width, int height, host::PixelFormat format, uint32_t inputCount,
-                                           std::string& error);
+                                           std::string& error, const InputPictures& pictures = InputPictures());
 
   // Binds the framebuffer and sets the viewport to all of it, as a host does.
   void bind() const { renderTarget->bind(); }

@@ -22,6 +22,11 @@ bool isKnownParameterType(uint32_t type) {
   switch (type) {
     case FF_TYPE_BOOLEAN:
     case FF_TYPE_EVENT:
+    case FF_TYPE_RED:
+    case FF_TYPE_GREEN:
+    case FF_TYPE_BLUE:
+    case FF_TYPE_XPOS:
+    case FF_TYPE_YPOS:
     case FF_TYPE_STANDARD:
     case FF_TYPE_OPTION:
     case FF_TYPE_BUFFER:
@@ -43,10 +48,8 @@ std::string parameterLabel(uint32_t index) { return "parameter " + std::to_strin
 void entryPoints(TestContext& context) {
   PluginSession& plugin = context.plugin();
   FFSetLogCallbackFunction setLogCallback = plugin.library().logCallbackSetter();
-  if (setLogCallback == nullptr) {
-    context.note("the plug-in exports no SetLogCallback; hosts that need it will not see its log");
-    return;
-  }
+  if (setLogCallback == nullptr)
+    context.skip("the plug-in exports no SetLogCallback (hosts that hand over a log sink will not see its log)");
   // Hosts may hand over their log sink before anything else.
   context.step("SetLogCallback before any plugMain call");
   setLogCallback(ignoreLogLine);
@@ -225,6 +228,10 @@ void parameterDeclarations(TestContext& context) {
   std::set<std::string> names;
   for (uint32_t index = 0; index < count; ++index) checkParameterDeclaration(context, plugin, index, names);
 
+  // FFGL asks for a refusal of a bad index from codes 5, 6 and 15 only.
+  // Plug-ins built on the public SDK answer code 41 with success and 0..1 for
+  // any index: worth a note, once, not a failure.
+  bool rangeOfBadIndexNoted = false;
   for (uint32_t index : {count, count + 1}) {
     const std::string label = parameterLabel(index) + ", past the last one,";
     context.step("global queries of " + parameterLabel(index) + ", past the last one");
@@ -236,8 +243,12 @@ void parameterDeclarations(TestContext& context) {
       context.fail(label + " has a type; the answer must be FF_FAIL");
     FFGetRangeRecord range{};
     range.parameterNumber = index;
-    if (plugin.library().callWithPointer(FF_GET_RANGE, &range).UIntValue != FF_FAIL)
-      context.fail(label + " has a range; the answer must be FF_FAIL");
+    if (plugin.library().callWithPointer(FF_GET_RANGE, &range).UIntValue != FF_FAIL && !rangeOfBadIndexNoted) {
+      context.note("plugMain(41, get range) answers success for " + parameterLabel(index) +
+                   ", past the last one, as plug-ins built on the public SDK do; hosts ask only for the "
+                   "parameters that exist");
+      rangeOfBadIndexNoted = true;
+    }
   }
   context.note(std::to_string(count) + " parameters");
 }
@@ -249,8 +260,10 @@ void optionalQueries(TestContext& context) {
     const std::string label = parameterLabel(param.index);
     context.step("plugMain(31, 32) for " + label);
     const uint32_t elements = plugin.library().call(FF_GET_NUM_PARAMETER_ELEMENTS, param.index).UIntValue;
-    if (param.type != FF_TYPE_OPTION && param.type != FF_TYPE_BUFFER && elements != 0 && elements != FF_FAIL)
-      context.fail(label + " is a plain value but says it has " + std::to_string(elements) + " elements");
+    // A plain value has no elements list; plug-ins built on the public SDK answer 1 for it.
+    if (param.type != FF_TYPE_OPTION && param.type != FF_TYPE_BUFFER && elements > 1 && elements != FF_FAIL)
+      context.fail(label + " is a plain value but says it has " + std::to_string(elements) +
+                   " elements (0 or 1 is expected)");
     const uint32_t usage = plugin.library().call(FF_GET_PARAMETER_USAGE, param.index).UIntValue;
     if (usage != 0 && usage != 1 && usage != FF_FAIL)
       context.fail(label + " has the unknown usage " + std::to_string(usage));

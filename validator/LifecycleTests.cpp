@@ -217,8 +217,11 @@ void nullHandle(TestContext& context) {
       {FF_SET_SAMPLE_RATE, ffglMixedFromUInt(48000)},
       {FF_ENABLE_PLUGIN_CAP, ffglMixedFromUInt(FF_CAP_SET_TIME)},
   };
+  std::vector<std::string> cases;
+  for (const Call& call : calls) cases.push_back(describeCall(call.code) + " with a null instance handle");
+  context.planCases(cases);
   for (const Call& call : calls) {
-    context.step(describeCall(call.code) + " with a null instance handle");
+    context.beginCase(describeCall(call.code) + " with a null instance handle");
     frame->bind();
     const FFMixed answer = plugin.library().call(call.code, call.input, nullptr);
     const bool failed = call.code == FF_GET_PARAMETER_DISPLAY ? host::isFailedPointer(answer)
@@ -233,35 +236,22 @@ void nullHandle(TestContext& context) {
   deinstantiate(context, live);
 }
 
-void nullRecords(TestContext& context) {
-  PluginSession& plugin = context.plugin();
-  auto frame = context.makeFrame(frameSize, frameSize);
-  void* live = requireInstance(context, viewportOf(*frame));
+// Sends each pointer-carrying call with a null pointer, each its own case;
+// each must answer FF_FAIL.
+struct NullCall {
+  uint32_t code;
+  bool global;
+};
 
-  // Pointer-carrying codes with a null pointer: each must answer FF_FAIL.
-  struct NullCall {
-    uint32_t code;
-    bool global;
-  };
-  const NullCall nullCalls[] = {
-      {FF_SET_PARAMETER, false},
-      {FF_PROCESS_OPENGL, false},
-      {FF_SET_TIME, false},
-      {FF_RESIZE, false},
-      {FF_SET_BEAT_INFO, false},
-      {FF_SET_HOST_INFO, false},
-      {35, false},
-      {36, false},
-      {37, false},
-      {FF_GET_RANGE, true},
-      {FF_GET_THUMBNAIL, true},
-      {50, true},
-      {51, true},
-      {FF_INSTANTIATE_GL, true},
-  };
-  for (const NullCall& call : nullCalls) {
-    context.step(describeCall(call.code) + " with a null record pointer");
-    frame->bind();
+void sendNullRecords(TestContext& context, const HostFrame& frame, void* live, const std::vector<NullCall>& calls) {
+  PluginSession& plugin = context.plugin();
+  std::vector<std::string> cases;
+  for (const NullCall& call : calls) cases.push_back(describeCall(call.code) + " with a null record pointer");
+  context.planCases(cases);
+  for (size_t i = 0; i < calls.size(); ++i) {
+    const NullCall& call = calls[i];
+    context.beginCase(cases[i]);
+    frame.bind();
     const FFMixed answer = plugin.library().callWithPointer(call.code, nullptr, call.global ? nullptr : live);
     const bool failed = call.code == FF_INSTANTIATE_GL ? host::isFailedPointer(answer) : answer.UIntValue == FF_FAIL;
     if (!failed) {
@@ -270,6 +260,22 @@ void nullRecords(TestContext& context) {
       if (call.code == FF_INSTANTIATE_GL) plugin.deinstantiate(answer.PointerValue);
     }
   }
+}
+
+void nullRecords(TestContext& context) {
+  PluginSession& plugin = context.plugin();
+  auto frame = context.makeFrame(frameSize, frameSize);
+  void* live = requireInstance(context, viewportOf(*frame));
+
+  // The null pointers FFGL names (a draw without a record) and those of calls
+  // whose record a host fills in itself; the others are hostile.null-records'.
+  sendNullRecords(context, *frame, live,
+                  {{FF_PROCESS_OPENGL, false},
+                   {FF_SET_TIME, false},
+                   {FF_GET_THUMBNAIL, true},
+                   {50, true},
+                   {51, true},
+                   {FF_INSTANTIATE_GL, true}});
 
   // Records that hold null pointers a host may pass: unconnected inputs, no host name.
   const uint32_t inputs = plugin.description().maxInputs;
@@ -287,6 +293,24 @@ void nullRecords(TestContext& context) {
   context.step(describeCall(FF_SET_HOST_INFO) + " with null name and version");
   plugin.library().callWithPointer(FF_SET_HOST_INFO, &anonymousHost, live);
 
+  drawFrame(context, live, *frame, "of a live instance after the null-record calls");
+  deinstantiate(context, live);
+}
+
+// Null records no host sends: plug-ins built on the public SDK read these
+// records unchecked, so a crash here is a robustness finding, not a fault.
+void hostileNullRecords(TestContext& context) {
+  auto frame = context.makeFrame(frameSize, frameSize);
+  void* live = requireInstance(context, viewportOf(*frame));
+  sendNullRecords(context, *frame, live,
+                  {{FF_SET_PARAMETER, false},
+                   {FF_RESIZE, false},
+                   {35, false},
+                   {36, false},
+                   {37, false},
+                   {FF_SET_BEAT_INFO, false},
+                   {FF_SET_HOST_INFO, false},
+                   {FF_GET_RANGE, true}});
   drawFrame(context, live, *frame, "of a live instance after the null-record calls");
   deinstantiate(context, live);
 }
@@ -397,6 +421,8 @@ void addLifecycleTests(std::vector<TestCase>& tests) {
       {"lifecycle.null-handle", 2, "every instance call with a null handle answers FF_FAIL", 60, nullHandle});
   tests.push_back(
       {"lifecycle.null-records", 2, "null record pointers and null pointers inside records", 60, nullRecords});
+  tests.push_back({"hostile.null-records", 2, "null records for codes 8, 23, 35-39 and 41, which no host sends", 60,
+                   hostileNullRecords, TestClass::HostileHost});
   tests.push_back(
       {"lifecycle.unknown-codes", 2, "unknown function codes answer FF_FAIL and change nothing", 60, unknownCodes});
   tests.push_back({"lifecycle.global-calls-ignore-instance", 2, "global queries answer the same with a handle", 60,

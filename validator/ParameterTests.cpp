@@ -58,9 +58,17 @@ void trySet(TestContext& context, void* instance, uint32_t index, const NamedVal
   checkDisplay(context, instance, index, after);
 }
 
+// Ends the test as skipped when no parameter takes a value through code 8.
+void requireValueParameters(TestContext& context) {
+  for (const ParameterDescription& param : context.plugin().description().parameters)
+    if (takesFloatValues(param.type)) return;
+  context.skip("the plug-in has no parameter that takes a value (code 8)");
+}
+
 void hostileValuesTest(TestContext& context) {
   PluginSession& plugin = context.plugin();
   const PluginDescription& description = plugin.description();
+  requireValueParameters(context);
   auto frame = context.makeFrame(frameSize, frameSize);
   void* instance = requireInstance(context, viewportOf(*frame));
   const std::vector<uint32_t> defaults = defaultBits(context);
@@ -110,29 +118,40 @@ void badIndices(TestContext& context) {
                                    65536, 0x7FFFFFFF, 0x80000000, 0xFFFFFFFE, 0xFFFFFFFF};
   for (int i = 0; i < 8; ++i)
     indices.push_back(count + static_cast<uint32_t>(context.random()() % (0xFFFFFFFFu - count)));
+  std::vector<std::string> cases;
+  for (uint32_t index : indices) cases.push_back("parameter " + std::to_string(index));
+  context.planCases(cases);
   for (uint32_t index : indices) {
     const std::string label = parameterLabel(index) + " (there are " + std::to_string(count) + ")";
-    context.step("instance calls for " + label);
+    context.beginCase("parameter " + std::to_string(index));
+    context.step(describeCall(FF_SET_PARAMETER) + " for " + label);
     if (plugin.setParameter(instance, index, 0.5f) != FF_FAIL)
       context.fail(describeCall(FF_SET_PARAMETER) + " for " + label + " does not answer FF_FAIL");
+    context.step(describeCall(FF_GET_PARAMETER) + " for " + label);
     plugin.parameterBits(instance, index);
+    context.step(describeCall(FF_GET_PARAMETER_DISPLAY) + " for " + label);
     const FFMixed display = plugin.library().call(FF_GET_PARAMETER_DISPLAY, index, instance);
     if (!host::isFailedPointer(display) &&
         !terminatedText(static_cast<const char*>(display.PointerValue), displayFieldSize))
       context.fail("the display text of " + label + " is not terminated within 16 bytes");
-    context.step("global calls for " + label);
+    context.step(describeCall(FF_GET_PARAMETER_NAME) + ", " + describeCall(FF_GET_PARAMETER_DEFAULT) + " and " +
+                 describeCall(FF_GET_PARAMETER_TYPE) + " for " + label);
     if (!host::isFailedPointer(plugin.library().call(FF_GET_PARAMETER_NAME, index)))
       context.fail(describeCall(FF_GET_PARAMETER_NAME) + " for " + label + " answers a name, not null");
     if (plugin.library().call(FF_GET_PARAMETER_DEFAULT, index).UIntValue != FF_FAIL)
       context.fail(describeCall(FF_GET_PARAMETER_DEFAULT) + " for " + label + " does not answer FF_FAIL");
     if (plugin.library().call(FF_GET_PARAMETER_TYPE, index).UIntValue != FF_FAIL)
       context.fail(describeCall(FF_GET_PARAMETER_TYPE) + " for " + label + " does not answer FF_FAIL");
+    // Code 41 may answer success for a bad index (identity.parameter-declarations notes it): only called.
+    context.step(describeCall(FF_GET_RANGE) + " for " + label);
     FFGetRangeRecord range{};
     range.parameterNumber = index;
-    if (plugin.library().callWithPointer(FF_GET_RANGE, &range).UIntValue != FF_FAIL)
-      context.fail(describeCall(FF_GET_RANGE) + " for " + label + " does not answer FF_FAIL");
+    plugin.library().callWithPointer(FF_GET_RANGE, &range);
+    context.step(describeCall(FF_GET_NUM_PARAMETER_ELEMENTS) + " for " + label);
     plugin.library().call(FF_GET_NUM_PARAMETER_ELEMENTS, index);
+    context.step(describeCall(FF_GET_PARAMETER_USAGE) + " for " + label);
     plugin.library().call(FF_GET_PARAMETER_USAGE, index);
+    context.step(describeCall(FF_GET_INPUT_STATUS) + " for input " + std::to_string(index));
     plugin.library().call(FF_GET_INPUT_STATUS, index, instance);
   }
   if (parameterBits(context, instance) != before)
@@ -141,30 +160,56 @@ void badIndices(TestContext& context) {
   deinstantiate(context, instance);
 }
 
+// Reads every float parameter of `instance` and fails each that differs from
+// `expected`, saying what was set, what was read and which call came between.
+void expectValues(TestContext& context, void* instance, const std::string& whose,
+                  const std::vector<uint32_t>& expected, const std::string& what, const std::string& between) {
+  const PluginDescription& description = context.plugin().description();
+  const std::vector<uint32_t> read = parameterBits(context, instance);
+  for (size_t i = 0; i < read.size() && i < expected.size(); ++i)
+    if (takesFloatValues(description.parameters[i].type) && read[i] != expected[i])
+      context.fail(parameterLabel(static_cast<uint32_t>(i)) + " of " + whose + ": " + what + " " +
+                   describeBits(expected[i]) + ", read " + describeBits(read[i]) + " after " + between);
+}
+
 void instanceIndependence(TestContext& context) {
+  requireValueParameters(context);
   auto frame = context.makeFrame(frameSize, frameSize);
   const std::vector<uint32_t> defaults = defaultBits(context);
   void* first = requireInstance(context, viewportOf(*frame));
   void* second = requireInstance(context, viewportOf(*frame));
   context.step("random values on the first of two instances");
-  const std::vector<float> values = setRandomNominalValues(context, first);
+  std::vector<uint32_t> set;
+  for (float value : setRandomNominalValues(context, first)) set.push_back(ffglBitsFromFloat(value));
+  const std::vector<uint32_t> readBack = parameterBits(context, first);
+  // What a value does across its own instance's frame is the plug-in's own
+  // business only when it stays: a rewrite there is told apart from a change
+  // that another instance makes.
+  expectValues(context, first, "the first instance", set, "set", "nothing (read at once)");
   drawFrame(context, first, *frame, "of the first instance with its values");
-  if (parameterBits(context, second) != defaults)
-    context.fail("values set on one instance show on another: the second instance no longer reads its defaults");
+  expectValues(context, first, "the first instance", readBack, "set and read back",
+               "its own frame, " + describeCall(FF_PROCESS_OPENGL) + ": the plug-in's own frame rewrote the value");
+  const std::vector<uint32_t> afterOwnFrame = parameterBits(context, first);
+  expectValues(context, second, "the second instance", defaults, "default",
+               "values were set on the first instance (" + describeCall(FF_SET_PARAMETER) +
+                   "): values set on one instance show on another");
+
   void* third = requireInstance(context, viewportOf(*frame));
-  if (parameterBits(context, third) != defaults)
-    context.fail("a new instance does not start at the defaults after another instance's values changed");
-  const std::vector<uint32_t> firstBits = parameterBits(context, first);
-  for (size_t i = 0; i < values.size(); ++i)
-    if (takesFloatValues(context.plugin().description().parameters[i].type) &&
-        firstBits[i] != ffglBitsFromFloat(values[i]))
-      context.fail("parameter " + std::to_string(i) + " of the first instance changed when other instances were made");
+  expectValues(context, third, "a new instance", defaults, "default",
+               "another instance's values changed: a new instance does not start at the defaults");
+  expectValues(context, first, "the first instance", afterOwnFrame, "read",
+               "another instance was made (" + describeCall(FF_INSTANTIATE_GL) + "): another instance changed it");
+  drawFrame(context, second, *frame, "of the second instance");
+  drawFrame(context, third, *frame, "of the third instance");
+  expectValues(context, first, "the first instance", afterOwnFrame, "read",
+               "other instances drew (" + describeCall(FF_PROCESS_OPENGL) + "): another instance changed it");
   deinstantiate(context, third);
   deinstantiate(context, second);
   deinstantiate(context, first);
 }
 
 void valueHighBits(TestContext& context) {
+  requireValueParameters(context);
   PluginSession& plugin = context.plugin();
   auto frame = context.makeFrame(frameSize, frameSize);
   void* instance = requireInstance(context, viewportOf(*frame));

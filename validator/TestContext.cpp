@@ -1,6 +1,8 @@
 #include "TestContext.h"
 
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 
 namespace validator {
 
@@ -39,6 +41,16 @@ void TestContext::fail(const std::string& message) {
 
 void TestContext::note(const std::string& message) { writer.note(message); }
 
+void TestContext::skip(const std::string& reason) {
+  writer.skip(reason);
+  throw TestAbort();
+}
+
+void TestContext::beginCase(const std::string& name) {
+  writer.beginCase(name);
+  writer.step(name);
+}
+
 void TestContext::abort(const std::string& message) {
   fail(message);
   throw TestAbort();
@@ -52,10 +64,17 @@ void TestContext::ensureGl() {
   // drivers ignore the variable. On Windows the launcher sets it for the
   // child's start (see harness/TestLauncherWindows.cpp).
   host::setGlDriverVariable("LP_NUM_THREADS", "0");
-  step("making a GL context");
+  // A busy X server may refuse a display or a context for a moment: one more try.
   std::string error;
-  glContext = host::createGlContext(runSettings.backend, error);
-  if (!glContext) abort("no GL context: " + error);
+  for (int attempt = 1; attempt <= 2 && !glContext; ++attempt) {
+    if (attempt > 1) std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    step(attempt == 1 ? "making a GL context" : "making a GL context, a second time");
+    glContext = host::createGlContext(runSettings.backend, error);
+  }
+  if (!glContext) {
+    writer.environmentProblem("no GL context could be made, twice: " + error);
+    throw TestAbort();
+  }
 }
 
 PluginSession& TestContext::plugin() {
@@ -75,8 +94,14 @@ PluginSession& TestContext::plugin() {
 
 std::unique_ptr<HostFrame> TestContext::makeFrame(int width, int height, host::PixelFormat format) {
   ensureGl();
+  return makeFrameWithInputs(width, height, format, plugin().description().minInputs, InputPictures());
+}
+
+std::unique_ptr<HostFrame> TestContext::makeFrameWithInputs(int width, int height, host::PixelFormat format,
+                                                            uint32_t inputCount, const InputPictures& pictures) {
+  ensureGl();
   std::string error;
-  auto frame = HostFrame::create(width, height, format, plugin().description().minInputs, error);
+  auto frame = HostFrame::create(width, height, format, inputCount, error, pictures);
   if (!frame) abort("the validator cannot make its framebuffer: " + error);
   return frame;
 }

@@ -8,6 +8,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "Figures.h"
 #include "GlContext.h"
@@ -48,15 +49,26 @@ class TestContext {
     if (!condition) abort(message);
   }
   int failureCount() const { return failures; }
+  // Ends the test as skipped: it does not apply to this plug-in (`reason` says why).
+  [[noreturn]] void skip(const std::string& reason);
+  // The cases this test tries, in order; beginCase marks each as it starts.
+  void planCases(const std::vector<std::string>& cases) { writer.plan(cases); }
+  void beginCase(const std::string& name);
+  // A fact for the run's report (the GL renderer, the plug-in's identity).
+  void fact(const std::string& key, const std::string& value) { writer.fact(key, value); }
 
   Figures& figures() { return testFigures; }
 
-  // The GL context, current on this thread; the test is aborted when none can be made.
+  // The GL context, current on this thread. When none can be made, once more;
+  // then the test ends as the environment's problem, not the plug-in's.
   void ensureGl();
   // The plug-in under test, loaded on first use.
   PluginSession& plugin();
   // A host framebuffer with the plug-in's minimum number of input textures.
   std::unique_ptr<HostFrame> makeFrame(int width, int height, host::PixelFormat format = host::PixelFormat::Rgba8);
+  // A host framebuffer with `inputCount` input textures that look as `pictures` says.
+  std::unique_ptr<HostFrame> makeFrameWithInputs(int width, int height, host::PixelFormat format, uint32_t inputCount,
+                                                 const InputPictures& pictures);
 
   // Sends the figures and the closing summary; called once by the runner.
   void finish();

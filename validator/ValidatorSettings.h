@@ -40,6 +40,11 @@ struct ValidatorSettings {
   std::optional<double> timeLimitSeconds;
   host::GlBackend backend = host::GlBackend::Automatic;
   AllowedGlChanges allowedGlChanges;
+  // The allowances as the command line gave them, for the command that reproduces a run.
+  std::vector<std::string> allowanceFilesGiven;
+  std::vector<std::string> allowanceEntriesGiven;
+  // Hostile-host findings fail the run too.
+  bool strict = false;
   // Runs only the tests named here when not empty.
   std::vector<std::string> onlyTests;
 

@@ -71,3 +71,17 @@ TEST(RenderTiming, ALargeStillShowsItsStepsOnATerminal) {
 }
 
 }  // namespace
+
+// validate shows on a terminal which test runs and for how long, rewritten
+// in place about once a second; nothing of it when not on a terminal.
+TEST(ValidateProgress, RunningTestOnATerminalOnly) {
+  const std::vector<std::string> arguments = {"validate", "--only", "gl.object-leaks", "--quick", "--seed", "7"};
+  const ToolResult terminal = runToolOnTerminal(arguments);
+  ASSERT_EQ(terminal.exitCode, 0) << terminal.out << terminal.err;
+  EXPECT_TRUE(contains(terminal.err, R"(\r\x1b\[Krunning gl\.object-leaks [0-9]+s)")) << terminal.err;
+
+  const ToolResult piped = runTool(arguments);
+  ASSERT_EQ(piped.exitCode, 0);
+  EXPECT_EQ(piped.err, "");
+  EXPECT_EQ(piped.out.find('\r'), std::string::npos);
+}

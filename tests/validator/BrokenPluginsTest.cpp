@@ -3,6 +3,7 @@
 // passes every level.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -80,25 +81,62 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"BrokenLeavesBlending",
                    "gl.state.default",
                    0,
-                   {"plugMain(17, process OpenGL) frame 1 and 4 later calls changed GL_BLEND (GL_FALSE -> GL_TRUE)",
-                    "changed GL_BLEND_SRC_RGB (GL_ONE -> GL_SRC_ALPHA)", "--allow-gl-change default:GL_BLEND"}},
+                   {"plugMain(17, process OpenGL) frame 1 and 4 later calls left GL state changed in scenario "
+                    "'default'",
+                    "GL_BLEND is GL_TRUE, expected GL_FALSE; ", "GL_BLEND_SRC_RGB is GL_SRC_ALPHA, expected GL_ONE",
+                    "Restore GL_BLEND to GL_FALSE, ",
+                    " before returning from code 17. Only for a change the plug-in "
+                    "documents as its design: --allow-gl-change default:GL_BLEND "}},
         BrokenCase{"BrokenCrashesOnNullRecord",
                    "lifecycle.null-records",
                    0,
                    {"crashed with SIGSEGV|runtime error: member access within null pointer",
                     "during: plugMain(17, process OpenGL) with a process record whose 1 "
                     "input texture record pointer(s) are null"}},
+        // The value changes across the plug-in's own frame: not blamed on other instances.
+        BrokenCase{"BrokenAllocatesInFrame",
+                   "parameters.instance-independence",
+                   0,
+                   {"parameter 0 of the first instance: set and read back ",
+                    " after its own frame, plugMain(17, process OpenGL): the plug-in's own frame rewrote the value"}},
         BrokenCase{"BrokenAllocatesInFrame",
                    "stress.frame-allocations",
                    0,
                    {"the plug-in's own code allocated on the heap 40 times in 40 frames",
                     "the first came from BrokenAllocatesInFrame.so+0x"}},
+        BrokenCase{"BrokenIgnoresInput",
+                   "gl.picture",
+                   0,
+                   {"the output does not depend on the input: an effect drew the same picture at its defaults "
+                    "from two different input pictures"}},
         BrokenCase{"BrokenHangsOnLargeValues",
                    "parameters.hostile-values",
                    3,
                    {"did not finish within its time limit of 3 s and was killed (a hang)",
                     "during: plugMain(17, process OpenGL), with every parameter at 1e30"}}),
-    [](const ::testing::TestParamInfo<BrokenCase>& info) { return std::string(info.param.plugin); });
+    [](const ::testing::TestParamInfo<BrokenCase>& info) {
+      std::string name = std::string(info.param.plugin) + "_" + info.param.test;
+      for (char& c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+      return name;
+    });
+
+TEST(BrokenPlugin, OneStateLeftChangedIsOneFaultAdviceBeforeAllowance) {
+  validator::ValidatorSettings settings = quickSettings("BrokenLeavesBlending");
+  settings.onlyTests = {"gl.state.default"};
+  const validator::ValidationReport report = run(settings);
+  ASSERT_EQ(report.results.size(), 1u);
+  const std::vector<std::string>& failures = report.results[0].outcome.failures;
+  ASSERT_EQ(failures.size(), 1u);
+  EXPECT_LT(failures[0].find("Restore GL_BLEND to GL_FALSE"), failures[0].find("--allow-gl-change")) << failures[0];
+  EXPECT_EQ(failures[0].find("other instances"), std::string::npos);
+}
+
+TEST(BrokenPlugin, InstanceIndependenceFailsNothingOnAHealthyPlugin) {
+  validator::ValidatorSettings settings = quickSettings("HealthySource");
+  settings.onlyTests = {"parameters.instance-independence"};
+  EXPECT_TRUE(run(settings).allPassed());
+}
 
 TEST(BrokenPlugin, OnlyItsOwnFaultFails) {
   // The buffer leak is not a state change, and leaving blending on leaks nothing.
@@ -109,6 +147,50 @@ TEST(BrokenPlugin, OnlyItsOwnFaultFails) {
   blending.onlyTests = {"gl.object-leaks", "lifecycle.null-records"};
   EXPECT_TRUE(run(blending).allPassed());
 }
+
+// Plug-ins that answer as those built on the public SDK do pass every level;
+// what they do on hostile calls and state is a finding of its own class,
+// which fails the run only in strict mode.
+struct SdkStyleCase {
+  const char* plugin;
+  std::vector<const char*> hostileFindings;  // the hostile-host tests that find something
+};
+
+void PrintTo(const SdkStyleCase& sdk, std::ostream* out) { *out << sdk.plugin; }
+
+class SdkStylePlugin : public ::testing::TestWithParam<SdkStyleCase> {};
+
+TEST_P(SdkStylePlugin, PassesEveryLevelWithItsFindingsApart) {
+  const SdkStyleCase& sdk = GetParam();
+  for (const bool strict : {false, true}) {
+    validator::ValidatorSettings settings = quickSettings(sdk.plugin);
+    settings.strict = strict;
+    const validator::ValidationReport report = run(settings);
+    EXPECT_EQ(report.results.size(), validator::allTests().size());
+    std::vector<std::string> findings;
+    for (const validator::TestResult& result : report.results) {
+      if (result.outcome.status() != validator::TestStatus::Failed) continue;
+      EXPECT_TRUE(result.isHostileHost()) << allText(result, settings);
+      findings.push_back(result.test->name);
+    }
+    EXPECT_EQ(findings, std::vector<std::string>(sdk.hostileFindings.begin(), sdk.hostileFindings.end()));
+    EXPECT_EQ(report.failed(), strict ? static_cast<int>(sdk.hostileFindings.size()) : 0);
+    EXPECT_EQ(validator::exitStatusOf(report), strict ? 1 : 0);
+    // The hostile-host results come after every contract result.
+    bool hostileSeen = false;
+    for (const validator::TestResult& result : report.results) {
+      EXPECT_FALSE(hostileSeen && !result.isHostileHost()) << result.test->name;
+      hostileSeen = hostileSeen || result.isHostileHost();
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, SdkStylePlugin,
+    ::testing::Values(SdkStyleCase{"SdkStyleSource", {"hostile.null-records", "gl.state.blend-and-depth-on"}},
+                      SdkStyleCase{"SdkStyleEffect", {"hostile.null-records"}},
+                      SdkStyleCase{"SdkStyleMixer", {"hostile.null-records"}}),
+    [](const ::testing::TestParamInfo<SdkStyleCase>& info) { return std::string(info.param.plugin); });
 
 TEST(HealthySource, PassesEveryLevel) {
   validator::ValidatorSettings settings = quickSettings("HealthySource");

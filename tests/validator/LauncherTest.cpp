@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "ReportJson.h"
+#include "ReportText.h"
 #include "TestContext.h"
 #include "TestLauncher.h"
 #include "Validation.h"
@@ -46,6 +47,17 @@ void aborts(validator::TestContext& context) {
 void manyFailures(validator::TestContext& context) {
   for (int i = 0; i < 30; ++i) context.fail("failure " + std::to_string(i));
 }
+void skips(validator::TestContext& context) {
+  context.skip("the plug-in has no text parameter");
+  context.fail("never reached");
+}
+void crashesInASecondCase(validator::TestContext& context) {
+  context.planCases({"case one", "case two", "case three", "case four"});
+  context.beginCase("case one");
+  context.beginCase("case two");
+  context.step("the call of case two");
+  std::raise(SIGSEGV);
+}
 
 const validator::TestCase passing{"fake.passes", 1, "", 10, passes};
 const validator::TestCase failing{"fake.fails", 1, "", 10, fails};
@@ -54,11 +66,14 @@ const validator::TestCase hanging{"fake.hangs", 1, "", 10, hangs};
 const validator::TestCase exiting{"fake.exits", 1, "", 10, exits};
 const validator::TestCase aborting{"fake.aborts", 1, "", 10, aborts};
 const validator::TestCase flooding{"fake.floods", 1, "", 10, manyFailures};
+const validator::TestCase skipping{"fake.skips", 1, "", 10, skips};
+const validator::TestCase hostileCrashing{"fake.hostile-crashes",           1, "", 10, crashesInASecondCase,
+                                          validator::TestClass::HostileHost};
 
 validator::TestOutcome launch(const validator::TestCase& test, double limit = 10) {
   validator::ValidatorSettings settings;
   auto launcher = validator::makeTestLauncher(settings);
-  return launcher->launch(validator::TestRequest{&test, 1, limit});
+  return launcher->launch(validator::TestRequest{&test, 1, limit, nullptr});
 }
 
 TEST(Launcher, PassingTestBringsItsOutputFiguresAndNotes) {
@@ -145,9 +160,14 @@ TEST(Validation, RunGoesOnPastCrashesAndReportsEverythingInJson) {
   EXPECT_EQ(report.figures.get(validator::Figure::FramesDrawn), 14);
 
   const nlohmann::json document = nlohmann::json::parse(validator::formatJsonReport(report, settings));
-  EXPECT_EQ(document["failed"], 2);
-  EXPECT_EQ(document["testsRun"], 4);
+  EXPECT_EQ(document["summary"]["failed"], 2);
+  EXPECT_EQ(document["summary"]["passed"], 2);
+  EXPECT_EQ(document["summary"]["testsRun"], 4);
   ASSERT_EQ(document["tests"].size(), 4u);
+  EXPECT_EQ(document["tests"][0]["status"], "failed");
+  EXPECT_EQ(document["tests"][1]["status"], "passed");
+  EXPECT_TRUE(document["tests"][1]["reproduce"].is_null());
+  EXPECT_EQ(document["tests"][0]["reproduce"], "tessaloquin validate fake.so --only fake.crashes --seed 41");
   // Each repetition has its own seed, which reproduces it.
   EXPECT_EQ(document["tests"][0]["seed"], 41);
   EXPECT_EQ(document["tests"][2]["seed"], 42);
@@ -155,6 +175,44 @@ TEST(Validation, RunGoesOnPastCrashesAndReportsEverythingInJson) {
   EXPECT_EQ(document["tests"][0]["signal"], SIGSEGV);
   EXPECT_EQ(document["tests"][1]["output"], "hello from the child\n");
   EXPECT_EQ(document["figures"]["framesDrawn"], 14);
+  EXPECT_TRUE(document["figures"]["framesDrawn"].is_number_integer());
+}
+
+TEST(Validation, SkipsAndHostileHostFindingsAreCountedApartAndFailOnlyWhenStrict) {
+  for (const bool strict : {false, true}) {
+    validator::ValidatorSettings settings;
+    settings.pluginPath = "fake.so";
+    settings.strict = strict;
+    auto launcher = validator::makeTestLauncher(settings);
+    const std::vector<const validator::TestCase*> tests = {&skipping, &passing, &hostileCrashing};
+    const validator::ValidationReport report = validator::runValidation(settings, tests, *launcher, nullptr);
+    ASSERT_EQ(report.results.size(), 3u);
+    EXPECT_EQ(report.results[0].outcome.status(), validator::TestStatus::Skipped);
+    EXPECT_EQ(report.results[0].outcome.skippedBecause(), "the plug-in has no text parameter");
+    EXPECT_EQ(report.passed(), 1);
+    EXPECT_EQ(report.skipped(), 1);
+    EXPECT_EQ(report.failed(), strict ? 1 : 0) << strict;
+    EXPECT_EQ(report.hostileHostFindings(), strict ? 0 : 1) << strict;
+    EXPECT_EQ(validator::exitStatusOf(report), strict ? 1 : 0) << strict;
+
+    // A crash names the case it was in and the cases never tried.
+    const std::vector<std::string> problems = report.results[2].outcome.problems();
+    const std::string text = problems.size() >= 3 ? problems[1] + "\n" + problems[2] : std::string();
+    EXPECT_NE(text.find("it ended in the case case two"), std::string::npos) << text;
+    EXPECT_NE(text.find("not tried (2 of 4 cases): case three, case four"), std::string::npos) << text;
+
+    const std::string summary = validator::formatSummary(report);
+    EXPECT_EQ(summary.substr(0, summary.find('\n')),
+              strict ? "1 passed, 1 failed, 1 skipped" : "1 passed, 0 failed, 1 skipped");
+    EXPECT_EQ(summary.find("hostile-host finding") != std::string::npos, !strict) << summary;
+    const std::string shown = validator::formatResult(report.results[2], settings);
+    EXPECT_EQ(shown.substr(0, 6), strict ? "  FAIL" : "  FIND") << shown;
+    const std::string skipped = validator::formatResult(report.results[0], settings);
+    EXPECT_EQ(skipped.substr(0, 6), "  SKIP") << skipped;
+    EXPECT_NE(skipped.find("skipped: the plug-in has no text parameter"), std::string::npos) << skipped;
+    // The reproduce line holds --strict when the run had it.
+    EXPECT_EQ(shown.find("--seed 0 --strict") != std::string::npos, strict) << shown;
+  }
 }
 
 TEST(Seeds, SameRunSeedAndNameGiveTheSameTestSeedAndOthersDiffer) {

@@ -1,5 +1,6 @@
 #include "ReportText.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace validator {
@@ -29,31 +30,108 @@ std::string indented(const std::string& text, const char* prefix) {
   return result;
 }
 
+// A word of a command line, quoted for a POSIX shell when it needs it.
+std::string shellWord(const std::string& word) {
+  if (!word.empty() && word.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789"
+                                              "-_./:=+,@%") == std::string::npos)
+    return word;
+  std::string quoted = "'";
+  for (char c : word) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
+std::string factOr(const std::map<std::string, std::string>& facts, const char* key, const char* otherwise) {
+  const auto found = facts.find(key);
+  return found == facts.end() || found->second.empty() ? otherwise : found->second;
+}
+
+const char* statusWord(const TestResult& result, const ValidatorSettings& settings) {
+  switch (result.outcome.status()) {
+    case TestStatus::Passed:
+      return "PASS";
+    case TestStatus::Skipped:
+      return "SKIP";
+    default:
+      return result.isHostileHost() && !settings.strict ? "FIND" : "FAIL";
+  }
+}
+
 }  // namespace
 
-std::string formatHeader(const ValidatorSettings& settings, size_t testCount) {
+std::vector<std::string> allowanceLines(const ValidatorSettings& settings) {
+  // Sources in the order first met; a file's entries under its name, without line numbers.
+  std::vector<std::pair<std::string, std::string>> groups;
+  const auto& entries = settings.allowedGlChanges.entries();
+  const auto& sources = settings.allowedGlChanges.sources();
+  for (size_t i = 0; i < entries.size(); ++i) {
+    std::string source = i < sources.size() ? sources[i] : "--allow-gl-change";
+    const size_t colon = source.rfind(':');
+    if (source != "--allow-gl-change" && colon != std::string::npos) source = source.substr(0, colon);
+    auto group = std::find_if(groups.begin(), groups.end(), [&](const auto& item) { return item.first == source; });
+    if (group == groups.end()) {
+      groups.emplace_back(source, entries[i]);
+    } else {
+      group->second += ", " + entries[i];
+    }
+  }
+  std::vector<std::string> lines;
+  for (const auto& [source, list] : groups) lines.push_back("from " + source + ": " + list);
+  return lines;
+}
+
+std::string formatHeader(const ValidatorSettings& settings, size_t testCount,
+                         const std::map<std::string, std::string>& facts) {
   std::string text = "tessaloquin validate " + settings.pluginPath + "\n";
+  text += "  plug-in " + factOr(facts, "pluginName", "(name unknown)") + ", ID " + factOr(facts, "pluginId", "?") +
+          ", FFGL " + factOr(facts, "pluginApiVersion", "?") + ", version " + factOr(facts, "pluginVersion", "?") +
+          "; file of " + factOr(facts, "pluginFileSize", "?") + " bytes, SHA-256 " +
+          factOr(facts, "pluginSha256", "?") + "\n";
+  text += "  GL " + factOr(facts, "glRenderer", "(renderer unknown)") + ", OpenGL " +
+          factOr(facts, "glVersion", "(version unknown)") + ", from " + factOr(facts, "glVendor", "?") + "\n";
   text += "  level " + std::to_string(settings.level) + ", " + std::to_string(testCount) + " tests, seed " +
           std::to_string(settings.seed) + ", " + std::to_string(settings.repeat) + " repetition(s), " +
-          (settings.quick ? "quick workload (fewer cycles and frames)" : "full workload") + "\n";
-  const auto& allowed = settings.allowedGlChanges.entries();
+          (settings.quick ? "quick workload (fewer cycles and frames)" : "full workload") +
+          (settings.strict ? ", strict (hostile-host findings fail the run)" : "") + "\n";
+  const std::vector<std::string> lines = allowanceLines(settings);
   text += "  allowed GL state changes:";
-  if (allowed.empty()) text += " none";
-  for (const std::string& entry : allowed) text += " " + entry;
-  return text + "\n";
+  if (lines.empty()) text += " none";
+  text += "\n";
+  for (const std::string& line : lines) text += "    " + line + "\n";
+  return text;
+}
+
+std::string formatHostileHostHeading(const ValidatorSettings& settings) {
+  return std::string("Hostile-host checks (calls no host makes, host state FFGL does not hand over): ") +
+         (settings.strict ? "findings fail the run (--strict)\n" : "findings fail the run only with --strict\n");
+}
+
+std::string reproduceCommand(const TestResult& result, const ValidatorSettings& settings) {
+  std::string command = "tessaloquin validate " + shellWord(settings.pluginPath) + " --only " + result.test->name +
+                        " --seed " + std::to_string(result.seed);
+  if (settings.quick) command += " --quick";
+  if (settings.strict) command += " --strict";
+  if (settings.backend != host::GlBackend::Automatic)
+    command += std::string(" --gl ") + host::glBackendName(settings.backend);
+  if (settings.timeLimitSeconds) {
+    char seconds[32];
+    std::snprintf(seconds, sizeof seconds, "%g", *settings.timeLimitSeconds);
+    command += std::string(" --timeout ") + seconds;
+  }
+  for (const std::string& file : settings.allowanceFilesGiven) command += " --allowed-gl-changes " + shellWord(file);
+  for (const std::string& entry : settings.allowanceEntriesGiven) command += " --allow-gl-change " + shellWord(entry);
+  return command;
 }
 
 std::string formatResult(const TestResult& result, const ValidatorSettings& settings) {
   char line[256];
-  const bool passed = result.outcome.passed();
-  std::snprintf(line, sizeof line, "  %s  %-40s %8.2f s\n", passed ? "PASS" : "FAIL", result.test->name,
+  const TestStatus status = result.outcome.status();
+  std::snprintf(line, sizeof line, "  %s  %-40s %8.2f s\n", statusWord(result, settings), result.test->name,
                 result.outcome.seconds);
   std::string text = line;
-  if (passed) return text;
+  if (status == TestStatus::Skipped) return text + "        skipped: " + result.outcome.skippedBecause() + "\n";
+  if (status == TestStatus::Passed) return text;
   for (const std::string& problem : result.outcome.problems()) text += "        " + problem + "\n";
-  text += "        seed " + std::to_string(result.seed) + "; reproduce: tessaloquin validate " + settings.pluginPath +
-          " --only " + result.test->name + " --seed " + std::to_string(result.seed) +
-          (settings.quick ? " --quick" : "") + "\n";
+  text += "        seed " + std::to_string(result.seed) + "; reproduce: " + reproduceCommand(result, settings) + "\n";
   if (!result.outcome.output.empty()) {
     text += "        output of the test process (last lines):\n";
     text += indented(lastLines(result.outcome.output, outputLinesShown), "          | ");
@@ -91,10 +169,17 @@ std::string formatFigureTable(const ValidationReport& report) {
 }
 
 std::string formatSummary(const ValidationReport& report) {
-  std::string text = std::to_string(report.passed()) + " passed, " + std::to_string(report.failed()) + " failed";
+  std::string text = std::to_string(report.passed()) + " passed, " + std::to_string(report.failed()) + " failed, " +
+                     std::to_string(report.skipped()) + " skipped\n";
+  if (report.hostileHostFindings() > 0)
+    text += std::to_string(report.hostileHostFindings()) +
+            " hostile-host finding(s), which fail the run only with --strict\n";
+  if (report.environmentProblems() > 0)
+    text += std::to_string(report.environmentProblems()) +
+            " test(s) could not run because of the environment (no display or GL context), not the plug-in\n";
   if (!report.stoppedBecause.empty())
-    text += ", " + std::to_string(report.testsNotRun) + " not run: " + report.stoppedBecause;
-  return text + "\n";
+    text += std::to_string(report.testsNotRun) + " not run: " + report.stoppedBecause + "\n";
+  return text;
 }
 
 }  // namespace validator

@@ -33,6 +33,20 @@ void ResultWriter::figures(const Figures& figures) {
   send(nlohmann::json{{"figures", values}}.dump());
 }
 
+void ResultWriter::skip(const std::string& reason) { send(nlohmann::json{{"skip", reason}}.dump()); }
+
+void ResultWriter::environmentProblem(const std::string& reason) {
+  send(nlohmann::json{{"environment", reason}}.dump());
+}
+
+void ResultWriter::plan(const std::vector<std::string>& cases) { send(nlohmann::json{{"plan", cases}}.dump()); }
+
+void ResultWriter::beginCase(const std::string& name) { send(nlohmann::json{{"case", name}}.dump()); }
+
+void ResultWriter::fact(const std::string& key, const std::string& value) {
+  send(nlohmann::json{{"fact", {{"key", key}, {"value", value}}}}.dump());
+}
+
 void ResultWriter::stopRun(const std::string& reason) { send(nlohmann::json{{"stopRun", reason}}.dump()); }
 
 void ResultWriter::finished() { send(nlohmann::json{{"finished", true}}.dump()); }
@@ -71,6 +85,20 @@ void ResultReader::handleLine(const std::string& line) {
     }
   } else if (auto found = message.find("stopRun"); found != message.end() && found->is_string()) {
     outcome.stopsRun = found->get<std::string>();
+  } else if (auto found = message.find("skip"); found != message.end() && found->is_string()) {
+    outcome.skipReason = found->get<std::string>();
+  } else if (auto found = message.find("environment"); found != message.end() && found->is_string()) {
+    outcome.environmentProblem = found->get<std::string>();
+  } else if (auto found = message.find("plan"); found != message.end() && found->is_array()) {
+    for (const auto& name : *found)
+      if (name.is_string()) outcome.plannedCases.push_back(name.get<std::string>());
+  } else if (auto found = message.find("case"); found != message.end() && found->is_string()) {
+    outcome.casesStarted.push_back(found->get<std::string>());
+  } else if (auto found = message.find("fact"); found != message.end() && found->is_object()) {
+    const auto key = found->find("key");
+    const auto value = found->find("value");
+    if (key != found->end() && key->is_string() && value != found->end() && value->is_string())
+      outcome.facts[key->get<std::string>()] = value->get<std::string>();
   } else if (message.contains("finished")) {
     outcome.finished = true;
   }

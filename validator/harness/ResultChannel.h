@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "Figures.h"
 #include "TestOutcome.h"
@@ -19,6 +20,16 @@ class ResultWriter {
   void failure(const std::string& text);
   void note(const std::string& text);
   void figures(const Figures& figures);
+  // The test does not apply to this plug-in (`reason` says why).
+  void skip(const std::string& reason);
+  // The machine, not the plug-in, kept the test from running (no display, no GL context).
+  void environmentProblem(const std::string& reason);
+  // The cases the test will try, in order, then each as it starts: a crash
+  // or hang then says which case it was in and which were never tried.
+  void plan(const std::vector<std::string>& cases);
+  void beginCase(const std::string& name);
+  // A fact the run's report states (the GL renderer, the plug-in's name).
+  void fact(const std::string& key, const std::string& value);
   // No later test can run either (`reason` says why): the run stops after this test.
   void stopRun(const std::string& reason);
   void finished();

@@ -8,12 +8,19 @@ class TestContext;
 
 using TestBody = void (*)(TestContext& context);
 
+// What a failure of the test means. A contract test checks what FFGL asks of
+// every plug-in; a hostile-host test makes calls no host makes or hands over
+// state FFGL does not (null records, blending left on): what it finds is a
+// robustness finding, which fails the run only in strict mode.
+enum class TestClass { Contract, HostileHost };
+
 struct TestCase {
   const char* name;  // "group.what", stable: used by --only and in reports
   int level;
   const char* summary;
   double timeLimitSeconds;  // with the full workload
   TestBody body;
+  TestClass testClass = TestClass::Contract;
 };
 
 }  // namespace validator

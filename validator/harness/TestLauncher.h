@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "TestCase.h"
@@ -16,6 +17,8 @@ struct TestRequest {
   const TestCase* test;
   uint64_t seed;
   double timeLimitSeconds;
+  // Called about once a second while the test runs, with the seconds since it started.
+  std::function<void(double seconds)> whileRunning;
 };
 
 class TestLauncher {

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <system_error>
 
@@ -101,7 +102,12 @@ class ForkTestLauncher final : public TestLauncher {
     const auto deadline = start + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                                       std::chrono::duration<double>(request.timeLimitSeconds));
     int status = 0;
-    bool inTime = collect(results.readEnd(), output.readEnd(), deadline, outcome) && reap(child, deadline, status);
+    const auto tick = [&] {
+      if (request.whileRunning)
+        request.whileRunning(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    };
+    bool inTime = collect(results.readEnd(), output.readEnd(), deadline, outcome, tick) &&
+                  reap(child, deadline, status);
     if (!inTime) {
       ::kill(-child, SIGKILL);
       while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
@@ -126,8 +132,8 @@ class ForkTestLauncher final : public TestLauncher {
 
  private:
   // Reads both pipes until the child closes them; false when the deadline passed first.
-  static bool collect(int resultFd, int outputFd, std::chrono::steady_clock::time_point deadline,
-                      TestOutcome& outcome) {
+  static bool collect(int resultFd, int outputFd, std::chrono::steady_clock::time_point deadline, TestOutcome& outcome,
+                      const std::function<void()>& tick) {
     ResultReader reader(outcome);
     pollfd fds[2] = {{resultFd, POLLIN, 0}, {outputFd, POLLIN, 0}};
     char buffer[8192];
@@ -137,6 +143,7 @@ class ForkTestLauncher final : public TestLauncher {
       if (left.count() <= 0) return false;
       const int ready = ::poll(fds, 2, static_cast<int>(std::min<long long>(left.count(), 1000)));
       if (ready < 0 && errno != EINTR) return false;
+      tick();
       for (int i = 0; i < 2 && ready > 0; ++i) {
         if (fds[i].fd < 0 || (fds[i].revents & (POLLIN | POLLHUP | POLLERR)) == 0) continue;
         const ssize_t count = ::read(fds[i].fd, buffer, sizeof buffer);

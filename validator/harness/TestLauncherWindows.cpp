@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <io.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -204,10 +205,21 @@ class ProcessTestLauncher final : public TestLauncher {
       if (outcome.output.size() > 2 * outputLimit) outcome.output.erase(0, outcome.output.size() - outputLimit);
     });
 
-    const auto limit = std::chrono::duration<double>(request.timeLimitSeconds);
-    const DWORD waitMilliseconds =
-        static_cast<DWORD>(std::chrono::duration_cast<std::chrono::milliseconds>(limit).count());
-    const bool inTime = ::WaitForSingleObject(process.get(), waitMilliseconds) == WAIT_OBJECT_0;
+    // Waits a second at a time, so that the caller can show how long the test runs.
+    const auto deadline = start + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                      std::chrono::duration<double>(request.timeLimitSeconds));
+    bool inTime = false;
+    for (;;) {
+      const auto left =
+          std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
+      if (left <= 0) break;
+      if (::WaitForSingleObject(process.get(), static_cast<DWORD>(std::min<long long>(left, 1000))) == WAIT_OBJECT_0) {
+        inTime = true;
+        break;
+      }
+      if (request.whileRunning)
+        request.whileRunning(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
     if (!inTime) {
       ::TerminateProcess(process.get(), 1);
       ::WaitForSingleObject(process.get(), INFINITE);
@@ -281,9 +293,8 @@ void runAsTestChildIfAsked(int argc, char** argv) {
   ChildRequest request;
   std::string error;
   if (!decodeChildRequest(readAll(stdin), request, error)) failChild(error);
-  const TestCase* test = nullptr;
-  for (const TestCase& candidate : allTests())
-    if (request.testName == candidate.name) test = &candidate;
+  // findTest knows the environment probe too, which is no test of the list.
+  const TestCase* test = findTest(request.testName);
   if (test == nullptr) failChild("no test named " + request.testName);
 
   ResultWriter writer(resultFd);

@@ -2,6 +2,7 @@
 
 #include "CrashName.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace validator {
@@ -13,6 +14,39 @@ std::string during(const std::string& step) { return step.empty() ? std::string(
 }  // namespace
 
 bool TestOutcome::passed() const { return ending == TestEnding::Finished && finished && failures.empty(); }
+
+TestStatus TestOutcome::status() const {
+  if (!passed()) return TestStatus::Failed;
+  return skippedBecause().empty() ? TestStatus::Passed : TestStatus::Skipped;
+}
+
+std::string TestOutcome::skippedBecause() const {
+  if (!environmentProblem.empty()) return "the environment: " + environmentProblem;
+  return skipReason;
+}
+
+namespace {
+
+// After a crash or a hang: the case it was in and the planned cases after it.
+std::vector<std::string> untriedCases(const TestOutcome& outcome) {
+  std::vector<std::string> lines;
+  if (outcome.plannedCases.empty() || outcome.casesStarted.empty()) return lines;
+  const std::string& last = outcome.casesStarted.back();
+  if (last != outcome.lastStep) lines.push_back("it ended in the case " + last);
+  std::string untried;
+  size_t count = 0;
+  for (const std::string& name : outcome.plannedCases) {
+    if (std::find(outcome.casesStarted.begin(), outcome.casesStarted.end(), name) != outcome.casesStarted.end())
+      continue;
+    untried += (count++ ? ", " : "") + name;
+  }
+  if (count > 0)
+    lines.push_back("not tried (" + std::to_string(count) + " of " + std::to_string(outcome.plannedCases.size()) +
+                    " cases): " + untried);
+  return lines;
+}
+
+}  // namespace
 
 std::vector<std::string> TestOutcome::problems() const {
   std::vector<std::string> list;
@@ -38,6 +72,10 @@ std::vector<std::string> TestOutcome::problems() const {
       list.push_back("no test process could be started" +
                      (startFailure.empty() ? std::string() : ": " + startFailure));
       break;
+  }
+  if (ending != TestEnding::Finished || !finished) {
+    const std::vector<std::string> untried = untriedCases(*this);
+    list.insert(list.end(), untried.begin(), untried.end());
   }
   list.insert(list.end(), failures.begin(), failures.end());
   return list;

@@ -1,6 +1,7 @@
 // What the parent learns about one test run in a child process.
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,8 @@ enum class TestEnding {
   NotStarted,   // no child could be made
 };
 
+enum class TestStatus { Passed, Failed, Skipped };
+
 struct TestOutcome {
   TestEnding ending = TestEnding::NotStarted;
   int exitStatus = 0;
@@ -27,12 +30,23 @@ struct TestOutcome {
   std::vector<std::string> failures;
   std::vector<std::string> notes;
   Figures figures;
-  std::string output;        // what the child (the plug-in, the driver) wrote to stdout and stderr
-  std::string startFailure;  // of NotStarted: the calls that failed and the system's reasons
-  std::string stopsRun;      // when set, why no later test of the run can say more (the plug-in does not load)
+  std::string output;              // what the child (the plug-in, the driver) wrote to stdout and stderr
+  std::string startFailure;        // of NotStarted: the calls that failed and the system's reasons
+  std::string stopsRun;            // when set, why no later test of the run can say more (the plug-in does not load)
+  std::string skipReason;          // when set, why the test does not apply to this plug-in
+  std::string environmentProblem;  // when set, what of the machine kept the test from running
+  std::vector<std::string> plannedCases;  // the cases the test meant to try, in order
+  std::vector<std::string> casesStarted;  // those it began, in order
+  std::map<std::string, std::string> facts;
 
   bool passed() const;
-  // The failures, and a first line for how the child ended when it went wrong.
+  // Skipped when the test does not apply or the environment kept it from
+  // running, failed when it found a fault, else passed.
+  TestStatus status() const;
+  // Why the test was skipped (empty unless it was).
+  std::string skippedBecause() const;
+  // The failures, and a first line for how the child ended when it went wrong
+  // (with the case it was in and the cases never tried).
   std::vector<std::string> problems() const;
 };
 

@@ -18,6 +18,7 @@ const std::vector<TestCase>& allTests() {
 const TestCase* findTest(const std::string& name) {
   for (const TestCase& test : allTests())
     if (name == test.name) return &test;
+  if (name == environmentProbe().name) return &environmentProbe();
   return nullptr;
 }
 

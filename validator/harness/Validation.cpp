@@ -1,18 +1,51 @@
 #include "Validation.h"
 
+#include <algorithm>
 #include <chrono>
 
 #include "TestRegistry.h"
 
 namespace validator {
 
+bool ValidationReport::failsRun(const TestResult& result) const {
+  return result.outcome.status() == TestStatus::Failed && (strict || !result.isHostileHost());
+}
+
 int ValidationReport::passed() const {
   int count = 0;
-  for (const TestResult& result : results) count += result.outcome.passed() ? 1 : 0;
+  for (const TestResult& result : results) count += result.outcome.status() == TestStatus::Passed ? 1 : 0;
   return count;
 }
 
-int ValidationReport::failed() const { return static_cast<int>(results.size()) - passed(); }
+int ValidationReport::failed() const {
+  int count = 0;
+  for (const TestResult& result : results) count += failsRun(result) ? 1 : 0;
+  return count;
+}
+
+int ValidationReport::skipped() const {
+  int count = 0;
+  for (const TestResult& result : results) count += result.outcome.status() == TestStatus::Skipped ? 1 : 0;
+  return count;
+}
+
+int ValidationReport::hostileHostFindings() const {
+  int count = 0;
+  for (const TestResult& result : results)
+    count += result.outcome.status() == TestStatus::Failed && !failsRun(result) ? 1 : 0;
+  return count;
+}
+
+int ValidationReport::environmentProblems() const {
+  int count = 0;
+  for (const TestResult& result : results) count += result.outcome.environmentProblem.empty() ? 0 : 1;
+  return count;
+}
+
+int exitStatusOf(const ValidationReport& report) {
+  if (report.results.empty() || report.failed() > 0) return 1;
+  return report.environmentProblems() > 0 ? environmentStatus : 0;
+}
 
 bool selectTests(const ValidatorSettings& settings, std::vector<const TestCase*>& selected, std::string& error) {
   selected.clear();
@@ -25,23 +58,29 @@ bool selectTests(const ValidatorSettings& settings, std::vector<const TestCase*>
       }
       selected.push_back(test);
     }
-    return true;
+  } else {
+    for (const TestCase& test : allTests())
+      if (test.level <= settings.level) selected.push_back(&test);
   }
-  for (const TestCase& test : allTests())
-    if (test.level <= settings.level) selected.push_back(&test);
+  std::stable_partition(selected.begin(), selected.end(),
+                        [](const TestCase* test) { return test->testClass == TestClass::Contract; });
   return true;
 }
 
 ValidationReport runValidation(const ValidatorSettings& settings, const std::vector<const TestCase*>& tests,
-                               TestLauncher& launcher, const std::function<void(const TestResult&)>& onResult) {
+                               TestLauncher& launcher, const std::function<void(const TestResult&)>& onResult,
+                               const std::function<void(const TestCase&, double seconds)>& whileRunning) {
   ValidationReport report;
+  report.strict = settings.strict;
   const auto start = std::chrono::steady_clock::now();
   const int planned = settings.repeat * static_cast<int>(tests.size());
   for (int repetition = 0; repetition < settings.repeat && report.stoppedBecause.empty(); ++repetition) {
     const uint64_t seed = settings.seed + static_cast<uint64_t>(repetition);
     for (const TestCase* test : tests) {
       const double limit = settings.timeLimitSeconds.value_or(test->timeLimitSeconds);
-      TestResult result{test, repetition, seed, launcher.launch(TestRequest{test, seed, limit})};
+      TestRequest request{test, seed, limit, nullptr};
+      if (whileRunning) request.whileRunning = [&whileRunning, test](double seconds) { whileRunning(*test, seconds); };
+      TestResult result{test, repetition, seed, launcher.launch(request)};
       report.figures.merge(result.outcome.figures);
       report.stoppedBecause = result.outcome.stopsRun;
       report.results.push_back(std::move(result));

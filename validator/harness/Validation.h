@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,8 @@ struct TestResult {
   int repetition;  // 0-based
   uint64_t seed;   // the run's seed for this repetition: --seed with it reproduces it
   TestOutcome outcome;
+
+  bool isHostileHost() const { return test->testClass == TestClass::HostileHost; }
 };
 
 struct ValidationReport {
@@ -28,20 +31,43 @@ struct ValidationReport {
   double seconds = 0.0;
   std::string stoppedBecause;  // when the run stopped before its last test: why
   int testsNotRun = 0;
+  bool strict = false;  // hostile-host findings fail the run too
+  // What the reports say of the run beyond its results: the tool's version,
+  // and the facts of RunEnvironment (GL driver, plug-in identity and file).
+  std::string toolVersion;
+  std::map<std::string, std::string> facts;
+  std::string environmentProblem;  // what the probe could not learn, and why
 
+  // A failed test fails the run when it checks the contract, or in strict mode.
+  bool failsRun(const TestResult& result) const;
   int passed() const;
+  // The tests that fail the run.
   int failed() const;
-  bool allPassed() const { return !results.empty() && failed() == 0; }
+  int skipped() const;
+  // Failed hostile-host tests that do not fail the run (without strict mode).
+  int hostileHostFindings() const;
+  // Skipped tests that the environment kept from running.
+  int environmentProblems() const;
+  bool allPassed() const { return !results.empty() && failed() == 0 && environmentProblems() == 0; }
 };
 
-// Every test up to the settings' level, or only the named ones. False and a
-// reason in `error` for a name that is no test.
+// Exit status of a run: 0 when every test passed or was skipped as not
+// applying, 1 when a test failed the run, 3 when none did but the
+// environment kept a test from running.
+constexpr int environmentStatus = 3;
+int exitStatusOf(const ValidationReport& report);
+
+// Every test up to the settings' level, or only the named ones; the contract
+// tests first, then the hostile-host ones. False and a reason in `error` for
+// a name that is no test.
 bool selectTests(const ValidatorSettings& settings, std::vector<const TestCase*>& selected, std::string& error);
 
 // Runs the selected tests in order, each repetition with seed + repetition;
-// `onResult` hears of each result as it comes. A test whose outcome says no
+// `onResult` hears of each result as it comes, `whileRunning` about once a
+// second of the test that runs and for how long. A test whose outcome says no
 // later test can run (the plug-in does not load) ends the run.
 ValidationReport runValidation(const ValidatorSettings& settings, const std::vector<const TestCase*>& tests,
-                               TestLauncher& launcher, const std::function<void(const TestResult&)>& onResult);
+                               TestLauncher& launcher, const std::function<void(const TestResult&)>& onResult,
+                               const std::function<void(const TestCase&, double seconds)>& whileRunning = nullptr);
 
 }  // namespace validator

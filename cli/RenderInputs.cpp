@@ -1,0 +1,40 @@
+#include "RenderInputs.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "CommandSupport.h"
+#include "ImageFile.h"
+#include "InputTextures.h"
+
+std::string feedRenderInputs(const host::PluginLibrary& plugin, const std::string& inputPath, int width, int height,
+                             host::OffscreenRenderer& renderer) {
+  const uint32_t fewest = plugin.capability(FF_CAP_MINIMUM_INPUT_FRAMES);
+  const uint32_t most = plugin.capability(FF_CAP_MAXIMUM_INPUT_FRAMES);
+  const uint32_t minInputs = fewest == FF_FAIL ? 0 : std::min(fewest, 16u);
+  const uint32_t maxInputs = most == FF_FAIL ? 0 : std::min(most, 16u);
+  if (!inputPath.empty() && maxInputs == 0)
+    throw CommandFailure(plugin.path() + " takes no input picture: --input is for effects and mixers", usageStatus);
+  if (minInputs == 0 && inputPath.empty()) return std::string();
+
+  std::vector<uint8_t> pixels;
+  int pictureWidth = width;
+  int pictureHeight = height;
+  std::string what;
+  if (inputPath.empty()) {
+    pixels = host::testCardPixels(width, height);
+    what = "a test card of " + std::to_string(width) + "x" + std::to_string(height) +
+           " (--input IMAGE.png gives a picture of your own)";
+  } else {
+    std::string error;
+    if (!readPng(inputPath, pixels, pictureWidth, pictureHeight, error))
+      throw CommandFailure("cannot read the input picture: " + error, usageStatus);
+    what = inputPath + " (" + std::to_string(pictureWidth) + "x" + std::to_string(pictureHeight) + ")";
+  }
+  const uint32_t count = std::max<uint32_t>(minInputs, 1);
+  std::string error;
+  auto textures = host::InputTextures::create(count, pixels, pictureWidth, pictureHeight, error);
+  if (!textures) throw CommandFailure(error);
+  renderer.setInputs(std::move(textures));
+  return "input: " + what + (count > 1 ? ", as each of its " + std::to_string(count) + " inputs" : std::string());
+}

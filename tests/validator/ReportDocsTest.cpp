@@ -1,0 +1,138 @@
+// docs/VALIDATE-REPORT.md shows a complete JSON report: the same run made
+// here must give a report with the same keys, the same types and the same
+// statuses, so that the page stays true. The JUnit report of that run is
+// read by xmllint, as CI reporters read it.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+
+#include "EnvironmentProbe.h"
+#include "ReportJson.h"
+#include "ReportJunit.h"
+#include "TestGl.h"
+#include "Validation.h"
+
+namespace {
+
+std::string readFile(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  std::ostringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+// The first fenced block of the given language in a Markdown text.
+std::string fencedBlock(const std::string& markdown, const std::string& language) {
+  const std::string fence = "```" + language + "\n";
+  const size_t start = markdown.find(fence);
+  if (start == std::string::npos) return std::string();
+  const size_t end = markdown.find("\n```", start + fence.size());
+  return markdown.substr(start + fence.size(), end - start - fence.size());
+}
+
+// Values that do not change from one run or machine to another.
+bool isStable(const std::string& key) {
+  for (const char* stable : {"schemaVersion",
+                             "name",
+                             "class",
+                             "status",
+                             "failsRun",
+                             "level",
+                             "seed",
+                             "strict",
+                             "quick",
+                             "repeat",
+                             "ending",
+                             "change",
+                             "testsRun",
+                             "passed",
+                             "failed",
+                             "skipped",
+                             "hostileHostFindings",
+                             "exitStatus",
+                             "id",
+                             "apiVersion",
+                             "type",
+                             "skipReason"})
+    if (key == stable) return true;
+  return false;
+}
+
+void expectSameShape(const nlohmann::json& documented, const nlohmann::json& real, const std::string& where) {
+  ASSERT_EQ(documented.type_name(), std::string(real.type_name())) << where;
+  if (documented.is_object()) {
+    for (const auto& [key, value] : documented.items()) {
+      EXPECT_TRUE(real.contains(key)) << where << "." << key << " is documented but not in the report";
+      if (!real.contains(key)) continue;
+      if (isStable(key) && !value.is_object()) {
+        EXPECT_EQ(value, real[key]) << where << "." << key;
+      }
+      expectSameShape(value, real[key], where + "." + key);
+    }
+    for (const auto& [key, value] : real.items()) {
+      EXPECT_TRUE(documented.contains(key)) << where << "." << key << " is in the report but not documented";
+    }
+  } else if (documented.is_array() && (documented.empty() || documented[0].is_object())) {
+    ASSERT_EQ(documented.size(), real.size()) << where;
+    for (size_t i = 0; i < documented.size(); ++i)
+      expectSameShape(documented[i], real[i], where + "[" + std::to_string(i) + "]");
+  } else if (documented.is_number()) {
+    EXPECT_EQ(documented.is_number_integer(), real.is_number_integer()) << where << ": integer or not";
+  }
+}
+
+TEST(ValidateReportDocs, TheDocumentedExampleIsTheReportOfARealRun) {
+  validator::ValidatorSettings settings;
+  settings.pluginPath = testgl::pluginVariantPath("SdkStyleSource");
+  settings.seed = 7;
+  settings.quick = true;
+  settings.strict = true;
+  settings.onlyTests = {"identity.parameters", "gl.state.default", "gl.inputs", "gl.state.blend-and-depth-on"};
+  std::string error;
+  ASSERT_TRUE(settings.allowedGlChanges.add("zero-width-viewport:GL_VIEWPORT", error)) << error;
+  settings.allowanceEntriesGiven = {"zero-width-viewport:GL_VIEWPORT"};
+  std::vector<const validator::TestCase*> tests;
+  ASSERT_TRUE(validator::selectTests(settings, tests, error)) << error;
+  auto launcher = validator::makeTestLauncher(settings);
+  const validator::RunEnvironment environment = validator::probeEnvironment(settings, *launcher);
+  validator::ValidationReport report = validator::runValidation(settings, tests, *launcher, nullptr);
+  report.toolVersion = "1.0";
+  report.facts = environment.facts;
+  report.environmentProblem = environment.problem;
+
+  const std::string page = readFile(std::string(TESSALOQUIN_SOURCE_DIR) + "/docs/VALIDATE-REPORT.md");
+  const nlohmann::json documented = nlohmann::json::parse(fencedBlock(page, "json"), nullptr, false);
+  ASSERT_FALSE(documented.is_discarded()) << "the page's JSON example does not parse";
+  const nlohmann::json real = nlohmann::json::parse(validator::formatJsonReport(report, settings));
+  expectSameShape(documented, real, "report");
+  EXPECT_EQ(real["plugin"]["sha256"].get<std::string>().size(), 64u);
+  EXPECT_GT(real["plugin"]["fileSize"].get<uint64_t>(), 0u);
+  EXPECT_FALSE(real["gl"]["renderer"].get<std::string>().empty());
+  EXPECT_EQ(real["tests"][3]["reproduce"],
+            "tessaloquin validate " + settings.pluginPath +
+                " --only gl.state.blend-and-depth-on --seed 7 --quick --strict --allow-gl-change "
+                "zero-width-viewport:GL_VIEWPORT");
+
+  // The JUnit file is XML that xmllint reads, with one test case per check.
+  const std::string junitPath = ::testing::TempDir() + "validate-report.xml";
+  std::ofstream(junitPath, std::ios::binary) << validator::formatJunitReport(report, settings);
+  EXPECT_EQ(std::system(("xmllint --noout '" + junitPath + "'").c_str()), 0);
+  const std::string countPath = junitPath + ".count";
+  ASSERT_EQ(std::system(("xmllint --xpath 'count(//testcase)' '" + junitPath + "' > '" + countPath + "'").c_str()), 0);
+  EXPECT_EQ(readFile(countPath).substr(0, readFile(countPath).find_last_not_of("\n") + 1), "4");
+  ASSERT_EQ(
+      std::system(("xmllint --xpath 'string(//testcase[@name=\"gl.state.blend-and-depth-on\"]/failure/@message)' '" +
+                   junitPath + "' > '" + countPath + "'")
+                      .c_str()),
+      0);
+  EXPECT_EQ(readFile(countPath).rfind("crashed with SIGABRT", 0), 0u) << readFile(countPath);
+  std::remove(countPath.c_str());
+  std::remove(junitPath.c_str());
+}
+
+}  // namespace

@@ -1,0 +1,146 @@
+// The pieces of a run's reports that need no test process: the file digest,
+// XML escaping, the command that reproduces a failure, the allowances' file
+// beside a library and where the hostile-host tests come in a run.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "AllowedGlChanges.h"
+#include "FileDigest.h"
+#include "ReportJunit.h"
+#include "ReportText.h"
+#include "TestRegistry.h"
+#include "Validation.h"
+
+namespace {
+
+TEST(FileDigest, Sha256GivesTheKnownDigests) {
+  // The examples FIPS 180-4 gives, and lengths around a block's end.
+  const struct {
+    std::string message;
+    const char* digest;
+  } cases[] = {
+      {"", "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855"},
+      {"abc", "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"},
+      {"abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq",
+       "248d6a61d20638b8e5c026930c3e6039a33ce45964ff2167f6ecedd419db06c1"},
+      {std::string(1000000, 'a'), "cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0"},
+      {std::string(64, 'a'), "ffe054fe7ae0cb6dc65c3af9b61d5209f439851db43d0ba5997337df154668eb"},
+      {std::string(55, 'a'), "9f4390f8d30c2dd92ec9f095b65e2b9ae9b0a925a5258e241c9f1e910f734318"},
+  };
+  for (const auto& test : cases)
+    EXPECT_EQ(validator::sha256Hex(test.message), test.digest) << test.message.size() << " bytes";
+}
+
+TEST(FileDigest, MissingFileIsOneLine) {
+  validator::FileDigest digest;
+  std::string error;
+  EXPECT_FALSE(validator::digestFile("/no/such/file.so", digest, error));
+  EXPECT_EQ(error, "cannot read /no/such/file.so");
+}
+
+TEST(JunitReport, TextIsEscapedAndBytesThatAreNotUtf8Replaced) {
+  EXPECT_EQ(validator::xmlEscaped("a<b>&\"c\""), "a&lt;b&gt;&amp;&quot;c&quot;");
+  EXPECT_EQ(validator::xmlEscaped("line\nnext\ttab"), "line\nnext\ttab");
+  EXPECT_EQ(validator::xmlEscaped(std::string("bell\x07") + "\xff" + "caf\xc3\xa9"),
+            "bell\xEF\xBF\xBD\xEF\xBF\xBD"
+            "caf\xc3\xa9");
+  EXPECT_EQ(validator::xmlEscaped("\xc3"), "\xEF\xBF\xBD");  // cut short
+}
+
+TEST(Reproduce, TheCommandHoldsEveryOptionThatChangesTheRun) {
+  const validator::TestCase test{"gl.state.default", 4, "", 60, nullptr};
+  validator::TestResult result{&test, 0, 99, {}};
+  struct Case {
+    const char* what;
+    void (*change)(validator::ValidatorSettings&);
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"nothing", [](validator::ValidatorSettings&) {}, ""},
+      {"quick", [](validator::ValidatorSettings& s) { s.quick = true; }, " --quick"},
+      {"strict", [](validator::ValidatorSettings& s) { s.strict = true; }, " --strict"},
+      {"gl", [](validator::ValidatorSettings& s) { s.backend = host::GlBackend::Egl; }, " --gl egl"},
+      {"timeout", [](validator::ValidatorSettings& s) { s.timeLimitSeconds = 2.5; }, " --timeout 2.5"},
+      {"allowance file",
+       [](validator::ValidatorSettings& s) { s.allowanceFilesGiven = {"/docs/my plug-in.allowed-gl-changes"}; },
+       " --allowed-gl-changes '/docs/my plug-in.allowed-gl-changes'"},
+      {"allowance",
+       [](validator::ValidatorSettings& s) {
+         s.allowanceEntriesGiven = {"*:GL_BLEND", "default:GL_VIEWPORT"};
+       },
+       " --allow-gl-change '*:GL_BLEND' --allow-gl-change default:GL_VIEWPORT"},
+  };
+  for (const Case& item : cases) {
+    validator::ValidatorSettings settings;
+    settings.pluginPath = "/build/My.so";
+    item.change(settings);
+    EXPECT_EQ(validator::reproduceCommand(result, settings),
+              std::string("tessaloquin validate /build/My.so --only gl.state.default --seed 99") + item.expected)
+        << item.what;
+  }
+}
+
+TEST(AllowedGlChanges, TheFileBesideALibraryIsNamedAfterIt) {
+  const struct {
+    const char* library;
+    const char* allowances;
+  } cases[] = {
+      {"/opt/fx/Tessaloquin.so", "/opt/fx/Tessaloquin.allowed-gl-changes"},
+      {"build/Tessaloquin.dll", "build/Tessaloquin.allowed-gl-changes"},
+      {"Other.so", "Other.allowed-gl-changes"},
+      {"/a/b.c/Dotted.name.so", "/a/b.c/Dotted.name.allowed-gl-changes"},
+      {"/a/b.c/NoSuffix", "/a/b.c/NoSuffix.allowed-gl-changes"},
+  };
+  for (const auto& item : cases) EXPECT_EQ(validator::allowedGlChangesBeside(item.library), item.allowances);
+}
+
+TEST(AllowedGlChanges, TheHeaderSaysWhereEachAllowanceCameFrom) {
+  const std::string path = ::testing::TempDir() + "Listed.allowed-gl-changes";
+  std::FILE* file = std::fopen(path.c_str(), "w");
+  ASSERT_NE(file, nullptr);
+  std::fputs("# documented\nblend-and-depth-on:GL_BLEND\nzero-width-viewport:GL_VIEWPORT\n", file);
+  std::fclose(file);
+  validator::ValidatorSettings settings;
+  std::string error;
+  ASSERT_TRUE(settings.allowedGlChanges.addFile(path, error)) << error;
+  ASSERT_TRUE(settings.allowedGlChanges.add("default:GL_SCISSOR_BOX", error)) << error;
+  EXPECT_EQ(settings.allowedGlChanges.sources(),
+            (std::vector<std::string>{path + ":2", path + ":3", "--allow-gl-change"}));
+  EXPECT_EQ(
+      validator::allowanceLines(settings),
+      (std::vector<std::string>{"from " + path + ": blend-and-depth-on:GL_BLEND, zero-width-viewport:GL_VIEWPORT",
+                                "from --allow-gl-change: default:GL_SCISSOR_BOX"}));
+  const std::string header = validator::formatHeader(settings, 3, {{"glRenderer", "llvmpipe"}, {"glVersion", "4.5"}});
+  EXPECT_NE(header.find("  GL llvmpipe, OpenGL 4.5"), std::string::npos) << header;
+  EXPECT_NE(header.find("    from " + path + ": blend-and-depth-on:GL_BLEND"), std::string::npos) << header;
+  std::remove(path.c_str());
+}
+
+TEST(Selection, HostileHostTestsComeAfterEveryContractTest) {
+  validator::ValidatorSettings settings;
+  settings.onlyTests = {"gl.state.blend-and-depth-on", "identity.info-record", "hostile.null-records",
+                        "gl.state.default"};
+  std::vector<const validator::TestCase*> tests;
+  std::string error;
+  ASSERT_TRUE(validator::selectTests(settings, tests, error)) << error;
+  std::vector<std::string> names;
+  for (const validator::TestCase* test : tests) names.push_back(test->name);
+  EXPECT_EQ(names, (std::vector<std::string>{"identity.info-record", "gl.state.default", "gl.state.blend-and-depth-on",
+                                             "hostile.null-records"}));
+  // Every level's run too, and the probe is no test of the list.
+  settings.onlyTests.clear();
+  ASSERT_TRUE(validator::selectTests(settings, tests, error));
+  bool hostileSeen = false;
+  for (const validator::TestCase* test : tests) {
+    EXPECT_FALSE(hostileSeen && test->testClass == validator::TestClass::Contract) << test->name;
+    hostileSeen = hostileSeen || test->testClass == validator::TestClass::HostileHost;
+    EXPECT_NE(std::string(test->name), validator::environmentProbe().name);
+  }
+  EXPECT_TRUE(hostileSeen);
+  EXPECT_EQ(validator::findTest("environment.probe"), &validator::environmentProbe());
+}
+
+}  // namespace

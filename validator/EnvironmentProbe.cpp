@@ -1,0 +1,83 @@
+// The run's first child: what the report's header says about the machine and
+// the plug-in, read where the tests run (the tool itself never makes a GL
+// context nor loads the plug-in, so that every test process starts cold).
+#include <GL/glew.h>
+
+#include <cstring>
+#include <string>
+
+#include "EnvironmentProbe.h"
+#include "FileDigest.h"
+#include "TestContext.h"
+#include "TestRegistry.h"
+
+namespace validator {
+
+namespace {
+
+std::string glText(GLenum name) {
+  const GLubyte* text = glGetString(name);
+  return text == nullptr ? std::string() : reinterpret_cast<const char*>(text);
+}
+
+std::string fixedText(const char* field, size_t size) { return std::string(field, strnlen(field, size)); }
+
+void probe(TestContext& context) {
+  // The plug-in first: its identity needs no GL context.
+  const host::PluginLibrary& library = context.plugin().library();
+  if (const FFPluginInfoRecord* info = library.info()) {
+    context.fact("pluginName", fixedText(info->name, sizeof info->name));
+    context.fact("pluginId", fixedText(info->uniqueId, sizeof info->uniqueId));
+    context.fact("pluginApiVersion",
+                 std::to_string(info->apiMajorVersion) + "." + std::to_string(info->apiMinorVersion));
+    context.fact("pluginType", std::to_string(info->pluginType));
+  }
+  if (const FFExtendedInfoRecord* extended = library.extendedInfo())
+    context.fact("pluginVersion",
+                 std::to_string(extended->pluginMajorVersion) + "." + std::to_string(extended->pluginMinorVersion));
+  context.ensureGl();
+  context.fact("glVendor", glText(GL_VENDOR));
+  context.fact("glRenderer", glText(GL_RENDERER));
+  context.fact("glVersion", glText(GL_VERSION));
+}
+
+}  // namespace
+
+const TestCase& environmentProbe() {
+  static const TestCase test{"environment.probe", 0, "the GL driver and the plug-in's identity, for the report", 60,
+                             probe};
+  return test;
+}
+
+}  // namespace validator
+
+namespace validator {
+
+std::string RunEnvironment::fact(const std::string& key) const {
+  const auto found = facts.find(key);
+  return found == facts.end() ? std::string() : found->second;
+}
+
+RunEnvironment probeEnvironment(const ValidatorSettings& settings, TestLauncher& launcher) {
+  RunEnvironment environment;
+  const TestCase& test = environmentProbe();
+  const TestOutcome outcome = launcher.launch(TestRequest{&test, settings.seed, test.timeLimitSeconds, nullptr});
+  environment.facts = outcome.facts;
+  if (!outcome.environmentProblem.empty()) {
+    environment.problem = outcome.environmentProblem;
+  } else if (!outcome.passed()) {
+    for (const std::string& problem : outcome.problems())
+      environment.problem += (environment.problem.empty() ? "" : "; ") + problem;
+  }
+  FileDigest digest;
+  std::string error;
+  if (digestFile(settings.pluginPath, digest, error)) {
+    environment.facts["pluginFileSize"] = std::to_string(digest.size);
+    environment.facts["pluginSha256"] = digest.sha256;
+  } else {
+    environment.problem += (environment.problem.empty() ? "" : "; ") + error;
+  }
+  return environment;
+}
+
+}  // namespace validator

@@ -1,0 +1,155 @@
+#include "ReportJunit.h"
+
+#include <cstdio>
+
+#include "ReportText.h"
+
+namespace validator {
+
+namespace {
+
+constexpr const char* replacement = "\xEF\xBF\xBD";
+
+// The length of the UTF-8 sequence at `at` that XML 1.0 can hold, or 0.
+size_t validSequence(const std::string& text, size_t at) {
+  const auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
+  const unsigned char first = byte(at);
+  if (first < 0x80) return first >= 0x20 || first == '\t' || first == '\n' || first == '\r' ? 1 : 0;
+  size_t length = 0;
+  uint32_t code = 0;
+  if ((first & 0xE0) == 0xC0) {
+    length = 2;
+    code = first & 0x1F;
+  } else if ((first & 0xF0) == 0xE0) {
+    length = 3;
+    code = first & 0x0F;
+  } else if ((first & 0xF8) == 0xF0) {
+    length = 4;
+    code = first & 0x07;
+  } else {
+    return 0;
+  }
+  if (at + length > text.size()) return 0;
+  for (size_t i = 1; i < length; ++i) {
+    if ((byte(at + i) & 0xC0) != 0x80) return 0;
+    code = code << 6 | (byte(at + i) & 0x3F);
+  }
+  const uint32_t smallest[] = {0, 0, 0x80, 0x800, 0x10000};
+  if (code < smallest[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF) || code == 0xFFFE ||
+      code == 0xFFFF)
+    return 0;
+  return length;
+}
+
+std::string seconds(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.3f", value);
+  return text;
+}
+
+std::string attribute(const char* name, const std::string& value) {
+  // Line breaks and tabs as references: an attribute's own would read as spaces.
+  std::string escaped;
+  for (char c : xmlEscaped(value))
+    escaped += c == '\n' || c == '\r' || c == '\t' ? "&#" + std::to_string(static_cast<int>(c)) + ";"
+                                                   : std::string(1, c);
+  return std::string(" ") + name + "=\"" + escaped + "\"";
+}
+
+std::string testCase(const TestResult& result, const ValidationReport& report, const ValidatorSettings& settings) {
+  const TestOutcome& outcome = result.outcome;
+  std::string name = result.test->name;
+  if (settings.repeat > 1) name += " (repetition " + std::to_string(result.repetition + 1) + ")";
+  std::string xml = "    <testcase" + attribute("classname", "validate.level" + std::to_string(result.test->level)) +
+                    attribute("name", name) + attribute("time", seconds(outcome.seconds)) + ">\n";
+  const TestStatus status = outcome.status();
+  std::string details;
+  for (const std::string& problem : outcome.problems()) details += problem + "\n";
+  if (status == TestStatus::Failed)
+    details += "seed " + std::to_string(result.seed) + "; reproduce: " + reproduceCommand(result, settings) + "\n";
+  if (status == TestStatus::Skipped) {
+    xml += "      <skipped" + attribute("message", outcome.skippedBecause()) + "/>\n";
+  } else if (report.failsRun(result)) {
+    const std::string first = outcome.problems().empty() ? std::string("failed") : outcome.problems().front();
+    xml += "      <failure" + attribute("message", first) + attribute("type", "failure") + ">" + xmlEscaped(details) +
+           "</failure>\n";
+  } else if (status == TestStatus::Failed) {
+    // A hostile-host finding without --strict: reported, not a failure.
+    xml += "      <system-err>" + xmlEscaped("hostile-host finding (fails the run only with --strict):\n" + details) +
+           "</system-err>\n";
+  }
+  if (!outcome.output.empty()) xml += "      <system-out>" + xmlEscaped(outcome.output) + "</system-out>\n";
+  return xml + "    </testcase>\n";
+}
+
+std::string suite(const char* name, bool hostile, const ValidationReport& report, const ValidatorSettings& settings) {
+  int tests = 0, failures = 0, skipped = 0;
+  double time = 0.0;
+  std::string cases;
+  for (const TestResult& result : report.results) {
+    if (result.isHostileHost() != hostile) continue;
+    ++tests;
+    failures += report.failsRun(result) ? 1 : 0;
+    skipped += result.outcome.status() == TestStatus::Skipped ? 1 : 0;
+    time += result.outcome.seconds;
+    cases += testCase(result, report, settings);
+  }
+  std::string xml = "  <testsuite" + attribute("name", name) + attribute("tests", std::to_string(tests)) +
+                    attribute("failures", std::to_string(failures)) + attribute("errors", "0") +
+                    attribute("skipped", std::to_string(skipped)) + attribute("time", seconds(time)) + ">\n";
+  xml += "    <properties>\n";
+  const auto property = [&](const char* key, const std::string& value) {
+    xml += "      <property" + attribute("name", key) + attribute("value", value) + "/>\n";
+  };
+  property("plugin", settings.pluginPath);
+  property("seed", std::to_string(settings.seed));
+  property("strict", settings.strict ? "true" : "false");
+  for (const auto& [key, value] : report.facts) property(key.c_str(), value);
+  xml += "    </properties>\n";
+  return xml + cases + "  </testsuite>\n";
+}
+
+}  // namespace
+
+std::string xmlEscaped(const std::string& text) {
+  std::string escaped;
+  for (size_t at = 0; at < text.size();) {
+    const size_t length = validSequence(text, at);
+    if (length == 0) {
+      escaped += replacement;
+      ++at;
+      continue;
+    }
+    const char c = text[at];
+    if (length == 1 && c == '<')
+      escaped += "&lt;";
+    else if (length == 1 && c == '>')
+      escaped += "&gt;";
+    else if (length == 1 && c == '&')
+      escaped += "&amp;";
+    else if (length == 1 && c == '"')
+      escaped += "&quot;";
+    else
+      escaped.append(text, at, length);
+    at += length;
+  }
+  return escaped;
+}
+
+std::string formatJunitReport(const ValidationReport& report, const ValidatorSettings& settings) {
+  int failures = 0, skipped = 0;
+  for (const TestResult& result : report.results) {
+    failures += report.failsRun(result) ? 1 : 0;
+    skipped += result.outcome.status() == TestStatus::Skipped ? 1 : 0;
+  }
+  std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+  xml += "<testsuites" + attribute("name", "tessaloquin validate") +
+         attribute("tests", std::to_string(report.results.size())) + attribute("failures", std::to_string(failures)) +
+         attribute("errors", "0") + attribute("skipped", std::to_string(skipped)) +
+         attribute("time", seconds(report.seconds)) + ">\n";
+  xml += suite("ffgl-contract", false, report, settings);
+  xml += suite("hostile-host", true, report, settings);
+  return xml + "</testsuites>\n";
+}
+
+}  // namespace validator
