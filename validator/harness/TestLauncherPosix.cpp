@@ -106,15 +106,14 @@ class ForkTestLauncher final : public TestLauncher {
       if (request.whileRunning)
         request.whileRunning(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     };
-    bool inTime = collect(results.readEnd(), output.readEnd(), deadline, outcome, tick) &&
-                  reap(child, deadline, status);
-    if (!inTime) {
-      ::kill(-child, SIGKILL);
-      while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-      }
-    }
-    // Whatever the child left running in its group goes with it.
+    bool inTime = collect(results.readEnd(), output.readEnd(), deadline, outcome, tick) && awaitEnd(child, deadline);
+    // Whatever the child left running in its group goes with it. The child is
+    // not reaped yet, so no other process can have taken its ID, which is the
+    // group's: the kill reaches this test's processes and nothing else (process
+    // IDs wrap around within a busy test run, at 32768 on many systems).
     ::kill(-child, SIGKILL);
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
     outcome.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 
     if (!inTime) {
@@ -162,12 +161,13 @@ class ForkTestLauncher final : public TestLauncher {
     return true;
   }
 
-  // Waits for the child to end; false when the deadline passed first.
-  static bool reap(pid_t child, std::chrono::steady_clock::time_point deadline, int& status) {
+  // Waits for the child to end, leaving it unreaped; false when the deadline passed first.
+  static bool awaitEnd(pid_t child, std::chrono::steady_clock::time_point deadline) {
     for (;;) {
-      const pid_t ended = ::waitpid(child, &status, WNOHANG);
-      if (ended == child) return true;
-      if (ended < 0 && errno != EINTR) return true;
+      siginfo_t ended{};
+      const int result = ::waitid(P_PID, static_cast<id_t>(child), &ended, WEXITED | WNOHANG | WNOWAIT);
+      if (result == 0 && ended.si_pid == child) return true;
+      if (result < 0 && errno != EINTR) return true;
       if (std::chrono::steady_clock::now() >= deadline) return false;
       ::usleep(2000);
     }
