@@ -34,27 +34,9 @@ size_t drawnPixels(const std::vector<float>& rgba) {
   return drawn;
 }
 
-// GPU and CPU sin/cos differ in their last bits, and the difference shows only
-// where a pixel sits in a soft edge (the steepest, the stroke's, changes
-// coverage by 1.5 per 0.002 scene units). 1e-3 is a quarter of one 8-bit step:
-// no host could see a difference below it, while a wrong constant, branch or
-// order moves whole outlines and colours far past it.
-constexpr float tolerance = 1e-3f;
+constexpr float tolerance = picture::modelTolerance;
 
-class ModelComparison : public ::testing::TestWithParam<Case> {
- protected:
-  static void SetUpTestSuite() {
-    testgl::context();
-    plugin = testgl::loadPlugin().release();
-  }
-  static void TearDownTestSuite() {
-    delete plugin;
-    plugin = nullptr;
-  }
-  static host::PluginLibrary* plugin;
-};
-
-host::PluginLibrary* ModelComparison::plugin = nullptr;
+class ModelComparison : public picture::PluginTable<Case> {};
 
 TEST_P(ModelComparison, GpuPictureMatchesTheModel) {
   ASSERT_NE(plugin, nullptr);

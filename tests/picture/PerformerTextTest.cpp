@@ -104,25 +104,12 @@ std::vector<Slider> sliders() {
   };
 }
 
-class PerformerText : public ::testing::TestWithParam<Slider> {
- protected:
-  static void SetUpTestSuite() {
-    testgl::context();
-    plugin = testgl::loadPlugin().release();
-  }
-  static void TearDownTestSuite() {
-    delete plugin;
-    plugin = nullptr;
-  }
-  static host::PluginLibrary* plugin;
-};
-
-host::PluginLibrary* PerformerText::plugin = nullptr;
+class PerformerText : public picture::PluginTable<Slider> {};
 
 // One step of a 4-decimal start value: the value just below the start must
 // still give the step before.
 constexpr float startStep = 1e-4f;
-constexpr float tolerance = 1e-3f;  // the picture tests' tolerance
+constexpr float tolerance = picture::modelTolerance;
 
 TEST_P(PerformerText, StepTableMatchesTheModelAndThePlugin) {
   ASSERT_NE(plugin, nullptr);

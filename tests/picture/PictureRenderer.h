@@ -3,6 +3,8 @@
 // same frame for comparison.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <array>
 #include <string>
 #include <vector>
@@ -52,5 +54,28 @@ struct Comparison {
 };
 
 Comparison compare(const std::vector<float>& gpu, const std::vector<float>& model, float tolerance);
+
+// How far the plug-in's picture may lie from the model's. GPU and CPU sin/cos
+// differ in their last bits, and the difference shows only where a pixel sits
+// in a soft edge (the steepest, the stroke's, changes coverage by 1.5 per 0.002
+// scene units). 1e-3 is a quarter of one 8-bit step: no host could see a
+// difference below it, while a wrong constant, branch or order moves whole
+// outlines and colours far past it.
+constexpr float modelTolerance = 1e-3f;
+
+// A table of cases drawn by one loaded plug-in, loaded once for the table.
+template <typename Case>
+class PluginTable : public ::testing::TestWithParam<Case> {
+ protected:
+  static void SetUpTestSuite() {
+    testgl::context();
+    plugin = testgl::loadPlugin().release();
+  }
+  static void TearDownTestSuite() {
+    delete plugin;
+    plugin = nullptr;
+  }
+  static inline host::PluginLibrary* plugin = nullptr;
+};
 
 }  // namespace picture
