@@ -7,35 +7,14 @@
 #include <map>
 #include <system_error>
 
+#include "ToolFolder.h"
 #include "WindowsImage.h"
-
-#ifdef _WIN32
-#include <windows.h>
-#endif
 
 #ifndef TESSALOQUIN_PLUGIN_FILE
 #define TESSALOQUIN_PLUGIN_FILE "Tessaloquin.so"
 #endif
 
 namespace {
-
-// Path of the running executable; empty when the system does not tell.
-std::filesystem::path executablePath() {
-#ifdef _WIN32
-  std::vector<wchar_t> buffer(MAX_PATH);
-  for (;;) {
-    const DWORD length = GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
-    if (length == 0) return {};
-    if (length < buffer.size()) return std::filesystem::path(buffer.data());
-    if (buffer.size() >= 32768) return {};  // longer than any Windows path
-    buffer.resize(buffer.size() * 2);
-  }
-#else
-  std::error_code error;
-  std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
-  return error ? std::filesystem::path() : self;
-#endif
-}
 
 void addGlBackendOption(CLI::App& command, host::GlBackend& backend) {
   // This platform's backends: auto and egl, glx on Linux, wgl on Windows.
@@ -82,8 +61,6 @@ void addCommonOptions(CLI::App& command, CommonOptions& options, unsigned which)
   if (which & statsOption) command.add_flag("--stats", options.stats, "Print instantiation and frame times");
   if (which & glOption) addGlBackendOption(command, options.backend);
 }
-
-std::string toolFolder() { return executablePath().parent_path().string(); }
 
 std::string defaultPluginPath() {
   const std::filesystem::path self = executablePath();

@@ -59,8 +59,6 @@ void addCommonOptions(CLI::App& command, CommonOptions& options, unsigned which)
 
 // The plug-in library built beside this executable.
 std::string defaultPluginPath();
-// The folder of this executable; empty when the system does not tell.
-std::string toolFolder();
 
 // The plug-in file `path` names, or the one built beside this tool when it is
 // empty. Throws CommandFailure (usage status) when there is no file there.

@@ -7,8 +7,8 @@
 #include <fstream>
 #include <system_error>
 
-#include "CommandSupport.h"
 #include "OutputPaths.h"
+#include "ToolFolder.h"
 
 namespace {
 

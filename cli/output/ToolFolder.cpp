@@ -1,0 +1,3 @@
+#include "ToolFolder.h"
+
+std::string toolFolder() { return executablePath().parent_path().string(); }
