@@ -36,9 +36,8 @@ double secondsSince(Clock::time_point start) { return std::chrono::duration<doub
 void note(const std::string& text) { std::fprintf(stderr, "tessaloquin: note: %s\n", text.c_str()); }
 
 struct OutputTarget {
-  OutputRequest request;
-  OutputKind kind;
-  std::unique_ptr<FrameOutput> output;
+  OutputPlan plan;
+  std::unique_ptr<FrameOutput> output;  // opened when the drawing starts
 };
 
 // What a render writes, checked before anything is drawn.
@@ -164,8 +163,8 @@ void planLoop(const RenderOptions& options, bool sequence, RenderPlan& plan) {
 // and --float) and the frames they keep; throws a usage failure for an output
 // that cannot take them.
 RenderPlan planOutputs(const RenderOptions& options) {
-  RenderPlan plan;
-  const auto request = [&options](const std::string& path, bool isFloat) {
+  std::vector<OutputRequest> requests;
+  const auto request = [&options, &requests](const std::string& path, bool isFloat) {
     OutputRequest asked;
     asked.path = path;
     asked.isFloat = isFloat;
@@ -173,24 +172,24 @@ RenderPlan planOutputs(const RenderOptions& options) {
     asked.height = options.height;
     asked.codec = options.codec;
     asked.quality = options.quality;
-    return asked;
+    requests.push_back(asked);
   };
   if (!options.outputPath.empty() || options.floatPath.empty())
-    plan.targets.push_back({request(options.outputPath.empty() ? "tessaloquin.png" : options.outputPath, false),
-                            OutputKind::Png, nullptr});
-  if (!options.floatPath.empty()) plan.targets.push_back({request(options.floatPath, true), OutputKind::Pfm, nullptr});
+    request(options.outputPath.empty() ? "tessaloquin.png" : options.outputPath, false);
+  if (!options.floatPath.empty()) request(options.floatPath, true);
 
   std::string error;
+  std::vector<OutputForm> forms;
   bool sequence = false;
   bool video = false;
   bool gif = false;
-  for (OutputTarget& target : plan.targets) {
-    const auto kind = outputKindOf(target.request.path, error);
-    if (!kind) throw CommandFailure(error, usageStatus);
-    target.kind = *kind;
-    sequence = sequence || (*kind != OutputKind::Png && *kind != OutputKind::Pfm);
-    video = video || *kind == OutputKind::Video;
-    gif = gif || (*kind == OutputKind::Video && extensionOf(target.request.path) == ".gif");
+  for (const OutputRequest& asked : requests) {
+    const auto form = outputFormOf(asked.path, error);
+    if (!form) throw CommandFailure(error, usageStatus);
+    forms.push_back(*form);
+    sequence = sequence || form->isSequence() || form->isVideo();
+    video = video || form->isVideo();
+    gif = gif || form->isGif();
   }
   if (!video && (!options.codec.empty() || !options.quality.empty()))
     throw CommandFailure("--codec and --quality are for a video (.mp4, .mov, .mkv, .webm)", usageStatus);
@@ -210,14 +209,15 @@ RenderPlan planOutputs(const RenderOptions& options) {
   if (!video && !options.framesPerSecond.empty())
     note("--fps is a video's frame rate; a still or a sequence keeps host frames as they come");
 
+  RenderPlan plan;
   plan.schedule = framesToKeep(options, sequence, video ? videoRate : FrameRate{});
   if (!options.loop.empty()) planLoop(options, sequence, plan);
-  for (OutputTarget& target : plan.targets) {
-    target.request.framesPerSecond = videoRate;
-    target.request.gifDefaultRate = gifDefaultRate;
-    const auto kind = checkOutput(target.request, plan.schedule.span(), error);
-    if (!kind) throw CommandFailure(error, usageStatus);
-    target.kind = *kind;
+  for (size_t i = 0; i < requests.size(); ++i) {
+    requests[i].framesPerSecond = videoRate;
+    requests[i].gifDefaultRate = gifDefaultRate;
+    auto planned = planOutput(requests[i], forms[i], plan.schedule.span(), error);
+    if (!planned) throw CommandFailure(error, usageStatus);
+    plan.targets.push_back({std::move(*planned), nullptr});
   }
   return plan;
 }
@@ -245,15 +245,12 @@ std::vector<ParameterSweep> parseSweeps(const RenderOptions& options, const Para
 
 // Sets each swept parameter to its value on host frame `frame`: from its start
 // on the first kept frame to its end on the last, frames between included.
-bool setSweptValues(const host::PluginInstance& instance, const std::vector<ParameterSweep>& sweeps, long frame,
-                    const FrameRange& span, std::string& error) {
+void setSweptValues(const host::PluginInstance& instance, const std::vector<ParameterSweep>& sweeps, long frame,
+                    const FrameRange& span) {
   for (const ParameterSweep& sweep : sweeps) {
-    if (instance.setParameter(sweep.index, sweep.valueAt(frame - span.first, span.count())) != FF_SUCCESS) {
-      error = "the plug-in refused a value of the sweep of \"" + sweep.name + "\"";
-      return false;
-    }
+    if (instance.setParameter(sweep.index, sweep.valueAt(frame - span.first, span.count())) != FF_SUCCESS)
+      throw CommandFailure("the plug-in refused a value of the sweep of \"" + sweep.name + "\"");
   }
-  return true;
 }
 
 // A GL context of the chosen backend and the plug-in's instance drawing into
@@ -286,8 +283,8 @@ Drawing startDrawing(const host::PluginLibrary& plugin, const RenderOptions& opt
 void applyStartValues(const host::PluginInstance& instance, const std::vector<ParameterAssignment>& settings,
                       const std::vector<ParameterSweep>& sweeps, const FrameRange& span) {
   std::string error;
-  if (!applySettings(instance, settings, error) || !setSweptValues(instance, sweeps, span.first, span, error))
-    throw CommandFailure(error);
+  if (!applySettings(instance, settings, error)) throw CommandFailure(error);
+  setSweptValues(instance, sweeps, span.first, span);
 }
 
 // The line an interruption prints: what is kept of each output, and for a
@@ -304,7 +301,7 @@ std::string interruptionLine(const RenderPlan& plan, long framesDone) {
 void openOutputs(RenderPlan& plan) {
   std::string error;
   for (OutputTarget& target : plan.targets) {
-    target.output = openOutput(target.request, target.kind, plan.schedule.first, error);
+    target.output = openOutput(target.plan, error);
     if (!target.output) throw CommandFailure(error);
   }
 }
@@ -323,85 +320,6 @@ void finishOutputs(RenderPlan& plan) {
   }
 }
 
-// Draws frames 1 .. first - 1, which nobody keeps: into the 1x1 viewport, or at
-// full size with --no-skip.
-bool drawEarlierFrames(host::OffscreenRenderer& renderer, long first, bool fullSize, FrameStats& stats,
-                       std::string& error) {
-  const long count = first - 1;
-  if (count < 1) return true;
-  ProgressLine progress(fullSize ? "earlier frame" : "skipped frame", count);
-  const Clock::time_point start = Clock::now();
-  if (!renderer.drawUpTo(count, fullSize, error,
-                         [&progress](long frame) { progress.update(frame, "frame " + std::to_string(frame)); }))
-    return false;
-  stats.addSkipped(count, secondsSince(start), fullSize);
-  return true;
-}
-
-// Draws the host frames after the last drawn one and before `frame`, which a
-// video at a lower rate than the host's does not keep, each with its sweep
-// values: into the 1x1 viewport, or at full size with --no-skip.
-bool drawFramesBetween(host::OffscreenRenderer& renderer, long frame, const FrameRange& span,
-                       const std::vector<ParameterSweep>& sweeps, bool fullSize, FrameStats& stats,
-                       std::string& error) {
-  const long count = frame - 1 - renderer.framesDrawn();
-  if (count < 1) return true;
-  const Clock::time_point start = Clock::now();
-  // Each frame's values are set before it is drawn: the first here, the next after each.
-  std::string refused;
-  const auto setNext = [&](long drawn) {
-    if (refused.empty() && drawn + 1 < frame) setSweptValues(renderer.instance(), sweeps, drawn + 1, span, refused);
-  };
-  setNext(renderer.framesDrawn());
-  if (!renderer.drawUpTo(frame - 1, fullSize, error, setNext)) return false;
-  if (!refused.empty()) {
-    error = refused;
-    return false;
-  }
-  stats.addBetween(count, secondsSince(start), fullSize);
-  return true;
-}
-
-// "45%" of `done` in `total`.
-std::string percent(int done, int total) {
-  return std::to_string(total > 0 ? static_cast<long long>(done) * 100 / total : 100) + "%";
-}
-
-// Draws kept frame `frame` at full size and reads it back. For a large frame
-// the progress line shows the draw's time (one call into the plug-in, which
-// says nothing until it returns) and the read-back's rows.
-// `lastDrawSeconds` is the previous kept frame's draw time (0 before the
-// first), which the line shows as the likely length of this one.
-bool drawAndRead(host::OffscreenRenderer& renderer, long frame, const std::string& largeSize, ProgressLine& progress,
-                 FrameStats& stats, double& lastDrawSeconds, host::Picture& picture, std::string& error) {
-  const bool large = !largeSize.empty();
-  const std::string label = "frame " + std::to_string(frame) + ": ";
-  const Clock::time_point start = Clock::now();
-  FFResult drawn;
-  {
-    std::optional<ProgressTicker> ticker;
-    if (large) {
-      const std::string likely = lastDrawSeconds > 0 ? " of about " + formatDuration(lastDrawSeconds) : "";
-      ticker.emplace([&progress, label, largeSize, likely](double seconds) {
-        progress.showStep(label + "drawing at " + largeSize + " (one call into the plug-in),",
-                          formatDuration(seconds) + likely);
-      });
-    }
-    drawn = renderer.drawFrame();
-  }
-  if (drawn != FF_SUCCESS) {
-    error = "the plug-in failed to draw frame " + std::to_string(frame);
-    return false;
-  }
-  lastDrawSeconds = secondsSince(start);
-  stats.addFrame(lastDrawSeconds);
-  const RowProgress readRows = [&progress, label](int done, int total) {
-    progress.showStep(label + "reading back", percent(done, total));
-  };
-  picture = renderer.readPicture(large ? readRows : RowProgress());
-  return true;
-}
-
 // A loop's lead-in frames, the ones before the first kept frame that its end
 // fades into: a second instance of the plug-in with the start values, drawn
 // forward to each as the fade needs it, so that no frame is held in memory.
@@ -411,65 +329,154 @@ struct LeadIn {
   host::Picture picture;
 };
 
+// One render as it draws: what it draws with, what it keeps and how, and what
+// it measures. The steps below draw over it and throw a CommandFailure when a
+// frame cannot be drawn or written.
+struct RenderRun {
+  const RenderOptions& options;
+  RenderPlan& plan;
+  const std::vector<ParameterSweep>& sweeps;
+  host::OffscreenRenderer& renderer;
+  LeadIn* leadIn;  // null without --loop
+  FrameStats& stats;
+  InterruptReport& report;
+  double lastDrawSeconds = 0.0;  // the last kept frame's draw (0 before the first)
+
+  // The size drawn, supersampling included: "3840x2160".
+  std::string drawnSize() const {
+    return std::to_string(options.width * options.supersample) + "x" +
+           std::to_string(options.height * options.supersample);
+  }
+  // Whether each frame shows its steps on the progress line: one takes seconds.
+  bool largeFrames() const {
+    return static_cast<long long>(options.width * options.supersample) * (options.height * options.supersample) >=
+           largeFramePixels;
+  }
+};
+
+// Draws frames 1 .. first - 1, which nobody keeps: into the 1x1 viewport, or at
+// full size with --no-skip.
+void drawEarlierFrames(RenderRun& run) {
+  const long count = run.plan.schedule.first - 1;
+  if (count < 1) return;
+  const bool fullSize = run.options.noSkip;
+  ProgressLine progress(fullSize ? "earlier frame" : "skipped frame", count);
+  const Clock::time_point start = Clock::now();
+  std::string error;
+  if (!run.renderer.drawUpTo(count, fullSize, error,
+                             [&progress](long frame) { progress.update(frame, "frame " + std::to_string(frame)); }))
+    throw CommandFailure(error);
+  run.stats.addSkipped(count, secondsSince(start), fullSize);
+}
+
+// Draws the host frames after the last drawn one and before `frame`, which a
+// video at a lower rate than the host's does not keep, each with its sweep
+// values: into the 1x1 viewport, or at full size with --no-skip.
+void drawFramesBetween(RenderRun& run, long frame) {
+  host::OffscreenRenderer& renderer = run.renderer;
+  const long count = frame - 1 - renderer.framesDrawn();
+  if (count < 1) return;
+  const FrameRange span = run.plan.schedule.span();
+  const Clock::time_point start = Clock::now();
+  // Each frame's values are set before it is drawn: the first here, the next after each.
+  const auto setNext = [&](long drawn) {
+    if (drawn + 1 < frame) setSweptValues(renderer.instance(), run.sweeps, drawn + 1, span);
+  };
+  setNext(renderer.framesDrawn());
+  std::string error;
+  if (!renderer.drawUpTo(frame - 1, run.options.noSkip, error, setNext)) throw CommandFailure(error);
+  run.stats.addBetween(count, secondsSince(start), run.options.noSkip);
+}
+
+// "45%" of `done` in `total`.
+std::string percent(int done, int total) {
+  return std::to_string(total > 0 ? static_cast<long long>(done) * 100 / total : 100) + "%";
+}
+
+// Draws kept frame `frame` at full size and reads it back. For a large frame
+// the progress line shows the draw's time (one call into the plug-in, which
+// says nothing until it returns), with the last kept frame's as the likely
+// length of this one, and the read-back's rows.
+host::Picture drawAndRead(RenderRun& run, ProgressLine& progress, long frame) {
+  const bool large = run.largeFrames();
+  const std::string label = "frame " + std::to_string(frame) + ": ";
+  const Clock::time_point start = Clock::now();
+  FFResult drawn;
+  {
+    std::optional<ProgressTicker> ticker;
+    if (large) {
+      const std::string likely = run.lastDrawSeconds > 0 ? " of about " + formatDuration(run.lastDrawSeconds) : "";
+      ticker.emplace([&progress, label, size = run.drawnSize(), likely](double seconds) {
+        progress.showStep(label + "drawing at " + size + " (one call into the plug-in),",
+                          formatDuration(seconds) + likely);
+      });
+    }
+    drawn = run.renderer.drawFrame();
+  }
+  if (drawn != FF_SUCCESS) throw CommandFailure("the plug-in failed to draw frame " + std::to_string(frame));
+  run.lastDrawSeconds = secondsSince(start);
+  run.stats.addFrame(run.lastDrawSeconds);
+  const RowProgress readRows = [&progress, label](int done, int total) {
+    progress.showStep(label + "reading back", percent(done, total));
+  };
+  return run.renderer.readPicture(large ? readRows : RowProgress());
+}
+
 // The lead-in picture of host frame `frame` (the frames before it skipped as
 // --no-skip says).
-bool drawLeadIn(LeadIn& leadIn, long frame, bool noSkip, std::string& error) {
-  if (frame == leadIn.pictureFrame) return true;
+const host::Picture& drawLeadIn(RenderRun& run, long frame) {
+  LeadIn& leadIn = *run.leadIn;
+  if (frame == leadIn.pictureFrame) return leadIn.picture;
   host::OffscreenRenderer& renderer = *leadIn.renderer;
-  if (!renderer.drawUpTo(frame - 1, noSkip, error)) return false;
-  if (renderer.drawFrame() != FF_SUCCESS) {
-    error = "the plug-in failed to draw frame " + std::to_string(frame);
-    return false;
-  }
+  std::string error;
+  if (!renderer.drawUpTo(frame - 1, run.options.noSkip, error)) throw CommandFailure(error);
+  if (renderer.drawFrame() != FF_SUCCESS)
+    throw CommandFailure("the plug-in failed to draw frame " + std::to_string(frame));
   leadIn.picture = renderer.readPicture();
   leadIn.pictureFrame = frame;
-  return true;
+  return leadIn.picture;
+}
+
+// Hands `picture`, host frame `frame`, to every output.
+void writeToOutputs(RenderRun& run, ProgressLine& progress, long frame, const host::Picture& picture) {
+  for (OutputTarget& target : run.plan.targets) {
+    const std::string label = "frame " + std::to_string(frame) + ": writing " + target.plan.path;
+    const RowProgress writeRows = [&progress, label](int done, int total) {
+      progress.showStep(label, percent(done, total));
+    };
+    std::string error;
+    if (!target.output->write(frame, picture, error, run.largeFrames() ? writeRows : RowProgress()))
+      throw CommandFailure(error);
+  }
 }
 
 // Draws the kept frames, the frames between them and each kept one with the
 // sweeps' values for it, and hands each picture to every output; a loop's
-// tail mixed with its lead-in (`leadIn`, null without --loop). The progress
-// line is gone when this returns.
-// `drawnWidth` x `drawnHeight` is the size drawn, supersampling included.
-bool drawKeptFrames(host::OffscreenRenderer& renderer, RenderPlan& plan, LeadIn* leadIn,
-                    const std::vector<ParameterSweep>& sweeps, bool noSkip, int drawnWidth, int drawnHeight,
-                    FrameStats& stats, InterruptReport& report, std::string& error) {
-  const FrameSchedule& kept = plan.schedule;
+// tail mixed with its lead-in. The progress line is gone when this returns.
+void drawKeptFrames(RenderRun& run) {
+  const FrameSchedule& kept = run.plan.schedule;
   const FrameRange span = kept.span();
-  const bool large = static_cast<long long>(drawnWidth) * drawnHeight >= largeFramePixels;
-  const std::string largeSize = large ? std::to_string(drawnWidth) + "x" + std::to_string(drawnHeight) : "";
   ProgressLine progress("frame", kept.count);
   host::Picture picture;
-  host::Picture written;  // a loop's tail frame
+  host::Picture mixed;  // a loop's tail frame
   long pictureFrame = 0;
-  double lastDrawSeconds = 0.0;
   for (long position = 0; position < kept.count; ++position) {
     const long frame = kept.hostFrameAt(position);
     // A host rate below the video's shows a host frame for several video frames.
     if (frame != pictureFrame) {
-      if (!drawFramesBetween(renderer, frame, span, sweeps, noSkip, stats, error) ||
-          !setSweptValues(renderer.instance(), sweeps, frame, span, error) ||
-          !drawAndRead(renderer, frame, largeSize, progress, stats, lastDrawSeconds, picture, error))
-        return false;
+      drawFramesBetween(run, frame);
+      setSweptValues(run.renderer.instance(), run.sweeps, frame, span);
+      picture = drawAndRead(run, progress, frame);
       pictureFrame = frame;
     }
     // A loop's tail: the picture mixed with its lead-in frame's (the drawn one
     // stays as it is, for the next video frame that holds it).
-    const auto mix = plan.loop ? plan.loop->mixAt(position) : std::nullopt;
-    if (mix && !drawLeadIn(*leadIn, kept.hostFrameAt(mix->leadInPosition), noSkip, error)) return false;
-    if (mix) written = mixedPicture(picture, leadIn->picture, mix->weight);
-    const host::Picture& shown = mix ? written : picture;
-    for (OutputTarget& target : plan.targets) {
-      const std::string label = "frame " + std::to_string(frame) + ": writing " + target.request.path;
-      const RowProgress writeRows = [&progress, label](int done, int total) {
-        progress.showStep(label, percent(done, total));
-      };
-      if (!target.output->write(frame, shown, error, large ? writeRows : RowProgress())) return false;
-    }
-    report.update(interruptionLine(plan, position + 1));
+    const auto mix = run.plan.loop ? run.plan.loop->mixAt(position) : std::nullopt;
+    if (mix) mixed = mixedPicture(picture, drawLeadIn(run, kept.hostFrameAt(mix->leadInPosition)), mix->weight);
+    writeToOutputs(run, progress, frame, mix ? mixed : picture);
+    run.report.update(interruptionLine(run.plan, position + 1));
     progress.update(position + 1, "frame " + std::to_string(frame));
   }
-  return true;
 }
 
 }  // namespace
@@ -567,16 +574,11 @@ int runRender(const RenderOptions& options) {
     applyStartValues(leadIn.renderer->instance(), plugin.settings, sweeps, plan.schedule.span());
   }
 
-  const int drawnWidth = options.width * options.supersample;
-  const int drawnHeight = options.height * options.supersample;
-  std::string error;
-  if (!drawEarlierFrames(renderer, plan.schedule.first, options.noSkip, stats, error) ||
-      !drawKeptFrames(renderer, plan, plan.loop ? &leadIn : nullptr, sweeps, options.noSkip, drawnWidth, drawnHeight,
-                      stats, report, error))
-    throw CommandFailure(error);
+  RenderRun run{options, plan, sweeps, renderer, plan.loop ? &leadIn : nullptr, stats, report};
+  drawEarlierFrames(run);
+  drawKeptFrames(run);
   finishOutputs(plan);
 
-  if (options.common.stats)
-    std::fputs(stats.report(std::to_string(drawnWidth) + "x" + std::to_string(drawnHeight)).c_str(), stdout);
+  if (options.common.stats) std::fputs(stats.report(run.drawnSize()).c_str(), stdout);
   return 0;
 }
