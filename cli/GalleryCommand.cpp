@@ -179,7 +179,7 @@ int runGallery(const GalleryOptions& options) {
   if (!renderer) throw CommandFailure(error);
 
   ContactSheet sheet(static_cast<int>(columns), static_cast<int>(rows.size()), options.cellSize, *font);
-  sheet.setTitle(pluginDisplayName(*plugin.library) + "  -  frame " + std::to_string(options.frame));
+  sheet.setTitle(host::pluginDisplayName(*plugin.library) + "  -  frame " + std::to_string(options.frame));
   FrameStats stats;
   if (!drawCells(*renderer, cells, options.frame, sheet, stats, error)) throw CommandFailure(error);
 
