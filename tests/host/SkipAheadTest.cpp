@@ -36,13 +36,18 @@ std::unique_ptr<host::RenderTarget> markedTarget() {
   return target;
 }
 
-// Frame `frame` of a fresh instance, every frame before it drawn at full size.
-std::vector<uint8_t> drawnInFull(const host::PluginLibrary& library, int frame) {
+// Frames 1 to `last` of a fresh instance, each drawn at full size after every
+// frame before it, as a host draws them; [0] is frame 1.
+std::vector<std::vector<uint8_t>> drawnInFull(const host::PluginLibrary& library, int last) {
   auto instance = host::PluginInstance::create(library, viewport);
   EXPECT_TRUE(instance);
   auto target = markedTarget();
-  testgl::drawFrames(*instance, *target, frame);
-  return target->readRgba8();
+  std::vector<std::vector<uint8_t>> pictures;
+  for (int frame = 1; frame <= last && instance; ++frame) {
+    testgl::drawFrames(*instance, *target, 1);
+    pictures.push_back(target->readRgba8());
+  }
+  return pictures;
 }
 
 TEST(SkipAhead, DrawsTheEarlierFramesSmallAndTheKeptOneAsAHostDoes) {
@@ -52,6 +57,8 @@ TEST(SkipAhead, DrawsTheEarlierFramesSmallAndTheKeptOneAsAHostDoes) {
   std::string error;
   const auto skipAhead = host::SkipAhead::create(error);
   ASSERT_TRUE(skipAhead) << error;
+  const std::vector<std::vector<uint8_t>> inFull = drawnInFull(*library, 31);
+  ASSERT_EQ(inFull.size(), 31u);
 
   struct Case {
     long drawnBefore;  // frames the instance has drawn (at full size) before the skip
@@ -79,9 +86,9 @@ TEST(SkipAhead, DrawsTheEarlierFramesSmallAndTheKeptOneAsAHostDoes) {
     ASSERT_TRUE(skipAhead->drawUpTo(frames, c.kept, kept.get(), error)) << error;
     EXPECT_EQ(drawn, c.kept);
     const std::vector<uint8_t> picture = kept->readRgba8();
-    EXPECT_EQ(picture, drawnInFull(*library, static_cast<int>(c.kept)));
+    EXPECT_EQ(picture, inFull[c.kept - 1]);
     // The plug-in's picture moves from frame to frame, so that a clock one frame off would show.
-    EXPECT_NE(picture, drawnInFull(*library, static_cast<int>(c.kept + 1)));
+    EXPECT_NE(picture, inFull[c.kept]);
   }
 }
 
