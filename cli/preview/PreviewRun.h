@@ -88,6 +88,7 @@ FFViewportRecord viewportOf(const host::RenderTarget& target);
 void startLiveInstance(PreviewRun& run);
 // The instance goes after a failed draw, its values kept for the next build.
 void loseInstance(PreviewRun& run, const std::string& error);
+// R: every parameter of the instance back to its default.
 void resetValues(PreviewRun& run);
 // The instance goes first, with the window's context current, then the library
 // is deinitialised and unloaded, and its copy removed.
