@@ -104,10 +104,10 @@ bool drawCell(host::OffscreenRenderer& renderer, const std::vector<ParameterAssi
   if (!applySettings(renderer.instance(), settings, error)) return false;
   const Clock::time_point skipStart = Clock::now();
   if (!renderer.drawUpTo(frame - 1, false, error)) return false;
-  stats.addSkipped(frame - 1, std::chrono::duration<double>(Clock::now() - skipStart).count(), false);
+  stats.addSkipped(frame - 1, secondsSince(skipStart), false);
   const Clock::time_point start = Clock::now();
   if (!renderer.drawUpTo(frame, true, error)) return false;
-  stats.addFrame(std::chrono::duration<double>(Clock::now() - start).count());
+  stats.addFrame(secondsSince(start));
   const host::Picture read = renderer.readPicture();
   picture.width = read.width;
   picture.height = read.height;

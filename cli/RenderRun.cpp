@@ -15,8 +15,6 @@ using Clock = std::chrono::steady_clock;
 // the steps of each frame on the progress line: one takes seconds.
 constexpr long long largeFramePixels = 4096LL * 4096;
 
-double secondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
-
 // Draws the host frames after the last drawn one and before `frame`, which a
 // video at a lower rate than the host's does not keep, each with its sweep
 // values: into the 1x1 viewport, or at full size with --no-skip.
@@ -49,7 +47,8 @@ host::Picture drawAndRead(RenderRun& run, ProgressLine& progress, long frame) {
   const bool large = run.largeFrames();
   const std::string label = "frame " + std::to_string(frame) + ": ";
   const Clock::time_point start = Clock::now();
-  FFResult drawn;
+  std::string error;
+  bool drawn = false;
   {
     std::optional<ProgressTicker> ticker;
     if (large) {
@@ -59,9 +58,9 @@ host::Picture drawAndRead(RenderRun& run, ProgressLine& progress, long frame) {
                           formatDuration(seconds) + likely);
       });
     }
-    drawn = run.renderer.drawFrame();
+    drawn = run.renderer.drawUpTo(frame, true, error);
   }
-  if (drawn != FF_SUCCESS) throw CommandFailure("the plug-in failed to draw frame " + std::to_string(frame));
+  if (!drawn) throw CommandFailure(error);
   run.lastDrawSeconds = secondsSince(start);
   run.stats.addFrame(run.lastDrawSeconds);
   const RowProgress readRows = [&progress, label](int done, int total) {
@@ -77,9 +76,8 @@ const host::Picture& drawLeadIn(RenderRun& run, long frame) {
   if (frame == leadIn.pictureFrame) return leadIn.picture;
   host::OffscreenRenderer& renderer = *leadIn.renderer;
   std::string error;
-  if (!renderer.drawUpTo(frame - 1, run.options.noSkip, error)) throw CommandFailure(error);
-  if (renderer.drawFrame() != FF_SUCCESS)
-    throw CommandFailure("the plug-in failed to draw frame " + std::to_string(frame));
+  if (!renderer.drawUpTo(frame - 1, run.options.noSkip, error) || !renderer.drawUpTo(frame, true, error))
+    throw CommandFailure(error);
   leadIn.picture = renderer.readPicture();
   leadIn.pictureFrame = frame;
   return leadIn.picture;

@@ -1,8 +1,15 @@
 // Timing of a run for --stats: instantiation, and the frames that were drawn.
 #pragma once
 
+#include <chrono>
 #include <string>
 #include <vector>
+
+// The seconds from `start` to now on the steady clock, which the figures are
+// measured on.
+inline double secondsSince(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
 
 class FrameStats {
  public:

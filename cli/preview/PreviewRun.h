@@ -72,10 +72,6 @@ struct PreviewRun {
   bool saveFailed = false;
 };
 
-inline double secondsSince(Clock::time_point start) {
-  return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
 inline void sayFailure(const PreviewRun& run, const std::string& message) {
   if (run.settings.sayFailure) run.settings.sayFailure(message);
 }
