@@ -25,6 +25,24 @@ TEST(PipedProcessPosix, ASignalReachesTheChildAndIsTheEnding) {
   EXPECT_EQ(process->exitStatus(), std::nullopt);
 }
 
+// A started program gets the signals a program started from a shell gets,
+// whatever this process holds back or ignores meanwhile: the interruptions it
+// blocks while it starts the program, and SIGPIPE, which it ignores while a
+// program it started lives (here the first one).
+TEST(PipedProcessPosix, TheChildStartsWithNoSignalBlockedOrIgnored) {
+  std::string error;
+  auto alive = PipedProcess::start("sh", shell("sleep 60"), error);
+  ASSERT_NE(alive, nullptr) << error;
+  for (const int number : {SIGINT, SIGTERM, SIGPIPE}) {
+    SCOPED_TRACE(number);
+    auto process = PipedProcess::start("sh", shell("kill -" + std::to_string(number) + " $$; exit 0"), error);
+    ASSERT_NE(process, nullptr) << error;
+    EXPECT_FALSE(process->finish(30s, error)) << "the signal was held back";
+    EXPECT_EQ(process->endingSignal(), number);
+  }
+  alive->stop();
+}
+
 TEST(PipedProcessPosix, OnATerminalAllThreeAreTheTerminalAndWhatItShowsIsKept) {
   StartOptions options;
   options.onTerminal = true;
