@@ -81,13 +81,11 @@ std::string existingPluginFileOf(const std::string& path) {
 
 std::string pluginFileOf(const std::string& path) {
   const std::string file = existingPluginFileOf(path);
-#ifndef _WIN32
-  if (isWindowsImageFile(file)) {
+  if (!loadsWindowsImages() && isWindowsImageFile(file)) {
     std::string error;
     const auto image = readWindowsImageFile(file, error);
     throw CommandFailure(image ? windowsImageHint(file, *image) : error, usageStatus);
   }
-#endif
   return file;
 }
 

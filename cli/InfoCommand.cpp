@@ -20,7 +20,6 @@ std::string fixedText(const char* field, size_t size) {
   return end == std::string::npos ? text : text.substr(0, end);
 }
 
-#ifndef _WIN32
 // What a Windows plug-in shows without being loaded, where it cannot be.
 int printWindowsImage(const std::string& path) {
   std::string error;
@@ -41,7 +40,6 @@ int printWindowsImage(const std::string& path) {
   std::printf("%s.\n", windowsImageHint(path, *image).c_str());
   return 0;
 }
-#endif
 
 }  // namespace
 
@@ -53,9 +51,7 @@ CLI::App& addInfoCommand(CLI::App& app, InfoOptions& options) {
 
 int runInfo(const InfoOptions& options) {
   const std::string path = existingPluginFileOf(options.common.pluginPath);
-#ifndef _WIN32
-  if (isWindowsImageFile(path)) return printWindowsImage(path);
-#endif
+  if (!loadsWindowsImages() && isWindowsImageFile(path)) return printWindowsImage(path);
   std::string error;
   auto plugin = host::PluginLibrary::load(path, error);
   if (!plugin) throw CommandFailure(error);

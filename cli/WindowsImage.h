@@ -29,6 +29,10 @@ std::optional<WindowsImage> readWindowsImage(const std::vector<uint8_t>& bytes, 
 // The first bytes of the file at `path` are enough to tell a PE image:
 // whether the file is one (false when it cannot be read).
 bool isWindowsImageFile(const std::string& path);
+// Whether this build's tool loads Windows images (the Windows tool's does):
+// where it does not, a Windows plug-in is described instead of loaded
+// (WindowsImagePosix.cpp, WindowsImageWindows.cpp).
+bool loadsWindowsImages();
 
 // The file at `path` read whole; nothing, with `error`, when it cannot be.
 std::optional<WindowsImage> readWindowsImageFile(const std::string& path, std::string& error);

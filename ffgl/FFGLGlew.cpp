@@ -21,14 +21,6 @@ GlewStartUp glewStartUp = GlewStartUp::unknown;
 
 }  // namespace
 
-bool ffglGlewAnswerIsSuccess(unsigned int glewAnswer) {
-  if (glewAnswer == GLEW_OK) return true;
-#if defined(__linux__) && defined(GLEW_ERROR_NO_GLX_DISPLAY)
-  if (glewAnswer == GLEW_ERROR_NO_GLX_DISPLAY) return true;
-#endif
-  return false;
-}
-
 bool ffglCallGlewInit() {
   const std::lock_guard<std::mutex> lock(glewInitMutex);
   glewExperimental = GL_TRUE;

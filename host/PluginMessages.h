@@ -6,6 +6,7 @@
 // keep them to read.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace host {
@@ -28,12 +29,11 @@ class PluginMessages {
  private:
   void start();
   void stop();
-#ifdef _WIN32
-  void* handler = nullptr;
-#else
-  int savedDescriptor = -1;
-  int collectDescriptor = -1;
-#endif
+  // What the platform's file keeps while it collects, -1 for nothing: on
+  // POSIX the descriptors of the saved standard error and of the collecting
+  // file, on Windows the exception handler (in `collecting`).
+  std::intptr_t saved = -1;
+  std::intptr_t collecting = -1;
   PassOn passOn;
   std::string collected;
   bool stopped = false;

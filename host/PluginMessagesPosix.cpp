@@ -12,19 +12,23 @@ void PluginMessages::start() {
   std::fflush(stderr);
   FILE* file = std::tmpfile();
   if (file == nullptr) return;
-  collectDescriptor = dup(fileno(file));
+  const int collectDescriptor = dup(fileno(file));
   std::fclose(file);  // the duplicate keeps the file
   if (collectDescriptor < 0) return;
-  savedDescriptor = dup(STDERR_FILENO);
+  const int savedDescriptor = dup(STDERR_FILENO);
   if (savedDescriptor < 0 || dup2(collectDescriptor, STDERR_FILENO) < 0) {
     if (savedDescriptor >= 0) close(savedDescriptor);
     close(collectDescriptor);
-    savedDescriptor = collectDescriptor = -1;
+    return;
   }
+  saved = savedDescriptor;
+  collecting = collectDescriptor;
 }
 
 void PluginMessages::stop() {
-  if (collectDescriptor < 0) return;
+  if (collecting < 0) return;
+  const int savedDescriptor = static_cast<int>(saved);
+  const int collectDescriptor = static_cast<int>(collecting);
   std::fflush(stderr);
   dup2(savedDescriptor, STDERR_FILENO);
   close(savedDescriptor);
@@ -34,7 +38,7 @@ void PluginMessages::stop() {
   while ((count = read(collectDescriptor, buffer, sizeof buffer)) > 0)
     collected.append(buffer, static_cast<size_t>(count));
   close(collectDescriptor);
-  savedDescriptor = collectDescriptor = -1;
+  saved = collecting = -1;
 }
 
 }  // namespace host

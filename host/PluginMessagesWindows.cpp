@@ -35,12 +35,13 @@ LONG CALLBACK collectDebuggerOutput(EXCEPTION_POINTERS* exception) {
 
 void PluginMessages::start() {
   activeCollection = &collected;
-  handler = AddVectoredExceptionHandler(1, collectDebuggerOutput);
+  void* handler = AddVectoredExceptionHandler(1, collectDebuggerOutput);
+  if (handler != nullptr) collecting = reinterpret_cast<std::intptr_t>(handler);
 }
 
 void PluginMessages::stop() {
-  if (handler != nullptr) RemoveVectoredExceptionHandler(handler);
-  handler = nullptr;
+  if (collecting != -1) RemoveVectoredExceptionHandler(reinterpret_cast<void*>(collecting));
+  collecting = -1;
   activeCollection = nullptr;
 }
 

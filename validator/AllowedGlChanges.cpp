@@ -1,5 +1,6 @@
 #include "AllowedGlChanges.h"
 
+#include <filesystem>
 #include <fstream>
 
 #include "GlHostState.h"
@@ -19,12 +20,9 @@ std::string trimmed(const std::string& text) {
 }  // namespace
 
 std::string allowedGlChangesBeside(const std::string& libraryPath) {
-  // By text, so that the folder reads as it was given, with its own separators.
-#ifdef _WIN32
-  const char* separators = "/\\";
-#else
-  const char* separators = "/";
-#endif
+  // By text, so that the folder reads as it was given, with its own separators
+  // ('/', and the platform's own where it has another: '\\' on Windows).
+  const std::string separators = {'/', static_cast<char>(std::filesystem::path::preferred_separator)};
   const size_t slash = libraryPath.find_last_of(separators);
   const size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
   const size_t dot = libraryPath.rfind('.');

@@ -4,7 +4,6 @@
 #include FT_FREETYPE_H
 
 #include <algorithm>
-#include <cstdlib>
 
 struct FontFace::Handles {
   FT_Library library = nullptr;
@@ -70,14 +69,4 @@ void FontFace::draw(Rgba8Image& image, int x, int y, const std::string& text, Co
     }
     penX += glyph->advance.x;
   }
-}
-
-std::string defaultFontPath() {
-#ifdef _WIN32
-  // Windows names its own folder in SystemRoot.
-  const char* windows = std::getenv("SystemRoot");
-  return std::string(windows != nullptr && *windows != '\0' ? windows : "C:\\Windows") + "\\Fonts\\arial.ttf";
-#else
-  return "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-#endif
 }

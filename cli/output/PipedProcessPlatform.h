@@ -25,6 +25,13 @@ bool isProgram(const std::string& path);
 bool makePipe(Handle& readEnd, Handle& writeEnd, std::string& reason);
 // Closes a pipe end when it is open and sets it to noHandle.
 void closePipeEnd(Handle& end);
+// A new pseudo-terminal: the end this process reads what it shows from, and
+// the device a program is handed; false and the reason on failure (always on
+// Windows, which has none).
+bool makeTerminal(Handle& controller, Handle& device, std::string& reason);
+// Waits up to `milliseconds` for bytes to read, or the end of the pipe;
+// whether a read would now return at once.
+bool waitForInput(Handle readEnd, int milliseconds);
 // Waits for some bytes and reads them; 0 at the end of the pipe (or on a failure).
 size_t readSome(Handle readEnd, char* buffer, size_t size);
 // Writes some of `data`; 0 when the reader has gone (or on a failure).
@@ -45,6 +52,11 @@ struct Ending {
 // Waits until the program has ended; false and the system's reason when
 // that cannot be known.
 bool waitForEnd(Handle process, Ending& ending, std::string& reason);
+// Whether the program has ended, waiting up to `milliseconds`; it is not
+// waited for (waitForEnd still does).
+bool endsWithin(Handle process, int milliseconds);
+// The id of the started program.
+unsigned long processIdOf(Handle process);
 // What is left of the program once it was waited for; sets it to noHandle.
 void release(Handle& process);
 // Ends the program at once.

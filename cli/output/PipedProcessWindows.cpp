@@ -73,6 +73,22 @@ void closePipeEnd(Handle& end) {
   end = noHandle;
 }
 
+bool makeTerminal(Handle&, Handle&, std::string& reason) {
+  reason = "the Windows tool starts no program on a pseudo-terminal";
+  return false;
+}
+
+bool waitForInput(Handle readEnd, int milliseconds) {
+  const ULONGLONG end = GetTickCount64() + static_cast<ULONGLONG>(milliseconds);
+  for (;;) {
+    DWORD available = 0;
+    // Bytes, or the end of the pipe (a failure): the read tells which.
+    if (!PeekNamedPipe(handleOf(readEnd), nullptr, 0, nullptr, &available, nullptr) || available > 0) return true;
+    if (GetTickCount64() >= end) return false;
+    Sleep(1);
+  }
+}
+
 size_t readSome(Handle readEnd, char* buffer, size_t size) {
   const DWORD asked = size > 1u << 30 ? 1u << 30 : static_cast<DWORD>(size);
   DWORD count = 0;
@@ -122,6 +138,12 @@ bool waitForEnd(Handle process, Ending& ending, std::string& reason) {
   ending.status = status;
   return true;
 }
+
+bool endsWithin(Handle process, int milliseconds) {
+  return WaitForSingleObject(handleOf(process), static_cast<DWORD>(milliseconds)) != WAIT_TIMEOUT;
+}
+
+unsigned long processIdOf(Handle process) { return GetProcessId(handleOf(process)); }
 
 void release(Handle& process) {
   if (process != noHandle) CloseHandle(handleOf(process));

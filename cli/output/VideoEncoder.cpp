@@ -5,15 +5,10 @@
 #include <map>
 #include <sstream>
 
+#include "VideoEncoderPlatform.h"
 #include "VideoFormats.h"
 
 namespace {
-
-#ifdef _WIN32
-constexpr const char* ffmpegInstallHint = "put ffmpeg.exe in a folder of PATH";
-#else
-constexpr const char* ffmpegInstallHint = "Debian: apt-get install ffmpeg";
-#endif
 
 std::string replacedAll(std::string text, const std::string& from, const std::string& to) {
   for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))

@@ -7,13 +7,7 @@
 #include <system_error>
 #include <vector>
 
-#ifdef _WIN32
-#include <process.h>
-#define processId _getpid
-#else
-#include <unistd.h>
-#define processId getpid
-#endif
+#include "LibraryCopyPlatform.h"
 
 namespace fs = std::filesystem;
 
@@ -23,7 +17,7 @@ namespace {
 fs::path copyName(const fs::path& original, std::error_code& error) {
   static std::atomic<unsigned> copies{0};
   const fs::path folder = fs::temp_directory_path(error);
-  return folder / ("tessaloquin-preview-" + std::to_string(processId()) + "-" + std::to_string(++copies) +
+  return folder / ("tessaloquin-preview-" + std::to_string(thisProcessId()) + "-" + std::to_string(++copies) +
                    original.extension().string());
 }
 

@@ -25,6 +25,10 @@ class LibraryCopy {
   const std::string& path() const { return copyPath; }
   // Removes the copy now; the Linux loader keeps what it has mapped of it.
   void removeFile();
+  // Once the library is loaded from the copy: removes it where the loader
+  // keeps what it has mapped (POSIX); on Windows, which locks a loaded DLL, it
+  // stays until the destructor (LibraryCopyPosix.cpp, LibraryCopyWindows.cpp).
+  void removeFileOnceLoaded();
 
  private:
   explicit LibraryCopy(std::string path) : copyPath(std::move(path)) {}

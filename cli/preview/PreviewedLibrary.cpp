@@ -25,9 +25,7 @@ std::unique_ptr<PreviewedLibrary> PreviewedLibrary::load(const std::string& file
   auto plugin = host::PluginLibrary::load(loadPath, error);
   if (copy) {
     // The loader has what it needs: on Linux the copy can go at once.
-#ifndef _WIN32
-    copy->removeFile();
-#endif
+    copy->removeFileOnceLoaded();
     error = replacedAll(error, loadPath, file);
   }
   if (!plugin) return nullptr;

@@ -9,17 +9,15 @@
 #include "PictureRenderer.h"
 #include "TestGl.h"
 
+// Whether this platform's GLEW counts GLEW_ERROR_NO_GLX_DISPLAY as a success
+// (GlewAnswerLinux.cpp, GlewAnswerWindows.cpp).
+extern const bool noGlxDisplayIsSuccess;
+
 namespace {
 
 TEST(GlewAnswer, OnlySuccessAndTheMissingGlxDisplayCount) {
   EXPECT_TRUE(ffglGlewAnswerIsSuccess(GLEW_OK));
-#ifdef __linux__
-  // Debian's GLX-built GLEW answers this in an EGL context, entry points loaded.
-  EXPECT_TRUE(ffglGlewAnswerIsSuccess(GLEW_ERROR_NO_GLX_DISPLAY));
-#else
-  // Elsewhere GLEW has no GLX to miss: the answer is a plain failure.
-  EXPECT_FALSE(ffglGlewAnswerIsSuccess(GLEW_ERROR_NO_GLX_DISPLAY));
-#endif
+  EXPECT_EQ(ffglGlewAnswerIsSuccess(GLEW_ERROR_NO_GLX_DISPLAY), noGlxDisplayIsSuccess);
   EXPECT_FALSE(ffglGlewAnswerIsSuccess(GLEW_ERROR_NO_GL_VERSION));
   EXPECT_FALSE(ffglGlewAnswerIsSuccess(GLEW_ERROR_GL_VERSION_10_ONLY));
   EXPECT_FALSE(ffglGlewAnswerIsSuccess(GLEW_ERROR_GLX_VERSION_11_ONLY));

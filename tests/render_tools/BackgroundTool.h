@@ -1,17 +1,21 @@
 // The tool running in the background: every run of the tool in these tests
 // starts here (runTool and its kin wait for one), and a test that acts while
-// it runs signals it and waits for what it says. Its standard output and error
-// come through pipes (or one pseudo-terminal), read as they come by a thread of
-// its own, so the tool never waits on a full pipe and a file size limit never
-// touches them.
+// it runs signals it and waits for what it says. It is started by the tool's
+// own PipedProcess: its standard input at its end, its standard output and
+// error through pipes (or one pseudo-terminal), read as they come by threads
+// of their own, so the tool never waits on a full pipe and a file size limit
+// never touches them.
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "PipedProcess.h"
 #include "ToolRunner.h"
 
 // How the tool is started.
@@ -21,14 +25,14 @@ struct ToolStart {
   // describes; -1 for none.
   long fileSizeLimit = -1;
   // Standard input, output and error on a pseudo-terminal (what it receives
-  // is `err`) instead of /dev/null and two pipes.
+  // is `err`) instead of an ended input and two pipes.
   bool onTerminal = false;
 };
 
 class BackgroundTool {
  public:
   // Starts `tessaloquin ARGUMENTS...`; when it cannot, it counts as ended
-  // with exit code -1.
+  // with exit code -1 and the reason in `err`.
   explicit BackgroundTool(const std::vector<std::string>& arguments, const ToolStart& start = {});
   // Kills the tool (SIGKILL) if it still runs, and waits for it.
   ~BackgroundTool();
@@ -40,7 +44,7 @@ class BackgroundTool {
   bool waitForOutput(const std::string& text, int times = 1);
   bool waitForError(const std::string& text, int times = 1);
   bool running() const;
-  int processId() const { return child; }
+  int processId() const { return process ? static_cast<int>(process->processId()) : -1; }
   // What it has written so far.
   std::string out() const;
   std::string err() const;
@@ -49,25 +53,24 @@ class BackgroundTool {
   // Waits until it has ended; its exit code or signal and what it wrote.
   ToolResult wait();
   // Asks the tool to end as Ctrl+C does (SIGINT), waits for it and returns
-  // what it wrote; the exit code is -1 when it does not end within a minute.
+  // what it wrote; the exit code is -1 when it does not end within a minute
+  // (it is killed then).
   ToolResult interrupt();
 
  private:
-  void collect();
   bool waitFor(const std::string& written, const std::string& text, int times);
-  ToolResult resultSoFar() const;  // under the lock
+  // Waits for the tool (killed at `deadline`, when one is given, if it runs
+  // on); then the readers have taken in all it wrote.
+  void finish(std::optional<std::chrono::milliseconds> deadline = std::nullopt);
+  ToolResult result() const;
 
-  int child = -1;
-  int outPipe = -1;  // -1 on a terminal
-  int errPipe = -1;  // the terminal's side of this process, on one
-  std::thread reader;
+  std::unique_ptr<PipedProcess> process;  // null when it could not start
+  bool finished = false;
   mutable std::mutex lock;
   std::condition_variable changed;
-  // Under the lock, written by the reader:
+  // Under the lock, written by the readers:
   std::string outText;
   std::string errText;
-  int exitStatus = 0;
-  bool ended = false;
 };
 
 // Occurrences of `text` in `within`.

@@ -1,0 +1,3 @@
+#include "WindowsImage.h"
+
+bool loadsWindowsImages() { return false; }

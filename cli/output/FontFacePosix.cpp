@@ -1,0 +1,3 @@
+#include "FontFace.h"
+
+std::string defaultFontPath() { return "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"; }

@@ -1,0 +1,3 @@
+#include "VideoEncoderPlatform.h"
+
+const char ffmpegInstallHint[] = "Debian: apt-get install ffmpeg";

@@ -1,0 +1,3 @@
+#include "VideoEncoderPlatform.h"
+
+const char ffmpegInstallHint[] = "put ffmpeg.exe in a folder of PATH";

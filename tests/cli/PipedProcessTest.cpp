@@ -1,0 +1,109 @@
+// The tool's process starter with a real child, piped_child (PipedChild.cpp),
+// built beside this test.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <mutex>
+
+#include "PipedChild.h"
+#include "PipedProcess.h"
+#include "PipedProcessPlatform.h"
+#include "ToolFolder.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+CapturedOutputs kept(bool output, bool errors) {
+  CapturedOutputs captured;
+  captured.output = output;
+  captured.errors = errors;
+  return captured;
+}
+
+std::vector<std::string> child(std::vector<std::string> arguments) {
+  arguments.insert(arguments.begin(), toolFolder() + "/piped_child" + piped_process::programSuffix);
+  return arguments;
+}
+
+std::string pattern(size_t bytes) {
+  std::string text(bytes, ' ');
+  for (size_t index = 0; index < bytes; ++index) text[index] = patternByte(index);
+  return text;
+}
+
+// Far more than a pipe holds, on both outputs at once: a reader that stops
+// early, drops or repeats a buffer, or lets the child block on the other pipe
+// fails (or hangs) here. What the watchers see as it comes is the same text.
+TEST(PipedProcess, TakesInAllOfALargeOutputOnBothPipes) {
+  constexpr size_t bytes = 8u << 20;
+  std::mutex lock;
+  std::string seenOutput;
+  std::string seenErrors;
+  CapturedOutputs captured{true, true,
+                           [&](const char* data, size_t size) {
+                             const std::lock_guard<std::mutex> guard(lock);
+                             seenOutput.append(data, size);
+                           },
+                           [&](const char* data, size_t size) {
+                             const std::lock_guard<std::mutex> guard(lock);
+                             seenErrors.append(data, size);
+                           }};
+  std::string error;
+  auto process = PipedProcess::start("piped_child", child({"write", std::to_string(bytes)}), error, captured);
+  ASSERT_NE(process, nullptr) << error;
+  EXPECT_TRUE(process->finish(error)) << error;
+  const std::string expected = pattern(bytes);
+  EXPECT_TRUE(process->output() == expected) << process->output().size() << " bytes of " << bytes;
+  EXPECT_TRUE(process->errors() == expected) << process->errors().size() << " bytes of " << bytes;
+  EXPECT_TRUE(seenOutput == expected) << seenOutput.size() << " bytes seen of " << bytes;
+  EXPECT_TRUE(seenErrors == expected) << seenErrors.size() << " bytes seen of " << bytes;
+  EXPECT_EQ(process->exitStatus(), std::optional<unsigned long>(0));
+}
+
+// What is written into the pipe comes back whole, and the end of the pipe
+// ends the child.
+TEST(PipedProcess, WritesItsInputThrough) {
+  const std::string sent = pattern(1u << 20);
+  std::string error;
+  auto process = PipedProcess::start("piped_child", child({"copy"}), error, kept(true, false));
+  ASSERT_NE(process, nullptr) << error;
+  EXPECT_TRUE(process->write(reinterpret_cast<const uint8_t*>(sent.data()), sent.size()));
+  EXPECT_TRUE(process->finish(error)) << error;
+  EXPECT_TRUE(process->output() == sent) << process->output().size() << " bytes of " << sent.size();
+}
+
+// With no input, a child that reads its input to the end ends by itself
+// (without it, it would wait for `finish` to close the pipe).
+TEST(PipedProcess, NoInputIsAtItsEndFromTheStart) {
+  StartOptions options;
+  options.noInput = true;
+  std::string error;
+  auto process = PipedProcess::start("piped_child", child({"copy"}), error, kept(true, false), options);
+  ASSERT_NE(process, nullptr) << error;
+  EXPECT_TRUE(process->hasEnded(30s)) << "the child still waits for input";
+  EXPECT_TRUE(process->finish(error)) << error;
+  EXPECT_EQ(process->output(), "");
+}
+
+// A child that does not end is ended at the deadline, and the error says so;
+// one that ends in time keeps its own status.
+TEST(PipedProcess, AChildThatRunsOnIsEndedAtTheDeadline) {
+  std::string error;
+  auto hanging = PipedProcess::start("piped_child", child({"hang"}), error);
+  ASSERT_NE(hanging, nullptr) << error;
+  EXPECT_FALSE(hanging->hasEnded(50ms));
+  EXPECT_FALSE(hanging->finish(200ms, error));
+  EXPECT_NE(error.find("piped_child did not end within 0.2 s and was ended"), std::string::npos) << error;
+  EXPECT_TRUE(hanging->hasEnded());
+  EXPECT_EQ(hanging->exitStatus(), std::nullopt);
+
+  auto ending = PipedProcess::start("piped_child", child({"exit", "3"}), error, kept(false, true));
+  ASSERT_NE(ending, nullptr) << error;
+  EXPECT_FALSE(ending->finish(30s, error));
+  EXPECT_EQ(error, "piped_child failed with status 3: ending as asked");
+  EXPECT_EQ(ending->exitStatus(), std::optional<unsigned long>(3));
+  EXPECT_EQ(ending->endingSignal(), 0);
+}
+
+}  // namespace
