@@ -5,6 +5,7 @@
 
 #include <cctype>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "ReportText.h"
@@ -158,39 +159,42 @@ struct SdkStyleCase {
 
 void PrintTo(const SdkStyleCase& sdk, std::ostream* out) { *out << sdk.plugin; }
 
-class SdkStylePlugin : public ::testing::TestWithParam<SdkStyleCase> {};
+// Each plug-in in each mode a test of its own, so that the runs go side by side.
+class SdkStylePlugin : public ::testing::TestWithParam<std::tuple<SdkStyleCase, bool>> {};
 
 TEST_P(SdkStylePlugin, PassesEveryLevelWithItsFindingsApart) {
-  const SdkStyleCase& sdk = GetParam();
-  for (const bool strict : {false, true}) {
-    validator::ValidatorSettings settings = quickSettings(sdk.plugin);
-    settings.strict = strict;
-    const validator::ValidationReport report = run(settings);
-    EXPECT_EQ(report.results.size(), validator::allTests().size());
-    std::vector<std::string> findings;
-    for (const validator::TestResult& result : report.results) {
-      if (result.outcome.status() != validator::TestStatus::Failed) continue;
-      EXPECT_TRUE(result.isHostileHost()) << allText(result, settings);
-      findings.push_back(result.test->name);
-    }
-    EXPECT_EQ(findings, std::vector<std::string>(sdk.hostileFindings.begin(), sdk.hostileFindings.end()));
-    EXPECT_EQ(report.failed(), strict ? static_cast<int>(sdk.hostileFindings.size()) : 0);
-    EXPECT_EQ(validator::exitStatusOf(report), strict ? 1 : 0);
-    // The hostile-host results come after every contract result.
-    bool hostileSeen = false;
-    for (const validator::TestResult& result : report.results) {
-      EXPECT_FALSE(hostileSeen && !result.isHostileHost()) << result.test->name;
-      hostileSeen = hostileSeen || result.isHostileHost();
-    }
+  const auto& [sdk, strict] = GetParam();
+  validator::ValidatorSettings settings = quickSettings(sdk.plugin);
+  settings.strict = strict;
+  const validator::ValidationReport report = run(settings);
+  EXPECT_EQ(report.results.size(), validator::allTests().size());
+  std::vector<std::string> findings;
+  for (const validator::TestResult& result : report.results) {
+    if (result.outcome.status() != validator::TestStatus::Failed) continue;
+    EXPECT_TRUE(result.isHostileHost()) << allText(result, settings);
+    findings.push_back(result.test->name);
+  }
+  EXPECT_EQ(findings, std::vector<std::string>(sdk.hostileFindings.begin(), sdk.hostileFindings.end()));
+  EXPECT_EQ(report.failed(), strict ? static_cast<int>(sdk.hostileFindings.size()) : 0);
+  EXPECT_EQ(validator::exitStatusOf(report), strict ? 1 : 0);
+  // The hostile-host results come after every contract result.
+  bool hostileSeen = false;
+  for (const validator::TestResult& result : report.results) {
+    EXPECT_FALSE(hostileSeen && !result.isHostileHost()) << result.test->name;
+    hostileSeen = hostileSeen || result.isHostileHost();
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Answers, SdkStylePlugin,
-    ::testing::Values(SdkStyleCase{"SdkStyleSource", {"hostile.null-records", "gl.state.blend-and-depth-on"}},
-                      SdkStyleCase{"SdkStyleEffect", {"hostile.null-records"}},
-                      SdkStyleCase{"SdkStyleMixer", {"hostile.null-records"}}),
-    [](const ::testing::TestParamInfo<SdkStyleCase>& info) { return std::string(info.param.plugin); });
+    ::testing::Combine(::testing::Values(SdkStyleCase{"SdkStyleSource",
+                                                      {"hostile.null-records", "gl.state.blend-and-depth-on"}},
+                                         SdkStyleCase{"SdkStyleEffect", {"hostile.null-records"}},
+                                         SdkStyleCase{"SdkStyleMixer", {"hostile.null-records"}}),
+                       ::testing::Bool()),
+    [](const ::testing::TestParamInfo<std::tuple<SdkStyleCase, bool>>& info) {
+      return std::string(std::get<0>(info.param).plugin) + (std::get<1>(info.param) ? "_strict" : "");
+    });
 
 TEST(HealthySource, PassesEveryLevel) {
   validator::ValidatorSettings settings = quickSettings("HealthySource");
