@@ -5,7 +5,6 @@
 
 #include <cctype>
 #include <string>
-#include <tuple>
 #include <vector>
 
 #include "ReportText.h"
@@ -159,13 +158,14 @@ struct SdkStyleCase {
 
 void PrintTo(const SdkStyleCase& sdk, std::ostream* out) { *out << sdk.plugin; }
 
-// Each plug-in in each mode a test of its own, so that the runs go side by side.
-class SdkStylePlugin : public ::testing::TestWithParam<std::tuple<SdkStyleCase, bool>> {};
+class SdkStylePlugin : public ::testing::TestWithParam<SdkStyleCase> {};
 
+// One run judged in both modes: strict mode changes only which failed tests
+// fail the run, not what runs (that a run takes the mode from its settings
+// is Validation.SkipsAndHostileHostFindingsAreCountedApartAndFailOnlyWhenStrict).
 TEST_P(SdkStylePlugin, PassesEveryLevelWithItsFindingsApart) {
-  const auto& [sdk, strict] = GetParam();
-  validator::ValidatorSettings settings = quickSettings(sdk.plugin);
-  settings.strict = strict;
+  const SdkStyleCase& sdk = GetParam();
+  const validator::ValidatorSettings settings = quickSettings(sdk.plugin);
   const validator::ValidationReport report = run(settings);
   EXPECT_EQ(report.results.size(), validator::allTests().size());
   std::vector<std::string> findings;
@@ -175,8 +175,13 @@ TEST_P(SdkStylePlugin, PassesEveryLevelWithItsFindingsApart) {
     findings.push_back(result.test->name);
   }
   EXPECT_EQ(findings, std::vector<std::string>(sdk.hostileFindings.begin(), sdk.hostileFindings.end()));
-  EXPECT_EQ(report.failed(), strict ? static_cast<int>(sdk.hostileFindings.size()) : 0);
-  EXPECT_EQ(validator::exitStatusOf(report), strict ? 1 : 0);
+  for (const bool strict : {false, true}) {
+    SCOPED_TRACE(strict ? "strict" : "not strict");
+    validator::ValidationReport judged = report;
+    judged.strict = strict;
+    EXPECT_EQ(judged.failed(), strict ? static_cast<int>(sdk.hostileFindings.size()) : 0);
+    EXPECT_EQ(validator::exitStatusOf(judged), strict ? 1 : 0);
+  }
   // The hostile-host results come after every contract result.
   bool hostileSeen = false;
   for (const validator::TestResult& result : report.results) {
@@ -187,14 +192,10 @@ TEST_P(SdkStylePlugin, PassesEveryLevelWithItsFindingsApart) {
 
 INSTANTIATE_TEST_SUITE_P(
     Answers, SdkStylePlugin,
-    ::testing::Combine(::testing::Values(SdkStyleCase{"SdkStyleSource",
-                                                      {"hostile.null-records", "gl.state.blend-and-depth-on"}},
-                                         SdkStyleCase{"SdkStyleEffect", {"hostile.null-records"}},
-                                         SdkStyleCase{"SdkStyleMixer", {"hostile.null-records"}}),
-                       ::testing::Bool()),
-    [](const ::testing::TestParamInfo<std::tuple<SdkStyleCase, bool>>& info) {
-      return std::string(std::get<0>(info.param).plugin) + (std::get<1>(info.param) ? "_strict" : "");
-    });
+    ::testing::Values(SdkStyleCase{"SdkStyleSource", {"hostile.null-records", "gl.state.blend-and-depth-on"}},
+                      SdkStyleCase{"SdkStyleEffect", {"hostile.null-records"}},
+                      SdkStyleCase{"SdkStyleMixer", {"hostile.null-records"}}),
+    [](const ::testing::TestParamInfo<SdkStyleCase>& info) { return std::string(info.param.plugin); });
 
 TEST(HealthySource, PassesEveryLevel) {
   validator::ValidatorSettings settings = quickSettings("HealthySource");
