@@ -101,10 +101,3 @@ LoadedPlugin loadPluginWithSettings(const CommonOptions& options) {
     throw CommandFailure(error, usageStatus);
   return plugin;
 }
-
-std::string pluginDisplayName(const host::PluginLibrary& plugin) {
-  const FFPluginInfoRecord* info = plugin.info();
-  if (info == nullptr) return plugin.path();
-  const std::string name(info->name, sizeof info->name);
-  return name.substr(0, name.find('\0'));
-}

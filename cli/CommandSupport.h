@@ -80,6 +80,3 @@ struct LoadedPlugin {
 // the plug-in's parameters. Throws CommandFailure: usage status for a missing
 // file or a wrong setting, failure status when the file is no FFGL plug-in.
 LoadedPlugin loadPluginWithSettings(const CommonOptions& options);
-
-// The plug-in's name from its information record, or its path when it has none.
-std::string pluginDisplayName(const host::PluginLibrary& plugin);

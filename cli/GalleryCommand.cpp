@@ -106,10 +106,7 @@ bool drawCell(host::OffscreenRenderer& renderer, const std::vector<ParameterAssi
   if (!renderer.drawUpTo(frame - 1, false, error)) return false;
   stats.addSkipped(frame - 1, std::chrono::duration<double>(Clock::now() - skipStart).count(), false);
   const Clock::time_point start = Clock::now();
-  if (renderer.drawFrame() != FF_SUCCESS) {
-    error = "the plug-in failed to draw frame " + std::to_string(frame);
-    return false;
-  }
+  if (!renderer.drawUpTo(frame, true, error)) return false;
   stats.addFrame(std::chrono::duration<double>(Clock::now() - start).count());
   const host::Picture read = renderer.readPicture();
   picture.width = read.width;
@@ -179,7 +176,7 @@ int runGallery(const GalleryOptions& options) {
   if (!renderer) throw CommandFailure(error);
 
   ContactSheet sheet(static_cast<int>(columns), static_cast<int>(rows.size()), options.cellSize, *font);
-  sheet.setTitle(pluginDisplayName(*plugin.library) + "  -  frame " + std::to_string(options.frame));
+  sheet.setTitle(host::pluginDisplayName(*plugin.library) + "  -  frame " + std::to_string(options.frame));
   FrameStats stats;
   if (!drawCells(*renderer, cells, options.frame, sheet, stats, error)) throw CommandFailure(error);
 

@@ -2,225 +2,21 @@
 // one still, a numbered sequence, a video, and float pictures beside them.
 #include <CLI/CLI.hpp>
 
-#include <chrono>
 #include <cstdio>
-#include <optional>
 
 #include "CommandSupport.h"
 #include "Commands.h"
-#include "FrameOutput.h"
-#include "FrameRange.h"
-#include "FrameSchedule.h"
 #include "FrameStats.h"
 #include "InterruptCleanup.h"
-#include "LoopFade.h"
 #include "OffscreenRenderer.h"
 #include "ParameterAssignments.h"
-#include "ProgressLine.h"
 #include "RenderInputs.h"
+#include "RenderPlan.h"
+#include "RenderRun.h"
 #include "SizeAndRateOptions.h"
 #include "VideoFormats.h"
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-// Frames of at least this many pixels (as drawn, supersampling included) show
-// the steps of each frame on the progress line: one takes seconds.
-constexpr long long largeFramePixels = 4096LL * 4096;
-
-constexpr int defaultVideoRate = 60;
-
-double secondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
-
-void note(const std::string& text) { std::fprintf(stderr, "tessaloquin: note: %s\n", text.c_str()); }
-
-struct OutputTarget {
-  OutputRequest request;
-  OutputKind kind;
-  std::unique_ptr<FrameOutput> output;
-};
-
-// What a render writes, checked before anything is drawn.
-struct RenderPlan {
-  FrameSchedule schedule;
-  std::vector<OutputTarget> targets;
-  std::optional<LoopFade> loop;  // --loop
-};
-
-Seconds secondsOption(const std::string& text, const char* option) {
-  std::string error;
-  const auto seconds = parseSeconds(text, option, error);
-  if (!seconds) throw CommandFailure(error, usageStatus);
-  return *seconds;
-}
-
-void checkLargestFrame(long long last) {
-  if (last > largestFrameNumber)
-    throw CommandFailure("that reaches frame " + std::to_string(last) + ", beyond the last the tool draws, " +
-                             std::to_string(largestFrameNumber),
-                         usageStatus);
-}
-
-std::string atHostRate(int hostRate) { return " at " + std::to_string(hostRate) + " Hz"; }
-
-// The frames of --start and --duration: for a video (`videoRate` asked) the
-// duration must be a whole number of video frames at a whole rate, and is the
-// nearest whole number at a broadcast rate such as 29.97 (said in a note); for
-// a sequence it must be a whole number of host frames.
-FrameSchedule framesOfTimes(const RenderOptions& options, const FrameRate& videoRate) {
-  const int hostRate = options.hostRate;
-  if (options.duration.empty())
-    throw CommandFailure("--start needs --duration, the length of the sequence or video", usageStatus);
-  const long long first =
-      hostFrameAtTime(options.start.empty() ? Seconds{} : secondsOption(options.start, "--start"), hostRate);
-  const Seconds duration = secondsOption(options.duration, "--duration");
-  if (duration.micros == 0) throw CommandFailure("--duration must be longer than 0 s", usageStatus);
-  const FrameRate rate = videoRate.asked() ? videoRate : wholeRate(hostRate);
-  auto count = wholeFramesIn(duration, rate);
-  if (!count && rate.denominator != 1) {
-    count = nearestFramesIn(duration, rate);
-    note("--duration " + options.duration + " s at " + rate.text() +
-         " fps is no whole number of frames; the clip has " + std::to_string(*count) + " (" +
-         formatSeconds(static_cast<double>(*count) / rate.perSecond()) + ")");
-  }
-  if (!count) {
-    const std::string unit = videoRate.asked() ? "video frames at " + videoRate.text() + " fps"
-                                               : "host frames at " + std::to_string(hostRate) + " Hz";
-    throw CommandFailure("--duration " + options.duration + " is not a whole number of " + unit +
-                             " (give a multiple of 1/" + rate.text() + " s)",
-                         usageStatus);
-  }
-  const std::string asked =
-      options.duration + " s" + (options.start.empty() ? "" : " from " + options.start + " s") + atHostRate(hostRate);
-  const FrameSchedule schedule{static_cast<long>(first), static_cast<long>(*count), hostRate, videoRate, asked};
-  checkLargestFrame(schedule.last());
-  return schedule;
-}
-
-// The host frames to keep, by frame numbers (--frames, --range) or by times
-// (--at, --start, --duration) at the host rate: --range A:B; --frames N gives
-// frames 1 to N for a sequence or video and frame N alone for a still.
-// `videoRate` is a video's frame rate, not asked when there is no video.
-FrameSchedule framesToKeep(const RenderOptions& options, bool sequence, const FrameRate& videoRate) {
-  const int hostRate = options.hostRate;
-  if (!options.start.empty() || !options.duration.empty()) {
-    if (!sequence)
-      throw CommandFailure(
-          "a still is one frame: --at SECONDS picks it by time (--start and --duration are for a "
-          "sequence or video)",
-          usageStatus);
-    return framesOfTimes(options, videoRate);
-  }
-  FrameRange hostFrames{options.frames, options.frames};
-  std::string asked;
-  if (!options.at.empty()) {
-    if (sequence)
-      throw CommandFailure("--at picks the frame of a still; a sequence or video takes --start and --duration",
-                           usageStatus);
-    const long long frame = hostFrameAtTime(secondsOption(options.at, "--at"), hostRate);
-    checkLargestFrame(frame);
-    hostFrames = {static_cast<long>(frame), static_cast<long>(frame)};
-    asked = "on screen at " + options.at + " s" + atHostRate(hostRate);
-  } else if (!options.range.empty()) {
-    std::string error;
-    const auto range = parseFrameRange(options.range, error);
-    if (!range) throw CommandFailure(error, usageStatus);
-    hostFrames = *range;
-  } else if (sequence) {
-    hostFrames = {1, options.frames};
-  }
-  if (videoRate.asked()) return videoSchedule(hostFrames, hostRate, videoRate);
-  return FrameSchedule{hostFrames.first, hostFrames.count(), hostRate, FrameRate{}, asked};
-}
-
-// --loop SECONDS: the fade over that time, at the video's rate or the host's
-// for a sequence. Its lead-in frames come before the first kept one; a clip
-// whose start was not asked starts later when there are not enough of them.
-void planLoop(const RenderOptions& options, bool sequence, RenderPlan& plan) {
-  if (!sequence) throw CommandFailure("--loop makes a video, GIF or sequence loop; a still is one frame", usageStatus);
-  const Seconds fade = secondsOption(options.loop, "--loop");
-  if (fade.micros == 0) throw CommandFailure("--loop must be longer than 0 s", usageStatus);
-  FrameSchedule& kept = plan.schedule;
-  const FrameRate rate = kept.videoRate.asked() ? kept.videoRate : wholeRate(kept.hostRate);
-  std::string error;
-  plan.loop = planLoopFade(kept.count, static_cast<long>(nearestFramesIn(fade, rate)), error);
-  if (!plan.loop) throw CommandFailure(error, usageStatus);
-  const long delay = loopStartDelay(kept, plan.loop->fadeFrames);
-  if (delay == 0) return;
-  const std::string needed = "--loop " + options.loop + " fades the clip's end into the " +
-                             formatSeconds(static_cast<double>(fade.micros) / 1e6) + " before its start";
-  if (!options.start.empty() || !options.range.empty())
-    throw CommandFailure(needed + ", which begins before the first frame; start the clip at " +
-                             formatSeconds(static_cast<double>(kept.first + delay - 1) / kept.hostRate) +
-                             " (host frame " + std::to_string(kept.first + delay) + ") or later",
-                         usageStatus);
-  kept.first += delay;
-  checkLargestFrame(kept.last());
-  note(needed + ", so the clip starts at host frame " + std::to_string(kept.first));
-}
-
-// The outputs (-o, or tessaloquin.png when neither -o nor --float is given,
-// and --float) and the frames they keep; throws a usage failure for an output
-// that cannot take them.
-RenderPlan planOutputs(const RenderOptions& options) {
-  RenderPlan plan;
-  const auto request = [&options](const std::string& path, bool isFloat) {
-    OutputRequest asked;
-    asked.path = path;
-    asked.isFloat = isFloat;
-    asked.width = options.width;
-    asked.height = options.height;
-    asked.codec = options.codec;
-    asked.quality = options.quality;
-    return asked;
-  };
-  if (!options.outputPath.empty() || options.floatPath.empty())
-    plan.targets.push_back({request(options.outputPath.empty() ? "tessaloquin.png" : options.outputPath, false),
-                            OutputKind::Png, nullptr});
-  if (!options.floatPath.empty()) plan.targets.push_back({request(options.floatPath, true), OutputKind::Pfm, nullptr});
-
-  std::string error;
-  bool sequence = false;
-  bool video = false;
-  bool gif = false;
-  for (OutputTarget& target : plan.targets) {
-    const auto kind = outputKindOf(target.request.path, error);
-    if (!kind) throw CommandFailure(error, usageStatus);
-    target.kind = *kind;
-    sequence = sequence || (*kind != OutputKind::Png && *kind != OutputKind::Pfm);
-    video = video || *kind == OutputKind::Video;
-    gif = gif || (*kind == OutputKind::Video && extensionOf(target.request.path) == ".gif");
-  }
-  if (!video && (!options.codec.empty() || !options.quality.empty()))
-    throw CommandFailure("--codec and --quality are for a video (.mp4, .mov, .mkv, .webm)", usageStatus);
-
-  FrameRate videoRate = wholeRate(defaultVideoRate);
-  if (!options.framesPerSecond.empty()) {
-    const auto asked = parseFrameRate(options.framesPerSecond, error);
-    if (!asked) throw CommandFailure("--fps: " + error, usageStatus);
-    videoRate = *asked;
-  }
-  const bool gifDefaultRate = gif && options.framesPerSecond.empty();
-  if (gifDefaultRate) videoRate = wholeRate(defaultGifRate(options.hostRate));
-  if (gif && !gifDefaultRate) {
-    const std::string timing = gifTimingNote(videoRate);
-    if (!timing.empty()) note(timing);
-  }
-  if (!video && !options.framesPerSecond.empty())
-    note("--fps is a video's frame rate; a still or a sequence keeps host frames as they come");
-
-  plan.schedule = framesToKeep(options, sequence, video ? videoRate : FrameRate{});
-  if (!options.loop.empty()) planLoop(options, sequence, plan);
-  for (OutputTarget& target : plan.targets) {
-    target.request.framesPerSecond = videoRate;
-    target.request.gifDefaultRate = gifDefaultRate;
-    const auto kind = checkOutput(target.request, plan.schedule.span(), error);
-    if (!kind) throw CommandFailure(error, usageStatus);
-    target.kind = *kind;
-  }
-  return plan;
-}
 
 // The --sweep values resolved against the plug-in's parameters; throws a usage failure for a wrong one.
 std::vector<ParameterSweep> parseSweeps(const RenderOptions& options, const ParameterNames& names,
@@ -241,19 +37,6 @@ std::vector<ParameterSweep> parseSweeps(const RenderOptions& options, const Para
         "or --frames with a video or a numbered sequence)",
         usageStatus);
   return sweeps;
-}
-
-// Sets each swept parameter to its value on host frame `frame`: from its start
-// on the first kept frame to its end on the last, frames between included.
-bool setSweptValues(const host::PluginInstance& instance, const std::vector<ParameterSweep>& sweeps, long frame,
-                    const FrameRange& span, std::string& error) {
-  for (const ParameterSweep& sweep : sweeps) {
-    if (instance.setParameter(sweep.index, sweep.valueAt(frame - span.first, span.count())) != FF_SUCCESS) {
-      error = "the plug-in refused a value of the sweep of \"" + sweep.name + "\"";
-      return false;
-    }
-  }
-  return true;
 }
 
 // A GL context of the chosen backend and the plug-in's instance drawing into
@@ -286,25 +69,14 @@ Drawing startDrawing(const host::PluginLibrary& plugin, const RenderOptions& opt
 void applyStartValues(const host::PluginInstance& instance, const std::vector<ParameterAssignment>& settings,
                       const std::vector<ParameterSweep>& sweeps, const FrameRange& span) {
   std::string error;
-  if (!applySettings(instance, settings, error) || !setSweptValues(instance, sweeps, span.first, span, error))
-    throw CommandFailure(error);
-}
-
-// The line an interruption prints: what is kept of each output, and for a
-// sequence or video how far the render came.
-std::string interruptionLine(const RenderPlan& plan, long framesDone) {
-  std::string line = "tessaloquin: interrupted";
-  if (plan.schedule.count > 1)
-    line += " after " + std::to_string(framesDone) + " of " + std::to_string(plan.schedule.count) + " frames";
-  for (const OutputTarget& target : plan.targets)
-    if (target.output) line += "; " + target.output->keptOnInterrupt();
-  return line;
+  if (!applySettings(instance, settings, error)) throw CommandFailure(error);
+  setSweptValues(instance, sweeps, span.first, span);
 }
 
 void openOutputs(RenderPlan& plan) {
   std::string error;
   for (OutputTarget& target : plan.targets) {
-    target.output = openOutput(target.request, target.kind, plan.schedule.first, error);
+    target.output = openOutput(target.plan, error);
     if (!target.output) throw CommandFailure(error);
   }
 }
@@ -321,155 +93,6 @@ void finishOutputs(RenderPlan& plan) {
     if (!target.output->madeFolder().empty()) summary += " in the new folder " + target.output->madeFolder();
     std::printf("wrote %s\n", summary.c_str());
   }
-}
-
-// Draws frames 1 .. first - 1, which nobody keeps: into the 1x1 viewport, or at
-// full size with --no-skip.
-bool drawEarlierFrames(host::OffscreenRenderer& renderer, long first, bool fullSize, FrameStats& stats,
-                       std::string& error) {
-  const long count = first - 1;
-  if (count < 1) return true;
-  ProgressLine progress(fullSize ? "earlier frame" : "skipped frame", count);
-  const Clock::time_point start = Clock::now();
-  if (!renderer.drawUpTo(count, fullSize, error,
-                         [&progress](long frame) { progress.update(frame, "frame " + std::to_string(frame)); }))
-    return false;
-  stats.addSkipped(count, secondsSince(start), fullSize);
-  return true;
-}
-
-// Draws the host frames after the last drawn one and before `frame`, which a
-// video at a lower rate than the host's does not keep, each with its sweep
-// values: into the 1x1 viewport, or at full size with --no-skip.
-bool drawFramesBetween(host::OffscreenRenderer& renderer, long frame, const FrameRange& span,
-                       const std::vector<ParameterSweep>& sweeps, bool fullSize, FrameStats& stats,
-                       std::string& error) {
-  const long count = frame - 1 - renderer.framesDrawn();
-  if (count < 1) return true;
-  const Clock::time_point start = Clock::now();
-  // Each frame's values are set before it is drawn: the first here, the next after each.
-  std::string refused;
-  const auto setNext = [&](long drawn) {
-    if (refused.empty() && drawn + 1 < frame) setSweptValues(renderer.instance(), sweeps, drawn + 1, span, refused);
-  };
-  setNext(renderer.framesDrawn());
-  if (!renderer.drawUpTo(frame - 1, fullSize, error, setNext)) return false;
-  if (!refused.empty()) {
-    error = refused;
-    return false;
-  }
-  stats.addBetween(count, secondsSince(start), fullSize);
-  return true;
-}
-
-// "45%" of `done` in `total`.
-std::string percent(int done, int total) {
-  return std::to_string(total > 0 ? static_cast<long long>(done) * 100 / total : 100) + "%";
-}
-
-// Draws kept frame `frame` at full size and reads it back. For a large frame
-// the progress line shows the draw's time (one call into the plug-in, which
-// says nothing until it returns) and the read-back's rows.
-// `lastDrawSeconds` is the previous kept frame's draw time (0 before the
-// first), which the line shows as the likely length of this one.
-bool drawAndRead(host::OffscreenRenderer& renderer, long frame, const std::string& largeSize, ProgressLine& progress,
-                 FrameStats& stats, double& lastDrawSeconds, host::Picture& picture, std::string& error) {
-  const bool large = !largeSize.empty();
-  const std::string label = "frame " + std::to_string(frame) + ": ";
-  const Clock::time_point start = Clock::now();
-  FFResult drawn;
-  {
-    std::optional<ProgressTicker> ticker;
-    if (large) {
-      const std::string likely = lastDrawSeconds > 0 ? " of about " + formatDuration(lastDrawSeconds) : "";
-      ticker.emplace([&progress, label, largeSize, likely](double seconds) {
-        progress.showStep(label + "drawing at " + largeSize + " (one call into the plug-in),",
-                          formatDuration(seconds) + likely);
-      });
-    }
-    drawn = renderer.drawFrame();
-  }
-  if (drawn != FF_SUCCESS) {
-    error = "the plug-in failed to draw frame " + std::to_string(frame);
-    return false;
-  }
-  lastDrawSeconds = secondsSince(start);
-  stats.addFrame(lastDrawSeconds);
-  const RowProgress readRows = [&progress, label](int done, int total) {
-    progress.showStep(label + "reading back", percent(done, total));
-  };
-  picture = renderer.readPicture(large ? readRows : RowProgress());
-  return true;
-}
-
-// A loop's lead-in frames, the ones before the first kept frame that its end
-// fades into: a second instance of the plug-in with the start values, drawn
-// forward to each as the fade needs it, so that no frame is held in memory.
-struct LeadIn {
-  std::unique_ptr<host::OffscreenRenderer> renderer;
-  long pictureFrame = 0;
-  host::Picture picture;
-};
-
-// The lead-in picture of host frame `frame` (the frames before it skipped as
-// --no-skip says).
-bool drawLeadIn(LeadIn& leadIn, long frame, bool noSkip, std::string& error) {
-  if (frame == leadIn.pictureFrame) return true;
-  host::OffscreenRenderer& renderer = *leadIn.renderer;
-  if (!renderer.drawUpTo(frame - 1, noSkip, error)) return false;
-  if (renderer.drawFrame() != FF_SUCCESS) {
-    error = "the plug-in failed to draw frame " + std::to_string(frame);
-    return false;
-  }
-  leadIn.picture = renderer.readPicture();
-  leadIn.pictureFrame = frame;
-  return true;
-}
-
-// Draws the kept frames, the frames between them and each kept one with the
-// sweeps' values for it, and hands each picture to every output; a loop's
-// tail mixed with its lead-in (`leadIn`, null without --loop). The progress
-// line is gone when this returns.
-// `drawnWidth` x `drawnHeight` is the size drawn, supersampling included.
-bool drawKeptFrames(host::OffscreenRenderer& renderer, RenderPlan& plan, LeadIn* leadIn,
-                    const std::vector<ParameterSweep>& sweeps, bool noSkip, int drawnWidth, int drawnHeight,
-                    FrameStats& stats, InterruptReport& report, std::string& error) {
-  const FrameSchedule& kept = plan.schedule;
-  const FrameRange span = kept.span();
-  const bool large = static_cast<long long>(drawnWidth) * drawnHeight >= largeFramePixels;
-  const std::string largeSize = large ? std::to_string(drawnWidth) + "x" + std::to_string(drawnHeight) : "";
-  ProgressLine progress("frame", kept.count);
-  host::Picture picture;
-  host::Picture written;  // a loop's tail frame
-  long pictureFrame = 0;
-  double lastDrawSeconds = 0.0;
-  for (long position = 0; position < kept.count; ++position) {
-    const long frame = kept.hostFrameAt(position);
-    // A host rate below the video's shows a host frame for several video frames.
-    if (frame != pictureFrame) {
-      if (!drawFramesBetween(renderer, frame, span, sweeps, noSkip, stats, error) ||
-          !setSweptValues(renderer.instance(), sweeps, frame, span, error) ||
-          !drawAndRead(renderer, frame, largeSize, progress, stats, lastDrawSeconds, picture, error))
-        return false;
-      pictureFrame = frame;
-    }
-    // A loop's tail: the picture mixed with its lead-in frame's (the drawn one
-    // stays as it is, for the next video frame that holds it).
-    const auto mix = plan.loop ? plan.loop->mixAt(position) : std::nullopt;
-    if (mix && !drawLeadIn(*leadIn, kept.hostFrameAt(mix->leadInPosition), noSkip, error)) return false;
-    if (mix) written = mixedPicture(picture, leadIn->picture, mix->weight);
-    const host::Picture& shown = mix ? written : picture;
-    for (OutputTarget& target : plan.targets) {
-      const std::string label = "frame " + std::to_string(frame) + ": writing " + target.request.path;
-      const RowProgress writeRows = [&progress, label](int done, int total) {
-        progress.showStep(label, percent(done, total));
-      };
-      if (!target.output->write(frame, shown, error, large ? writeRows : RowProgress())) return false;
-    }
-    report.update(interruptionLine(plan, position + 1));
-    progress.update(position + 1, "frame " + std::to_string(frame));
-  }
-  return true;
 }
 
 }  // namespace
@@ -548,7 +171,7 @@ CLI::App& addRenderCommand(CLI::App& app, RenderOptions& options) {
 }
 
 int runRender(const RenderOptions& options) {
-  RenderPlan plan = planOutputs(options);
+  RenderPlan plan = planRender(options);
   const LoadedPlugin plugin = loadPluginWithSettings(options.common);
   const std::vector<ParameterSweep> sweeps = parseSweeps(options, plugin.names, plan.schedule);
 
@@ -567,16 +190,11 @@ int runRender(const RenderOptions& options) {
     applyStartValues(leadIn.renderer->instance(), plugin.settings, sweeps, plan.schedule.span());
   }
 
-  const int drawnWidth = options.width * options.supersample;
-  const int drawnHeight = options.height * options.supersample;
-  std::string error;
-  if (!drawEarlierFrames(renderer, plan.schedule.first, options.noSkip, stats, error) ||
-      !drawKeptFrames(renderer, plan, plan.loop ? &leadIn : nullptr, sweeps, options.noSkip, drawnWidth, drawnHeight,
-                      stats, report, error))
-    throw CommandFailure(error);
+  RenderRun run{options, plan, sweeps, renderer, plan.loop ? &leadIn : nullptr, stats, report};
+  drawEarlierFrames(run);
+  drawKeptFrames(run);
   finishOutputs(plan);
 
-  if (options.common.stats)
-    std::fputs(stats.report(std::to_string(drawnWidth) + "x" + std::to_string(drawnHeight)).c_str(), stdout);
+  if (options.common.stats) std::fputs(stats.report(run.drawnSize()).c_str(), stdout);
   return 0;
 }

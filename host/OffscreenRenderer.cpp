@@ -22,8 +22,8 @@ std::unique_ptr<OffscreenRenderer> OffscreenRenderer::create(const PluginLibrary
   renderer->fullTarget =
       RenderTarget::create(static_cast<int>(targetWidth), static_cast<int>(targetHeight), settings.format, error);
   if (!renderer->fullTarget) return nullptr;
-  renderer->skipTarget = RenderTarget::create(1, 1, PixelFormat::Rgba8, error);
-  if (!renderer->skipTarget) return nullptr;
+  renderer->skipAhead = SkipAhead::create(error);
+  if (!renderer->skipAhead) return nullptr;
   if (!renderer->restart(error)) return nullptr;
   return renderer;
 }
@@ -44,34 +44,17 @@ bool OffscreenRenderer::restart(std::string& error) {
   return true;
 }
 
-FFResult OffscreenRenderer::skipFrame() {
-  skipTarget->bind();
-  const FFResult result = pluginInstance->draw(skipTarget->framebuffer(), inputs ? inputs->count() : 0,
-                                               inputs ? inputs->records() : nullptr);
-  if (result == FF_SUCCESS) ++drawnFrames;
-  return result;
-}
+FFResult OffscreenRenderer::skipFrame() { return skipAhead->skipFrame(instanceFrames()); }
 
 FFResult OffscreenRenderer::drawFrame() {
-  fullTarget->bind();
-  const FFResult result = pluginInstance->draw(fullTarget->framebuffer(), inputs ? inputs->count() : 0,
-                                               inputs ? inputs->records() : nullptr);
+  const FFResult result = SkipAhead::drawInto(*fullTarget, instanceFrames());
   glFinish();
-  if (result == FF_SUCCESS) ++drawnFrames;
   return result;
 }
 
 bool OffscreenRenderer::drawUpTo(long frames, bool fullSize, std::string& error,
                                  const std::function<void(long)>& onFrame) {
-  while (drawnFrames < frames) {
-    if ((fullSize ? drawFrame() : skipFrame()) != FF_SUCCESS) {
-      error = "the plug-in failed to draw frame " + std::to_string(drawnFrames + 1);
-      return false;
-    }
-    if (onFrame) onFrame(drawnFrames);
-  }
-  if (!fullSize) glFinish();
-  return true;
+  return skipAhead->drawUpTo(instanceFrames(), frames, fullSize ? fullTarget.get() : nullptr, error, onFrame);
 }
 
 Picture OffscreenRenderer::readPicture(const std::function<void(int rowsDone, int rowsTotal)>& onRows) const {

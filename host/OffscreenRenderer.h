@@ -1,7 +1,8 @@
 // Drives one plug-in instance offscreen the way a host does, one frame at a
-// time. Frames nobody looks at can go into a 1x1 viewport: they advance the
-// instance's clock at the cost of one pixel. The frames that are kept go into a
-// target of the picture's size, or `supersample` times larger in each direction.
+// time. Frames nobody looks at can go into a 1x1 viewport (SkipAhead): they
+// advance the instance's clock at the cost of one pixel. The frames that are
+// kept go into a target of the picture's size, or `supersample` times larger in
+// each direction.
 // Made and used with a GL context current.
 #pragma once
 
@@ -14,6 +15,7 @@
 #include "PluginInstance.h"
 #include "PluginLibrary.h"
 #include "RenderTarget.h"
+#include "SkipAhead.h"
 
 namespace host {
 
@@ -60,11 +62,12 @@ class OffscreenRenderer {
  private:
   explicit OffscreenRenderer(const PluginLibrary& library, const OffscreenSettings& settings)
       : library(library), settings(settings) {}
+  InstanceFrames instanceFrames() { return {*pluginInstance, inputs.get(), drawnFrames}; }
 
   const PluginLibrary& library;
   OffscreenSettings settings;
   std::unique_ptr<RenderTarget> fullTarget;
-  std::unique_ptr<RenderTarget> skipTarget;
+  std::unique_ptr<SkipAhead> skipAhead;
   std::unique_ptr<PluginInstance> pluginInstance;
   std::unique_ptr<InputTextures> inputs;
   double lastInstantiationSeconds = 0.0;

@@ -89,6 +89,13 @@ std::vector<ParameterInfo> PluginLibrary::parameters() const {
   return result;
 }
 
+std::string pluginDisplayName(const PluginLibrary& plugin) {
+  const FFPluginInfoRecord* info = plugin.info();
+  if (info == nullptr) return plugin.path();
+  const std::string name(info->name, sizeof info->name);
+  return name.substr(0, name.find('\0'));
+}
+
 const char* pluginTypeName(uint32_t type) {
   switch (type) {
     case FF_EFFECT:

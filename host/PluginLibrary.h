@@ -57,6 +57,9 @@ class PluginLibrary {
   std::string libraryPath;
 };
 
+// The plug-in's name from its information record, or its path when it has none.
+std::string pluginDisplayName(const PluginLibrary& plugin);
+
 // A pointer answer that means failure: null, or FF_FAIL in the low 32 bits.
 bool isFailedPointer(FFMixed answer);
 

@@ -13,10 +13,6 @@ std::string untouched(const std::string& path) {
   return std::filesystem::exists(path, error) ? path + " was left as it was" : path + " was not written";
 }
 
-bool isSequence(OutputKind kind) { return kind == OutputKind::PngSequence || kind == OutputKind::PfmSequence; }
-
-bool isFloat(OutputKind kind) { return kind == OutputKind::Pfm || kind == OutputKind::PfmSequence; }
-
 std::string framesText(const FrameRange& kept) {
   if (kept.count() == 1) return "frame " + std::to_string(kept.first);
   return "frames " + std::to_string(kept.first) + " to " + std::to_string(kept.last);
@@ -43,13 +39,12 @@ std::string samplingText(const FrameSchedule& kept) {
 // PNG or PFM files: one, or one a frame named by a pattern.
 class ImageFiles final : public FrameOutput {
  public:
-  ImageFiles(std::string path, OutputKind kind, std::optional<FramePattern> pattern)
-      : path(std::move(path)), kind(kind), pattern(std::move(pattern)), untouchedBefore(untouched(this->path)) {}
+  explicit ImageFiles(const OutputPlan& plan) : plan(plan), untouchedBefore(untouched(plan.path)) {}
 
   bool write(long frame, const host::Picture& picture, std::string& error, const RowProgress& onRows) override {
-    const std::string file = pattern ? pattern->pathOf(frame) : path;
-    const bool written = isFloat(kind) ? writePfm(file, picture, error, onRows)
-                                       : writePng(file, picture, error, onRows);
+    const std::string file = plan.fileOf(frame);
+    const bool written = plan.form.isFloat() ? writePfm(file, picture, error, onRows)
+                                             : writePng(file, picture, error, onRows);
     if (!written) return false;
     if (firstFile.empty()) firstFile = file;
     lastFile = file;
@@ -65,10 +60,10 @@ class ImageFiles final : public FrameOutput {
   }
 
   std::string keptOnInterrupt() const override {
-    if (!pattern) return files > 0 ? path + " was written" : untouchedBefore;
-    if (files == 0) return "no file of " + path + " was written";
-    return std::to_string(files) + (files == 1 ? " file" : " files") + " of " + path + " were written (" + firstFile +
-           (files > 1 ? " .. " + lastFile : "") + ") and are kept";
+    if (!plan.pattern) return files > 0 ? plan.path + " was written" : untouchedBefore;
+    if (files == 0) return "no file of " + plan.path + " was written";
+    return std::to_string(files) + (files == 1 ? " file" : " files") + " of " + plan.path + " were written (" +
+           firstFile + (files > 1 ? " .. " + lastFile : "") + ") and are kept";
   }
 
   std::string summary(const FrameSchedule& kept) const override {
@@ -80,9 +75,7 @@ class ImageFiles final : public FrameOutput {
   }
 
  private:
-  std::string path;
-  OutputKind kind;
-  std::optional<FramePattern> pattern;
+  OutputPlan plan;
   std::string untouchedBefore;  // a single file's, said before it is written
   std::string firstFile;
   std::string lastFile;
@@ -93,10 +86,10 @@ class ImageFiles final : public FrameOutput {
 
 class Video final : public FrameOutput {
  public:
-  Video(std::unique_ptr<VideoEncoder> encoder, VideoSettings settings, bool gifDefaultRate, std::string untouched)
+  Video(std::unique_ptr<VideoEncoder> encoder, const OutputPlan& plan, std::string untouched)
       : encoder(std::move(encoder)),
-        settings(std::move(settings)),
-        gifDefaultRate(gifDefaultRate),
+        settings(plan.video),
+        gifDefaultRate(plan.gifDefaultRate),
         untouchedBefore(std::move(untouched)) {}
 
   bool write(long, const host::Picture& picture, std::string& error, const RowProgress&) override {
@@ -115,8 +108,8 @@ class Video final : public FrameOutput {
 
   std::string summary(const FrameSchedule& kept) const override {
     return settings.path + " (" + std::to_string(frames) + " frames, " + std::to_string(settings.width) + "x" +
-           std::to_string(settings.height) + ", " + codecOf(settings) + ", " + settings.framesPerSecond.text() +
-           " fps" + (settings.framesPerSecond.denominator == 1 ? "" : " (" + settings.framesPerSecond.ratio() + ")") +
+           std::to_string(settings.height) + ", " + settings.codec + ", " + settings.framesPerSecond.text() + " fps" +
+           (settings.framesPerSecond.denominator == 1 ? "" : " (" + settings.framesPerSecond.ratio() + ")") +
            (gifDefaultRate ? " (the GIF default)" : "") + ", " + formatSeconds(kept.seconds()) + "; host " +
            framesText(kept.span()) + " at " + std::to_string(kept.hostRate) + " Hz, " + samplingText(kept) + ")";
   }
@@ -129,56 +122,19 @@ class Video final : public FrameOutput {
   long frames = 0;
 };
 
-VideoSettings videoSettingsOf(const OutputRequest& request) {
-  return {request.path, request.width, request.height, request.framesPerSecond, request.codec, request.quality};
-}
-
 }  // namespace
 
-std::optional<OutputKind> checkOutput(const OutputRequest& request, const FrameRange& range, std::string& error) {
-  const std::string& path = request.path;
-  const auto kind = outputKindOf(path, error);
-  if (!kind) return std::nullopt;
-  if (request.isFloat != isFloat(*kind)) {
-    error = request.isFloat ? "--float writes .pfm files, not '" + path + "'"
-                            : "'" + path + "': float pictures are written with --float FILE.pfm";
-    return std::nullopt;
-  }
-  std::string firstFile = path;
-  if (isSequence(*kind)) {
-    const auto pattern = FramePattern::parse(path, error);
-    if (!pattern) return std::nullopt;
-    firstFile = pattern->pathOf(range.first);
-  } else if (*kind != OutputKind::Video && range.count() > 1) {
-    error = "'" + path + "' is one file but " + std::to_string(range.count()) +
-            " frames are kept; name a sequence such as out/frame-%05d" + extensionOf(path) + " or a video";
-    return std::nullopt;
-  }
-  if (*kind == OutputKind::Video && !checkVideoSettings(videoSettingsOf(request), error)) return std::nullopt;
-  if (!canWriteFileAt(firstFile, error, MissingFolder::MakeOneLevel)) return std::nullopt;
-  return kind;
-}
-
-std::unique_ptr<FrameOutput> openOutput(const OutputRequest& request, OutputKind kind, long firstFrame,
-                                        std::string& error) {
-  std::optional<FramePattern> pattern;
-  std::string firstFile = request.path;
-  if (isSequence(kind)) {
-    pattern = FramePattern::parse(request.path, error);
-    if (!pattern) return nullptr;
-    firstFile = pattern->pathOf(firstFrame);
-  }
+std::unique_ptr<FrameOutput> openOutput(const OutputPlan& plan, std::string& error) {
   std::unique_ptr<MadeFolder> made;
-  if (!makeFolderFor(firstFile, made, error)) return nullptr;
+  if (!makeFolderFor(plan.firstFile, made, error)) return nullptr;
   std::unique_ptr<FrameOutput> output;
-  if (kind == OutputKind::Video) {
-    const VideoSettings settings = videoSettingsOf(request);
-    const std::string before = untouched(settings.path);
-    auto encoder = VideoEncoder::start(settings, error);
+  if (plan.form.isVideo()) {
+    const std::string before = untouched(plan.path);
+    auto encoder = VideoEncoder::start(plan.video, error);
     if (!encoder) return nullptr;
-    output = std::make_unique<Video>(std::move(encoder), settings, request.gifDefaultRate, before);
+    output = std::make_unique<Video>(std::move(encoder), plan, before);
   } else {
-    output = std::make_unique<ImageFiles>(request.path, kind, std::move(pattern));
+    output = std::make_unique<ImageFiles>(plan);
   }
   output->setMadeFolder(std::move(made));
   return output;

@@ -3,27 +3,13 @@
 #pragma once
 
 #include <memory>
-#include <optional>
 #include <string>
 
-#include "FrameRange.h"
 #include "FrameSchedule.h"
 #include "ImageFile.h"
 #include "OutputPaths.h"
+#include "OutputPlan.h"
 #include "Picture.h"
-
-// What an output is asked to be.
-struct OutputRequest {
-  std::string path;
-  bool isFloat = false;  // --float: PFM
-  int width = 0;
-  int height = 0;
-  // A video's settings (VideoEncoder.h).
-  FrameRate framesPerSecond = wholeRate(60);
-  bool gifDefaultRate = false;  // the rate is the GIF default (VideoFormats.h), not asked
-  std::string codec;
-  std::string quality;
-};
 
 class FrameOutput {
  public:
@@ -48,14 +34,6 @@ class FrameOutput {
   std::unique_ptr<MadeFolder> made;
 };
 
-// Checks, before anything is drawn, that the output can take the frames of
-// `range`: a known kind (PFM when `isFloat`, PNG or video otherwise), a single
-// file only for a single frame, a folder that is there and writable (or one
-// level to make), and for video ffmpeg, a codec the container holds and a size
-// it takes. The kind, or nullopt and a one-line reason in `error`.
-std::optional<OutputKind> checkOutput(const OutputRequest& request, const FrameRange& range, std::string& error);
-
-// Opens an output that `checkOutput` accepted, making its folder when it is
-// missing; a video starts ffmpeg here. `firstFrame` is the first frame kept.
-std::unique_ptr<FrameOutput> openOutput(const OutputRequest& request, OutputKind kind, long firstFrame,
-                                        std::string& error);
+// Opens the output of `plan`, making its folder when it is missing; a video
+// starts ffmpeg here.
+std::unique_ptr<FrameOutput> openOutput(const OutputPlan& plan, std::string& error);

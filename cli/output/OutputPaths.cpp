@@ -7,15 +7,6 @@
 #include <cstring>
 #include <filesystem>
 
-namespace {
-
-bool isVideoExtension(const std::string& extension) {
-  return extension == ".mp4" || extension == ".mov" || extension == ".mkv" || extension == ".webm" ||
-         extension == ".gif";
-}
-
-}  // namespace
-
 bool FramePattern::looksLikePattern(const std::string& text) {
   for (size_t at = text.find('%'); at != std::string::npos; at = text.find('%', at + 2)) {
     if (at + 1 >= text.size() || text[at + 1] != '%') return true;
@@ -76,24 +67,6 @@ std::string extensionOf(const std::string& path) {
   std::string extension = std::filesystem::path(path).extension().string();
   for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return extension;
-}
-
-std::optional<OutputKind> outputKindOf(const std::string& path, std::string& error) {
-  const std::string extension = extensionOf(path);
-  const bool sequence = FramePattern::looksLikePattern(path);
-  if (extension == ".png") return sequence ? OutputKind::PngSequence : OutputKind::Png;
-  if (extension == ".pfm") return sequence ? OutputKind::PfmSequence : OutputKind::Pfm;
-  if (isVideoExtension(extension)) {
-    if (sequence) {
-      error = "'" + path + "': a video is one file, it takes no frame-number field";
-      return std::nullopt;
-    }
-    return OutputKind::Video;
-  }
-  error = "cannot write '" + path +
-          "': the tool writes .png (one frame, or a sequence with %05d in the name), .pfm, "
-          "and video as .mp4, .mov, .mkv, .webm or .gif";
-  return std::nullopt;
 }
 
 namespace {

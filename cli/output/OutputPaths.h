@@ -1,4 +1,5 @@
-// Where the frames of a render go: one file, a numbered sequence of files, or a video.
+// The names and folders of the tool's output files: a numbered sequence's
+// pattern, extensions, and the folder a file goes in.
 #pragma once
 
 #include <memory>
@@ -23,12 +24,6 @@ class FramePattern {
   std::string suffix;
   int width = 0;
 };
-
-enum class OutputKind { Png, PngSequence, Pfm, PfmSequence, Video };
-
-// The kind `path` asks for by its extension and form; nullopt and a one-line
-// reason in `error` for an extension the tool cannot write.
-std::optional<OutputKind> outputKindOf(const std::string& path, std::string& error);
 
 // Lower-case extension with the dot ("clip.MP4" gives ".mp4"), empty when none.
 std::string extensionOf(const std::string& path);

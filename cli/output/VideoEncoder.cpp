@@ -5,7 +5,6 @@
 #include <map>
 #include <sstream>
 
-#include "OutputPaths.h"
 #include "VideoFormats.h"
 
 namespace {
@@ -37,25 +36,16 @@ std::map<std::string, std::string> keyValues(const std::string& text) {
 
 }  // namespace
 
-std::string findFfmpeg() { return findProgramOnPath("ffmpeg"); }
-
-std::string codecOf(const VideoSettings& settings) {
-  return settings.codec.empty() ? defaultCodecFor(extensionOf(settings.path)) : settings.codec;
-}
-
 bool checkVideoSettings(const VideoSettings& settings, std::string& error) {
-  if (findFfmpeg().empty()) {
+  if (settings.ffmpeg.empty()) {
     error = "writing " + settings.path + " needs ffmpeg, which is not on PATH (" + ffmpegInstallHint + ")";
     return false;
   }
-  const std::string extension = extensionOf(settings.path);
-  return checkVideoFormat(extension, codecOf(settings), settings.quality, settings.width, settings.height, error);
+  return checkVideoFormat(settings.extension, settings.codec, settings.quality, settings.width, settings.height,
+                          error);
 }
 
 std::unique_ptr<VideoEncoder> VideoEncoder::start(const VideoSettings& settings, std::string& error) {
-  if (!checkVideoSettings(settings, error)) return nullptr;
-  const std::string ffmpeg = findFfmpeg();
-  const std::string extension = extensionOf(settings.path);
   // ffmpeg writes the temporary file by its name, which keeps the clip's
   // extension: ffmpeg chooses the container by it.
   auto file = AtomicFile::create(settings.path, error);
@@ -65,7 +55,7 @@ std::unique_ptr<VideoEncoder> VideoEncoder::start(const VideoSettings& settings,
   // Every argument is its own string and no shell runs, so nothing in the path
   // is interpreted; "file:" keeps a path that starts with '-' or looks like a
   // protocol from being read as one.
-  std::vector<std::string> arguments = {ffmpeg,
+  std::vector<std::string> arguments = {settings.ffmpeg,
                                         "-hide_banner",
                                         "-loglevel",
                                         "error",
@@ -81,7 +71,7 @@ std::unique_ptr<VideoEncoder> VideoEncoder::start(const VideoSettings& settings,
                                         settings.framesPerSecond.ratio(),
                                         "-i",
                                         "pipe:0"};
-  for (std::string& argument : encoderArguments(extension, codecOf(settings), settings.quality))
+  for (std::string& argument : encoderArguments(settings.extension, settings.codec, settings.quality))
     arguments.push_back(std::move(argument));
   arguments.push_back("file:" + file->temporaryPath());
 
@@ -153,13 +143,12 @@ bool VideoEncoder::finish(std::string& error) {
 // ffprobe, which comes with ffmpeg, reads the clip back: its codec, its size
 // and the number of frames (packets, which needs no decoding) must be those sent.
 bool VideoEncoder::readBack(std::string& error) const {
-  std::string ffprobe = findProgramOnPath("ffprobe");
-  if (ffprobe.empty()) {
+  if (settings.ffprobe.empty()) {
     std::fprintf(stderr, "tessaloquin: note: ffprobe is not on PATH, so %s was not read back to check it\n",
                  settings.path.c_str());
     return true;
   }
-  const std::vector<std::string> arguments = {ffprobe,
+  const std::vector<std::string> arguments = {settings.ffprobe,
                                               "-v",
                                               "error",
                                               "-count_packets",
@@ -187,7 +176,7 @@ bool VideoEncoder::readBack(std::string& error) const {
     error = heldBack + " cannot be read back: " + (problem.empty() ? "it has no video stream" : asTheClip(problem));
     return false;
   }
-  const std::string codec = probedCodecName(codecOf(settings));
+  const std::string codec = probedCodecName(settings.codec);
   if (values.count("codec_name") == 0 || values.at("codec_name") != codec) {
     error =
         heldBack + " holds " + (values.count("codec_name") ? values.at("codec_name") : "no") + " video, not " + codec;

@@ -12,33 +12,18 @@
 #include <vector>
 
 #include "AtomicFile.h"
-#include "FrameRate.h"
+#include "OutputPlan.h"
 #include "PipedProcess.h"
 
-struct VideoSettings {
-  std::string path;  // .mp4, .mov, .mkv, .webm or .gif
-  int width = 0;
-  int height = 0;
-  FrameRate framesPerSecond = wholeRate(60);  // exact: the stream says 30000/1001
-  std::string codec;                          // VideoFormats.h; empty: the container's default
-  std::string quality;                        // draft, standard or high; empty: not asked (standard)
-};
-
-// The ffmpeg executable found on PATH, or empty.
-std::string findFfmpeg();
-
-// The codec `settings` asks for, or its container's default.
-std::string codecOf(const VideoSettings& settings);
-
-// Whether a video can be made as `settings` asks: ffmpeg is there, the
+// Whether a video can be made as `settings` asks: ffmpeg was found, the
 // container holds the codec and the size suits it (H.264 and VP9 want an even
 // width and height). False and a one-line reason in `error` otherwise.
 bool checkVideoSettings(const VideoSettings& settings, std::string& error);
 
 class VideoEncoder {
  public:
-  // Starts ffmpeg; null and a one-line reason in `error` when ffmpeg is not
-  // installed, the size does not suit the format, or ffmpeg cannot be started.
+  // Starts ffmpeg for `settings` as checkVideoSettings accepted them; null and
+  // a one-line reason in `error` when the file or ffmpeg cannot be started.
   static std::unique_ptr<VideoEncoder> start(const VideoSettings& settings, std::string& error);
   // Stops ffmpeg and removes the unfinished clip when `finish` was not called.
   ~VideoEncoder();

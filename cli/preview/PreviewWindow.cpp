@@ -130,6 +130,23 @@ void PreviewWindow::beginFrame(bool idle) {
   ImGui::NewFrame();
 }
 
+void PreviewWindow::showPicture(const host::RenderTarget& picture) {
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, picture.framebuffer());
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+  glBlitFramebuffer(0, 0, picture.width(), picture.height(), 0, 0, picture.width(), picture.height(),
+                    GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void PreviewWindow::showNoPicture() {
+  int width = 0, height = 0;
+  framebufferSize(width, height);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, width, height);
+  glClearColor(0.12f, 0.12f, 0.12f, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT);
+}
+
 void PreviewWindow::drawPanel() {
   ImGui::Render();
   int width = 0, height = 0;

@@ -10,6 +10,10 @@
 
 struct GLFWwindow;
 
+namespace host {
+class RenderTarget;
+}
+
 class PreviewWindow {
  public:
   // Null and a one-line reason in `error` when there is no display or no
@@ -33,6 +37,10 @@ class PreviewWindow {
   // new to draw), first waits up to a display refresh for an event, so that a
   // paused preview does not spin where swapping does not wait for the display.
   void beginFrame(bool idle = false);
+  // Copies `picture` into the window's back buffer, from its lower left corner.
+  void showPicture(const host::RenderTarget& picture);
+  // Fills the back buffer with the grey the window shows while there is no picture.
+  void showNoPicture();
   // Draws the panel over what is in the window's back buffer.
   void drawPanel();
   // What the window will show next (the back buffer), rows top first.

@@ -1,0 +1,31 @@
+// What `tessaloquin render` draws and writes, planned from its options before
+// anything is drawn: the host frames it keeps, a loop's fade, and the plan of
+// each output.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "Commands.h"
+#include "FrameOutput.h"
+#include "FrameSchedule.h"
+#include "LoopFade.h"
+#include "OutputPlan.h"
+
+struct OutputTarget {
+  OutputPlan plan;
+  std::unique_ptr<FrameOutput> output;  // opened when the drawing starts
+};
+
+struct RenderPlan {
+  FrameSchedule schedule;
+  std::vector<OutputTarget> targets;
+  std::optional<LoopFade> loop;  // --loop
+};
+
+// The outputs (-o, or tessaloquin.png when neither -o nor --float is given,
+// and --float) and the frames they keep; throws a usage failure (CommandFailure)
+// for frames or an output that cannot be had, with notes on standard error for
+// what was taken otherwise than asked.
+RenderPlan planRender(const RenderOptions& options);

@@ -1,0 +1,167 @@
+#include "RenderRun.h"
+
+#include <chrono>
+#include <optional>
+
+#include "CommandSupport.h"
+#include "LoopFade.h"
+#include "ProgressLine.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Frames of at least this many pixels (as drawn, supersampling included) show
+// the steps of each frame on the progress line: one takes seconds.
+constexpr long long largeFramePixels = 4096LL * 4096;
+
+double secondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+
+// Draws the host frames after the last drawn one and before `frame`, which a
+// video at a lower rate than the host's does not keep, each with its sweep
+// values: into the 1x1 viewport, or at full size with --no-skip.
+void drawFramesBetween(RenderRun& run, long frame) {
+  host::OffscreenRenderer& renderer = run.renderer;
+  const long count = frame - 1 - renderer.framesDrawn();
+  if (count < 1) return;
+  const FrameRange span = run.plan.schedule.span();
+  const Clock::time_point start = Clock::now();
+  // Each frame's values are set before it is drawn: the first here, the next after each.
+  const auto setNext = [&](long drawn) {
+    if (drawn + 1 < frame) setSweptValues(renderer.instance(), run.sweeps, drawn + 1, span);
+  };
+  setNext(renderer.framesDrawn());
+  std::string error;
+  if (!renderer.drawUpTo(frame - 1, run.options.noSkip, error, setNext)) throw CommandFailure(error);
+  run.stats.addBetween(count, secondsSince(start), run.options.noSkip);
+}
+
+// "45%" of `done` in `total`.
+std::string percent(int done, int total) {
+  return std::to_string(total > 0 ? static_cast<long long>(done) * 100 / total : 100) + "%";
+}
+
+// Draws kept frame `frame` at full size and reads it back. For a large frame
+// the progress line shows the draw's time (one call into the plug-in, which
+// says nothing until it returns), with the last kept frame's as the likely
+// length of this one, and the read-back's rows.
+host::Picture drawAndRead(RenderRun& run, ProgressLine& progress, long frame) {
+  const bool large = run.largeFrames();
+  const std::string label = "frame " + std::to_string(frame) + ": ";
+  const Clock::time_point start = Clock::now();
+  FFResult drawn;
+  {
+    std::optional<ProgressTicker> ticker;
+    if (large) {
+      const std::string likely = run.lastDrawSeconds > 0 ? " of about " + formatDuration(run.lastDrawSeconds) : "";
+      ticker.emplace([&progress, label, size = run.drawnSize(), likely](double seconds) {
+        progress.showStep(label + "drawing at " + size + " (one call into the plug-in),",
+                          formatDuration(seconds) + likely);
+      });
+    }
+    drawn = run.renderer.drawFrame();
+  }
+  if (drawn != FF_SUCCESS) throw CommandFailure("the plug-in failed to draw frame " + std::to_string(frame));
+  run.lastDrawSeconds = secondsSince(start);
+  run.stats.addFrame(run.lastDrawSeconds);
+  const RowProgress readRows = [&progress, label](int done, int total) {
+    progress.showStep(label + "reading back", percent(done, total));
+  };
+  return run.renderer.readPicture(large ? readRows : RowProgress());
+}
+
+// The lead-in picture of host frame `frame` (the frames before it skipped as
+// --no-skip says).
+const host::Picture& drawLeadIn(RenderRun& run, long frame) {
+  LeadIn& leadIn = *run.leadIn;
+  if (frame == leadIn.pictureFrame) return leadIn.picture;
+  host::OffscreenRenderer& renderer = *leadIn.renderer;
+  std::string error;
+  if (!renderer.drawUpTo(frame - 1, run.options.noSkip, error)) throw CommandFailure(error);
+  if (renderer.drawFrame() != FF_SUCCESS)
+    throw CommandFailure("the plug-in failed to draw frame " + std::to_string(frame));
+  leadIn.picture = renderer.readPicture();
+  leadIn.pictureFrame = frame;
+  return leadIn.picture;
+}
+
+// Hands `picture`, host frame `frame`, to every output.
+void writeToOutputs(RenderRun& run, ProgressLine& progress, long frame, const host::Picture& picture) {
+  for (OutputTarget& target : run.plan.targets) {
+    const std::string label = "frame " + std::to_string(frame) + ": writing " + target.plan.path;
+    const RowProgress writeRows = [&progress, label](int done, int total) {
+      progress.showStep(label, percent(done, total));
+    };
+    std::string error;
+    if (!target.output->write(frame, picture, error, run.largeFrames() ? writeRows : RowProgress()))
+      throw CommandFailure(error);
+  }
+}
+
+}  // namespace
+
+std::string RenderRun::drawnSize() const {
+  return std::to_string(options.width * options.supersample) + "x" +
+         std::to_string(options.height * options.supersample);
+}
+
+bool RenderRun::largeFrames() const {
+  return static_cast<long long>(options.width * options.supersample) * (options.height * options.supersample) >=
+         largeFramePixels;
+}
+
+void setSweptValues(const host::PluginInstance& instance, const std::vector<ParameterSweep>& sweeps, long frame,
+                    const FrameRange& span) {
+  for (const ParameterSweep& sweep : sweeps) {
+    if (instance.setParameter(sweep.index, sweep.valueAt(frame - span.first, span.count())) != FF_SUCCESS)
+      throw CommandFailure("the plug-in refused a value of the sweep of \"" + sweep.name + "\"");
+  }
+}
+
+std::string interruptionLine(const RenderPlan& plan, long framesDone) {
+  std::string line = "tessaloquin: interrupted";
+  if (plan.schedule.count > 1)
+    line += " after " + std::to_string(framesDone) + " of " + std::to_string(plan.schedule.count) + " frames";
+  for (const OutputTarget& target : plan.targets)
+    if (target.output) line += "; " + target.output->keptOnInterrupt();
+  return line;
+}
+
+void drawEarlierFrames(RenderRun& run) {
+  const long count = run.plan.schedule.first - 1;
+  if (count < 1) return;
+  const bool fullSize = run.options.noSkip;
+  ProgressLine progress(fullSize ? "earlier frame" : "skipped frame", count);
+  const Clock::time_point start = Clock::now();
+  std::string error;
+  if (!run.renderer.drawUpTo(count, fullSize, error,
+                             [&progress](long frame) { progress.update(frame, "frame " + std::to_string(frame)); }))
+    throw CommandFailure(error);
+  run.stats.addSkipped(count, secondsSince(start), fullSize);
+}
+
+void drawKeptFrames(RenderRun& run) {
+  const FrameSchedule& kept = run.plan.schedule;
+  const FrameRange span = kept.span();
+  ProgressLine progress("frame", kept.count);
+  host::Picture picture;
+  host::Picture mixed;  // a loop's tail frame
+  long pictureFrame = 0;
+  for (long position = 0; position < kept.count; ++position) {
+    const long frame = kept.hostFrameAt(position);
+    // A host rate below the video's shows a host frame for several video frames.
+    if (frame != pictureFrame) {
+      drawFramesBetween(run, frame);
+      setSweptValues(run.renderer.instance(), run.sweeps, frame, span);
+      picture = drawAndRead(run, progress, frame);
+      pictureFrame = frame;
+    }
+    // A loop's tail: the picture mixed with its lead-in frame's (the drawn one
+    // stays as it is, for the next video frame that holds it).
+    const auto mix = run.plan.loop ? run.plan.loop->mixAt(position) : std::nullopt;
+    if (mix) mixed = mixedPicture(picture, drawLeadIn(run, kept.hostFrameAt(mix->leadInPosition)), mix->weight);
+    writeToOutputs(run, progress, frame, mix ? mixed : picture);
+    run.report.update(interruptionLine(run.plan, position + 1));
+    progress.update(position + 1, "frame " + std::to_string(frame));
+  }
+}

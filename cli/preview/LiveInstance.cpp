@@ -1,0 +1,141 @@
+// The live instance: the first, made from the start values; the values kept
+// across instances by name; and with --watch the reload of each rebuild.
+#include <cstdio>
+#include <ctime>
+
+#include "LibraryCopy.h"
+#include "PluginMessages.h"
+#include "PreviewRun.h"
+
+namespace livepreview {
+
+namespace {
+
+// Hours, minutes and seconds of the local time now.
+std::string timeOfDay() {
+  const std::time_t now = std::time(nullptr);
+  char text[16] = "";
+  if (const std::tm* local = std::localtime(&now)) std::strftime(text, sizeof text, "%H:%M:%S", local);
+  return text;
+}
+
+// A new instance at the target's size, timed.
+bool instantiate(PreviewRun& run, std::string& error) {
+  const Clock::time_point start = Clock::now();
+  run.view.instance = host::PluginInstance::create(run.plugin->library(), viewportOf(*run.view.target));
+  run.stats.addInstantiation(secondsSince(start));
+  if (!run.view.instance) {
+    error = run.plugin->file() + " failed to instantiate";
+    return false;
+  }
+  return true;
+}
+
+// Says on standard error and in the window why there is no picture.
+void showFailure(PreviewRun& run, const std::string& error, const std::string& messages) {
+  sayFailure(run, error);
+  run.messages = {error, messages, true};
+}
+
+void keepValues(PreviewRun& run) {
+  if (!run.view.instance) return;
+  for (const host::ParameterInfo& param : run.plugin->names().parameters())
+    run.keptValues[param.name] = run.view.instance->parameter(param.index);
+}
+
+void giveKeptValues(PreviewRun& run) {
+  for (const host::ParameterInfo& param : run.plugin->names().parameters()) {
+    const auto kept = run.keptValues.find(param.name);
+    if (kept != run.keptValues.end()) run.view.instance->setParameter(param.index, kept->second);
+  }
+}
+
+// The kept values into the new instance, then frames 1 to the current one,
+// all but the last into the 1x1 target; the last is the picture shown.
+bool drawForward(PreviewRun& run, std::string& error) {
+  giveKeptValues(run);
+  LiveView& view = run.view;
+  long drawn = 0;
+  const host::InstanceFrames frames{*view.instance, nullptr, drawn};
+  const long skipped = view.frame - 1;
+  const Clock::time_point start = Clock::now();
+  if (!run.skipAhead->drawUpTo(frames, skipped, nullptr, error)) return false;
+  const double skippedSeconds = secondsSince(start);
+  if (!run.skipAhead->drawUpTo(frames, view.frame, view.target.get(), error)) return false;
+  if (skipped > 0) run.stats.addSkipped(skipped, skippedSeconds, false);
+  return true;
+}
+
+// The rebuilt library, from a copy of the watched file; `version` is the
+// version copied.
+bool loadRebuild(PreviewRun& run, FileStamp& version, std::string& error) {
+  auto copy = LibraryCopy::make(run.watch->path(), version, error);
+  if (copy) run.plugin = PreviewedLibrary::load(run.watch->path(), std::move(copy), error);
+  return run.plugin != nullptr;
+}
+
+// What a good reload says: on standard output, in the panel and, with what the
+// plug-in said on loading, under it.
+void sayReloaded(PreviewRun& run, const std::string& said) {
+  run.panel.pluginName = host::pluginDisplayName(run.plugin->library());
+  run.panel.lastReload = "at frame " + std::to_string(run.view.frame) + ", " + timeOfDay();
+  run.messages = {said.empty() ? "" : "the plug-in's messages on loading", said, false};
+  std::printf("reloaded %s (frame %ld)\n", run.watch->path().c_str(), run.view.frame);
+  std::fflush(stdout);
+}
+
+}  // namespace
+
+FFViewportRecord viewportOf(const host::RenderTarget& target) {
+  return FFViewportRecord{0, 0, static_cast<uint32_t>(target.width()), static_cast<uint32_t>(target.height())};
+}
+
+void startLiveInstance(PreviewRun& run) {
+  // Kept for the first instance that a rebuild makes when this one fails.
+  for (const ParameterAssignment& setting : run.startValues) {
+    for (const host::ParameterInfo& param : run.plugin->names().parameters())
+      if (param.index == setting.index) run.keptValues[param.name] = setting.value;
+  }
+  std::string error;
+  host::PluginMessages messages(host::PluginMessages::PassOn::toStandardError);
+  const bool made = instantiate(run, error);
+  const std::string said = messages.finish();
+  if (!made && !run.watch) throw PreviewFailure(error + " (see its messages above)");
+  if (!made) return showFailure(run, error + "; waiting for a rebuild", said);
+  if (!applySettings(*run.view.instance, run.startValues, error)) throw PreviewFailure(error);
+}
+
+void loseInstance(PreviewRun& run, const std::string& error) {
+  keepValues(run);
+  run.view.instance.reset();
+  showFailure(run, error + "; waiting for a rebuild", "");
+}
+
+void resetValues(PreviewRun& run) {
+  for (const host::ParameterInfo& param : run.plugin->names().parameters())
+    run.view.instance->setParameter(param.index, param.defaultValue);
+}
+
+void dropPlugin(PreviewRun& run) {
+  run.view.instance.reset();
+  run.plugin.reset();
+}
+
+void reloadWhenRebuilt(PreviewRun& run) {
+  if (!run.watch || !run.watch->newVersionSettled(Clock::now())) return;
+  keepValues(run);
+  dropPlugin(run);
+  std::string error;
+  FileStamp version;
+  host::PluginMessages messages(host::PluginMessages::PassOn::toStandardError);
+  const bool made = loadRebuild(run, version, error) && instantiate(run, error) && drawForward(run, error);
+  const std::string said = messages.finish();
+  run.watch->setInUse(version);
+  if (!made) {
+    run.view.instance.reset();
+    return showFailure(run, "reload failed: " + error, said);
+  }
+  sayReloaded(run, said);
+}
+
+}  // namespace livepreview

@@ -1,0 +1,106 @@
+// What one live preview holds from its start to the closing of its window, and
+// the steps of its frames over it: the frame itself (LivePreview.cpp), the live
+// instance and its reloads (LiveInstance.cpp), saving (PreviewSnapshot.cpp).
+#pragma once
+
+#include <chrono>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "FramePacer.h"
+#include "FrameStats.h"
+#include "LibraryWatch.h"
+#include "LivePreview.h"
+#include "ParameterPanel.h"
+#include "PluginInstance.h"
+#include "RenderTarget.h"
+#include "SkipAhead.h"
+
+namespace livepreview {
+
+using Clock = std::chrono::steady_clock;
+
+// The live instance and the picture it draws into, at the window's size.
+struct LiveView {
+  std::unique_ptr<host::RenderTarget> target;
+  std::unique_ptr<host::PluginInstance> instance;
+  long frame = 0;  // frames drawn: the plug-in's clock, kept across reloads
+};
+
+// What the window says across its bottom: the plug-in's messages on loading,
+// or why there is no picture.
+struct ShownMessages {
+  std::string heading;  // empty: nothing shown
+  std::string text;
+  bool failure = false;  // shown with the panel hidden too
+};
+
+// What the keys have set.
+struct PreviewControls {
+  bool paused = false;
+  bool panelShown = true;
+  bool saveRequested = false;
+};
+
+struct PreviewRun {
+  // Takes the window's keys until it is destroyed.
+  PreviewRun(const LivePreviewSettings& settings, PreviewStart start, std::vector<ScriptedKey> script,
+             PreviewWindow& window);
+  ~PreviewRun();
+  PreviewRun(const PreviewRun&) = delete;
+  PreviewRun& operator=(const PreviewRun&) = delete;
+
+  const LivePreviewSettings& settings;
+  PreviewWindow& window;
+  const std::vector<ScriptedKey> script;
+  const std::vector<ParameterAssignment> startValues;  // given to the first instance
+  std::unique_ptr<PreviewedLibrary> plugin;            // outlives the instance in `view`
+  LiveView view;
+  std::unique_ptr<host::SkipAhead> skipAhead;
+  std::optional<LibraryWatch> watch;        // with settings.watch
+  std::map<std::string, float> keptValues;  // by parameter name, across reloads
+  ShownMessages messages;
+  PreviewControls controls;
+  FrameStats stats;
+  FramePacer pacer;
+  PanelStatus panel;
+  int width = 0;  // the window's framebuffer, as last asked
+  int height = 0;
+  bool saveFailed = false;
+};
+
+inline double secondsSince(Clock::time_point start) {
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+inline void sayFailure(const PreviewRun& run, const std::string& message) {
+  if (run.settings.sayFailure) run.settings.sayFailure(message);
+}
+
+// LiveInstance.cpp
+FFViewportRecord viewportOf(const host::RenderTarget& target);
+// The first instance, with the start values. Without --watch an instance that
+// cannot be made ends the preview; with it, the window says why and waits for
+// a rebuild.
+void startLiveInstance(PreviewRun& run);
+// The instance goes after a failed draw, its values kept for the next build.
+void loseInstance(PreviewRun& run, const std::string& error);
+// R: every parameter of the instance back to its default.
+void resetValues(PreviewRun& run);
+// The instance goes first, with the window's context current, then the library
+// is deinitialised and unloaded, and its copy removed.
+void dropPlugin(PreviewRun& run);
+// With --watch: once a rebuilt library has settled, the old instance and library
+// go and the new ones come, with the values of the parameters that both have
+// (by name) and the clock brought forward to the same frame.
+void reloadWhenRebuilt(PreviewRun& run);
+
+// PreviewSnapshot.cpp
+// Saves after S or at --save-at; a failed save is said and the preview goes on.
+void saveWhenAsked(PreviewRun& run);
+void writeScreenshot(const PreviewRun& run);
+
+}  // namespace livepreview

@@ -1,0 +1,64 @@
+// Saving what the preview shows: S and --save-at write the plug-in's frame and
+// its values; --screenshot writes the window on closing.
+#include <cstdio>
+#include <filesystem>
+
+#include "ImageFile.h"
+#include "PictureReadback.h"
+#include "PresetFile.h"
+#include "PreviewRun.h"
+
+namespace livepreview {
+
+namespace {
+
+// Writes the current frame as FOLDER/frame-NNNNNN.png and the values as the
+// preset FOLDER/frame-NNNNNN.json, and names the picture in the panel;
+// `render --frames N --preset` gives the same picture.
+bool saveSnapshot(PreviewRun& run, std::string& error) {
+  const LiveView& view = run.view;
+  char name[32];
+  std::snprintf(name, sizeof name, "frame-%06ld", view.frame);
+  const std::string stem = (std::filesystem::path(run.settings.saveFolder) / name).string();
+  const host::Picture picture = host::readPicture(*view.target);
+  if (!writePng(stem + ".png", host::toRgba8TopFirst(picture), picture.width, picture.height, error)) return false;
+  const ParameterNames& names = run.plugin->names();
+  std::vector<float> values;
+  for (const host::ParameterInfo& param : names.parameters()) {
+    if (values.size() <= param.index) values.resize(param.index + 1, 0.0f);
+    values[param.index] = view.instance->parameter(param.index);
+  }
+  if (!savePreset(stem + ".json", names, values, error)) return false;
+  run.panel.lastSaved = stem + ".png";
+  std::printf("saved %s and %s.json (frame %ld)\n", run.panel.lastSaved.c_str(), stem.c_str(), view.frame);
+  std::fflush(stdout);
+  return true;
+}
+
+}  // namespace
+
+void saveWhenAsked(PreviewRun& run) {
+  if (!run.controls.saveRequested || run.view.frame == 0) return;
+  run.controls.saveRequested = false;
+  if (!run.view.instance) {
+    run.panel.lastSaved = "nothing: there is no instance";
+    return;
+  }
+  std::string error;
+  if (!saveSnapshot(run, error)) {
+    sayFailure(run, error);
+    run.panel.lastSaved = "nothing: " + error;
+    run.saveFailed = true;
+  }
+}
+
+void writeScreenshot(const PreviewRun& run) {
+  const Rgba8Image shown = run.window.readBackBuffer();
+  std::string error;
+  if (!writePng(run.settings.screenshotPath, shown.pixels, shown.width, shown.height, error))
+    throw PreviewFailure(error);
+  std::printf("wrote %s (%dx%d, frame %ld)\n", run.settings.screenshotPath.c_str(), shown.width, shown.height,
+              run.view.frame);
+}
+
+}  // namespace livepreview

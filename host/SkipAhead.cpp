@@ -1,0 +1,36 @@
+#include "SkipAhead.h"
+
+namespace host {
+
+std::unique_ptr<SkipAhead> SkipAhead::create(std::string& error) {
+  std::unique_ptr<SkipAhead> skipAhead(new SkipAhead());
+  skipAhead->skipTarget = RenderTarget::create(1, 1, PixelFormat::Rgba8, error);
+  if (!skipAhead->skipTarget) return nullptr;
+  return skipAhead;
+}
+
+FFResult SkipAhead::drawInto(const RenderTarget& into, const InstanceFrames& frames) {
+  into.bind();
+  InputTextures* inputs = frames.inputs;
+  const FFResult result =
+      frames.instance.draw(into.framebuffer(), inputs ? inputs->count() : 0, inputs ? inputs->records() : nullptr);
+  if (result == FF_SUCCESS) ++frames.drawn;
+  return result;
+}
+
+bool SkipAhead::drawUpTo(const InstanceFrames& frames, long upTo, const RenderTarget* kept, std::string& error,
+                         const std::function<void(long)>& onFrame) const {
+  while (frames.drawn < upTo) {
+    const FFResult result = drawInto(kept ? *kept : *skipTarget, frames);
+    if (kept) glFinish();
+    if (result != FF_SUCCESS) {
+      error = "the plug-in failed to draw frame " + std::to_string(frames.drawn + 1);
+      return false;
+    }
+    if (onFrame) onFrame(frames.drawn);
+  }
+  if (!kept) glFinish();
+  return true;
+}
+
+}  // namespace host

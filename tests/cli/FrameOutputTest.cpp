@@ -1,0 +1,104 @@
+// The picture writers take their output's plan: each frame goes to the file the
+// plan names, in the folder made for it, and what an interruption keeps and
+// the closing line say so.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "FrameOutput.h"
+#include "ImageFile.h"
+#include "ScratchFolder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A 2x1 picture whose left pixel has the red `red` (of 255).
+host::Picture picture(int red) {
+  return host::Picture{2, 1, {red / 255.0f, 0.0f, 0.0f, 1.0f, 0.0f, 1.0f, 0.0f, 1.0f}};
+}
+
+class FrameOutputFiles : public ScratchFolder {
+ protected:
+  OutputPlan plan(const std::string& name, bool isFloat, FrameRange kept) const {
+    OutputRequest asked;
+    asked.path = at(name);
+    asked.isFloat = isFloat;
+    asked.width = 2;
+    asked.height = 1;
+    std::string error;
+    const auto form = outputFormOf(asked.path, error);
+    EXPECT_TRUE(form) << error;
+    const auto planned = planOutput(asked, *form, kept, error);
+    EXPECT_TRUE(planned) << error;
+    return *planned;
+  }
+};
+
+TEST_F(FrameOutputFiles, ASequenceWritesEachFrameToItsFileInTheFolderMadeForIt) {
+  const OutputPlan planned = plan("new/f-%02d.png", false, {3, 5});
+  std::string error;
+  auto output = openOutput(planned, error);
+  ASSERT_TRUE(output) << error;
+  EXPECT_EQ(output->madeFolder(), at("new"));
+  EXPECT_EQ(output->keptOnInterrupt(), "no file of " + at("new/f-%02d.png") + " was written");
+  ASSERT_TRUE(output->write(3, picture(10), error, {})) << error;
+  EXPECT_EQ(output->keptOnInterrupt(),
+            "1 file of " + at("new/f-%02d.png") + " were written (" + at("new/f-03.png") + ") and are kept");
+  ASSERT_TRUE(output->write(4, picture(20), error, {})) << error;
+  EXPECT_EQ(output->keptOnInterrupt(), "2 files of " + at("new/f-%02d.png") + " were written (" + at("new/f-03.png") +
+                                           " .. " + at("new/f-04.png") + ") and are kept");
+  ASSERT_TRUE(output->finish(error)) << error;
+  EXPECT_EQ(output->summary(FrameSchedule{3, 2, 60, {}, ""}),
+            at("new/f-03.png") + " .. " + at("new/f-04.png") + " (2 files, 2x1, frames 3 to 4)");
+  for (const auto& [file, red] : {std::pair<const char*, int>{"new/f-03.png", 10}, {"new/f-04.png", 20}}) {
+    SCOPED_TRACE(file);
+    std::vector<uint8_t> pixels;
+    int width = 0;
+    int height = 0;
+    ASSERT_TRUE(readPng(at(file), pixels, width, height, error)) << error;
+    EXPECT_EQ(width, 2);
+    EXPECT_EQ(height, 1);
+    EXPECT_EQ(pixels[0], red);
+  }
+  EXPECT_FALSE(fs::exists(at("new/f-05.png")));
+}
+
+TEST_F(FrameOutputFiles, AStillSaysWhetherTheOldFileStaysUntilItIsWritten) {
+  std::ofstream(at("old.png")) << "an older picture";
+  struct Case {
+    const char* name;
+    std::string before;
+  };
+  const Case cases[] = {
+      {"old.png", at("old.png") + " was left as it was"},
+      {"fresh.png", at("fresh.png") + " was not written"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string error;
+    auto output = openOutput(plan(c.name, false, {5, 5}), error);
+    ASSERT_TRUE(output) << error;
+    EXPECT_TRUE(output->madeFolder().empty());
+    EXPECT_EQ(output->keptOnInterrupt(), c.before);
+    ASSERT_TRUE(output->write(5, picture(30), error, {})) << error;
+    EXPECT_EQ(output->keptOnInterrupt(), at(c.name) + " was written");
+    ASSERT_TRUE(output->finish(error)) << error;
+    EXPECT_EQ(output->summary(FrameSchedule{5, 1, 60, {}, ""}), at(c.name) + " (2x1, frame 5)");
+  }
+}
+
+TEST_F(FrameOutputFiles, AFloatPlanWritesPfm) {
+  std::string error;
+  auto output = openOutput(plan("f-%d.pfm", true, {1, 2}), error);
+  ASSERT_TRUE(output) << error;
+  ASSERT_TRUE(output->write(2, picture(255), error, {})) << error;
+  std::ifstream written(at("f-2.pfm"), std::ios::binary);
+  std::string header;
+  std::getline(written, header);
+  EXPECT_EQ(header, "PF");
+}
+
+}  // namespace
