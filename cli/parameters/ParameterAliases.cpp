@@ -16,9 +16,12 @@ bool isTessaloquin(const host::PluginLibrary& library) {
 }
 
 std::vector<ParameterAlias> knownAliases(const host::PluginLibrary& library) {
+  if (!isTessaloquin(library)) return {};
+  return tessaloquinAliases(library.parameters());
+}
+
+std::vector<ParameterAlias> tessaloquinAliases(const std::vector<host::ParameterInfo>& parameters) {
   std::vector<ParameterAlias> aliases;
-  if (!isTessaloquin(library)) return aliases;
-  const auto parameters = library.parameters();
   for (const ParameterDescription& description : parameterTable) {
     for (const host::ParameterInfo& param : parameters) {
       if (param.name == description.displayName) aliases.push_back({description.uniformName, description.displayName});

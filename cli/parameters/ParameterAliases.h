@@ -14,3 +14,8 @@ bool isTessaloquin(const host::PluginLibrary& library);
 // alias is only offered when the loaded library really has a parameter of that
 // display name. Empty for any other plug-in.
 std::vector<ParameterAlias> knownAliases(const host::PluginLibrary& library);
+
+// The uniform-name aliases of this project's plug-in for those of
+// `parameters` whose display name it has (what knownAliases gives once it
+// knows the library is that plug-in).
+std::vector<ParameterAlias> tessaloquinAliases(const std::vector<host::ParameterInfo>& parameters);

@@ -60,7 +60,9 @@ TEST_P(FrameSnapshot, EveryFrameIsThePictureOfOneValue) {
     }
   });
 
-  constexpr int frames = 300;
+  // A frame drawn from two reads of the values is torn in about half the
+  // frames of a case (see below): 150 frames show it some 75 times over.
+  constexpr int frames = 150;
   int differing = 0, matchedFirst = 0, matchedSecond = 0, torn = 0;
   for (int frame = 1; frame <= frames; ++frame) {
     std::vector<uint8_t> pictures[3];

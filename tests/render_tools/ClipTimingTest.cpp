@@ -14,102 +14,107 @@ bool contains(const std::string& text, const std::string& piece) { return text.f
 
 // A clip lasts as long as its host frames do at the host rate: a 30 fps clip
 // of 120 host frames at 60 Hz has every 2nd of them and lasts 2 s.
-TEST(HostRate, VideosPlayAtTheSpeedAHostShows) {
-  struct Case {
-    std::vector<std::string> arguments;
-    const char* file;
-    const char* frames;
-    const char* duration;  // as ffprobe prints it
-    const char* told;      // in the closing line
-  };
-  const std::vector<Case> cases = {
-      {{"--frames", "120"}, "clip.mp4", "120", "2.000000", "60 fps, 2 s; host frames 1 to 120 at 60 Hz, every one"},
-      {{"--frames", "120", "--fps", "30"},
-       "clip.mp4",
-       "60",
-       "2.000000",
-       "30 fps, 2 s; host frames 1 to 119 at 60 Hz, every 2nd"},
-      {{"--frames", "120", "--fps", "25"},
-       "clip.mp4",
-       "50",
-       "2.000000",
-       "25 fps, 2 s; host frames 1 to 118 at 60 Hz, each video frame the one on screen at its time: steps of 2 and 3"},
-      {{"--frames", "100", "--fps", "25", "--host-rate", "50"},
-       "clip.webm",
-       "50",
-       "2.000000",
-       "host frames 1 to 99 at 50 Hz, every 2nd"},
-      {{"--frames", "30", "--fps", "60", "--host-rate", "30"},
-       "clip.mkv",
-       "60",
-       "1.000000",
-       "host frames 1 to 30 at 30 Hz, each held for 2 video frames"},
-      {{"--range", "61:120", "--fps", "20"},
-       "clip.mp4",
-       "20",
-       "1.000000",
-       "host frames 61 to 118 at 60 Hz, every 3rd"},
-      {{"--duration", "1.5", "--fps", "24"}, "clip.mp4", "36", "1.500000", "24 fps, 1.5 s"},
-      // 120 host frames last 59.94 frames of 29.97 fps: 60 of them, 2.002 s.
-      {{"--frames", "120", "--fps", "29.97"},
-       "clip.mp4",
-       "60",
-       "2.002000",
-       "29.97 fps (30000/1001), 2.002 s; host frames 1 to 119 at 60 Hz, each video frame the one on screen at its "
-       "time: steps of 2 and 3"},
-      {{"--duration", "10.01", "--fps", "30000/1001"},
-       "clip.mov",
-       "300",
-       "10.010000",
-       "29.97 fps (30000/1001), 10.01 s"},
-  };
+struct ClipLength {
+  std::vector<std::string> arguments;
+  const char* file;
+  const char* frames;
+  const char* duration;  // as ffprobe prints it
+  const char* told;      // in the closing line
+};
+
+const std::vector<ClipLength> clipLengths = {
+    {{"--frames", "120"}, "clip.mp4", "120", "2.000000", "60 fps, 2 s; host frames 1 to 120 at 60 Hz, every one"},
+    {{"--frames", "120", "--fps", "30"},
+     "clip.mp4",
+     "60",
+     "2.000000",
+     "30 fps, 2 s; host frames 1 to 119 at 60 Hz, every 2nd"},
+    {{"--frames", "120", "--fps", "25"},
+     "clip.mp4",
+     "50",
+     "2.000000",
+     "25 fps, 2 s; host frames 1 to 118 at 60 Hz, each video frame the one on screen at its time: steps of 2 and 3"},
+    {{"--frames", "100", "--fps", "25", "--host-rate", "50"},
+     "clip.webm",
+     "50",
+     "2.000000",
+     "host frames 1 to 99 at 50 Hz, every 2nd"},
+    {{"--frames", "30", "--fps", "60", "--host-rate", "30"},
+     "clip.mkv",
+     "60",
+     "1.000000",
+     "host frames 1 to 30 at 30 Hz, each held for 2 video frames"},
+    {{"--range", "61:120", "--fps", "20"}, "clip.mp4", "20", "1.000000", "host frames 61 to 118 at 60 Hz, every 3rd"},
+    {{"--duration", "1.5", "--fps", "24"}, "clip.mp4", "36", "1.500000", "24 fps, 1.5 s"},
+    // 120 host frames last 59.94 frames of 29.97 fps: 60 of them, 2.002 s.
+    {{"--frames", "120", "--fps", "29.97"},
+     "clip.mp4",
+     "60",
+     "2.002000",
+     "29.97 fps (30000/1001), 2.002 s; host frames 1 to 119 at 60 Hz, each video frame the one on screen at its "
+     "time: steps of 2 and 3"},
+    {{"--duration", "10.01", "--fps", "30000/1001"},
+     "clip.mov",
+     "300",
+     "10.010000",
+     "29.97 fps (30000/1001), 10.01 s"},
+};
+
+// A case of a table as a test of its own, so that the cases run side by side.
+class HostRateClip : public testing::TestWithParam<size_t> {};
+
+TEST_P(HostRateClip, PlaysAtTheSpeedAHostShows) {
+  const ClipLength& c = clipLengths.at(GetParam());
+  SCOPED_TRACE(c.told);
   const ScratchFolder folder;
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.told);
-    const ToolResult result = runTool(concatenated(concatenated(small, c.arguments), {"-o", folder.path(c.file)}));
-    ASSERT_EQ(result.exitCode, 0) << result.err;
-    EXPECT_TRUE(contains(result.out, c.told)) << result.out;
-    const auto probed = probeVideo(folder.path(c.file));
-    EXPECT_EQ(probed.count("nb_read_packets") ? probed.at("nb_read_packets") : "", c.frames);
-    EXPECT_EQ(probed.count("duration") ? probed.at("duration") : "", c.duration);
-  }
+  const ToolResult result = runTool(concatenated(concatenated(small, c.arguments), {"-o", folder.path(c.file)}));
+  ASSERT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_TRUE(contains(result.out, c.told)) << result.out;
+  const auto probed = probeVideo(folder.path(c.file));
+  EXPECT_EQ(probed.count("nb_read_packets") ? probed.at("nb_read_packets") : "", c.frames);
+  EXPECT_EQ(probed.count("duration") ? probed.at("duration") : "", c.duration);
 }
+
+INSTANTIATE_TEST_SUITE_P(Case, HostRateClip, testing::Range<size_t>(0, clipLengths.size()));
 
 // Lossless video (FFV1) shows which host frame each video frame holds: the
 // still of that frame number, with a sweep's value of that host frame.
-TEST(HostRate, EachVideoFrameIsTheHostFrameOnScreenAtItsTime) {
-  struct Case {
-    std::vector<std::string> clip;
-    int videoFrame;
-    std::vector<std::string> still;  // the same picture by frame number
-  };
+struct ShownFrame {
+  std::vector<std::string> clip;
+  int videoFrame;
+  std::vector<std::string> still;  // the same picture by frame number
+};
+
+const std::vector<ShownFrame> shownFrames = {
+    // 30 fps at 60 Hz: host frames 1, 3, 5, 7, 9; the sweep reaches 0.5 on host frame 5.
+    {{"--range", "1:9", "--fps", "30", "--sweep", "Shape Type=0:1"}, 2, {"--frames", "5", "--set", "Shape Type=0.5"}},
+    {{"--range", "1:9", "--fps", "30", "--sweep", "Shape Type=0:1"}, 4, {"--frames", "9", "--set", "Shape Type=1"}},
+    // 25 fps at 60 Hz: host frames 1, 3, 5, 8, 10, ... (floor of k x 2.4, plus 1).
+    {{"--range", "1:12", "--fps", "25"}, 3, {"--frames", "8"}},
+    {{"--start", "1", "--duration", "0.2", "--fps", "25"}, 4, {"--frames", "70"}},
+    // 59.94 fps at 60 Hz: video frame k shows host frame 1 + floor(k x 1.001), one skipped in a thousand.
+    {{"--range", "1:1002", "--fps", "59.94"}, 999, {"--frames", "1000"}},
+    {{"--range", "1:1002", "--fps", "60000/1001"}, 1000, {"--frames", "1002"}},
+};
+
+class HostRateFrame : public testing::TestWithParam<size_t> {};
+
+TEST_P(HostRateFrame, EachVideoFrameIsTheHostFrameOnScreenAtItsTime) {
+  const ShownFrame& c = shownFrames.at(GetParam());
+  SCOPED_TRACE(c.still[1]);
   const std::vector<std::string> look = {"--set", "Fill/Stroke=1", "--set", "Shape Count=0.9"};
-  const std::vector<Case> cases = {
-      // 30 fps at 60 Hz: host frames 1, 3, 5, 7, 9; the sweep reaches 0.5 on host frame 5.
-      {{"--range", "1:9", "--fps", "30", "--sweep", "Shape Type=0:1"},
-       2,
-       {"--frames", "5", "--set", "Shape Type=0.5"}},
-      {{"--range", "1:9", "--fps", "30", "--sweep", "Shape Type=0:1"}, 4, {"--frames", "9", "--set", "Shape Type=1"}},
-      // 25 fps at 60 Hz: host frames 1, 3, 5, 8, 10, ... (floor of k x 2.4, plus 1).
-      {{"--range", "1:12", "--fps", "25"}, 3, {"--frames", "8"}},
-      {{"--start", "1", "--duration", "0.2", "--fps", "25"}, 4, {"--frames", "70"}},
-      // 59.94 fps at 60 Hz: video frame k shows host frame 1 + floor(k x 1.001), one skipped in a thousand.
-      {{"--range", "1:1002", "--fps", "59.94"}, 999, {"--frames", "1000"}},
-      {{"--range", "1:1002", "--fps", "60000/1001"}, 1000, {"--frames", "1002"}},
-  };
   const ScratchFolder folder;
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.still[1]);
-    const std::string clip = folder.path("clip.mkv");
-    const ToolResult made =
-        runTool(concatenated(concatenated(concatenated(small, look), c.clip), {"--codec", "ffv1", "-o", clip}));
-    ASSERT_EQ(made.exitCode, 0) << made.err;
-    const TestImage shown = decodeVideoFrame(clip, c.videoFrame, folder.path("shown.png"));
-    const TestImage still = renderToPng(folder.path("still.png"), concatenated(concatenated(small, look), c.still));
-    ASSERT_EQ(shown.width, 64);
-    EXPECT_EQ(largestDifference(shown, still), 0);
-  }
+  const std::string clip = folder.path("clip.mkv");
+  const ToolResult made =
+      runTool(concatenated(concatenated(concatenated(small, look), c.clip), {"--codec", "ffv1", "-o", clip}));
+  ASSERT_EQ(made.exitCode, 0) << made.err;
+  const TestImage shown = decodeVideoFrame(clip, c.videoFrame, folder.path("shown.png"));
+  const TestImage still = renderToPng(folder.path("still.png"), concatenated(concatenated(small, look), c.still));
+  ASSERT_EQ(shown.width, 64);
+  EXPECT_EQ(largestDifference(shown, still), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Case, HostRateFrame, testing::Range<size_t>(0, shownFrames.size()));
 
 // The broadcast rates, as decimals or ratios, are the stream's exact rate in every container.
 TEST(HostRate, BroadcastRatesAreTheStreamsExactRate) {

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <map>
+#include <ostream>
 
 #include "ToolRunner.h"
 #include "VideoProbe.h"
@@ -80,37 +81,52 @@ FlatDifference compareFlatAreas(const TestImage& expected, const TestImage& deco
   return result;
 }
 
-TEST(VideoColour, EachCodecKeepsTheColoursOfThePngWhenItsTagsAreHonoured) {
+struct CodecInContainer {
+  const char* file;
+  const char* codec;
+};
+
+void PrintTo(const CodecInContainer& c, std::ostream* out) { *out << c.codec << " in " << c.file; }
+
+// One codec and container a case, so that the cases run side by side.
+class VideoColourOfACodec : public testing::TestWithParam<CodecInContainer> {};
+
+TEST_P(VideoColourOfACodec, KeepsTheColoursOfThePngWhenItsTagsAreHonoured) {
   const ScratchFolder folder;
   const TestImage still =
       renderToPng(folder.path("still.png"), concatenated({"render", "--frames", "30"}, flatPicture));
   ASSERT_GT(still.width, 0);
-  struct Case {
-    const char* file;
-    const char* codec;
-  };
-  const Case cases[] = {{"clip.mp4", "h264"}, {"clip.mov", "h264"}, {"clip.mkv", "h264"},   {"clip.webm", "vp9"},
-                        {"clip.mkv", "vp9"},  {"clip.mp4", "vp9"},  {"clip.mov", "prores"}, {"clip.mkv", "prores"}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.codec) + " in " + c.file);
-    const std::string clip = folder.path(c.file);
-    const ToolResult result = runTool(
-        concatenated({"render", "--range", "30:31", "--fps", "60", "--codec", c.codec, "-o", clip}, flatPicture));
-    ASSERT_EQ(result.exitCode, 0) << result.err;
-    auto probed = probeVideo(clip);
-    EXPECT_EQ(probed["color_primaries"] + "/" + probed["color_transfer"] + "/" + probed["color_space"] + "/" +
-                  probed["color_range"],
-              "bt709/bt709/bt709/tv");
-    const TestImage decoded = decodeVideoFrameAsTagged(clip, 0, folder.path("decoded.rgba"));
-    ASSERT_EQ(decoded.width, still.width);
-    ASSERT_EQ(decoded.height, still.height);
-    const FlatDifference difference = compareFlatAreas(still, decoded);
-    EXPECT_GT(difference.colourPixels, 2000) << "the picture has too few flat coloured areas to judge";
-    EXPECT_LE(difference.largestShift, 2) << "the flat area of " << difference.shiftedColour;
-    EXPECT_LE(difference.pixelsOff, difference.flatPixels / 200)
-        << "of " << difference.flatPixels << " flat pixels, more than 2/255 off their colour";
-  }
+  const CodecInContainer& c = GetParam();
+  const std::string clip = folder.path(c.file);
+  const ToolResult result = runTool(
+      concatenated({"render", "--range", "30:31", "--fps", "60", "--codec", c.codec, "-o", clip}, flatPicture));
+  ASSERT_EQ(result.exitCode, 0) << result.err;
+  auto probed = probeVideo(clip);
+  EXPECT_EQ(probed["color_primaries"] + "/" + probed["color_transfer"] + "/" + probed["color_space"] + "/" +
+                probed["color_range"],
+            "bt709/bt709/bt709/tv");
+  const TestImage decoded = decodeVideoFrameAsTagged(clip, 0, folder.path("decoded.rgba"));
+  ASSERT_EQ(decoded.width, still.width);
+  ASSERT_EQ(decoded.height, still.height);
+  const FlatDifference difference = compareFlatAreas(still, decoded);
+  EXPECT_GT(difference.colourPixels, 2000) << "the picture has too few flat coloured areas to judge";
+  EXPECT_LE(difference.largestShift, 2) << "the flat area of " << difference.shiftedColour;
+  EXPECT_LE(difference.pixelsOff, difference.flatPixels / 200)
+      << "of " << difference.flatPixels << " flat pixels, more than 2/255 off their colour";
 }
+
+INSTANTIATE_TEST_SUITE_P(Each, VideoColourOfACodec,
+                         testing::Values(CodecInContainer{"clip.mp4", "h264"}, CodecInContainer{"clip.mov", "h264"},
+                                         CodecInContainer{"clip.mkv", "h264"}, CodecInContainer{"clip.webm", "vp9"},
+                                         CodecInContainer{"clip.mkv", "vp9"}, CodecInContainer{"clip.mp4", "vp9"},
+                                         CodecInContainer{"clip.mov", "prores"},
+                                         CodecInContainer{"clip.mkv", "prores"}),
+                         [](const testing::TestParamInfo<CodecInContainer>& info) {
+                           std::string name = std::string(info.param.codec) + "_in_" + info.param.file;
+                           for (char& c : name)
+                             if (c == '.') c = '_';
+                           return name;
+                         });
 
 // FFV1 stays lossless RGB: every pixel of every kind as in the PNG, no YUV tags.
 // The GIF keeps the palette made for the clip, with no tags either.

@@ -66,8 +66,8 @@ TEST(Loop, TheLastFrameLeadsIntoTheFirstAsSmoothlyAsNeighboursDo) {
   ASSERT_EQ(video.exitCode, 0) << video.err;
   EXPECT_NE(video.out.find("a loop: its last 15 frames crossfaded into the 15 before its first"), std::string::npos)
       << video.out;
-  std::vector<TestImage> decoded;
-  for (int frame = 0; frame < 30; ++frame) decoded.push_back(decodeVideoFrame(clip, frame, folder.path("v.png")));
+  const std::vector<TestImage> decoded = decodeVideoFrames(clip, folder.path("decoded"));
+  ASSERT_EQ(decoded.size(), 30u);
   expectSeamless(decoded);
 }
 

@@ -1,53 +1,16 @@
-// Parameters by name, from presets and swept across a sequence.
+// Parameters by name, from presets and swept across a sequence, through the
+// tool: one run for each way a value reaches the plug-in (the names, values
+// and the order of presets and --set are unit-tested in
+// tests/cli/ParameterAssignmentsTest.cpp).
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 
 #include "ImageFiles.h"
-#include "ParameterNames.h"
 #include "ToolRunner.h"
 
 namespace {
-
-host::ParameterInfo parameter(uint32_t index, const std::string& name) {
-  return host::ParameterInfo{index, name, FF_TYPE_STANDARD, 0.0f, FFRange{0.0f, 1.0f}};
-}
-
-TEST(ParameterNames, FindsDisplayNamesLooselyAndAliases) {
-  const ParameterNames names({parameter(0, "Trails Amt"), parameter(1, "Color A / Hue"), parameter(2, "Orbit Pos")},
-                             {{"rotation", "Orbit Pos"}, {"ghost", "Not A Parameter"}});
-  struct Case {
-    const char* typed;
-    int index;  // -1: found nowhere
-  };
-  const Case cases[] = {
-      {"Trails Amt", 0}, {"trailsAmt", 0}, {"TRAILS_AMT", 0}, {"trails amt", 0}, {"color a/hue", 1}, {"coloraHue", 1},
-      {"rotation", 2},   {"Rotation", 2},  {"Trails", -1},    {"ghost", -1},     {"", -1},           {"///", -1},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.typed);
-    std::string error;
-    const auto found = names.find(c.typed, error);
-    if (c.index < 0) {
-      EXPECT_FALSE(found);
-      EXPECT_NE(error.find("\"Orbit Pos\" (rotation)"), std::string::npos) << error;
-    } else {
-      ASSERT_TRUE(found) << error;
-      EXPECT_EQ(found->index, static_cast<uint32_t>(c.index));
-    }
-  }
-}
-
-// Two parameters that differ only in punctuation: the exact name still finds
-// each, a loose one is refused as ambiguous rather than guessed.
-TEST(ParameterNames, RefusesAnAmbiguousLooseName) {
-  const ParameterNames names({parameter(0, "Mix"), parameter(1, "M-ix")}, {});
-  std::string error;
-  EXPECT_EQ(names.find("M-ix", error)->index, 1u);
-  EXPECT_FALSE(names.find("mix ", error));
-  EXPECT_NE(error.find("could mean \"Mix\" \"M-ix\""), std::string::npos) << error;
-}
 
 const std::vector<std::string> frameTwenty = {"render", "--width", "64", "--height", "36", "--frames", "20"};
 
@@ -60,9 +23,8 @@ TEST(RenderParameters, EveryFormOfANameSetsTheSameParameter) {
   const TestImage plain = render(folder, "plain.png", {});
   const TestImage byDisplayName = render(folder, "display.png", {"--set", "Chaos=0.7"});
   EXPECT_GT(largestDifference(plain, byDisplayName), 0);
-  for (const char* form : {"chaos=0.7", "noiseAmt=0.7", "NOISE_AMT=0.7"}) {
-    EXPECT_EQ(largestDifference(byDisplayName, render(folder, "form.png", {"--set", form})), 0) << form;
-  }
+  // By its uniform name too; the loose forms of a name are unit-tested.
+  EXPECT_EQ(largestDifference(byDisplayName, render(folder, "form.png", {"--set", "noiseAmt=0.7"})), 0);
 }
 
 TEST(RenderParameters, UnknownNameListsEveryValidOneOnOneLine) {
@@ -81,13 +43,10 @@ TEST(RenderParameters, OutOfRangeValueIsSentWithANote) {
   EXPECT_NE(result.err.find("outside the range"), std::string::npos) << result.err;
 }
 
-TEST(RenderParameters, PresetEqualsTheSameValuesSetOneByOneAndSetWinsOverIt) {
+TEST(RenderParameters, PresetWithASetOverItEqualsTheValuesSetOneByOne) {
   const ScratchFolder folder;
   std::ofstream(folder.path("look.json")) << R"({"Shape Type": 0.45, "fillMode": true, "Mirror Mode": 0.9})";
-  const TestImage preset = render(folder, "preset.png", {"--preset", folder.path("look.json")});
-  const TestImage set =
-      render(folder, "set.png", {"--set", "Shape Type=0.45", "--set", "Fill/Stroke=1", "--set", "Mirror Mode=0.9"});
-  EXPECT_EQ(largestDifference(preset, set), 0);
+  // The preset's values alone equal the same values set one by one (unit-tested).
   const TestImage overridden =
       render(folder, "over.png", {"--preset", folder.path("look.json"), "--set", "Mirror Mode=0"});
   const TestImage withoutMirror =
@@ -103,27 +62,23 @@ TEST(RenderParameters, BooleansAreTrueOrFalseOnTheCommandLineAsInPresets) {
   const TestImage outlined = render(folder, "outlined.png", {"--set", "Fill/Stroke=0"});
   ASSERT_GT(largestDifference(filled, outlined), 0);
   std::ofstream(folder.path("on.json")) << R"({"Fill/Stroke": true})";
-  std::ofstream(folder.path("off.json")) << R"({"Fill/Stroke": false})";
   struct Case {
     std::vector<std::string> arguments;
     const TestImage& expected;
   };
+  // false, by uniform name and set over a preset: unit-tested.
   const Case cases[] = {
       {{"--set", "Fill/Stroke=true"}, filled},
-      {{"--set", "fillMode=false"}, outlined},
       {{"--preset", folder.path("on.json")}, filled},
-      {{"--preset", folder.path("off.json")}, outlined},
-      {{"--preset", folder.path("on.json"), "--set", "Fill/Stroke=false"}, outlined},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.arguments.back());
     EXPECT_EQ(largestDifference(render(folder, "case.png", c.arguments), c.expected), 0);
   }
   std::ofstream(folder.path("word.json")) << R"({"Fill/Stroke": "true"})";
+  // "True" and "yes" on the command line: unit-tested.
   expectEachFailsCleanly(
-      frameTwenty, {{{"--set", "Fill/Stroke=True"}, "which takes a finite number, true or false"},
-                    {{"--set", "Fill/Stroke=yes"}, "which takes a finite number, true or false"},
-                    {{"--preset", folder.path("word.json")}, "must be a finite number, true or false, not \"true\""}});
+      frameTwenty, {{{"--preset", folder.path("word.json")}, "must be a finite number, true or false, not \"true\""}});
 }
 
 TEST(RenderParameters, ShippedPresetsAllRenderAndDifferFromTheDefault) {

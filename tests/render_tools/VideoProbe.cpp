@@ -54,6 +54,19 @@ TestImage decodeVideoFrame(const std::string& path, int index, const std::string
   return readPng(png);
 }
 
+std::vector<TestImage> decodeVideoFrames(const std::string& path, const std::string& folder) {
+  outputOf("mkdir -p '" + folder + "' && ffmpeg -v error -y -i '" + path + "' -fps_mode passthrough -pix_fmt rgba '" +
+           folder + "/%06d.png'");
+  std::vector<TestImage> frames;
+  char name[16];
+  for (int number = 1;; ++number) {
+    std::snprintf(name, sizeof name, "/%06d.png", number);
+    if (fileContents(folder + name).empty()) break;
+    frames.push_back(readPng(folder + name));
+  }
+  return frames;
+}
+
 TestImage decodeVideoFrameAsTagged(const std::string& path, int index, const std::string& rawFile) {
   const auto probed = probeVideo(path);
   const auto tag = [&probed](const char* key) {

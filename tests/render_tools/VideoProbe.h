@@ -3,6 +3,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include "ImageFiles.h"
 
@@ -18,6 +19,10 @@ std::string packetDurations(const std::string& path);
 // Frame `index` (from 0) of a video, decoded to RGBA by ffmpeg into `png`;
 // empty (width 0) when it cannot be.
 TestImage decodeVideoFrame(const std::string& path, int index, const std::string& png);
+
+// Every frame of a video in order, as decodeVideoFrame gives each, decoded by
+// one ffmpeg run into numbered PNG files in the folder `folder`.
+std::vector<TestImage> decodeVideoFrames(const std::string& path, const std::string& folder);
 
 // The same, converted to RGBA as a player that honours the stream's tags does
 // (the matrix and range it is tagged with, exact rounding, full chroma), by

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 
 #include "PipedProcess.h"
 #include "ToolRunner.h"
@@ -144,68 +145,89 @@ TEST(RenderVideo, AClipThatFfmpegDidNotFinishIsAFailureAndTheOldClipStays) {
 }
 
 // Each codec in each container that holds it, read back by ffprobe; the
-// closing line names the codec.
-TEST(VideoCodecs, EachCodecIsWrittenInTheContainersThatHoldIt) {
-  struct Case {
-    const char* file;
-    std::vector<std::string> codec;  // none: the container's default
-    const char* probed;
-  };
-  const std::vector<Case> cases = {
-      {"clip.mp4", {}, "h264"},
-      {"clip.mov", {}, "h264"},
-      {"clip.mkv", {}, "h264"},
-      {"clip.webm", {}, "vp9"},
-      {"clip.gif", {"--fps", "20", "--host-rate", "20"}, "gif"},
-      {"clip.mp4", {"--codec", "vp9"}, "vp9"},
-      {"clip.mkv", {"--codec", "vp9"}, "vp9"},
-      {"clip.mov", {"--codec", "prores"}, "prores"},
-      {"clip.mkv", {"--codec", "prores"}, "prores"},
-      {"clip.mkv", {"--codec", "ffv1"}, "ffv1"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.file) + " " + c.probed);
-    const ScratchFolder folder;
-    const ToolResult result = runTool(concatenated(
-        {"render", "--width", "64", "--height", "36", "--frames", "4", "-o", folder.path(c.file)}, c.codec));
-    ASSERT_EQ(result.exitCode, 0) << result.err;
-    EXPECT_NE(result.out.find("(4 frames, 64x36, " + std::string(c.probed) + ", "), std::string::npos) << result.out;
-    const auto probed = probeVideo(folder.path(c.file));
-    EXPECT_EQ(probed.count("codec_name") ? probed.at("codec_name") : "", c.probed);
-    EXPECT_EQ(probed.count("nb_read_packets") ? probed.at("nb_read_packets") : "", "4");
-  }
+// closing line names the codec. One case a test, so that they run side by side.
+struct CodecCase {
+  const char* file;
+  std::vector<std::string> codec;  // none: the container's default
+  const char* probed;
+};
+
+void PrintTo(const CodecCase& c, std::ostream* out) { *out << c.probed << " in " << c.file; }
+
+class VideoCodec : public testing::TestWithParam<CodecCase> {};
+
+TEST_P(VideoCodec, IsWrittenInTheContainersThatHoldIt) {
+  const CodecCase& c = GetParam();
+  const ScratchFolder folder;
+  const ToolResult result = runTool(concatenated(
+      {"render", "--width", "64", "--height", "36", "--frames", "4", "-o", folder.path(c.file)}, c.codec));
+  ASSERT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_NE(result.out.find("(4 frames, 64x36, " + std::string(c.probed) + ", "), std::string::npos) << result.out;
+  const auto probed = probeVideo(folder.path(c.file));
+  EXPECT_EQ(probed.count("codec_name") ? probed.at("codec_name") : "", c.probed);
+  EXPECT_EQ(probed.count("nb_read_packets") ? probed.at("nb_read_packets") : "", "4");
 }
+
+INSTANTIATE_TEST_SUITE_P(Each, VideoCodec,
+                         testing::Values(CodecCase{"clip.mp4", {}, "h264"}, CodecCase{"clip.mov", {}, "h264"},
+                                         CodecCase{"clip.mkv", {}, "h264"}, CodecCase{"clip.webm", {}, "vp9"},
+                                         CodecCase{"clip.gif", {"--fps", "20", "--host-rate", "20"}, "gif"},
+                                         CodecCase{"clip.mp4", {"--codec", "vp9"}, "vp9"},
+                                         CodecCase{"clip.mkv", {"--codec", "vp9"}, "vp9"},
+                                         CodecCase{"clip.mov", {"--codec", "prores"}, "prores"},
+                                         CodecCase{"clip.mkv", {"--codec", "prores"}, "prores"},
+                                         CodecCase{"clip.mkv", {"--codec", "ffv1"}, "ffv1"}),
+                         [](const testing::TestParamInfo<CodecCase>& info) {
+                           std::string name = std::string(info.param.probed) + "_in_" + info.param.file;
+                           for (char& c : name)
+                             if (c == '.') c = '_';
+                           return name;
+                         });
 
 // --quality: ProRes's profile (read back by name), and for the codecs that
 // take a rate factor a clip that grows from draft to high.
-TEST(VideoCodecs, QualityChoosesTheProfileOrTheRateFactor) {
+const std::vector<std::string> qualityClip = {"render",   "--width", "128",   "--height", "72",
+                                              "--frames", "12",      "--set", "Chaos=0.6"};
+
+TEST(VideoCodecs, QualityChoosesTheProResProfile) {
   const ScratchFolder folder;
-  const std::vector<std::string> clip = {"render",   "--width", "128",   "--height", "72",
-                                         "--frames", "12",      "--set", "Chaos=0.6"};
   const std::pair<const char*, const char*> profiles[] = {
       {"draft", "Proxy"}, {"standard", "Standard"}, {"high", "HQ"}};
   for (const auto& [quality, profile] : profiles) {
     SCOPED_TRACE(quality);
     const ToolResult result =
-        runTool(concatenated(clip, {"--codec", "prores", "--quality", quality, "-o", folder.path("clip.mov")}));
+        runTool(concatenated(qualityClip, {"--codec", "prores", "--quality", quality, "-o", folder.path("clip.mov")}));
     ASSERT_EQ(result.exitCode, 0) << result.err;
     EXPECT_EQ(probeVideo(folder.path("clip.mov"))["profile"], profile);
   }
-  for (const char* file : {"clip.mp4", "clip.webm"}) {
-    SCOPED_TRACE(file);
-    std::vector<size_t> sizes;
-    for (const char* quality : {"draft", "standard", "high"}) {
-      const ToolResult result = runTool(concatenated(clip, {"--quality", quality, "-o", folder.path(file)}));
-      ASSERT_EQ(result.exitCode, 0) << result.err;
-      sizes.push_back(fileContents(folder.path(file)).size());
-    }
-    EXPECT_LT(sizes[0], sizes[1]);
-    EXPECT_LT(sizes[1], sizes[2]);
+}
+
+class VideoQuality : public testing::TestWithParam<const char*> {};
+
+TEST_P(VideoQuality, ChoosesTheRateFactor) {
+  const ScratchFolder folder;
+  const std::string file = GetParam();
+  std::vector<size_t> sizes;
+  for (const char* quality : {"draft", "standard", "high"}) {
+    const ToolResult result = runTool(concatenated(qualityClip, {"--quality", quality, "-o", folder.path(file)}));
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    sizes.push_back(fileContents(folder.path(file)).size());
   }
-  // Without --quality the clip is the standard one, as before there was a choice.
-  const ToolResult plain = runTool(concatenated(clip, {"-o", folder.path("plain.mp4")}));
+  EXPECT_LT(sizes[0], sizes[1]);
+  EXPECT_LT(sizes[1], sizes[2]);
+}
+
+INSTANTIATE_TEST_SUITE_P(Of, VideoQuality, testing::Values("clip.mp4", "clip.webm"),
+                         [](const testing::TestParamInfo<const char*>& info) {
+                           return std::string(info.param).substr(std::string(info.param).find('.') + 1);
+                         });
+
+// Without --quality the clip is the standard one, as before there was a choice.
+TEST(VideoCodecs, WithoutQualityTheClipIsTheStandardOne) {
+  const ScratchFolder folder;
+  const ToolResult plain = runTool(concatenated(qualityClip, {"-o", folder.path("plain.mp4")}));
   const ToolResult standard =
-      runTool(concatenated(clip, {"--quality", "standard", "-o", folder.path("standard.mp4")}));
+      runTool(concatenated(qualityClip, {"--quality", "standard", "-o", folder.path("standard.mp4")}));
   ASSERT_EQ(plain.exitCode, 0);
   ASSERT_EQ(standard.exitCode, 0);
   EXPECT_EQ(fileContents(folder.path("plain.mp4")), fileContents(folder.path("standard.mp4")));

@@ -3,9 +3,12 @@
 # its name: each command runs here as written, in a fresh folder that has the
 # presets, and what it makes must equal the committed picture (a PNG to the
 # pixel, a GIF frame by frame). A picture with no command fails too.
-#   check_docs_pictures.sh TOOL WORK_DIR
+#   check_docs_pictures.sh TOOL WORK_DIR [NAME]
+# With NAME only that picture is made and compared (the tests run one a
+# picture, side by side); the check that every picture has a command runs
+# either way.
 set -euo pipefail
-tool="$(cd "$(dirname "$1")" && pwd)/$(basename "$1")" work="$2"
+tool="$(cd "$(dirname "$1")" && pwd)/$(basename "$1")" work="$2" only="${3:-}"
 repository="$(cd "$(dirname "$0")/../.." && pwd)"
 rm -rf "$work"
 mkdir -p "$work/docs"
@@ -20,6 +23,8 @@ listed=()
 while read -r name program arguments; do
   case "$name" in "" | "#"*) continue ;; esac
   listed+=("$name")
+  [ -z "$only" ] || [ "$name" = "$only" ] || continue
+  found_only=1
   [ "$program" = tessaloquin ] || { fail "$name: the command does not start with tessaloquin"; continue; }
   read -r -a words <<<"$arguments"
   (cd "$work" && "$tool" "${words[@]}" </dev/null >/dev/null) || { fail "$name: the command failed"; continue; }
@@ -50,4 +55,5 @@ for picture in "$repository"/docs/*.png "$repository"/docs/*.gif; do
   name="$(basename "$picture")"
   [[ " ${listed[*]} " == *" $name "* ]] || fail "docs/$name has no command in docs/pictures.txt"
 done
+[ -z "$only" ] || [ -n "${found_only:-}" ] || fail "$only has no command in docs/pictures.txt"
 exit $((failures > 0))

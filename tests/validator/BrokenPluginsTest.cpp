@@ -160,28 +160,33 @@ void PrintTo(const SdkStyleCase& sdk, std::ostream* out) { *out << sdk.plugin; }
 
 class SdkStylePlugin : public ::testing::TestWithParam<SdkStyleCase> {};
 
+// One run judged in both modes: strict mode changes only which failed tests
+// fail the run, not what runs (that a run takes the mode from its settings
+// is Validation.SkipsAndHostileHostFindingsAreCountedApartAndFailOnlyWhenStrict).
 TEST_P(SdkStylePlugin, PassesEveryLevelWithItsFindingsApart) {
   const SdkStyleCase& sdk = GetParam();
+  const validator::ValidatorSettings settings = quickSettings(sdk.plugin);
+  const validator::ValidationReport report = run(settings);
+  EXPECT_EQ(report.results.size(), validator::allTests().size());
+  std::vector<std::string> findings;
+  for (const validator::TestResult& result : report.results) {
+    if (result.outcome.status() != validator::TestStatus::Failed) continue;
+    EXPECT_TRUE(result.isHostileHost()) << allText(result, settings);
+    findings.push_back(result.test->name);
+  }
+  EXPECT_EQ(findings, std::vector<std::string>(sdk.hostileFindings.begin(), sdk.hostileFindings.end()));
   for (const bool strict : {false, true}) {
-    validator::ValidatorSettings settings = quickSettings(sdk.plugin);
-    settings.strict = strict;
-    const validator::ValidationReport report = run(settings);
-    EXPECT_EQ(report.results.size(), validator::allTests().size());
-    std::vector<std::string> findings;
-    for (const validator::TestResult& result : report.results) {
-      if (result.outcome.status() != validator::TestStatus::Failed) continue;
-      EXPECT_TRUE(result.isHostileHost()) << allText(result, settings);
-      findings.push_back(result.test->name);
-    }
-    EXPECT_EQ(findings, std::vector<std::string>(sdk.hostileFindings.begin(), sdk.hostileFindings.end()));
-    EXPECT_EQ(report.failed(), strict ? static_cast<int>(sdk.hostileFindings.size()) : 0);
-    EXPECT_EQ(validator::exitStatusOf(report), strict ? 1 : 0);
-    // The hostile-host results come after every contract result.
-    bool hostileSeen = false;
-    for (const validator::TestResult& result : report.results) {
-      EXPECT_FALSE(hostileSeen && !result.isHostileHost()) << result.test->name;
-      hostileSeen = hostileSeen || result.isHostileHost();
-    }
+    SCOPED_TRACE(strict ? "strict" : "not strict");
+    validator::ValidationReport judged = report;
+    judged.strict = strict;
+    EXPECT_EQ(judged.failed(), strict ? static_cast<int>(sdk.hostileFindings.size()) : 0);
+    EXPECT_EQ(validator::exitStatusOf(judged), strict ? 1 : 0);
+  }
+  // The hostile-host results come after every contract result.
+  bool hostileSeen = false;
+  for (const validator::TestResult& result : report.results) {
+    EXPECT_FALSE(hostileSeen && !result.isHostileHost()) << result.test->name;
+    hostileSeen = hostileSeen || result.isHostileHost();
   }
 }
 
