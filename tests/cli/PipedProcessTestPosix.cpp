@@ -12,11 +12,14 @@ namespace {
 
 using namespace std::chrono_literals;
 
+// A script's long-lived program is started with `exec`: the shell becomes it,
+// so that ending the child leaves nothing behind that holds its pipes (CTest
+// waits for those to close).
 std::vector<std::string> shell(const std::string& script) { return {"/bin/sh", "-c", script}; }
 
 TEST(PipedProcessPosix, ASignalReachesTheChildAndIsTheEnding) {
   std::string error;
-  auto process = PipedProcess::start("sh", shell("sleep 60"), error);
+  auto process = PipedProcess::start("sh", shell("exec sleep 60"), error);
   ASSERT_NE(process, nullptr) << error;
   process->sendSignal(SIGTERM);
   EXPECT_FALSE(process->finish(30s, error));
@@ -31,7 +34,7 @@ TEST(PipedProcessPosix, ASignalReachesTheChildAndIsTheEnding) {
 // program it started lives (here the first one).
 TEST(PipedProcessPosix, TheChildStartsWithNoSignalBlockedOrIgnored) {
   std::string error;
-  auto alive = PipedProcess::start("sh", shell("sleep 60"), error);
+  auto alive = PipedProcess::start("sh", shell("exec sleep 60"), error);
   ASSERT_NE(alive, nullptr) << error;
   for (const int number : {SIGINT, SIGTERM, SIGPIPE}) {
     SCOPED_TRACE(number);
