@@ -112,14 +112,18 @@ TEST_P(ShapeReachBound, NoCoverageOutsideTheRingAndTheRingIsNotLoose) {
     // Tight enough to be worth it: coverage comes near the outer circle (a
     // stroke thinner than nothing draws nothing at all).
     if (!shape.fill && halfThickOf(shape.thickness) + 0.002f <= 0.0f) continue;
+    // From the outer circle inwards: the first circle with coverage is the farthest.
     double farthestCovered = 0.0;
-    for (int step = 0; step <= 600; ++step) {
+    for (int step = 600; step >= 0 && farthestCovered == 0.0; --step) {
       const double radius = reach.outer * (0.4 + 0.6 * step / 600.0);
       for (int a = 0; a < 1440; ++a) {
         const double angle = 2.0 * pi * a / 1440;
         const Vec2 q{static_cast<float>(radius * std::cos(angle)),
                      static_cast<float>(reach.centreY + radius * std::sin(angle))};
-        if (coverageAt(q) > 0.0f) farthestCovered = std::max(farthestCovered, radius);
+        if (coverageAt(q) > 0.0f) {
+          farthestCovered = radius;
+          break;
+        }
       }
     }
     EXPECT_GE(farthestCovered, 0.6 * reach.outer - 0.002) << describe(shape, size) << ": outer " << reach.outer;
