@@ -2,6 +2,7 @@
 // watched file while the preview runs, as a rebuild writes them.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -85,75 +86,90 @@ struct Build {
   std::string outcome;  // what the preview says of it on standard error; empty: it reloads
 };
 
-TEST(PreviewWatch, EachRebuildIsLoadedWithTheValuesAndTheFrameKept) {
-  ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run the suite under scripts/with-display.sh";
-  struct Case {
-    const char* name;
-    std::string first;
-    bool firstInstantiates;
-    std::vector<Build> builds;
-    std::string shownAtTheEnd;
-  } cases[] = {
-      {"a rebuild with another picture", tessaloquin, true, {{clockAndValues, SIZE_MAX, ""}}, clockAndValues},
-      {"a broken build, then a good one",
-       tessaloquin,
-       true,
-       {{badFragment, SIZE_MAX, "undeclaredColour"}, {clockAndValues, SIZE_MAX, ""}},
-       clockAndValues},
-      {"a start on a broken build, then a good one",
-       badFragment,
-       false,
-       {{clockAndValues, SIZE_MAX, ""}},
-       clockAndValues},
-      {"a build cut short, then the whole of it",
-       tessaloquin,
-       true,
-       {{clockAndValues, cutShortLength, "the file is cut short"}, {clockAndValues, SIZE_MAX, ""}},
-       clockAndValues},
-      // The values of parameters the other plug-in lacks come back with the first.
-      {"another plug-in, then the first again",
-       tessaloquin,
-       true,
-       {{oneSlider, SIZE_MAX, ""}, {tessaloquin, SIZE_MAX, ""}},
-       tessaloquin},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    const ScratchFolder folder;
-    const std::string watched = folder.path("Watched.so");
-    std::filesystem::copy_file(c.first, watched);
-    BackgroundTool preview(watchedPreview(folder, watched));
-    ASSERT_TRUE(preview.waitForOutput("watching " + watched)) << preview.err();
-    if (!c.firstInstantiates) {
-      ASSERT_TRUE(preview.waitForError("failed to instantiate; waiting for a rebuild")) << preview.err();
-    }
-    int reloads = 0, failures = 0;
-    for (const Build& build : c.builds) {
-      writeLibrary(build.library, watched, build.length);
-      if (build.outcome.empty()) {
-        ASSERT_TRUE(preview.waitForOutput("reloaded " + watched, ++reloads)) << preview.err();
-      } else {
-        ASSERT_TRUE(preview.waitForError("reload failed", ++failures)) << preview.err();
-        EXPECT_NE(preview.err().find(build.outcome), std::string::npos) << preview.err();
-        EXPECT_TRUE(preview.running()) << "a failed reload ended the preview";
-      }
-    }
-    ASSERT_TRUE(preview.waitForOutput("saved ")) << preview.err();
-    const ToolResult result = preview.interrupt();
-    ASSERT_EQ(result.exitCode, 0) << result.err;
-    EXPECT_EQ(countOf(result.out, "reloaded "), reloads) << result.out;
-    EXPECT_NE(result.out.find("wrote " + folder.path("window.png") + " (160x120, frame 10)"), std::string::npos)
-        << result.out;
-    EXPECT_EQ(copiesLeftBy(preview.processId()), std::vector<std::string>{});
+struct WatchCase {
+  const char* name;
+  std::string first;
+  bool firstInstantiates;
+  std::vector<Build> builds;
+  std::string shownAtTheEnd;
+};
 
-    // The window shows the last library's frame 10 with the values it started with.
-    const TestImage expected =
-        renderToPng(folder.path("expected.png"),
-                    {"render", c.shownAtTheEnd, "--width", "160", "--height", "120", "--frames", "10", "--set",
-                     "Shape Type=0.45", "--set", "Fill/Stroke=1", "--set", "Shape Count=0.8"});
-    EXPECT_EQ(largestDifference(readPng(folder.path("window.png")), expected), 0);
+void PrintTo(const WatchCase& c, std::ostream* out) { *out << c.name; }
+
+// One case a test, so that the cases (each a preview that waits for its
+// reloads to settle) run side by side.
+class PreviewWatchRebuild : public ::testing::TestWithParam<WatchCase> {};
+
+TEST_P(PreviewWatchRebuild, EachRebuildIsLoadedWithTheValuesAndTheFrameKept) {
+  ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run the suite under scripts/with-display.sh";
+  const WatchCase& c = GetParam();
+  SCOPED_TRACE(c.name);
+  const ScratchFolder folder;
+  const std::string watched = folder.path("Watched.so");
+  std::filesystem::copy_file(c.first, watched);
+  BackgroundTool preview(watchedPreview(folder, watched));
+  ASSERT_TRUE(preview.waitForOutput("watching " + watched)) << preview.err();
+  if (!c.firstInstantiates) {
+    ASSERT_TRUE(preview.waitForError("failed to instantiate; waiting for a rebuild")) << preview.err();
   }
+  int reloads = 0, failures = 0;
+  for (const Build& build : c.builds) {
+    writeLibrary(build.library, watched, build.length);
+    if (build.outcome.empty()) {
+      ASSERT_TRUE(preview.waitForOutput("reloaded " + watched, ++reloads)) << preview.err();
+    } else {
+      ASSERT_TRUE(preview.waitForError("reload failed", ++failures)) << preview.err();
+      EXPECT_NE(preview.err().find(build.outcome), std::string::npos) << preview.err();
+      EXPECT_TRUE(preview.running()) << "a failed reload ended the preview";
+    }
+  }
+  ASSERT_TRUE(preview.waitForOutput("saved ")) << preview.err();
+  const ToolResult result = preview.interrupt();
+  ASSERT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_EQ(countOf(result.out, "reloaded "), reloads) << result.out;
+  EXPECT_NE(result.out.find("wrote " + folder.path("window.png") + " (160x120, frame 10)"), std::string::npos)
+      << result.out;
+  EXPECT_EQ(copiesLeftBy(preview.processId()), std::vector<std::string>{});
+
+  // The window shows the last library's frame 10 with the values it started with.
+  const TestImage expected = renderToPng(
+      folder.path("expected.png"), {"render", c.shownAtTheEnd, "--width", "160", "--height", "120", "--frames", "10",
+                                    "--set", "Shape Type=0.45", "--set", "Fill/Stroke=1", "--set", "Shape Count=0.8"});
+  EXPECT_EQ(largestDifference(readPng(folder.path("window.png")), expected), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Each, PreviewWatchRebuild,
+    ::testing::Values(
+        WatchCase{
+            "a rebuild with another picture", tessaloquin, true, {{clockAndValues, SIZE_MAX, ""}}, clockAndValues},
+        WatchCase{"a broken build, then a good one",
+                  tessaloquin,
+                  true,
+                  {{badFragment, SIZE_MAX, "undeclaredColour"}, {clockAndValues, SIZE_MAX, ""}},
+                  clockAndValues},
+        WatchCase{"a start on a broken build, then a good one",
+                  badFragment,
+                  false,
+                  {{clockAndValues, SIZE_MAX, ""}},
+                  clockAndValues},
+        WatchCase{"a build cut short, then the whole of it",
+                  tessaloquin,
+                  true,
+                  {{clockAndValues, cutShortLength, "the file is cut short"}, {clockAndValues, SIZE_MAX, ""}},
+                  clockAndValues},
+        // The values of parameters the other plug-in lacks come back with the first.
+        WatchCase{"another plug-in, then the first again",
+                  tessaloquin,
+                  true,
+                  {{oneSlider, SIZE_MAX, ""}, {tessaloquin, SIZE_MAX, ""}},
+                  tessaloquin}),
+    [](const ::testing::TestParamInfo<WatchCase>& info) {
+      std::string name;
+      for (const char* at = info.param.name; *at != '\0'; ++at)
+        name += std::isalnum(static_cast<unsigned char>(*at)) ? *at : '_';
+      return name;
+    });
 
 // Over the picture, whose colours these are not.
 bool isMessageRed(const TestImage& image, size_t pixel) {
