@@ -1,6 +1,7 @@
 // `preview` driven for a few frames under the test display (Xvfb).
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -199,78 +200,97 @@ TEST(Preview, ThePanelFitsAControlForEveryParameterOfItsKind) {
   EXPECT_FALSE(sameRows(window, row(11), row(12))) << "Mirror Mode shows no fold";
 }
 
-TEST(Preview, EachKeyDoesWhatThePanelSays) {
-  ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run the suite under scripts/with-display.sh";
-  using Check = std::function<void(const ScratchFolder& folder, const ToolResult& result, const TestImage& window)>;
-  // The plug-in's frame N, as the preview draws it, at the given size and values.
-  const auto pluginFrame = [](const ScratchFolder& folder, long frame, int width, int height,
-                              std::vector<std::string> settings) {
-    return renderToPng(folder.path("plugin.png"),
-                       concatenated({"render", "--width", std::to_string(width), "--height", std::to_string(height),
-                                     "--frames", std::to_string(frame)},
-                                    settings));
-  };
-  const std::vector<std::string> shapeType = {"--set", "Shape Type=0.45"};
-  const struct {
-    std::vector<std::string> keys;
-    Check check;
-  } cases[] = {
+using KeyCheck = std::function<void(const ScratchFolder& folder, const ToolResult& result, const TestImage& window)>;
+
+const std::vector<std::string> shapeType = {"--set", "Shape Type=0.45"};
+
+// The plug-in's frame N, as the preview draws it, at the given size and values.
+TestImage pluginFrame(const ScratchFolder& folder, long frame, int width, int height,
+                      const std::vector<std::string>& settings) {
+  return renderToPng(folder.path("plugin.png"),
+                     concatenated({"render", "--width", std::to_string(width), "--height", std::to_string(height),
+                                   "--frames", std::to_string(frame)},
+                                  settings));
+}
+
+struct KeyCase {
+  std::vector<std::string> keys;  // --key-at FRAME:KEY
+  KeyCheck check;
+};
+
+void PrintTo(const KeyCase& c, std::ostream* out) {
+  for (const std::string& key : c.keys) *out << key << " ";
+}
+
+std::vector<KeyCase> keyCases() {
+  return {
       {{"2:H"},
-       [&](const ScratchFolder& folder, const ToolResult&, const TestImage& window) {
+       [](const ScratchFolder& folder, const ToolResult&, const TestImage& window) {
          EXPECT_EQ(largestDifference(window, pluginFrame(folder, 8, 320, 240, shapeType)), 0) << "the panel shows";
        }},
       {{"2:H", "5:h"},
-       [&](const ScratchFolder& folder, const ToolResult&, const TestImage& window) {
+       [](const ScratchFolder& folder, const ToolResult&, const TestImage& window) {
          EXPECT_GT(largestDifference(window, pluginFrame(folder, 8, 320, 240, shapeType)), 0) << "no panel";
        }},
       {{"2:R", "2:H"},
-       [&](const ScratchFolder& folder, const ToolResult&, const TestImage& window) {
+       [](const ScratchFolder& folder, const ToolResult&, const TestImage& window) {
          EXPECT_EQ(largestDifference(window, pluginFrame(folder, 8, 320, 240, {})), 0) << "not the defaults";
        }},
       // Xvfb's screen (scripts/with-display.sh) is larger than the window.
       {{"2:F", "2:H"},
-       [&](const ScratchFolder& folder, const ToolResult&, const TestImage& window) {
+       [](const ScratchFolder& folder, const ToolResult&, const TestImage& window) {
          ASSERT_GT(window.width, 320);
          ASSERT_GT(window.height, 240);
          EXPECT_EQ(largestDifference(window, pluginFrame(folder, 8, window.width, window.height, shapeType)), 0)
              << "the plug-in does not fill the screen";
        }},
       {{"2:F", "5:F"},
-       [&](const ScratchFolder&, const ToolResult&, const TestImage& window) {
+       [](const ScratchFolder&, const ToolResult&, const TestImage& window) {
          EXPECT_EQ(window.width, 320);
          EXPECT_EQ(window.height, 240);
        }},
       {{"3:S"},
-       [&](const ScratchFolder& folder, const ToolResult& result, const TestImage&) {
+       [](const ScratchFolder& folder, const ToolResult& result, const TestImage&) {
          EXPECT_NE(result.out.find("(frame 3)"), std::string::npos) << result.out;
          EXPECT_EQ(
              largestDifference(readPng(folder.path("frame-000003.png")), pluginFrame(folder, 3, 320, 240, shapeType)),
              0);
        }},
       {{"3:Esc"},
-       [&](const ScratchFolder& folder, const ToolResult& result, const TestImage&) {
+       [](const ScratchFolder& folder, const ToolResult& result, const TestImage&) {
          EXPECT_NE(result.out.find("wrote " + folder.path("window.png") + " (320x240, frame 3)"), std::string::npos)
              << result.out;
        }},
   };
-  for (const auto& c : cases) {
-    const ScratchFolder folder;
-    std::vector<std::string> arguments =
-        concatenated({"preview", "--width", "320", "--height", "240", "--frames", "8", "--screenshot",
-                      folder.path("window.png"), "--save-dir", folder.path()},
-                     shapeType);
-    std::string shown;
-    for (const std::string& key : c.keys) {
-      arguments = concatenated(arguments, {"--key-at", key});
-      shown += key + " ";
-    }
-    SCOPED_TRACE(shown);
-    const ToolResult result = runTool(arguments);
-    ASSERT_EQ(result.exitCode, 0) << result.err;
-    const TestImage window = readPng(folder.path("window.png"));
-    ASSERT_GT(window.width, 0);
-    c.check(folder, result, window);
-  }
 }
+
+// One case a test, so that the previews run side by side.
+class PreviewKey : public ::testing::TestWithParam<KeyCase> {};
+
+TEST_P(PreviewKey, EachKeyDoesWhatThePanelSays) {
+  ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run the suite under scripts/with-display.sh";
+  const KeyCase& c = GetParam();
+  const ScratchFolder folder;
+  std::vector<std::string> arguments =
+      concatenated({"preview", "--width", "320", "--height", "240", "--frames", "8", "--screenshot",
+                    folder.path("window.png"), "--save-dir", folder.path()},
+                   shapeType);
+  for (const std::string& key : c.keys) arguments = concatenated(arguments, {"--key-at", key});
+  const ToolResult result = runTool(arguments);
+  ASSERT_EQ(result.exitCode, 0) << result.err;
+  const TestImage window = readPng(folder.path("window.png"));
+  ASSERT_GT(window.width, 0);
+  c.check(folder, result, window);
+}
+
+INSTANTIATE_TEST_SUITE_P(Each, PreviewKey, ::testing::ValuesIn(keyCases()),
+                         [](const ::testing::TestParamInfo<KeyCase>& info) {
+                           std::string name;
+                           for (const std::string& key : info.param.keys) {
+                             if (!name.empty()) name += "_then_";
+                             for (const char at : key) name += std::isalnum(static_cast<unsigned char>(at)) ? at : '_';
+                           }
+                           return name;
+                         });
 
 }  // namespace
