@@ -44,8 +44,6 @@ bool OffscreenRenderer::restart(std::string& error) {
   return true;
 }
 
-FFResult OffscreenRenderer::skipFrame() { return skipAhead->skipFrame(instanceFrames()); }
-
 FFResult OffscreenRenderer::drawFrame() {
   const FFResult result = SkipAhead::drawInto(*fullTarget, instanceFrames());
   glFinish();

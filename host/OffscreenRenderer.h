@@ -44,8 +44,6 @@ class OffscreenRenderer {
   // Frames the current instance has drawn, skipped ones included.
   long framesDrawn() const { return drawnFrames; }
 
-  // Draws the next frame into the 1x1 viewport.
-  FFResult skipFrame();
   // Draws the next frame at full size and waits until the GPU has finished it.
   FFResult drawFrame();
   // Draws frames until `frames` have been drawn: into the 1x1 viewport, or at

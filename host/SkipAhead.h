@@ -32,8 +32,6 @@ class SkipAhead {
   // Draws the next frame into `into`, bound first as a host does before a
   // draw, and counts it when the plug-in succeeds. Does not wait for the GPU.
   static FFResult drawInto(const RenderTarget& into, const InstanceFrames& frames);
-  // Draws the next frame into the 1x1 target.
-  FFResult skipFrame(const InstanceFrames& frames) const { return drawInto(*skipTarget, frames); }
 
   // Draws frames until `upTo` have been drawn: into the 1x1 target, then waits
   // once for the GPU; or, with a `kept` target, into that one, waiting for the
