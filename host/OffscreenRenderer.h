@@ -1,5 +1,5 @@
 // Drives one plug-in instance offscreen the way a host does, one frame at a
-// time. Frames nobody looks at can go into a 1x1 viewport (SkipAhead): they
+// time. Frames nobody looks at can go into a 1x1 viewport (FrameSequenceDrawer): they
 // advance the instance's clock at the cost of one pixel. The frames that are
 // kept go into a target of the picture's size, or `supersample` times larger in
 // each direction.
@@ -10,12 +10,12 @@
 #include <memory>
 #include <string>
 
+#include "FrameSequenceDrawer.h"
 #include "InputTextures.h"
 #include "Picture.h"
 #include "PluginInstance.h"
 #include "PluginLibrary.h"
 #include "RenderTarget.h"
-#include "SkipAhead.h"
 
 namespace host {
 
@@ -65,7 +65,7 @@ class OffscreenRenderer {
   const PluginLibrary& library;
   OffscreenSettings settings;
   std::unique_ptr<RenderTarget> fullTarget;
-  std::unique_ptr<SkipAhead> skipAhead;
+  std::unique_ptr<FrameSequenceDrawer> frameDrawer;
   std::unique_ptr<PluginInstance> pluginInstance;
   std::unique_ptr<InputTextures> inputs;
   double lastInstantiationSeconds = 0.0;

@@ -43,8 +43,8 @@ void startPreview(PreviewRun& run) {
   run.window.framebufferSize(run.width, run.height);
   fitToWindow(run, std::max(run.width, 1), std::max(run.height, 1));
   std::string error;
-  run.skipAhead = host::SkipAhead::create(error);
-  if (!run.skipAhead) throw PreviewFailure(error);
+  run.frameDrawer = host::FrameSequenceDrawer::create(error);
+  if (!run.frameDrawer) throw PreviewFailure(error);
   if (run.watch) {
     std::printf("watching %s\n", run.plugin->file().c_str());
     std::fflush(stdout);
@@ -58,7 +58,7 @@ void drawFrame(PreviewRun& run) {
   LiveView& view = run.view;
   const Clock::time_point start = Clock::now();
   std::string error;
-  if (!run.skipAhead->drawUpTo({*view.instance, nullptr, view.frame}, view.frame + 1, view.target.get(), error)) {
+  if (!run.frameDrawer->drawUpTo({*view.instance, nullptr, view.frame}, view.frame + 1, view.target.get(), error)) {
     if (!run.watch) throw PreviewFailure(error);
     return loseInstance(run, error);
   }
