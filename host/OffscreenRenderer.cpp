@@ -50,9 +50,10 @@ FFResult OffscreenRenderer::drawFrame() {
   return result;
 }
 
-bool OffscreenRenderer::drawUpTo(long frames, bool fullSize, std::string& error,
+bool OffscreenRenderer::drawUpTo(long frames, DrawSize size, std::string& error,
                                  const std::function<void(long)>& onFrame) {
-  return frameDrawer->drawUpTo(instanceFrames(), frames, fullSize ? fullTarget.get() : nullptr, error, onFrame);
+  return frameDrawer->drawUpTo(instanceFrames(), frames, size == DrawSize::Full ? fullTarget.get() : nullptr, error,
+                               onFrame);
 }
 
 Picture OffscreenRenderer::readPicture(const std::function<void(int rowsDone, int rowsTotal)>& onRows) const {

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "DrawSize.h"
 #include "FrameSequenceDrawer.h"
 #include "InputTextures.h"
 #include "Picture.h"
@@ -46,10 +47,9 @@ class OffscreenRenderer {
 
   // Draws the next frame at full size and waits until the GPU has finished it.
   FFResult drawFrame();
-  // Draws frames until `frames` have been drawn: into the 1x1 viewport, or at
-  // full size when `fullSize`. `onFrame` (may be empty) hears the count after
+  // Draws frames until `frames` have been drawn, at the size `size` says. `onFrame` (may be empty) hears the count after
   // each. False and a one-line reason in `error` when the plug-in fails one.
-  bool drawUpTo(long frames, bool fullSize, std::string& error, const std::function<void(long)>& onFrame = {});
+  bool drawUpTo(long frames, DrawSize size, std::string& error, const std::function<void(long)>& onFrame = {});
   // The last full-size frame, averaged down to the picture's size; `onRows`
   // (may be empty) hears how far the reading is.
   Picture readPicture(const std::function<void(int rowsDone, int rowsTotal)>& onRows = {}) const;

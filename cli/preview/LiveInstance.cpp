@@ -62,7 +62,7 @@ bool drawForward(PreviewRun& run, std::string& error) {
   if (!run.frameDrawer->drawUpTo(frames, skipped, nullptr, error)) return false;
   const double skippedSeconds = secondsSince(start);
   if (!run.frameDrawer->drawUpTo(frames, view.frame, view.target.get(), error)) return false;
-  if (skipped > 0) run.stats.addSkipped(skipped, skippedSeconds, false);
+  if (skipped > 0) run.stats.addSkipped(skipped, skippedSeconds, host::DrawSize::OnePixel);
   return true;
 }
 
