@@ -38,7 +38,7 @@ void fitToWindow(PreviewRun& run, int width, int height) {
   if (view.instance) view.instance->resize(viewportOf(*view.target));
 }
 
-// The picture's target and the 1x1 one of the skip-ahead, then the first instance.
+// The picture's target and the 1x1 one of the frame sequence drawer, then the first instance.
 void startPreview(PreviewRun& run) {
   run.window.framebufferSize(run.width, run.height);
   fitToWindow(run, std::max(run.width, 1), std::max(run.height, 1));

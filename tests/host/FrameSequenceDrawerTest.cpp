@@ -1,7 +1,7 @@
-// The skip-ahead that the tool's render, gallery and preview share: the frames
-// before the one kept are drawn into the 1x1 target, leaving the kept target
-// alone, and bring the clock exactly to the kept frame, whose picture is the
-// one a host draws after drawing every frame at full size.
+// The FrameSequenceDrawer that the tool's render, gallery and preview share:
+// the frames before the one kept are drawn into the 1x1 target, leaving the
+// kept target alone, and bring the clock exactly to the kept frame, whose
+// picture is the one a host draws after drawing every frame at full size.
 #include <GL/glew.h>
 #include <gtest/gtest.h>
 
