@@ -30,7 +30,7 @@ bool timeFrame(const host::PluginLibrary& plugin, long frame, Timing& timing, st
   if (!renderer) return false;
   timing.instantiate = renderer->instantiationSeconds() * 1e3;
   Clock::time_point step = Clock::now();
-  if (!renderer->drawUpTo(frame - 1, false, error)) return false;
+  if (!renderer->drawUpTo(frame - 1, host::DrawSize::OnePixel, error)) return false;
   timing.skip = millisecondsSince(step);
   step = Clock::now();
   if (renderer->drawFrame() != FF_SUCCESS) {

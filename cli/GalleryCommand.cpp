@@ -103,10 +103,10 @@ bool drawCell(host::OffscreenRenderer& renderer, const std::vector<ParameterAssi
   stats.addInstantiation(renderer.instantiationSeconds());
   if (!applySettings(renderer.instance(), settings, error)) return false;
   const Clock::time_point skipStart = Clock::now();
-  if (!renderer.drawUpTo(frame - 1, false, error)) return false;
-  stats.addSkipped(frame - 1, secondsSince(skipStart), false);
+  if (!renderer.drawUpTo(frame - 1, host::DrawSize::OnePixel, error)) return false;
+  stats.addSkipped(frame - 1, secondsSince(skipStart), host::DrawSize::OnePixel);
   const Clock::time_point start = Clock::now();
-  if (!renderer.drawUpTo(frame, true, error)) return false;
+  if (!renderer.drawUpTo(frame, host::DrawSize::Full, error)) return false;
   stats.addFrame(secondsSince(start));
   const host::Picture read = renderer.readPicture();
   picture.width = read.width;

@@ -30,8 +30,8 @@ void drawFramesBetween(RenderRun& run, long frame) {
   };
   setNext(renderer.framesDrawn());
   std::string error;
-  if (!renderer.drawUpTo(frame - 1, run.options.noSkip, error, setNext)) throw CommandFailure(error);
-  run.stats.addBetween(count, secondsSince(start), run.options.noSkip);
+  if (!renderer.drawUpTo(frame - 1, run.earlierDrawSize(), error, setNext)) throw CommandFailure(error);
+  run.stats.addBetween(count, secondsSince(start), run.earlierDrawSize());
 }
 
 // "45%" of `done` in `total`.
@@ -58,7 +58,7 @@ host::Picture drawAndRead(RenderRun& run, ProgressLine& progress, long frame) {
                           formatDuration(seconds) + likely);
       });
     }
-    drawn = run.renderer.drawUpTo(frame, true, error);
+    drawn = run.renderer.drawUpTo(frame, host::DrawSize::Full, error);
   }
   if (!drawn) throw CommandFailure(error);
   run.lastDrawSeconds = secondsSince(start);
@@ -76,7 +76,8 @@ const host::Picture& drawLeadIn(RenderRun& run, long frame) {
   if (frame == leadIn.pictureFrame) return leadIn.picture;
   host::OffscreenRenderer& renderer = *leadIn.renderer;
   std::string error;
-  if (!renderer.drawUpTo(frame - 1, run.options.noSkip, error) || !renderer.drawUpTo(frame, true, error))
+  if (!renderer.drawUpTo(frame - 1, run.earlierDrawSize(), error) ||
+      !renderer.drawUpTo(frame, host::DrawSize::Full, error))
     throw CommandFailure(error);
   leadIn.picture = renderer.readPicture();
   leadIn.pictureFrame = frame;
@@ -128,14 +129,14 @@ std::string interruptionLine(const RenderPlan& plan, long framesDone) {
 void drawEarlierFrames(RenderRun& run) {
   const long count = run.plan.schedule.first - 1;
   if (count < 1) return;
-  const bool fullSize = run.options.noSkip;
-  ProgressLine progress(fullSize ? "earlier frame" : "skipped frame", count);
+  const host::DrawSize size = run.earlierDrawSize();
+  ProgressLine progress(size == host::DrawSize::Full ? "earlier frame" : "skipped frame", count);
   const Clock::time_point start = Clock::now();
   std::string error;
-  if (!run.renderer.drawUpTo(count, fullSize, error,
+  if (!run.renderer.drawUpTo(count, size, error,
                              [&progress](long frame) { progress.update(frame, "frame " + std::to_string(frame)); }))
     throw CommandFailure(error);
-  run.stats.addSkipped(count, secondsSince(start), fullSize);
+  run.stats.addSkipped(count, secondsSince(start), size);
 }
 
 void drawKeptFrames(RenderRun& run) {

@@ -52,6 +52,8 @@ struct RenderRun {
   std::string drawnSize() const;
   // Whether each frame shows its steps on the progress line: one takes seconds.
   bool largeFrames() const;
+  // The size of the frames nobody keeps: 1x1, or full with --no-skip.
+  host::DrawSize earlierDrawSize() const { return options.noSkip ? host::DrawSize::Full : host::DrawSize::OnePixel; }
 };
 
 // Draws frames 1 .. first - 1, which nobody keeps: into the 1x1 viewport, or at

@@ -160,9 +160,12 @@ class Image {
     return exports;
   }
 
+  // What a resource entry points at: a directory of the next level, or the data.
+  enum class Points { AtDirectory, AtData };
+
   // The resource tree: type, then name, then language; the first entry of
   // `id` (or the first entry of any id when `id` is 0) at one level.
-  std::optional<uint32_t> resourceEntry(uint64_t root, uint64_t directory, uint32_t id, bool wantDirectory) const {
+  std::optional<uint32_t> resourceEntry(uint64_t root, uint64_t directory, uint32_t id, Points wanted) const {
     const uint32_t count = uint32_t{read.u16(directory + 12)} + read.u16(directory + 14);
     if (count > maximumEntries) throw Malformed("a resource directory claims too many entries");
     for (uint32_t i = 0; i < count; ++i) {
@@ -170,7 +173,7 @@ class Image {
       const uint32_t name = read.u32(entry);
       const uint32_t target = read.u32(entry + 4);
       if (id != 0 && name != id) continue;
-      if (((target & 0x80000000u) != 0) != wantDirectory)
+      if (((target & 0x80000000u) != 0) != (wanted == Points::AtDirectory))
         throw Malformed("the resource tree is not three levels deep");
       const uint64_t at = root + (target & 0x7FFFFFFFu);
       read.check(at, 16);
@@ -181,11 +184,11 @@ class Image {
 
   std::optional<LibraryFileVersion> versionResource(uint32_t resourceRva) const {
     const uint64_t root = offsetOf(resourceRva);
-    const auto type = resourceEntry(root, root, versionResourceType, true);
+    const auto type = resourceEntry(root, root, versionResourceType, Points::AtDirectory);
     if (!type) return std::nullopt;
-    const auto name = resourceEntry(root, root + *type, 0, true);
+    const auto name = resourceEntry(root, root + *type, 0, Points::AtDirectory);
     if (!name) return std::nullopt;
-    const auto language = resourceEntry(root, root + *name, 0, false);
+    const auto language = resourceEntry(root, root + *name, 0, Points::AtData);
     if (!language) return std::nullopt;
     const uint64_t dataEntry = root + *language;
     const uint64_t data = offsetOf(read.u32(dataEntry));

@@ -5,7 +5,7 @@
 # the DLL imports a DLL that is not in ALLOWED_IMPORTS (a comma-separated list,
 # compared without case). On Linux it fails when the library needs libEGL: the
 # layer finds EGL's entry point at run time, so that a host without EGL loads it.
-cmake_minimum_required(VERSION 3.20)
+cmake_minimum_required(VERSION 3.25)
 if(OBJDUMP)
   execute_process(COMMAND "${OBJDUMP}" -p "${LIBRARY}" OUTPUT_VARIABLE dump RESULT_VARIABLE status)
   if(NOT status EQUAL 0)

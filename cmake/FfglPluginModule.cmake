@@ -23,6 +23,7 @@ function(ffgl_plugin_module target)
   endwhile()
 
   add_library(${target} MODULE ${sources})
+  tessaloquin_use_warnings(${target})
   set_target_properties(${target} PROPERTIES PREFIX "" CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
   target_link_libraries(${target} PRIVATE ffgl ffgl_glew GLEW::GLEW OpenGL::GL)
 

@@ -2,8 +2,7 @@
 
 #include <cstdio>
 
-CFFGLPlugin::CFFGLPlugin(bool supportsTopLeftTextureOrientation)
-    : CFFGLPluginManager(supportsTopLeftTextureOrientation) {}
+CFFGLPlugin::CFFGLPlugin(TopLeftTextures topLeftTextures) : CFFGLPluginManager(topLeftTextures) {}
 
 FFResult CFFGLPlugin::SetupGl(const FFViewportRecord*) { return FF_SUCCESS; }
 

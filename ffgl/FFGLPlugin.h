@@ -37,7 +37,7 @@ class CFFGLPlugin : public CFFGLPluginManager {
   void MarkFirstFrameDrawn() { drawnFirstFrame = true; }
 
  protected:
-  explicit CFFGLPlugin(bool supportsTopLeftTextureOrientation);
+  explicit CFFGLPlugin(TopLeftTextures topLeftTextures);
 
  private:
   // What the host hands over (time, beat, host name, sample rate, viewport),

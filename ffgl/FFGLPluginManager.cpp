@@ -2,8 +2,7 @@
 
 #include <algorithm>
 
-CFFGLPluginManager::CFFGLPluginManager(bool supportsTopLeftTextureOrientation)
-    : topLeftTextureOrientation(supportsTopLeftTextureOrientation) {}
+CFFGLPluginManager::CFFGLPluginManager(TopLeftTextures topLeftTextures) : topLeftTextures(topLeftTextures) {}
 
 CFFGLPluginManager::~CFFGLPluginManager() = default;
 
@@ -46,7 +45,7 @@ uint32_t CFFGLPluginManager::GetPluginCaps(uint32_t capability) const {
     case FF_CAP_MAXIMUM_INPUT_FRAMES:
       return maxInputs;
     case FF_CAP_TOP_LEFT_TEXTURE_ORIENTATION:
-      return topLeftTextureOrientation ? FF_SUPPORTED : FF_UNSUPPORTED;
+      return topLeftTextures == TopLeftTextures::Supported ? FF_SUPPORTED : FF_UNSUPPORTED;
     default:
       return FF_UNSUPPORTED;
   }

@@ -9,6 +9,10 @@
 
 #include "FFGLTypes.h"
 
+// Whether a plug-in takes input textures with their origin at the top left
+// (the answer to the capability query FF_CAP_TOP_LEFT_TEXTURE_ORIENTATION).
+enum class TopLeftTextures { Unsupported, Supported };
+
 class CFFGLPluginManager {
  public:
   virtual ~CFFGLPluginManager();
@@ -26,7 +30,7 @@ class CFFGLPluginManager {
   uint32_t GetPluginCaps(uint32_t capability) const;
 
  protected:
-  explicit CFFGLPluginManager(bool supportsTopLeftTextureOrientation);
+  explicit CFFGLPluginManager(TopLeftTextures topLeftTextures);
 
   void SetMinInputs(uint32_t count);
   void SetMaxInputs(uint32_t count);
@@ -51,5 +55,5 @@ class CFFGLPluginManager {
   uint32_t minInputs = 0;
   uint32_t maxInputs = 0;
   bool timeSupported = false;
-  bool topLeftTextureOrientation;
+  TopLeftTextures topLeftTextures;
 };

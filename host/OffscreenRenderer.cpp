@@ -22,8 +22,8 @@ std::unique_ptr<OffscreenRenderer> OffscreenRenderer::create(const PluginLibrary
   renderer->fullTarget =
       RenderTarget::create(static_cast<int>(targetWidth), static_cast<int>(targetHeight), settings.format, error);
   if (!renderer->fullTarget) return nullptr;
-  renderer->skipAhead = SkipAhead::create(error);
-  if (!renderer->skipAhead) return nullptr;
+  renderer->frameDrawer = FrameSequenceDrawer::create(error);
+  if (!renderer->frameDrawer) return nullptr;
   if (!renderer->restart(error)) return nullptr;
   return renderer;
 }
@@ -45,14 +45,15 @@ bool OffscreenRenderer::restart(std::string& error) {
 }
 
 FFResult OffscreenRenderer::drawFrame() {
-  const FFResult result = SkipAhead::drawInto(*fullTarget, instanceFrames());
+  const FFResult result = FrameSequenceDrawer::drawInto(*fullTarget, instanceFrames());
   glFinish();
   return result;
 }
 
-bool OffscreenRenderer::drawUpTo(long frames, bool fullSize, std::string& error,
+bool OffscreenRenderer::drawUpTo(long frames, DrawSize size, std::string& error,
                                  const std::function<void(long)>& onFrame) {
-  return skipAhead->drawUpTo(instanceFrames(), frames, fullSize ? fullTarget.get() : nullptr, error, onFrame);
+  return frameDrawer->drawUpTo(instanceFrames(), frames, size == DrawSize::Full ? fullTarget.get() : nullptr, error,
+                               onFrame);
 }
 
 Picture OffscreenRenderer::readPicture(const std::function<void(int rowsDone, int rowsTotal)>& onRows) const {

@@ -1,5 +1,5 @@
 // Drives one plug-in instance offscreen the way a host does, one frame at a
-// time. Frames nobody looks at can go into a 1x1 viewport (SkipAhead): they
+// time. Frames nobody looks at can go into a 1x1 viewport (FrameSequenceDrawer): they
 // advance the instance's clock at the cost of one pixel. The frames that are
 // kept go into a target of the picture's size, or `supersample` times larger in
 // each direction.
@@ -10,12 +10,13 @@
 #include <memory>
 #include <string>
 
+#include "DrawSize.h"
+#include "FrameSequenceDrawer.h"
 #include "InputTextures.h"
 #include "Picture.h"
 #include "PluginInstance.h"
 #include "PluginLibrary.h"
 #include "RenderTarget.h"
-#include "SkipAhead.h"
 
 namespace host {
 
@@ -46,10 +47,9 @@ class OffscreenRenderer {
 
   // Draws the next frame at full size and waits until the GPU has finished it.
   FFResult drawFrame();
-  // Draws frames until `frames` have been drawn: into the 1x1 viewport, or at
-  // full size when `fullSize`. `onFrame` (may be empty) hears the count after
+  // Draws frames until `frames` have been drawn, at the size `size` says. `onFrame` (may be empty) hears the count after
   // each. False and a one-line reason in `error` when the plug-in fails one.
-  bool drawUpTo(long frames, bool fullSize, std::string& error, const std::function<void(long)>& onFrame = {});
+  bool drawUpTo(long frames, DrawSize size, std::string& error, const std::function<void(long)>& onFrame = {});
   // The last full-size frame, averaged down to the picture's size; `onRows`
   // (may be empty) hears how far the reading is.
   Picture readPicture(const std::function<void(int rowsDone, int rowsTotal)>& onRows = {}) const;
@@ -65,7 +65,7 @@ class OffscreenRenderer {
   const PluginLibrary& library;
   OffscreenSettings settings;
   std::unique_ptr<RenderTarget> fullTarget;
-  std::unique_ptr<SkipAhead> skipAhead;
+  std::unique_ptr<FrameSequenceDrawer> frameDrawer;
   std::unique_ptr<PluginInstance> pluginInstance;
   std::unique_ptr<InputTextures> inputs;
   double lastInstantiationSeconds = 0.0;

@@ -166,11 +166,13 @@ struct TrigValue {
   double value, error;
 };
 
+enum class Trig { Sine, Cosine };
+
 // sin(x) or cos(x) as the program may compute it; false beyond the limit.
-bool programTrig(double x, bool cosine, TrigValue& result) {
+bool programTrig(double x, Trig function, TrigValue& result) {
   const double magnitude = std::fabs(x);
   if (!(magnitude <= trigArgumentLimit)) return false;
-  result.value = cosine ? std::cos(x) : std::sin(x);
+  result.value = function == Trig::Cosine ? std::cos(x) : std::sin(x);
   result.error = magnitude * (argumentError + rounding) + valueError;
   return true;
 }
@@ -206,7 +208,7 @@ SlotOutcome slotRange(const float* params, double time, int slot, SlotRange& ran
   const double morph = params[Morph];
   if (morph != 0.0) {
     TrigValue s;
-    if (!programTrig(time + fi, false, s)) return SlotOutcome::OutsideDerivedRange;
+    if (!programTrig(time + fi, Trig::Sine, s)) return SlotOutcome::OutsideDerivedRange;
     addRadiusTerm(s, morph * programFloat(0.2f));
   }
 
@@ -217,7 +219,7 @@ SlotOutcome slotRange(const float* params, double time, int slot, SlotRange& ran
   if (chaos > 0.0) {
     TrigValue wobble;
     TrigValue swell;
-    if (!programTrig(time * 5.0 + fi, false, wobble) || !programTrig(time * 3.0 + fi, true, swell))
+    if (!programTrig(time * 5.0 + fi, Trig::Sine, wobble) || !programTrig(time * 3.0 + fi, Trig::Cosine, swell))
       return SlotOutcome::OutsideDerivedRange;
     const double amplitude = chaos * programFloat(1.5f);
     range.angle += wobble.value * amplitude;

@@ -24,7 +24,7 @@ FFResult CreateInstance(CFFGLPlugin** instance) {
 }
 
 TessaloquinV4::TessaloquinV4()
-    : CFFGLPlugin(false),
+    : CFFGLPlugin(TopLeftTextures::Unsupported),
       shaderProgram(0),
       quadVertexArray(0),
       quadVertexBuffer(0),

@@ -8,6 +8,7 @@
 #include "FFGLPlugin.h"
 #include "LayerReachUniforms.h"
 
+// Hosts and saved data know the class by this name: it stays TessaloquinV4.
 class TessaloquinV4 : public CFFGLPlugin {
  public:
   static constexpr uint32_t parameterCount = 16;

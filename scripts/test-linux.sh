@@ -1,8 +1,7 @@
 #!/usr/bin/env bash
-# Builds the Linux targets (scripts/build.sh, into build/ or $BUILD_DIR) and
-# runs their test suite.
+# Builds the Linux targets (scripts/build.sh, into build/ with the preset
+# `default`) and runs their test suite with the test preset `default`.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/build.sh
-cd "${BUILD_DIR:-build}"
-bash ../scripts/with-display.sh ctest --output-on-failure -j "$(nproc)" --timeout 600
+BUILD_DIR=build PRESET=default bash scripts/build.sh
+bash scripts/with-display.sh ctest --preset default -j "$(nproc)"

@@ -4,10 +4,11 @@
 # with the Linux tool and the Windows tool and compares them; the step of
 # scripts/test-windows.sh. Needs an X display (run it through
 # scripts/with-display.sh) and both builds (scripts/build.sh into build/ or
-# $BUILD_DIR, scripts/build-windows.sh into build-windows/ or $WINDOWS_BUILD_DIR).
+# $BUILD_DIR, scripts/build-windows.sh into build-windows/). The suite runs with
+# the test preset `windows`.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-windows_build="$(cd "${WINDOWS_BUILD_DIR:-build-windows}" && pwd)"
+windows_build="$PWD/build-windows"
 linux_build="$(cd "${BUILD_DIR:-build}" && pwd)"
 export WINEPREFIX="$windows_build/wine-prefix"
 wine_run=(bash "$PWD/scripts/wine-run.sh" "$WINEPREFIX")
@@ -18,7 +19,7 @@ wine_run=(bash "$PWD/scripts/wine-run.sh" "$WINEPREFIX")
 wineserver -w
 
 status=0
-(cd "$windows_build" && ctest --output-on-failure -j "$(nproc)" --timeout 600) || status=1
+ctest --preset windows -j "$(nproc)" || status=1
 wineserver -w
 
 # The tool archive from a fresh unpack: the validator's strictest level on the

@@ -1,6 +1,6 @@
 # Fails unless the performers' text ${TEXT} has a row "  <name>  <default>  ..."
 # for every parameter of ${TABLE} (plugin/ParameterTable.h), in table order.
-cmake_minimum_required(VERSION 3.20)
+cmake_minimum_required(VERSION 3.25)
 file(READ "${TABLE}" table)
 file(STRINGS "${TEXT}" lines)
 string(REGEX MATCHALL "\\{\"[^\"]+\", FF_TYPE_[A-Z]+, -?[0-9.]+f, \"[A-Za-z]+\"\\}" rows "${table}")

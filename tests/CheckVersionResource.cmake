@@ -4,7 +4,7 @@
 # product name is ${PRODUCT_NAME}, whose original file name is the library's
 # own, whose one translation names its string block and, with PLUGIN_ID, whose
 # PluginID is ${PLUGIN_ID}, which the description names too.
-cmake_minimum_required(VERSION 3.20)
+cmake_minimum_required(VERSION 3.25)
 execute_process(COMMAND "${WINDRES}" -i "${LIBRARY}" -O rc
   OUTPUT_VARIABLE resources ERROR_VARIABLE errors RESULT_VARIABLE status)
 if(NOT status EQUAL 0)

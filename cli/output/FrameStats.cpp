@@ -45,12 +45,12 @@ std::string FrameStats::report(const std::string& frameSize) const {
   }
   if (skippedFrames > 0) {
     text += line("stats: %ld earlier frames drawn at %s in %.1f ms (%.3f ms each)", skippedFrames,
-                 skippedAtFullSize ? frameSize.c_str() : "1x1", skippedSeconds * 1e3,
+                 skippedSize == host::DrawSize::Full ? frameSize.c_str() : "1x1", skippedSeconds * 1e3,
                  skippedSeconds * 1e3 / static_cast<double>(skippedFrames));
   }
   if (betweenFrames > 0) {
     text += line("stats: %ld in-between frames drawn at %s in %.1f ms (%.3f ms each)", betweenFrames,
-                 betweenAtFullSize ? frameSize.c_str() : "1x1", betweenSeconds * 1e3,
+                 betweenSize == host::DrawSize::Full ? frameSize.c_str() : "1x1", betweenSeconds * 1e3,
                  betweenSeconds * 1e3 / static_cast<double>(betweenFrames));
   }
   if (!frames.empty()) {

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "DrawSize.h"
+
 // The seconds from `start` to now on the steady clock, which the figures are
 // measured on.
 inline double secondsSince(std::chrono::steady_clock::time_point start) {
@@ -15,19 +17,19 @@ class FrameStats {
  public:
   void addInstantiation(double seconds) { instantiations.push_back(seconds); }
   void addFrame(double seconds) { frames.push_back(seconds); }
-  // Frames drawn before the first kept one, at 1x1 or (`fullSize`) at the picture's size.
-  void addSkipped(long count, double seconds, bool fullSize) {
+  // Frames drawn before the first kept one, at the size `size` says.
+  void addSkipped(long count, double seconds, host::DrawSize size) {
     skippedFrames += count;
     skippedSeconds += seconds;
-    skippedAtFullSize = fullSize;
+    skippedSize = size;
   }
 
   // Frames drawn between two kept ones (a video at a lower rate than the
-  // host's), at 1x1 or (`fullSize`) at the picture's size.
-  void addBetween(long count, double seconds, bool fullSize) {
+  // host's), at the size `size` says.
+  void addBetween(long count, double seconds, host::DrawSize size) {
     betweenFrames += count;
     betweenSeconds += seconds;
-    betweenAtFullSize = fullSize;
+    betweenSize = size;
   }
 
   // Lines such as "instantiation 41.2 ms" and "frames 60 at 1920x1080: median
@@ -39,10 +41,10 @@ class FrameStats {
   std::vector<double> frames;
   long skippedFrames = 0;
   double skippedSeconds = 0.0;
-  bool skippedAtFullSize = false;
+  host::DrawSize skippedSize = host::DrawSize::OnePixel;
   long betweenFrames = 0;
   double betweenSeconds = 0.0;
-  bool betweenAtFullSize = false;
+  host::DrawSize betweenSize = host::DrawSize::OnePixel;
 };
 
 // The median of `values` (the mean of the middle two for an even count); 0 when empty.

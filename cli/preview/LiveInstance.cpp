@@ -59,10 +59,10 @@ bool drawForward(PreviewRun& run, std::string& error) {
   const host::InstanceFrames frames{*view.instance, nullptr, drawn};
   const long skipped = view.frame - 1;
   const Clock::time_point start = Clock::now();
-  if (!run.skipAhead->drawUpTo(frames, skipped, nullptr, error)) return false;
+  if (!run.frameDrawer->drawUpTo(frames, skipped, nullptr, error)) return false;
   const double skippedSeconds = secondsSince(start);
-  if (!run.skipAhead->drawUpTo(frames, view.frame, view.target.get(), error)) return false;
-  if (skipped > 0) run.stats.addSkipped(skipped, skippedSeconds, false);
+  if (!run.frameDrawer->drawUpTo(frames, view.frame, view.target.get(), error)) return false;
+  if (skipped > 0) run.stats.addSkipped(skipped, skippedSeconds, host::DrawSize::OnePixel);
   return true;
 }
 

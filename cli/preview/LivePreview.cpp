@@ -38,13 +38,13 @@ void fitToWindow(PreviewRun& run, int width, int height) {
   if (view.instance) view.instance->resize(viewportOf(*view.target));
 }
 
-// The picture's target and the 1x1 one of the skip-ahead, then the first instance.
+// The picture's target and the 1x1 one of the frame sequence drawer, then the first instance.
 void startPreview(PreviewRun& run) {
   run.window.framebufferSize(run.width, run.height);
   fitToWindow(run, std::max(run.width, 1), std::max(run.height, 1));
   std::string error;
-  run.skipAhead = host::SkipAhead::create(error);
-  if (!run.skipAhead) throw PreviewFailure(error);
+  run.frameDrawer = host::FrameSequenceDrawer::create(error);
+  if (!run.frameDrawer) throw PreviewFailure(error);
   if (run.watch) {
     std::printf("watching %s\n", run.plugin->file().c_str());
     std::fflush(stdout);
@@ -58,7 +58,7 @@ void drawFrame(PreviewRun& run) {
   LiveView& view = run.view;
   const Clock::time_point start = Clock::now();
   std::string error;
-  if (!run.skipAhead->drawUpTo({*view.instance, nullptr, view.frame}, view.frame + 1, view.target.get(), error)) {
+  if (!run.frameDrawer->drawUpTo({*view.instance, nullptr, view.frame}, view.frame + 1, view.target.get(), error)) {
     if (!run.watch) throw PreviewFailure(error);
     return loseInstance(run, error);
   }

@@ -11,13 +11,13 @@
 #include <vector>
 
 #include "FramePacer.h"
+#include "FrameSequenceDrawer.h"
 #include "FrameStats.h"
 #include "LibraryWatch.h"
 #include "LivePreview.h"
 #include "ParameterPanel.h"
 #include "PluginInstance.h"
 #include "RenderTarget.h"
-#include "SkipAhead.h"
 
 namespace livepreview {
 
@@ -59,7 +59,7 @@ struct PreviewRun {
   const std::vector<ParameterAssignment> startValues;  // given to the first instance
   std::unique_ptr<PreviewedLibrary> plugin;            // outlives the instance in `view`
   LiveView view;
-  std::unique_ptr<host::SkipAhead> skipAhead;
+  std::unique_ptr<host::FrameSequenceDrawer> frameDrawer;
   std::optional<LibraryWatch> watch;        // with settings.watch
   std::map<std::string, float> keptValues;  // by parameter name, across reloads
   ShownMessages messages;

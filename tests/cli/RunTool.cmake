@@ -7,7 +7,7 @@
 # (without its line break); without ERROR or TEXT, standard error must hold no
 # "tessaloquin: " line. OUTPUT must match standard output; TEXT must match
 # both outputs merged in the order written. EMULATOR runs a cross-built tool (wine).
-cmake_minimum_required(VERSION 3.20)
+cmake_minimum_required(VERSION 3.25)
 if(DEFINED TEXT)
   execute_process(COMMAND ${EMULATOR} "${TOOL}" ${ARGUMENTS}
     RESULT_VARIABLE status OUTPUT_VARIABLE merged ERROR_VARIABLE merged)

@@ -24,7 +24,7 @@ std::vector<float> pictureWith(host::OffscreenRenderer& renderer, uint32_t index
   renderer.instance().setParameter(4, 1.0f);  // Fill/Stroke
   renderer.instance().setParameter(9, 0.1f);  // Zoom / Camera
   renderer.instance().setParameter(index, value);
-  EXPECT_TRUE(renderer.drawUpTo(1, true, error)) << error;
+  EXPECT_TRUE(renderer.drawUpTo(1, host::DrawSize::Full, error)) << error;
   return renderer.readPicture().rgba;
 }
 

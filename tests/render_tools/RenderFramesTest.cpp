@@ -110,8 +110,8 @@ TEST(RenderFrames, WrongRequestsFailCleanly) {
   EXPECT_EQ(folder.entries(), std::vector<std::string>{"folder.png"});
 }
 
-// An output's last folder is made when the one it is in is there (the
-// README's first sequence example writes into out/); a deeper missing path is
+// An output's last folder is made when the one it is in is there (the first
+// sequence example of docs/TOOL.md writes into out/); a deeper missing path is
 // refused before anything is drawn, and a folder made for a render that then
 // fails is taken away again.
 TEST(OutputFolders, TheLastFolderOfAnOutputIsMade) {

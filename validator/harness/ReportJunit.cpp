@@ -82,12 +82,13 @@ std::string testCase(const TestResult& result, const ValidationReport& report, c
   return xml + "    </testcase>\n";
 }
 
-std::string suite(const char* name, bool hostile, const ValidationReport& report, const ValidatorSettings& settings) {
+std::string suite(const char* name, TestClass testClass, const ValidationReport& report,
+                  const ValidatorSettings& settings) {
   int tests = 0, failures = 0, skipped = 0;
   double time = 0.0;
   std::string cases;
   for (const TestResult& result : report.results) {
-    if (result.isHostileHost() != hostile) continue;
+    if (result.test->testClass != testClass) continue;
     ++tests;
     failures += report.failsRun(result) ? 1 : 0;
     skipped += result.outcome.status() == TestStatus::Skipped ? 1 : 0;
@@ -147,8 +148,8 @@ std::string formatJunitReport(const ValidationReport& report, const ValidatorSet
          attribute("tests", std::to_string(report.results.size())) + attribute("failures", std::to_string(failures)) +
          attribute("errors", "0") + attribute("skipped", std::to_string(skipped)) +
          attribute("time", seconds(report.seconds)) + ">\n";
-  xml += suite("ffgl-contract", false, report, settings);
-  xml += suite("hostile-host", true, report, settings);
+  xml += suite("ffgl-contract", TestClass::Contract, report, settings);
+  xml += suite("hostile-host", TestClass::HostileHost, report, settings);
   return xml + "</testsuites>\n";
 }
 

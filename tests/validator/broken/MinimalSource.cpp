@@ -2,7 +2,7 @@
 
 #include <GL/glew.h>
 
-MinimalSource::MinimalSource() : CFFGLPlugin(false) {
+MinimalSource::MinimalSource() : CFFGLPlugin(TopLeftTextures::Unsupported) {
   SetMinInputs(0);
   SetMaxInputs(1);
   SetTimeSupported(true);

@@ -1,13 +1,13 @@
-// The skip-ahead that the tool's render, gallery and preview share: the frames
-// before the one kept are drawn into the 1x1 target, leaving the kept target
-// alone, and bring the clock exactly to the kept frame, whose picture is the
-// one a host draws after drawing every frame at full size.
+// The FrameSequenceDrawer that the tool's render, gallery and preview share:
+// the frames before the one kept are drawn into the 1x1 target, leaving the
+// kept target alone, and bring the clock exactly to the kept frame, whose
+// picture is the one a host draws after drawing every frame at full size.
 #include <GL/glew.h>
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "SkipAhead.h"
+#include "FrameSequenceDrawer.h"
 #include "TestGl.h"
 
 namespace {
@@ -50,13 +50,13 @@ std::vector<std::vector<uint8_t>> drawnInFull(const host::PluginLibrary& library
   return pictures;
 }
 
-TEST(SkipAhead, DrawsTheEarlierFramesSmallAndTheKeptOneAsAHostDoes) {
+TEST(FrameSequenceDrawer, DrawsTheEarlierFramesSmallAndTheKeptOneAsAHostDoes) {
   testgl::context();
   auto library = testgl::loadPlugin();
   ASSERT_TRUE(library);
   std::string error;
-  const auto skipAhead = host::SkipAhead::create(error);
-  ASSERT_TRUE(skipAhead) << error;
+  const auto frameDrawer = host::FrameSequenceDrawer::create(error);
+  ASSERT_TRUE(frameDrawer) << error;
   const std::vector<std::vector<uint8_t>> inFull = drawnInFull(*library, 31);
   ASSERT_EQ(inFull.size(), 31u);
 
@@ -71,11 +71,11 @@ TEST(SkipAhead, DrawsTheEarlierFramesSmallAndTheKeptOneAsAHostDoes) {
     long drawn = 0;
     const host::InstanceFrames frames{*instance, nullptr, drawn};
     const auto kept = markedTarget();
-    ASSERT_TRUE(skipAhead->drawUpTo(frames, c.drawnBefore, kept.get(), error)) << error;
+    ASSERT_TRUE(frameDrawer->drawUpTo(frames, c.drawnBefore, kept.get(), error)) << error;
     mark(*kept);
 
     std::vector<long> heard;
-    ASSERT_TRUE(skipAhead->drawUpTo(frames, c.kept - 1, nullptr, error, [&](long count) { heard.push_back(count); }))
+    ASSERT_TRUE(frameDrawer->drawUpTo(frames, c.kept - 1, nullptr, error, [&](long count) { heard.push_back(count); }))
         << error;
     std::vector<long> skipped;
     for (long frame = c.drawnBefore + 1; frame < c.kept; ++frame) skipped.push_back(frame);
@@ -83,7 +83,7 @@ TEST(SkipAhead, DrawsTheEarlierFramesSmallAndTheKeptOneAsAHostDoes) {
     EXPECT_EQ(drawn, c.kept - 1);
     EXPECT_EQ(kept->readRgba8(), markedPixels()) << "a skipped frame went into the kept target";
 
-    ASSERT_TRUE(skipAhead->drawUpTo(frames, c.kept, kept.get(), error)) << error;
+    ASSERT_TRUE(frameDrawer->drawUpTo(frames, c.kept, kept.get(), error)) << error;
     EXPECT_EQ(drawn, c.kept);
     const std::vector<uint8_t> picture = kept->readRgba8();
     EXPECT_EQ(picture, inFull[c.kept - 1]);

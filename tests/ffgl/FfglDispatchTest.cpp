@@ -12,7 +12,7 @@
 
 namespace {
 
-class LayerDispatch : public ::testing::Test {
+class FfglDispatch : public ::testing::Test {
  protected:
   void SetUp() override {
     testgl::context();
@@ -41,7 +41,7 @@ class LayerDispatch : public ::testing::Test {
   const char* (*takeLog)() = nullptr;
 };
 
-TEST_F(LayerDispatch, InformationInstanceIsMadeOnceAndDeletedByDeinitialise) {
+TEST_F(FfglDispatch, InformationInstanceIsMadeOnceAndDeletedByDeinitialise) {
   EXPECT_EQ(plugin->parameterCount(), 3u);
   EXPECT_EQ(plugin->parameterName(1).value_or(""), "Second");
   EXPECT_EQ(plugin->capability(FF_CAP_TOP_LEFT_TEXTURE_ORIENTATION), 1u);
@@ -54,7 +54,7 @@ TEST_F(LayerDispatch, InformationInstanceIsMadeOnceAndDeletedByDeinitialise) {
   EXPECT_EQ(log(), "");
 }
 
-TEST_F(LayerDispatch, DeclaredSettingsAnswerTheGlobalQueries) {
+TEST_F(FfglDispatch, DeclaredSettingsAnswerTheGlobalQueries) {
   EXPECT_EQ(plugin->capability(FF_CAP_MINIMUM_INPUT_FRAMES), 1u);
   EXPECT_EQ(plugin->capability(FF_CAP_MAXIMUM_INPUT_FRAMES), 2u);
   EXPECT_EQ(plugin->capability(FF_CAP_SET_TIME), 0u);
@@ -64,7 +64,7 @@ TEST_F(LayerDispatch, DeclaredSettingsAnswerTheGlobalQueries) {
   EXPECT_EQ(plugin->info()->pluginType, FF_EFFECT);
 }
 
-TEST_F(LayerDispatch, InstantiationAppliesDefaultsInOrderThenSetsUp) {
+TEST_F(FfglDispatch, InstantiationAppliesDefaultsInOrderThenSetsUp) {
   const FFMixed handle = instantiate();
   ASSERT_FALSE(host::isFailedPointer(handle));
   EXPECT_EQ(log(),
@@ -83,7 +83,7 @@ TEST_F(LayerDispatch, InstantiationAppliesDefaultsInOrderThenSetsUp) {
   EXPECT_EQ(log(), "RenderFrame;ReleaseGl;destroy;");
 }
 
-TEST_F(LayerDispatch, FailedStepsUndoTheInstantiation) {
+TEST_F(FfglDispatch, FailedStepsUndoTheInstantiation) {
   plugin->initialise();
   log();
   struct Row {

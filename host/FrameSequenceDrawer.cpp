@@ -1,15 +1,15 @@
-#include "SkipAhead.h"
+#include "FrameSequenceDrawer.h"
 
 namespace host {
 
-std::unique_ptr<SkipAhead> SkipAhead::create(std::string& error) {
-  std::unique_ptr<SkipAhead> skipAhead(new SkipAhead());
-  skipAhead->skipTarget = RenderTarget::create(1, 1, PixelFormat::Rgba8, error);
-  if (!skipAhead->skipTarget) return nullptr;
-  return skipAhead;
+std::unique_ptr<FrameSequenceDrawer> FrameSequenceDrawer::create(std::string& error) {
+  std::unique_ptr<FrameSequenceDrawer> frameDrawer(new FrameSequenceDrawer());
+  frameDrawer->skipTarget = RenderTarget::create(1, 1, PixelFormat::Rgba8, error);
+  if (!frameDrawer->skipTarget) return nullptr;
+  return frameDrawer;
 }
 
-FFResult SkipAhead::drawInto(const RenderTarget& into, const InstanceFrames& frames) {
+FFResult FrameSequenceDrawer::drawInto(const RenderTarget& into, const InstanceFrames& frames) {
   into.bind();
   InputTextures* inputs = frames.inputs;
   const FFResult result =
@@ -18,8 +18,8 @@ FFResult SkipAhead::drawInto(const RenderTarget& into, const InstanceFrames& fra
   return result;
 }
 
-bool SkipAhead::drawUpTo(const InstanceFrames& frames, long upTo, const RenderTarget* kept, std::string& error,
-                         const std::function<void(long)>& onFrame) const {
+bool FrameSequenceDrawer::drawUpTo(const InstanceFrames& frames, long upTo, const RenderTarget* kept,
+                                   std::string& error, const std::function<void(long)>& onFrame) const {
   while (frames.drawn < upTo) {
     const FFResult result = drawInto(kept ? *kept : *skipTarget, frames);
     if (kept) glFinish();

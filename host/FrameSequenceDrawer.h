@@ -24,10 +24,10 @@ struct InstanceFrames {
   long& drawn;
 };
 
-class SkipAhead {
+class FrameSequenceDrawer {
  public:
   // Null and a one-line reason in `error` when the 1x1 target cannot be made.
-  static std::unique_ptr<SkipAhead> create(std::string& error);
+  static std::unique_ptr<FrameSequenceDrawer> create(std::string& error);
 
   // Draws the next frame into `into`, bound first as a host does before a
   // draw, and counts it when the plug-in succeeds. Does not wait for the GPU.
@@ -42,7 +42,7 @@ class SkipAhead {
                 const std::function<void(long)>& onFrame = {}) const;
 
  private:
-  SkipAhead() = default;
+  FrameSequenceDrawer() = default;
   std::unique_ptr<RenderTarget> skipTarget;
 };
 

@@ -38,7 +38,7 @@ bool failAt(const char* step) {
 
 class RecordingPlugin : public CFFGLPlugin {
  public:
-  RecordingPlugin() : CFFGLPlugin(true) {
+  RecordingPlugin() : CFFGLPlugin(TopLeftTextures::Supported) {
     SetMinInputs(1);
     SetMaxInputs(2);
     SetParamInfo(0, "First", FF_TYPE_STANDARD, 0.25f);
