@@ -3,6 +3,8 @@
 #include <cstring>
 #include <exception>
 
+#include "OptionSuggestion.h"
+
 #ifndef TESSALOQUIN_VERSION
 #define TESSALOQUIN_VERSION "unknown"
 #endif
@@ -19,6 +21,33 @@ std::string commandNames(const CLI::App& app) {
 
 bool isCommand(const CLI::App& app, const std::string& name) {
   return !app.get_subcommands([&name](const CLI::App* command) { return command->check_name(name); }).empty();
+}
+
+// The first of `extras` written as an option ("--widht" of "--widht=5"), or empty.
+std::string firstOptionOf(const std::vector<std::string>& extras) {
+  for (const std::string& extra : extras)
+    if (extra.size() > 1 && extra[0] == '-') return extra.substr(0, extra.find('='));
+  return {};
+}
+
+// The long option names `command` and the tool itself take, without their dashes.
+std::vector<std::string> longOptionNames(const CLI::App& command, const CLI::App& tool) {
+  std::vector<std::string> names;
+  for (const CLI::App* app : {&command, &tool})
+    for (const CLI::Option* option : app->get_options())
+      for (const std::string& name : option->get_lnames()) names.push_back(name);
+  return names;
+}
+
+// "there is no option --widht; did you mean --width?", or empty when no
+// option of `command` was mistyped.
+std::string unknownOptionLine(const CLI::App& command, const CLI::App& tool) {
+  const std::string typed = firstOptionOf(tool.remaining(true));
+  if (typed.empty()) return {};
+  const std::string suggestion =
+      didYouMean(nearestNames(typed.substr(typed.find_first_not_of('-')), longOptionNames(command, tool)));
+  const std::string help = &command == &tool ? "tessaloquin --help" : "tessaloquin " + command.get_name() + " --help";
+  return "there is no option " + typed + (suggestion.empty() ? " (" + help + " lists them)" : "; " + suggestion);
 }
 
 }  // namespace
@@ -57,7 +86,15 @@ int CommandLine::reportParseError(const CLI::ParseError& error) const {
   // --help and --version are CLI11's successes; it prints them itself.
   if (error.get_exit_code() == static_cast<int>(CLI::ExitCodes::Success)) return cli.exit(error);
   std::string where;
-  for (const CLI::App* command : cli.get_subcommands()) where = command->get_name() + ": ";
+  const CLI::App* parsed = &cli;
+  for (const CLI::App* command : cli.get_subcommands()) {
+    where = command->get_name() + ": ";
+    parsed = command;
+  }
+  if (dynamic_cast<const CLI::ExtrasError*>(&error) != nullptr) {
+    const std::string unknown = unknownOptionLine(*parsed, cli);
+    if (!unknown.empty()) return reportFailure(where + unknown, usageStatus);
+  }
   return reportFailure(where + error.what(), usageStatus);
 }
 

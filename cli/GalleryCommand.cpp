@@ -13,6 +13,7 @@
 #include "ContactSheet.h"
 #include "FrameStats.h"
 #include "ImageFile.h"
+#include "NumberOption.h"
 #include "OffscreenRenderer.h"
 #include "OutputPaths.h"
 #include "ParameterAssignments.h"
@@ -138,13 +139,13 @@ CLI::App& addGalleryCommand(CLI::App& app, GalleryOptions& options) {
                          "palette, each mirror fold (--set and --preset apply to every cell, under its own values)");
   addCommonOptions(*command, options.common, settingOptions | statsOption | glOption);
   command->add_option("--cell", options.cellSize, "Cell width and height in pixels")
-      ->check(CLI::Range(96, 1024))
+      ->check(numberFrom(96, 1024))
       ->capture_default_str();
   command->add_option("--frame", options.frame, "The frame every cell shows")
-      ->check(CLI::Range(1L, 100000000L))
+      ->check(numberFrom(1L, 100000000L))
       ->capture_default_str();
   command->add_option("--supersample", options.supersample, "Draw each cell K times larger and average down")
-      ->check(CLI::Range(1, 8))
+      ->check(numberFrom(1, 8))
       ->capture_default_str();
   command->add_option("--font", options.fontPath, "TrueType font for the labels (default " + defaultFontPath() + ")");
   command->add_option("-o,--output", options.outputPath, "PNG file to write")->capture_default_str();

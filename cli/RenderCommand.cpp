@@ -8,6 +8,7 @@
 #include "Commands.h"
 #include "FrameStats.h"
 #include "InterruptCleanup.h"
+#include "NumberOption.h"
 #include "OffscreenRenderer.h"
 #include "ParameterAssignments.h"
 #include "RenderInputs.h"
@@ -105,16 +106,16 @@ CLI::App& addRenderCommand(CLI::App& app, RenderOptions& options) {
       "store that alpha.");
   addCommonOptions(*command, options.common, settingOptions | statsOption | glOption);
   auto* width = command->add_option("--width", options.width, "Width in pixels")
-                    ->check(CLI::Range(1, 16384))
+                    ->check(numberFrom(1, 16384))
                     ->capture_default_str();
   auto* height = command->add_option("--height", options.height, "Height in pixels")
-                     ->check(CLI::Range(1, 16384))
+                     ->check(numberFrom(1, 16384))
                      ->capture_default_str();
   addSizeOption(*command, options.width, options.height, width, height, 16384, "1280x720");
   auto* frames = command
                      ->add_option("--frames", options.frames,
                                   "Frames to draw: a still is frame N, a sequence or video frames 1 to N")
-                     ->check(CLI::Range(1L, largestFrameNumber))
+                     ->check(numberFrom(1L, largestFrameNumber))
                      ->capture_default_str();
   auto* range = command->add_option("--range", options.range, "FIRST:LAST, the frames to keep (a sequence or video)")
                     ->excludes(frames);
@@ -135,12 +136,12 @@ CLI::App& addRenderCommand(CLI::App& app, RenderOptions& options) {
       ->add_option("--host-rate", options.hostRate,
                    "HZ, the host's frames a second (default 60): a video plays at the speed a host shows, "
                    "and times in seconds become frames at this rate")
-      ->check(CLI::Range(1, 1000))
+      ->check(numberFrom(1, 1000))
       ->capture_default_str();
   command->add_option("--sweep", options.sweeps,
                       "NAME=FROM:TO, moved linearly from the first kept frame to the last (over --set)");
   command->add_option("--supersample", options.supersample, "Draw K times larger in each direction and average down")
-      ->check(CLI::Range(1, 8))
+      ->check(numberFrom(1, 8))
       ->capture_default_str();
   command->add_option("-o,--output", options.outputPath,
                       "PNG file, numbered PNG sequence (out/frame-%05d.png) or video (.mp4, .gif, ...); a "
