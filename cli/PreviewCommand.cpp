@@ -124,15 +124,23 @@ int runPreview(const PreviewOptions& options) {
   checkPreviewOutputs(options);
   std::vector<ScriptedKey> script = scriptOf(options);
   PreviewStart start = loadForPreview(options);
+  // Ctrl+C or SIGTERM closes the window as closing it by hand does (the
+  // screenshot is written), then the preview ends as an interrupted render does.
+  const CloseOnInterrupt interrupt;
   std::string error;
   auto window = PreviewWindow::open(options.width, options.height,
                                     host::pluginDisplayName(start.plugin->library()) + " - tessaloquin preview",
                                     error);
   if (!window) throw CommandFailure(error);
   const LivePreviewSettings settings = settingsOf(options);
+  bool saved = false;
   try {
-    return runLivePreview(settings, std::move(start), std::move(script), *window) ? 0 : failedStatus;
+    saved = runLivePreview(settings, std::move(start), std::move(script), *window, interrupt);
   } catch (const PreviewFailure& failure) {
     throw CommandFailure(failure.what());
   }
+  window.reset();
+  if (interrupt.requested())
+    return reportFailure("interrupted; the preview's window was closed", interrupt.exitStatus());
+  return saved ? 0 : failedStatus;
 }

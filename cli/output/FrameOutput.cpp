@@ -62,8 +62,9 @@ class ImageFiles final : public FrameOutput {
   std::string keptOnInterrupt() const override {
     if (!plan.pattern) return files > 0 ? plan.path + " was written" : untouchedBefore;
     if (files == 0) return "no file of " + plan.path + " was written";
-    return std::to_string(files) + (files == 1 ? " file" : " files") + " of " + plan.path + " were written (" +
-           firstFile + (files > 1 ? " .. " + lastFile : "") + ") and are kept";
+    const bool one = files == 1;
+    return std::to_string(files) + (one ? " file of " : " files of ") + plan.path + (one ? " was" : " were") +
+           " written (" + firstFile + (one ? "" : " .. " + lastFile) + (one ? ") and is kept" : ") and are kept");
   }
 
   std::string summary(const FrameSchedule& kept) const override {
