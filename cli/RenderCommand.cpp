@@ -14,6 +14,7 @@
 #include "RenderInputs.h"
 #include "RenderPlan.h"
 #include "RenderRun.h"
+#include "SequenceLeftovers.h"
 #include "SizeAndRateOptions.h"
 #include "VideoFormats.h"
 
@@ -82,8 +83,22 @@ void openOutputs(RenderPlan& plan) {
   }
 }
 
+// Says, or with `clean` removes, a finished sequence's older files.
+void handleOlderFiles(const OutputTarget& target, bool clean) {
+  const std::vector<std::string> older = target.output->olderFiles();
+  if (older.empty()) return;
+  const std::string text = olderFilesText(older, target.plan.path);
+  if (!clean) {
+    std::fprintf(stderr, "tessaloquin: note: the folder also holds %s; --clean removes them\n", text.c_str());
+    return;
+  }
+  std::string error;
+  if (!removeOlderFiles(older, error)) throw CommandFailure(error);
+  std::printf("removed %s\n", text.c_str());
+}
+
 // Completes every output and says what it holds.
-void finishOutputs(RenderPlan& plan) {
+void finishOutputs(RenderPlan& plan, bool clean) {
   std::string error;
   for (OutputTarget& target : plan.targets) {
     if (!target.output->finish(error)) throw CommandFailure(error);
@@ -93,6 +108,7 @@ void finishOutputs(RenderPlan& plan) {
                  std::to_string(plan.loop->fadeFrames) + " before its first";
     if (!target.output->madeFolder().empty()) summary += " in the new folder " + target.output->madeFolder();
     std::printf("wrote %s\n", summary.c_str());
+    handleOlderFiles(target, clean);
   }
 }
 
@@ -166,6 +182,9 @@ CLI::App& addRenderCommand(CLI::App& app, RenderOptions& options) {
   command->add_option("--loop", options.loop,
                       "SECONDS: make a video, GIF or sequence loop, its end crossfaded over that time into the "
                       "frames before its start (docs/RENDERING.md); the length stays");
+  command->add_flag("--clean", options.clean,
+                    "After a whole sequence is written, remove the older files of its pattern in its folder that "
+                    "it did not write (without it they are named)");
   command->add_flag("--no-skip", options.noSkip,
                     "Draw the frames before the first kept one (and between kept ones) at full size instead of 1x1");
   return *command;
@@ -194,7 +213,7 @@ int runRender(const RenderOptions& options) {
   RenderRun run{options, plan, sweeps, renderer, plan.loop ? &leadIn : nullptr, stats, report};
   drawEarlierFrames(run);
   drawKeptFrames(run);
-  finishOutputs(plan);
+  finishOutputs(plan, options.clean);
 
   if (options.common.stats) std::fputs(stats.report(run.drawnSize()).c_str(), stdout);
   return 0;

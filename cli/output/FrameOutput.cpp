@@ -1,7 +1,10 @@
 #include "FrameOutput.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
+
+#include "SequenceLeftovers.h"
 
 #include "VideoEncoder.h"
 
@@ -49,6 +52,7 @@ class ImageFiles final : public FrameOutput {
     if (firstFile.empty()) firstFile = file;
     lastFile = file;
     ++files;
+    if (plan.pattern) writtenFrames.push_back(frame);
     width = picture.width;
     height = picture.height;
     return true;
@@ -67,6 +71,13 @@ class ImageFiles final : public FrameOutput {
            " written (" + firstFile + (one ? "" : " .. " + lastFile) + (one ? ") and is kept" : ") and are kept");
   }
 
+  std::vector<std::string> olderFiles() const override {
+    if (!plan.pattern) return {};
+    std::vector<long> written = writtenFrames;
+    std::sort(written.begin(), written.end());
+    return olderFilesOf(*plan.pattern, written);
+  }
+
   std::string summary(const FrameSchedule& kept) const override {
     const std::string size = std::to_string(width) + "x" + std::to_string(height);
     const std::string asked = kept.asked.empty() ? "" : ", " + kept.asked;
@@ -81,6 +92,7 @@ class ImageFiles final : public FrameOutput {
   std::string firstFile;
   std::string lastFile;
   long files = 0;
+  std::vector<long> writtenFrames;  // a sequence's
   int width = 0;
   int height = 0;
 };
