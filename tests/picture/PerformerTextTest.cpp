@@ -4,6 +4,7 @@
 // picture, so that the text, the model and the plug-in cannot drift apart.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <fstream>
@@ -155,6 +156,131 @@ INSTANTIATE_TEST_SUITE_P(Sliders, PerformerText, ::testing::ValuesIn(sliders()),
                              if (std::isalnum(static_cast<unsigned char>(c))) name += c;
                            return name;
                          });
+
+// The text's table of the shape kinds: what Base Size and Fill/Stroke do to
+// each, a row "    <kind>  <Base Size>  <filled>  <outlined>" (columns two
+// or more spaces apart) a kind, after the line "Kinds:" and its heading.
+struct KindRow {
+  std::string kind;
+  std::string baseSize;  // "size": it scales the kind; "place only": it moves it
+  std::string filled;
+  std::string outlined;  // "... than filled": wider; "not its edge...": inside the filled shape only
+};
+
+std::vector<KindRow> kindsTableOf(const std::string& text) {
+  std::istringstream lines(text);
+  std::string line;
+  bool inTable = false;
+  std::vector<KindRow> rows;
+  while (std::getline(lines, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (!inTable) {
+      inTable = line == "Kinds:";
+      continue;
+    }
+    if (line.empty()) break;
+    if (line.rfind("    kind ", 0) == 0) continue;
+    std::vector<std::string> fields;
+    for (size_t at = line.find_first_not_of(' '); at != std::string::npos;) {
+      const size_t end = line.find("  ", at);
+      fields.push_back(line.substr(at, end == std::string::npos ? std::string::npos : end - at));
+      at = end == std::string::npos ? end : line.find_first_not_of(' ', end);
+    }
+    EXPECT_EQ(fields.size(), 4u) << "unreadable row \"" << line << "\" of the kinds";
+    fields.resize(4);
+    rows.push_back({fields[0], fields[1], fields[2], fields[3]});
+  }
+  return rows;
+}
+
+// A pixel the shape covers: red over the dark blue background.
+std::vector<bool> coverageOf(const std::vector<float>& rgba) {
+  std::vector<bool> covered(rgba.size() / 4);
+  for (size_t i = 0; i < covered.size(); ++i) covered[i] = rgba[i * 4] > 0.25f;
+  return covered;
+}
+
+size_t countOf(const std::vector<bool>& pixels) {
+  return static_cast<size_t>(std::count(pixels.begin(), pixels.end(), true));
+}
+
+// Pixels of `a` that `b` does not cover.
+size_t onlyIn(const std::vector<bool>& a, const std::vector<bool>& b) {
+  size_t only = 0;
+  for (size_t i = 0; i < a.size(); ++i) only += a[i] && !b[i] ? 1 : 0;
+  return only;
+}
+
+// The mean row of the pixels covered in a picture `width` wide, bottom row first.
+double meanRowOf(const std::vector<bool>& pixels, size_t width) {
+  double sum = 0.0;
+  for (size_t i = 0; i < pixels.size(); ++i) sum += pixels[i] ? static_cast<double>(i / width) : 0.0;
+  return sum / static_cast<double>(countOf(pixels));
+}
+
+class PerformerTextKinds : public picture::PluginTable<int> {
+ protected:
+  // One shape in the middle, in one colour, of kind `shapeType`.
+  static Frame oneShape(float shapeType, std::initializer_list<std::pair<parameter::Index, float>> settings) {
+    using namespace parameter;
+    Frame frame = framed({{Count, 0.0f}, {Travel, 0.0f}, {PaletteMode, 0.1f}, {ColorA, 0.0f}, {ShapeMode, shapeType}});
+    frame.frames = 1;
+    frame.width = 256;
+    frame.height = 256;
+    for (const auto& [index, value] : settings) frame.params[index] = value;
+    return frame;
+  }
+  static std::vector<bool> drawn(const Frame& frame) { return coverageOf(picture::renderOnGpu(*plugin, frame).rgba); }
+};
+
+// What the text says Base Size and Fill/Stroke do to each kind, against the
+// plug-in's pictures: Base Size from 0.1 to 1 scales a kind's filled shape
+// (seen from far out, Zoom 0.05) or, for "place only", leaves its size and moves
+// it; at the defaults the outline is wider than the filled shape where the
+// text says so, lies inside it where it says "not its edges", and otherwise
+// runs along the edge, out of the filled shape and leaving its inside open.
+TEST_F(PerformerTextKinds, BaseSizeAndFillStrokeDoWhatTheTextSaysForEachKind) {
+  ASSERT_NE(plugin, nullptr);
+  using namespace parameter;
+  const std::string text = performerText();
+  const std::vector<Row> kinds = tableOf(text, "Shape Type");
+  const std::vector<KindRow> rows = kindsTableOf(text);
+  ASSERT_EQ(rows.size(), kinds.size()) << "the kinds table has a row per kind of Shape Type";
+  for (size_t k = 0; k < rows.size(); ++k) {
+    const KindRow& row = rows[k];
+    SCOPED_TRACE(row.kind);
+    EXPECT_EQ(row.kind, kinds[k].step) << "the kinds are in Shape Type's order";
+    const float shapeType = kinds[k].middle;
+
+    const auto small = drawn(oneShape(shapeType, {{FillMode, 1.0f}, {Zoom, 0.05f}, {BaseSize, 0.2f}}));
+    const auto large = drawn(oneShape(shapeType, {{FillMode, 1.0f}, {Zoom, 0.05f}, {BaseSize, 1.0f}}));
+    ASSERT_GT(countOf(small), 0u);
+    const double grown = static_cast<double>(countOf(large)) / static_cast<double>(countOf(small));
+    if (row.baseSize == "size") {
+      EXPECT_GT(grown, 3.0) << "Base Size 1 does not draw it larger than 0.1";
+    } else {
+      ASSERT_EQ(row.baseSize, "place only");
+      EXPECT_NEAR(grown, 1.0, 0.05) << "Base Size changes its size";
+      EXPECT_LT(meanRowOf(large, 256), meanRowOf(small, 256) - 1.0) << "Base Size does not move it down";
+    }
+
+    const auto filled = drawn(oneShape(shapeType, {{FillMode, 1.0f}}));
+    const auto outlined = drawn(oneShape(shapeType, {{FillMode, 0.0f}}));
+    const size_t outside = onlyIn(outlined, filled);  // the outline beyond the filled shape
+    const size_t open = onlyIn(filled, outlined);     // the filled shape the outline leaves open
+    const size_t area = countOf(filled);
+    if (row.outlined.find("than filled") != std::string::npos) {
+      EXPECT_GT(countOf(outlined), area + area / 2) << "the outline is not wider than the filled shape";
+      EXPECT_LT(open, area / 20) << "the outline leaves the filled shape open";
+    } else if (row.outlined.find("not its edge") != std::string::npos) {
+      EXPECT_LT(outside, countOf(outlined) / 5) << "the outline runs along the edge";
+      EXPECT_GT(open, area / 4) << "the outline covers the filled shape";
+    } else {
+      EXPECT_GT(outside, area / 10) << "the outline does not run along the edge";
+      EXPECT_GT(open, area / 20) << "the outline fills the shape";
+    }
+  }
+}
 
 TEST(PerformerTextTables, ReadsTheRowsOfOneTableOnly) {
   const std::string text =
