@@ -7,9 +7,12 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <initializer_list>
+#include <map>
+#include <nlohmann/json.hpp>
 #include <ostream>
 #include <sstream>
 #include <string>
@@ -280,6 +283,127 @@ TEST_F(PerformerTextKinds, BaseSizeAndFillStrokeDoWhatTheTextSaysForEachKind) {
       EXPECT_GT(open, area / 20) << "the outline fills the shape";
     }
   }
+}
+
+// A preset of the text's section "Presets": a line "<name>: <description>",
+// then lines of "<parameter> <value>" (a switch "on" or "off", a stepped
+// slider's step after its value in brackets), ", " between them.
+struct TextPreset {
+  std::string description;
+  std::map<std::string, std::string> values;  // as written, the step in brackets included
+};
+
+std::map<std::string, TextPreset> presetsOf(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream input(text);
+  for (std::string line; std::getline(input, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line);
+  }
+  const auto isHeading = [&lines](size_t at) {
+    return at + 1 < lines.size() && !lines[at].empty() && lines[at + 1].find_first_not_of('-') == std::string::npos &&
+           !lines[at + 1].empty();
+  };
+  std::map<std::string, TextPreset> presets;
+  size_t at = 0;
+  while (at < lines.size() && !(lines[at] == "Presets" && isHeading(at))) ++at;
+  std::string name, listed;
+  const auto finish = [&] {
+    for (size_t from = 0; !name.empty() && from < listed.size();) {
+      const size_t end = std::min(listed.find(", ", from), listed.size());
+      const std::string item = listed.substr(from, end - from);
+      const size_t bracket = item.find(" (");
+      const size_t space = item.rfind(' ', bracket == std::string::npos ? std::string::npos : bracket - 1);
+      EXPECT_NE(space, std::string::npos) << "unreadable \"" << item << "\" in the preset " << name;
+      if (space != std::string::npos) presets[name].values[item.substr(0, space)] = item.substr(space + 1);
+      from = end + 2;
+    }
+    name.clear();
+    listed.clear();
+  };
+  for (at += 2; at < lines.size() && !isHeading(at); ++at) {
+    const std::string& line = lines[at];
+    if (line.rfind("    ", 0) == 0 && !name.empty()) {
+      listed += (listed.empty() ? "" : " ") + line.substr(line.find_first_not_of(' '));
+      continue;
+    }
+    finish();
+    const size_t colon = line.find(": ");
+    if (line.empty() || line[0] == ' ' || colon == std::string::npos || line.find(' ') < colon) continue;
+    name = line.substr(0, colon);
+    presets[name].description = line.substr(colon + 2);
+  }
+  finish();
+  return presets;
+}
+
+// The step of `value` in the text's table of the stepped slider `name`:
+// the last whose start it reaches.
+std::string stepOf(const std::vector<Row>& table, float value) {
+  std::string step;
+  for (const Row& row : table)
+    if (value >= row.from) step = row.step;
+  return step;
+}
+
+// Every shipped preset is in the text, with its description and each value
+// it sets as a performer sets it: the number, a switch on or off, and a
+// stepped slider's step as its table in the text gives it.
+TEST(PerformerTextPresets, NameEveryShippedPresetWithItsValues) {
+  const std::string text = performerText();
+  const std::map<std::string, TextPreset> written = presetsOf(text);
+  size_t shipped = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(TESSALOQUIN_PRESETS_FOLDER)) {
+    if (entry.path().extension() != ".json") continue;
+    ++shipped;
+    const std::string name = entry.path().stem().string();
+    SCOPED_TRACE(name);
+    const auto found = written.find(name);
+    ASSERT_NE(found, written.end()) << "the text has no preset " << name;
+    const TextPreset& preset = found->second;
+    std::ifstream file(entry.path());
+    const nlohmann::json json = nlohmann::json::parse(file);
+    EXPECT_EQ(preset.description, json.value("description", std::string()));
+    size_t values = 0;
+    for (const auto& [parameter, value] : json.items()) {
+      if (parameter == "description") continue;
+      ++values;
+      SCOPED_TRACE(parameter);
+      const auto said = preset.values.find(parameter);
+      ASSERT_NE(said, preset.values.end()) << "the text does not give it";
+      const float number = value.is_boolean() ? (value.get<bool>() ? 1.0f : 0.0f) : value.get<float>();
+      if (parameterTable[indexOf(parameter)].type == FF_TYPE_BOOLEAN) {
+        EXPECT_EQ(said->second, number > 0.5f ? "on" : "off");
+        continue;
+      }
+      std::istringstream fields(said->second);
+      float writtenNumber = 0.0f;
+      fields >> writtenNumber;
+      std::string step;
+      std::getline(fields >> std::ws, step);
+      EXPECT_FALSE(fields.bad());
+      EXPECT_EQ(writtenNumber, number) << "written " << said->second;
+      const std::vector<Row> table = tableOf(text, parameter);
+      EXPECT_EQ(step, table.empty() ? "" : "(" + stepOf(table, number) + ")") << "written " << said->second;
+    }
+    EXPECT_EQ(preset.values.size(), values) << "the text gives values the preset does not set";
+  }
+  EXPECT_GT(shipped, 0u);
+  EXPECT_EQ(written.size(), shipped) << "the text names a preset that is not shipped";
+}
+
+TEST(PerformerTextTables, ReadsThePresetsOfTheirSectionOnly) {
+  const std::string text =
+      "Parameters\n----------\n\nnot-a-preset: text\n\nPresets\n-------\n\nSome words: here.\n\n"
+      "one: The first\n    Shape Count 1, Shape Type 0.15 (box),\r\n    Fill/Stroke off\n\n"
+      "two: The second\n    Travel 0.8\n\n\nTroubleshooting\n---------------\n\nthree: no\n    Chaos 1\n";
+  const auto presets = presetsOf(text);
+  ASSERT_EQ(presets.size(), 2u);
+  const TextPreset& one = presets.at("one");
+  EXPECT_EQ(one.description, "The first");
+  EXPECT_EQ(one.values, (std::map<std::string, std::string>{
+                            {"Shape Count", "1"}, {"Shape Type", "0.15 (box)"}, {"Fill/Stroke", "off"}}));
+  EXPECT_EQ(presets.at("two").values, (std::map<std::string, std::string>{{"Travel", "0.8"}}));
 }
 
 TEST(PerformerTextTables, ReadsTheRowsOfOneTableOnly) {
