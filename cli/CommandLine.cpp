@@ -1,5 +1,6 @@
 #include "CommandLine.h"
 
+#include <algorithm>
 #include <cstring>
 #include <exception>
 
@@ -35,19 +36,24 @@ std::vector<std::string> longOptionNames(const CLI::App& command, const CLI::App
   std::vector<std::string> names;
   for (const CLI::App* app : {&command, &tool})
     for (const CLI::Option* option : app->get_options())
-      for (const std::string& name : option->get_lnames()) names.push_back(name);
+      for (const std::string& name : option->get_lnames())
+        if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
   return names;
 }
 
-// "there is no option --widht; did you mean --width?", or empty when no
-// option of `command` was mistyped.
-std::string unknownOptionLine(const CLI::App& command, const CLI::App& tool) {
-  const std::string typed = firstOptionOf(tool.remaining(true));
-  if (typed.empty()) return {};
+// "there is no option --widht; did you mean --width?", for `typed` given to `command`.
+std::string noSuchOption(const std::string& typed, const CLI::App& command, const CLI::App& tool) {
   const std::string suggestion =
       didYouMean(nearestNames(typed.substr(typed.find_first_not_of('-')), longOptionNames(command, tool)));
   const std::string help = &command == &tool ? "tessaloquin --help" : "tessaloquin " + command.get_name() + " --help";
   return "there is no option " + typed + (suggestion.empty() ? " (" + help + " lists them)" : "; " + suggestion);
+}
+
+// noSuchOption for the first option left over after parsing, or empty when
+// no option of `command` was mistyped.
+std::string unknownOptionLine(const CLI::App& command, const CLI::App& tool) {
+  const std::string typed = firstOptionOf(tool.remaining(true));
+  return typed.empty() ? std::string() : noSuchOption(typed, command, tool);
 }
 
 }  // namespace
@@ -76,6 +82,10 @@ void CommandLine::parse(int argc, const char* const* argv) {
     throw CLI::RequiredError("name a command: " + commandNames(cli) + " (tessaloquin --help describes them)",
                              CLI::ExitCodes::RequiredError);
   const std::string first = argv[1];
+  // An option before the command that the tool does not take (--verison).
+  const std::string option = firstOptionOf({first});
+  if (!option.empty() && option != "--" && cli.get_option_no_throw(option) == nullptr)
+    throw CLI::ExtrasError(noSuchOption(option, cli, cli), CLI::ExitCodes::ExtrasError);
   if (!first.empty() && first[0] != '-' && !isCommand(cli, first))
     throw CLI::ExtrasError("'" + first + "' is not a command; the commands are " + commandNames(cli),
                            CLI::ExitCodes::ExtrasError);
