@@ -32,22 +32,35 @@ struct Row {
   std::string step;
 };
 
+// The lines of `text`, without their line ends (Windows' too).
+std::vector<std::string> linesOf(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream input(text);
+  for (std::string line; std::getline(input, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+// The lines after the first line that `starts`, up to the first blank line.
+std::vector<std::string> blockAfter(const std::string& text, const std::function<bool(const std::string&)>& starts) {
+  const std::vector<std::string> lines = linesOf(text);
+  auto line = std::find_if(lines.begin(), lines.end(), starts);
+  if (line == lines.end()) return {};
+  const auto end = std::find(++line, lines.end(), std::string());
+  return std::vector<std::string>(line, end);
+}
+
 // The rows of the table that follows the line "<name>:" (or "<name>: ..."):
 // a heading "    from     middle   ...", then "    <from> <middle> <step>"
 // lines up to the first blank line.
 std::vector<Row> tableOf(const std::string& text, const std::string& name) {
-  std::istringstream lines(text);
-  std::string line;
-  bool inTable = false;
   std::vector<Row> rows;
-  while (std::getline(lines, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (!inTable) {
-      inTable = line == name + ":" || line.rfind(name + ": ", 0) == 0;
-      continue;
-    }
+  const auto block = blockAfter(
+      text, [&name](const std::string& line) { return line == name + ":" || line.rfind(name + ": ", 0) == 0; });
+  for (const std::string& line : block) {
     if (line.rfind("    from ", 0) == 0) continue;
-    if (line.empty()) break;
     if (line.rfind("    ", 0) != 0) continue;  // the table's explanation
     std::istringstream fields(line);
     Row row;
@@ -171,17 +184,8 @@ struct KindRow {
 };
 
 std::vector<KindRow> kindsTableOf(const std::string& text) {
-  std::istringstream lines(text);
-  std::string line;
-  bool inTable = false;
   std::vector<KindRow> rows;
-  while (std::getline(lines, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (!inTable) {
-      inTable = line == "Kinds:";
-      continue;
-    }
-    if (line.empty()) break;
+  for (const std::string& line : blockAfter(text, [](const std::string& line) { return line == "Kinds:"; })) {
     if (line.rfind("    kind ", 0) == 0) continue;
     std::vector<std::string> fields;
     for (size_t at = line.find_first_not_of(' '); at != std::string::npos;) {
@@ -294,12 +298,7 @@ struct TextPreset {
 };
 
 std::map<std::string, TextPreset> presetsOf(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream input(text);
-  for (std::string line; std::getline(input, line);) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(line);
-  }
+  const std::vector<std::string> lines = linesOf(text);
   const auto isHeading = [&lines](size_t at) {
     return at + 1 < lines.size() && !lines[at].empty() && lines[at + 1].find_first_not_of('-') == std::string::npos &&
            !lines[at + 1].empty();
