@@ -133,14 +133,14 @@ int runPreview(const PreviewOptions& options) {
                                     error);
   if (!window) throw CommandFailure(error);
   const LivePreviewSettings settings = settingsOf(options);
-  bool saved = false;
+  bool savesSucceeded = false;
   try {
-    saved = runLivePreview(settings, std::move(start), std::move(script), *window, interrupt);
+    savesSucceeded = runLivePreview(settings, std::move(start), std::move(script), *window, interrupt);
   } catch (const PreviewFailure& failure) {
     throw CommandFailure(failure.what());
   }
   window.reset();
   if (interrupt.requested())
     return reportFailure("interrupted; the preview's window was closed", interrupt.exitStatus());
-  return saved ? 0 : failedStatus;
+  return savesSucceeded ? 0 : failedStatus;
 }
