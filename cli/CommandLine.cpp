@@ -1,7 +1,10 @@
 #include "CommandLine.h"
 
+#include <algorithm>
 #include <cstring>
 #include <exception>
+
+#include "OptionSuggestion.h"
 
 #ifndef TESSALOQUIN_VERSION
 #define TESSALOQUIN_VERSION "unknown"
@@ -19,6 +22,38 @@ std::string commandNames(const CLI::App& app) {
 
 bool isCommand(const CLI::App& app, const std::string& name) {
   return !app.get_subcommands([&name](const CLI::App* command) { return command->check_name(name); }).empty();
+}
+
+// The first of `extras` written as an option ("--widht" of "--widht=5"), or empty.
+std::string firstOptionOf(const std::vector<std::string>& extras) {
+  for (const std::string& extra : extras)
+    if (extra.size() > 1 && extra[0] == '-') return extra.substr(0, extra.find('='));
+  return {};
+}
+
+// The long option names `command` and the tool itself take, without their dashes.
+std::vector<std::string> longOptionNames(const CLI::App& command, const CLI::App& tool) {
+  std::vector<std::string> names;
+  for (const CLI::App* app : {&command, &tool})
+    for (const CLI::Option* option : app->get_options())
+      for (const std::string& name : option->get_lnames())
+        if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+  return names;
+}
+
+// "there is no option --widht; did you mean --width?", for `typed` given to `command`.
+std::string noSuchOption(const std::string& typed, const CLI::App& command, const CLI::App& tool) {
+  const std::string suggestion =
+      didYouMean(nearestNames(typed.substr(typed.find_first_not_of('-')), longOptionNames(command, tool)));
+  const std::string help = &command == &tool ? "tessaloquin --help" : "tessaloquin " + command.get_name() + " --help";
+  return "there is no option " + typed + (suggestion.empty() ? " (" + help + " lists them)" : "; " + suggestion);
+}
+
+// noSuchOption for the first option left over after parsing, or empty when
+// no option of `command` was mistyped.
+std::string unknownOptionLine(const CLI::App& command, const CLI::App& tool) {
+  const std::string typed = firstOptionOf(tool.remaining(true));
+  return typed.empty() ? std::string() : noSuchOption(typed, command, tool);
 }
 
 }  // namespace
@@ -47,6 +82,10 @@ void CommandLine::parse(int argc, const char* const* argv) {
     throw CLI::RequiredError("name a command: " + commandNames(cli) + " (tessaloquin --help describes them)",
                              CLI::ExitCodes::RequiredError);
   const std::string first = argv[1];
+  // An option before the command that the tool does not take (--verison).
+  const std::string option = firstOptionOf({first});
+  if (!option.empty() && option != "--" && cli.get_option_no_throw(option) == nullptr)
+    throw CLI::ExtrasError(noSuchOption(option, cli, cli), CLI::ExitCodes::ExtrasError);
   if (!first.empty() && first[0] != '-' && !isCommand(cli, first))
     throw CLI::ExtrasError("'" + first + "' is not a command; the commands are " + commandNames(cli),
                            CLI::ExitCodes::ExtrasError);
@@ -57,7 +96,15 @@ int CommandLine::reportParseError(const CLI::ParseError& error) const {
   // --help and --version are CLI11's successes; it prints them itself.
   if (error.get_exit_code() == static_cast<int>(CLI::ExitCodes::Success)) return cli.exit(error);
   std::string where;
-  for (const CLI::App* command : cli.get_subcommands()) where = command->get_name() + ": ";
+  const CLI::App* parsed = &cli;
+  for (const CLI::App* command : cli.get_subcommands()) {
+    where = command->get_name() + ": ";
+    parsed = command;
+  }
+  if (dynamic_cast<const CLI::ExtrasError*>(&error) != nullptr) {
+    const std::string unknown = unknownOptionLine(*parsed, cli);
+    if (!unknown.empty()) return reportFailure(where + unknown, usageStatus);
+  }
   return reportFailure(where + error.what(), usageStatus);
 }
 

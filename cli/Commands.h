@@ -55,6 +55,7 @@ struct RenderOptions {
   std::string codec;
   std::string quality;
   bool noSkip = false;
+  bool clean = false;  // --clean: remove a sequence's older files that were not written this time
 };
 
 struct GalleryOptions {

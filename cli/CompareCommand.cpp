@@ -7,6 +7,7 @@
 
 #include "Commands.h"
 #include "ImageFile.h"
+#include "NumberOption.h"
 
 CLI::App& addCompareCommand(CLI::App& app, CompareOptions& options) {
   CLI::App* command =
@@ -14,7 +15,7 @@ CLI::App& addCompareCommand(CLI::App& app, CompareOptions& options) {
   command->add_option("first", options.firstPath, "PNG file")->required();
   command->add_option("second", options.secondPath, "PNG file of the same size")->required();
   command->add_option("--tolerance", options.tolerance, "Largest allowed difference of one component, 0..255")
-      ->check(CLI::Range(0, 255))
+      ->check(numberFrom(0, 255))
       ->capture_default_str();
   return *command;
 }

@@ -13,6 +13,7 @@
 #include "ContactSheet.h"
 #include "FrameStats.h"
 #include "ImageFile.h"
+#include "NumberOption.h"
 #include "OffscreenRenderer.h"
 #include "OutputPaths.h"
 #include "ParameterAssignments.h"
@@ -41,8 +42,8 @@ std::vector<GalleryRow> tessaloquinGallery() {
   for (int kind = 0; kind < shapekind::count; ++kind) {
     const std::string name = shapekind::kinds[kind].name;
     const float value = shapekind::sliderValue(kind);
-    rows[0].cells.push_back({name + " fill", {{"Shape Type", value}, {"Fill/Stroke", 1.0f}}});
-    rows[1].cells.push_back({name + " stroke", {{"Shape Type", value}, {"Fill/Stroke", 0.0f}}});
+    rows[0].cells.push_back({name + " filled", {{"Shape Type", value}, {"Fill/Stroke", 1.0f}}});
+    rows[1].cells.push_back({name + " outline", {{"Shape Type", value}, {"Fill/Stroke", 0.0f}}});
   }
   // The last row looks at all twenty shapes from further out: the palettes on
   // filled hexagons, where the gradient shows, the folds on outlined ones.
@@ -50,16 +51,17 @@ std::vector<GalleryRow> tessaloquinGallery() {
   static_assert(hexagon >= 0, "a kind of the table");
   const std::vector<std::pair<std::string, float>> wide = {
       {"Shape Type", shapekind::sliderValue(hexagon)}, {"Shape Count", 1.0f}, {"Zoom / Camera", 0.1f}};
-  const std::pair<const char*, float> palettes[3] = {{"manual", 0.1f}, {"gradient", 0.3f}, {"rainbow", 0.7f}};
-  for (const auto& [name, value] : palettes) {
-    GalleryCell cell{std::string(name) + " palette", wide};
+  // Named as the preview and the performers' text name the steps.
+  for (const float value : {0.1f, 0.3f, 0.7f}) {
+    GalleryCell cell{paletteModeName(value), wide};
     cell.values.push_back({"Fill/Stroke", 1.0f});
     cell.values.push_back({"Palette Mode", value});
     rows[2].cells.push_back(cell);
   }
   for (int level = 0; level < 5; ++level) {
-    GalleryCell cell{"fold " + std::to_string(level), wide};
-    cell.values.push_back({"Mirror Mode", 0.1f + 0.2f * static_cast<float>(level)});
+    const float value = 0.1f + 0.2f * static_cast<float>(level);
+    GalleryCell cell{std::string("mirror ") + mirrorFoldName(value), wide};
+    cell.values.push_back({"Mirror Mode", value});
     rows[2].cells.push_back(cell);
   }
   return rows;
@@ -138,13 +140,13 @@ CLI::App& addGalleryCommand(CLI::App& app, GalleryOptions& options) {
                          "palette, each mirror fold (--set and --preset apply to every cell, under its own values)");
   addCommonOptions(*command, options.common, settingOptions | statsOption | glOption);
   command->add_option("--cell", options.cellSize, "Cell width and height in pixels")
-      ->check(CLI::Range(96, 1024))
+      ->check(numberFrom(96, 1024))
       ->capture_default_str();
   command->add_option("--frame", options.frame, "The frame every cell shows")
-      ->check(CLI::Range(1L, 100000000L))
+      ->check(numberFrom(1L, 100000000L))
       ->capture_default_str();
   command->add_option("--supersample", options.supersample, "Draw each cell K times larger and average down")
-      ->check(CLI::Range(1, 8))
+      ->check(numberFrom(1, 8))
       ->capture_default_str();
   command->add_option("--font", options.fontPath, "TrueType font for the labels (default " + defaultFontPath() + ")");
   command->add_option("-o,--output", options.outputPath, "PNG file to write")->capture_default_str();

@@ -12,6 +12,7 @@
 #include "Commands.h"
 #include "LibraryCopy.h"
 #include "LivePreview.h"
+#include "NumberOption.h"
 #include "OutputPaths.h"
 #include "ParameterAssignments.h"
 #include "PreviewKeys.h"
@@ -96,23 +97,23 @@ CLI::App& addPreviewCommand(CLI::App& app, PreviewOptions& options) {
   CLI::App* command =
       app.add_subcommand("preview", "Show a plug-in live in a window with a slider for every parameter");
   addCommonOptions(*command, options.common, settingOptions | statsOption);
-  command->add_option("--width", options.width, "Window width")->check(CLI::Range(64, 16384))->capture_default_str();
+  command->add_option("--width", options.width, "Window width")->check(numberFrom(64, 16384))->capture_default_str();
   command->add_option("--height", options.height, "Window height")
-      ->check(CLI::Range(64, 16384))
+      ->check(numberFrom(64, 16384))
       ->capture_default_str();
   command
       ->add_option("--host-rate", options.hostRate,
                    "HZ: frames a second shown, as a host at that rate shows them, whatever the display refreshes at")
-      ->check(CLI::Range(1, 1000))
+      ->check(numberFrom(1, 1000))
       ->capture_default_str();
   command->add_flag("--watch", options.watch,
                     "Load the plug-in anew when its library is rebuilt, keeping the values and the frame");
   command->add_option("--save-dir", options.saveFolder, "Where S saves the frame and the preset")
       ->capture_default_str();
   command->add_option("--frames", options.frames, "Close after this many frames (0: when the window is closed)")
-      ->check(CLI::Range(0L, 100000000L));
+      ->check(numberFrom(0L, 100000000L));
   command->add_option("--save-at", options.saveAtFrame, "Save as S does after this frame (for scripted runs)")
-      ->check(CLI::Range(1L, 100000000L));
+      ->check(numberFrom(1L, 100000000L));
   command->add_option("--key-at", options.scriptedKeys,
                       "N:KEY, press KEY after frame N (for scripted runs); keys " + previewKeyNames());
   command->add_option("--screenshot", options.screenshotPath, "Write the window, panel included, as PNG on closing");
@@ -123,15 +124,23 @@ int runPreview(const PreviewOptions& options) {
   checkPreviewOutputs(options);
   std::vector<ScriptedKey> script = scriptOf(options);
   PreviewStart start = loadForPreview(options);
+  // Ctrl+C or SIGTERM closes the window as closing it by hand does (the
+  // screenshot is written), then the preview ends as an interrupted render does.
+  const CloseOnInterrupt interrupt;
   std::string error;
   auto window = PreviewWindow::open(options.width, options.height,
                                     host::pluginDisplayName(start.plugin->library()) + " - tessaloquin preview",
                                     error);
   if (!window) throw CommandFailure(error);
   const LivePreviewSettings settings = settingsOf(options);
+  bool savesSucceeded = false;
   try {
-    return runLivePreview(settings, std::move(start), std::move(script), *window) ? 0 : failedStatus;
+    savesSucceeded = runLivePreview(settings, std::move(start), std::move(script), *window, interrupt);
   } catch (const PreviewFailure& failure) {
     throw CommandFailure(failure.what());
   }
+  window.reset();
+  if (interrupt.requested())
+    return reportFailure("interrupted; the preview's window was closed", interrupt.exitStatus());
+  return savesSucceeded ? 0 : failedStatus;
 }

@@ -8,11 +8,13 @@
 #include "Commands.h"
 #include "FrameStats.h"
 #include "InterruptCleanup.h"
+#include "NumberOption.h"
 #include "OffscreenRenderer.h"
 #include "ParameterAssignments.h"
 #include "RenderInputs.h"
 #include "RenderPlan.h"
 #include "RenderRun.h"
+#include "SequenceLeftovers.h"
 #include "SizeAndRateOptions.h"
 #include "VideoFormats.h"
 
@@ -81,8 +83,22 @@ void openOutputs(RenderPlan& plan) {
   }
 }
 
+// Says, or with `clean` removes, a finished sequence's older files.
+void handleOlderFiles(const OutputTarget& target, bool clean) {
+  const std::vector<std::string> older = target.output->olderFiles();
+  if (older.empty()) return;
+  const std::string text = olderFilesText(older, target.plan.path);
+  if (!clean) {
+    std::fprintf(stderr, "tessaloquin: note: the folder also holds %s; --clean removes them\n", text.c_str());
+    return;
+  }
+  std::string error;
+  if (!removeOlderFiles(older, error)) throw CommandFailure(error);
+  std::printf("removed %s\n", text.c_str());
+}
+
 // Completes every output and says what it holds.
-void finishOutputs(RenderPlan& plan) {
+void finishOutputs(RenderPlan& plan, bool clean) {
   std::string error;
   for (OutputTarget& target : plan.targets) {
     if (!target.output->finish(error)) throw CommandFailure(error);
@@ -92,6 +108,7 @@ void finishOutputs(RenderPlan& plan) {
                  std::to_string(plan.loop->fadeFrames) + " before its first";
     if (!target.output->madeFolder().empty()) summary += " in the new folder " + target.output->madeFolder();
     std::printf("wrote %s\n", summary.c_str());
+    handleOlderFiles(target, clean);
   }
 }
 
@@ -105,16 +122,16 @@ CLI::App& addRenderCommand(CLI::App& app, RenderOptions& options) {
       "store that alpha.");
   addCommonOptions(*command, options.common, settingOptions | statsOption | glOption);
   auto* width = command->add_option("--width", options.width, "Width in pixels")
-                    ->check(CLI::Range(1, 16384))
+                    ->check(numberFrom(1, 16384))
                     ->capture_default_str();
   auto* height = command->add_option("--height", options.height, "Height in pixels")
-                     ->check(CLI::Range(1, 16384))
+                     ->check(numberFrom(1, 16384))
                      ->capture_default_str();
   addSizeOption(*command, options.width, options.height, width, height, 16384, "1280x720");
   auto* frames = command
                      ->add_option("--frames", options.frames,
                                   "Frames to draw: a still is frame N, a sequence or video frames 1 to N")
-                     ->check(CLI::Range(1L, largestFrameNumber))
+                     ->check(numberFrom(1L, largestFrameNumber))
                      ->capture_default_str();
   auto* range = command->add_option("--range", options.range, "FIRST:LAST, the frames to keep (a sequence or video)")
                     ->excludes(frames);
@@ -135,12 +152,12 @@ CLI::App& addRenderCommand(CLI::App& app, RenderOptions& options) {
       ->add_option("--host-rate", options.hostRate,
                    "HZ, the host's frames a second (default 60): a video plays at the speed a host shows, "
                    "and times in seconds become frames at this rate")
-      ->check(CLI::Range(1, 1000))
+      ->check(numberFrom(1, 1000))
       ->capture_default_str();
   command->add_option("--sweep", options.sweeps,
                       "NAME=FROM:TO, moved linearly from the first kept frame to the last (over --set)");
   command->add_option("--supersample", options.supersample, "Draw K times larger in each direction and average down")
-      ->check(CLI::Range(1, 8))
+      ->check(numberFrom(1, 8))
       ->capture_default_str();
   command->add_option("-o,--output", options.outputPath,
                       "PNG file, numbered PNG sequence (out/frame-%05d.png) or video (.mp4, .gif, ...); a "
@@ -165,6 +182,9 @@ CLI::App& addRenderCommand(CLI::App& app, RenderOptions& options) {
   command->add_option("--loop", options.loop,
                       "SECONDS: make a video, GIF or sequence loop, its end crossfaded over that time into the "
                       "frames before its start (docs/RENDERING.md); the length stays");
+  command->add_flag("--clean", options.clean,
+                    "After a whole sequence is written, remove the older files of its pattern in its folder that "
+                    "it did not write (without it they are named)");
   command->add_flag("--no-skip", options.noSkip,
                     "Draw the frames before the first kept one (and between kept ones) at full size instead of 1x1");
   return *command;
@@ -193,7 +213,7 @@ int runRender(const RenderOptions& options) {
   RenderRun run{options, plan, sweeps, renderer, plan.loop ? &leadIn : nullptr, stats, report};
   drawEarlierFrames(run);
   drawKeptFrames(run);
-  finishOutputs(plan);
+  finishOutputs(plan, options.clean);
 
   if (options.common.stats) std::fputs(stats.report(run.drawnSize()).c_str(), stdout);
   return 0;

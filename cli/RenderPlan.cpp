@@ -148,6 +148,7 @@ RenderPlan planRender(const RenderOptions& options) {
   bool sequence = false;
   bool video = false;
   bool gif = false;
+  bool numbered = false;
   for (const OutputRequest& asked : requests) {
     const auto form = outputFormOf(asked.path, error);
     if (!form) throw CommandFailure(error, usageStatus);
@@ -155,7 +156,13 @@ RenderPlan planRender(const RenderOptions& options) {
     sequence = sequence || form->isSequence() || form->isVideo();
     video = video || form->isVideo();
     gif = gif || form->isGif();
+    numbered = numbered || form->isSequence();
   }
+  if (options.clean && !numbered)
+    throw CommandFailure(
+        "--clean is for a numbered sequence (-o out/frame-%05d.png): it removes the older files of "
+        "its pattern",
+        usageStatus);
   if (!video && (!options.codec.empty() || !options.quality.empty()))
     throw CommandFailure("--codec and --quality are for a video (.mp4, .mov, .mkv, .webm)", usageStatus);
 

@@ -1,7 +1,10 @@
 #include "FrameOutput.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
+
+#include "SequenceLeftovers.h"
 
 #include "VideoEncoder.h"
 
@@ -49,6 +52,7 @@ class ImageFiles final : public FrameOutput {
     if (firstFile.empty()) firstFile = file;
     lastFile = file;
     ++files;
+    if (plan.pattern) writtenFrames.push_back(frame);
     width = picture.width;
     height = picture.height;
     return true;
@@ -62,8 +66,16 @@ class ImageFiles final : public FrameOutput {
   std::string keptOnInterrupt() const override {
     if (!plan.pattern) return files > 0 ? plan.path + " was written" : untouchedBefore;
     if (files == 0) return "no file of " + plan.path + " was written";
-    return std::to_string(files) + (files == 1 ? " file" : " files") + " of " + plan.path + " were written (" +
-           firstFile + (files > 1 ? " .. " + lastFile : "") + ") and are kept";
+    const bool one = files == 1;
+    return std::to_string(files) + (one ? " file of " : " files of ") + plan.path + (one ? " was" : " were") +
+           " written (" + firstFile + (one ? "" : " .. " + lastFile) + (one ? ") and is kept" : ") and are kept");
+  }
+
+  std::vector<std::string> olderFiles() const override {
+    if (!plan.pattern) return {};
+    std::vector<long> written = writtenFrames;
+    std::sort(written.begin(), written.end());
+    return olderFilesOf(*plan.pattern, written);
   }
 
   std::string summary(const FrameSchedule& kept) const override {
@@ -80,6 +92,7 @@ class ImageFiles final : public FrameOutput {
   std::string firstFile;
   std::string lastFile;
   long files = 0;
+  std::vector<long> writtenFrames;  // a sequence's
   int width = 0;
   int height = 0;
 };

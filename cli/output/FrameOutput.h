@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "FrameSchedule.h"
 #include "ImageFile.h"
@@ -26,6 +27,9 @@ class FrameOutput {
   // prints: "clip.mp4 was left as it was", "12 files of out/f-%03d.png were
   // written (out/f-001.png .. out/f-012.png) and are kept".
   virtual std::string keptOnInterrupt() const = 0;
+  // For a finished sequence, the older files of its pattern in its folder
+  // that this run did not write (SequenceLeftovers.h), in frame order.
+  virtual std::vector<std::string> olderFiles() const { return {}; }
   // The folder the tool made for the output; kept once the output is finished.
   void setMadeFolder(std::unique_ptr<MadeFolder> folder) { made = std::move(folder); }
   std::string madeFolder() const { return made ? made->path() : std::string(); }

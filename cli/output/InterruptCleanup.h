@@ -88,5 +88,8 @@ int addProcess(std::intptr_t process);
 void removeProcess(int slot);
 // The line to print, or null for none; it stays readable until replaced.
 void setReport(const char* line);
+// Whether a line is left open on standard error (a progress line rewritten in
+// place): an interruption then starts what it prints on a line of its own.
+void setLineOpen(bool open);
 
 }  // namespace interrupt_cleanup

@@ -23,6 +23,7 @@ using interrupt_cleanup::slotCount;
 std::atomic<const char*> files[slotCount];
 std::atomic<pid_t> processes[slotCount];
 std::atomic<const char*> report{nullptr};
+std::atomic<bool> lineOpen{false};
 
 constexpr int handledSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
@@ -38,6 +39,10 @@ void onInterrupt(int signalNumber) {
   for (std::atomic<const char*>& file : files) {
     const char* path = file.exchange(nullptr);
     if (path != nullptr) unlink(path);
+  }
+  if (lineOpen.load()) {
+    while (write(STDERR_FILENO, "\n", 1) < 0 && errno == EINTR) {
+    }
   }
   if (const char* line = report.load()) {
     size_t length = 0;
@@ -109,5 +114,6 @@ void setReport(const char* line) {
   installHandlerOnce();
   report.store(line);
 }
+void setLineOpen(bool open) { lineOpen.store(open); }
 
 }  // namespace interrupt_cleanup

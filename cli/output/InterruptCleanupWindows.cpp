@@ -18,6 +18,7 @@ struct Table {
   const char* files[slotCount] = {};
   HANDLE processes[slotCount] = {};
   const char* report = nullptr;
+  bool lineOpen = false;
 };
 
 Table& table() {
@@ -41,6 +42,10 @@ BOOL WINAPI onConsoleEvent(DWORD event) {
     std::error_code ignored;
     std::filesystem::remove(std::filesystem::path(file), ignored);
     file = nullptr;
+  }
+  if (entries.lineOpen) {
+    DWORD written = 0;
+    WriteFile(GetStdHandle(STD_ERROR_HANDLE), "\n", 1, &written, nullptr);
   }
   if (entries.report != nullptr) {
     DWORD written = 0;
@@ -97,6 +102,11 @@ void setReport(const char* line) {
   installHandlerOnce();
   std::lock_guard<std::mutex> guard(table().lock);
   table().report = line;
+}
+
+void setLineOpen(bool open) {
+  std::lock_guard<std::mutex> guard(table().lock);
+  table().lineOpen = open;
 }
 
 }  // namespace interrupt_cleanup

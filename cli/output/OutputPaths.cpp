@@ -63,6 +63,20 @@ std::string FramePattern::pathOf(long frame) const {
   return prefix + number + suffix;
 }
 
+std::optional<long> FramePattern::frameOf(const std::string& path) const {
+  if (path.size() <= prefix.size() + suffix.size() || path.compare(0, prefix.size(), prefix) != 0 ||
+      path.compare(path.size() - suffix.size(), suffix.size(), suffix) != 0)
+    return std::nullopt;
+  const std::string number = path.substr(prefix.size(), path.size() - prefix.size() - suffix.size());
+  // Up to 18 digits: every such number fits a long.
+  if (number.size() > 18) return std::nullopt;
+  for (const char c : number)
+    if (!std::isdigit(static_cast<unsigned char>(c))) return std::nullopt;
+  const long frame = std::stol(number);
+  if (pathOf(frame) != path) return std::nullopt;
+  return frame;
+}
+
 std::string extensionOf(const std::string& path) {
   std::string extension = std::filesystem::path(path).extension().string();
   for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));

@@ -18,6 +18,9 @@ class FramePattern {
   static bool looksLikePattern(const std::string& text);
 
   std::string pathOf(long frame) const;
+  // The frame whose file `path` is: the one for which pathOf gives `path`
+  // exactly; nullopt for a path the pattern does not make.
+  std::optional<long> frameOf(const std::string& path) const;
 
  private:
   std::string prefix;

@@ -38,6 +38,7 @@ void ProgressLine::update(long done, const std::string& label) {
   const double elapsed = std::chrono::duration<double>(now - started).count();
   const double rate = elapsed > 0 ? static_cast<double>(done) / elapsed : 0.0;
   const double left = rate > 0 ? static_cast<double>(total - done) / rate : 0.0;
+  interrupt_cleanup::setLineOpen(true);
   std::fprintf(stderr, "\r\033[K%s  %ld/%ld %ss  %.1f/s  %s left", label.c_str(), done, total, what.c_str(), rate,
                formatDuration(left).c_str());
   std::fflush(stderr);
@@ -50,6 +51,7 @@ void ProgressLine::showStep(const std::string& step, const std::string& detail) 
   lastShown = now;
   lastStep = step;
   shown = true;
+  interrupt_cleanup::setLineOpen(true);
   std::fprintf(stderr, "\r\033[K%s %s", step.c_str(), detail.c_str());
   std::fflush(stderr);
 }
@@ -58,6 +60,7 @@ void ProgressLine::finish() {
   if (!shown) return;
   std::fprintf(stderr, "\r\033[K");
   std::fflush(stderr);
+  interrupt_cleanup::setLineOpen(false);
   shown = false;
 }
 

@@ -6,7 +6,7 @@
 const char* shapeKindName(float shapeType) { return shapekind::drawnForSlider(shapeType).name; }
 
 const char* paletteModeName(float paletteMode) {
-  if (paletteMode < 0.2f) return "manual";
+  if (paletteMode < 0.2f) return "one colour";
   if (paletteMode < 0.4f) return "gradient";
   return "rainbow";
 }
@@ -16,7 +16,7 @@ const char* mirrorFoldName(float mirrorMode) {
   if (mirrorMode > 0.6f) return "8-way";
   if (mirrorMode > 0.4f) return "4-way";
   if (mirrorMode > 0.2f) return "2-way";
-  return "no fold";
+  return "none";
 }
 
 ParameterBands ParameterBands::of(const host::PluginLibrary& library) {

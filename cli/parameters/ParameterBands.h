@@ -10,9 +10,9 @@
 // The name of the shape kind the plug-in draws for this "Shape Type" value
 // (plugin/ShapeKinds.h), its fallback's past the last kind.
 const char* shapeKindName(float shapeType);
-// "manual" below 0.2, "gradient" below 0.4, "rainbow" from there.
+// "one colour" below 0.2, "gradient" below 0.4, "rainbow" from there.
 const char* paletteModeName(float paletteMode);
-// "no fold", then "2-way", "4-way", "8-way" and "16-way" above 0.2, 0.4, 0.6 and 0.8.
+// "none" (no fold), then "2-way", "4-way", "8-way" and "16-way" above 0.2, 0.4, 0.6 and 0.8.
 const char* mirrorFoldName(float mirrorMode);
 
 class ParameterBands {

@@ -156,10 +156,9 @@ PreviewRun::~PreviewRun() {
 }  // namespace livepreview
 
 bool runLivePreview(const LivePreviewSettings& settings, PreviewStart start, std::vector<ScriptedKey> script,
-                    PreviewWindow& window) {
+                    PreviewWindow& window, const CloseOnInterrupt& interrupt) {
   livepreview::PreviewRun run(settings, std::move(start), std::move(script), window);
   livepreview::startPreview(run);
-  const CloseOnInterrupt interrupt;
   while (!livepreview::showFrame(run, interrupt)) {
   }
   if (settings.stats) livepreview::printStats(run);

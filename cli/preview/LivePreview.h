@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "CloseOnInterrupt.h"
 #include "LibraryWatch.h"
 #include "ParameterAssignments.h"
 #include "PreviewKeys.h"
@@ -43,7 +44,8 @@ class PreviewFailure : public std::runtime_error {
 };
 
 // Shows the plug-in in `window` (its context current) until the window is
-// closed or `settings.frames` have been drawn, pressing the keys of `script` at
-// their frames. False when a save that was asked for failed. Throws PreviewFailure.
+// closed, `settings.frames` have been drawn or `interrupt` is requested, pressing
+// the keys of `script` at their frames. False when a save that was asked for
+// failed. Throws PreviewFailure.
 bool runLivePreview(const LivePreviewSettings& settings, PreviewStart start, std::vector<ScriptedKey> script,
-                    PreviewWindow& window);
+                    PreviewWindow& window, const CloseOnInterrupt& interrupt);

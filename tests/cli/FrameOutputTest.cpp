@@ -46,7 +46,7 @@ TEST_F(FrameOutputFiles, ASequenceWritesEachFrameToItsFileInTheFolderMadeForIt) 
   EXPECT_EQ(output->keptOnInterrupt(), "no file of " + at("new/f-%02d.png") + " was written");
   ASSERT_TRUE(output->write(3, picture(10), error, {})) << error;
   EXPECT_EQ(output->keptOnInterrupt(),
-            "1 file of " + at("new/f-%02d.png") + " were written (" + at("new/f-03.png") + ") and are kept");
+            "1 file of " + at("new/f-%02d.png") + " was written (" + at("new/f-03.png") + ") and is kept");
   ASSERT_TRUE(output->write(4, picture(20), error, {})) << error;
   EXPECT_EQ(output->keptOnInterrupt(), "2 files of " + at("new/f-%02d.png") + " were written (" + at("new/f-03.png") +
                                            " .. " + at("new/f-04.png") + ") and are kept");

@@ -4,11 +4,15 @@
 // picture, so that the text, the model and the plug-in cannot drift apart.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <initializer_list>
+#include <map>
+#include <nlohmann/json.hpp>
 #include <ostream>
 #include <sstream>
 #include <string>
@@ -28,22 +32,35 @@ struct Row {
   std::string step;
 };
 
+// The lines of `text`, without their line ends (Windows' too).
+std::vector<std::string> linesOf(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream input(text);
+  for (std::string line; std::getline(input, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+// The lines after the first line that `starts`, up to the first blank line.
+std::vector<std::string> blockAfter(const std::string& text, const std::function<bool(const std::string&)>& starts) {
+  const std::vector<std::string> lines = linesOf(text);
+  auto line = std::find_if(lines.begin(), lines.end(), starts);
+  if (line == lines.end()) return {};
+  const auto end = std::find(++line, lines.end(), std::string());
+  return std::vector<std::string>(line, end);
+}
+
 // The rows of the table that follows the line "<name>:" (or "<name>: ..."):
 // a heading "    from     middle   ...", then "    <from> <middle> <step>"
 // lines up to the first blank line.
 std::vector<Row> tableOf(const std::string& text, const std::string& name) {
-  std::istringstream lines(text);
-  std::string line;
-  bool inTable = false;
   std::vector<Row> rows;
-  while (std::getline(lines, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (!inTable) {
-      inTable = line == name + ":" || line.rfind(name + ": ", 0) == 0;
-      continue;
-    }
+  const auto block = blockAfter(
+      text, [&name](const std::string& line) { return line == name + ":" || line.rfind(name + ": ", 0) == 0; });
+  for (const std::string& line : block) {
     if (line.rfind("    from ", 0) == 0) continue;
-    if (line.empty()) break;
     if (line.rfind("    ", 0) != 0) continue;  // the table's explanation
     std::istringstream fields(line);
     Row row;
@@ -155,6 +172,238 @@ INSTANTIATE_TEST_SUITE_P(Sliders, PerformerText, ::testing::ValuesIn(sliders()),
                              if (std::isalnum(static_cast<unsigned char>(c))) name += c;
                            return name;
                          });
+
+// The text's table of the shape kinds: what Base Size and Fill/Stroke do to
+// each, a row "    <kind>  <Base Size>  <filled>  <outlined>" (columns two
+// or more spaces apart) a kind, after the line "Kinds:" and its heading.
+struct KindRow {
+  std::string kind;
+  std::string baseSize;  // "size": it scales the kind; "place only": it moves it
+  std::string filled;
+  std::string outlined;  // "... than filled": wider; "not its edge...": inside the filled shape only
+};
+
+std::vector<KindRow> kindsTableOf(const std::string& text) {
+  std::vector<KindRow> rows;
+  for (const std::string& line : blockAfter(text, [](const std::string& line) { return line == "Kinds:"; })) {
+    if (line.rfind("    kind ", 0) == 0) continue;
+    std::vector<std::string> fields;
+    for (size_t at = line.find_first_not_of(' '); at != std::string::npos;) {
+      const size_t end = line.find("  ", at);
+      fields.push_back(line.substr(at, end == std::string::npos ? std::string::npos : end - at));
+      at = end == std::string::npos ? end : line.find_first_not_of(' ', end);
+    }
+    EXPECT_EQ(fields.size(), 4u) << "unreadable row \"" << line << "\" of the kinds";
+    fields.resize(4);
+    rows.push_back({fields[0], fields[1], fields[2], fields[3]});
+  }
+  return rows;
+}
+
+// A pixel the shape covers: red over the dark blue background.
+std::vector<bool> coverageOf(const std::vector<float>& rgba) {
+  std::vector<bool> covered(rgba.size() / 4);
+  for (size_t i = 0; i < covered.size(); ++i) covered[i] = rgba[i * 4] > 0.25f;
+  return covered;
+}
+
+size_t countOf(const std::vector<bool>& pixels) {
+  return static_cast<size_t>(std::count(pixels.begin(), pixels.end(), true));
+}
+
+// Pixels of `a` that `b` does not cover.
+size_t onlyIn(const std::vector<bool>& a, const std::vector<bool>& b) {
+  size_t only = 0;
+  for (size_t i = 0; i < a.size(); ++i) only += a[i] && !b[i] ? 1 : 0;
+  return only;
+}
+
+// The mean row of the pixels covered in a picture `width` wide, bottom row first.
+double meanRowOf(const std::vector<bool>& pixels, size_t width) {
+  double sum = 0.0;
+  for (size_t i = 0; i < pixels.size(); ++i) sum += pixels[i] ? static_cast<double>(i / width) : 0.0;
+  return sum / static_cast<double>(countOf(pixels));
+}
+
+class PerformerTextKinds : public picture::PluginTable<int> {
+ protected:
+  // One shape in the middle, in one colour, of kind `shapeType`.
+  static Frame oneShape(float shapeType, std::initializer_list<std::pair<parameter::Index, float>> settings) {
+    using namespace parameter;
+    Frame frame = framed({{Count, 0.0f}, {Travel, 0.0f}, {PaletteMode, 0.1f}, {ColorA, 0.0f}, {ShapeMode, shapeType}});
+    frame.frames = 1;
+    frame.width = 256;
+    frame.height = 256;
+    for (const auto& [index, value] : settings) frame.params[index] = value;
+    return frame;
+  }
+  static std::vector<bool> drawn(const Frame& frame) { return coverageOf(picture::renderOnGpu(*plugin, frame).rgba); }
+};
+
+// What the text says Base Size and Fill/Stroke do to each kind, against the
+// plug-in's pictures: Base Size from 0.1 to 1 scales a kind's filled shape
+// (seen from far out, Zoom 0.05) or, for "place only", leaves its size and moves
+// it; at the defaults the outline is wider than the filled shape where the
+// text says so, lies inside it where it says "not its edges", and otherwise
+// runs along the edge, out of the filled shape and leaving its inside open.
+TEST_F(PerformerTextKinds, BaseSizeAndFillStrokeDoWhatTheTextSaysForEachKind) {
+  ASSERT_NE(plugin, nullptr);
+  using namespace parameter;
+  const std::string text = performerText();
+  const std::vector<Row> kinds = tableOf(text, "Shape Type");
+  const std::vector<KindRow> rows = kindsTableOf(text);
+  ASSERT_EQ(rows.size(), kinds.size()) << "the kinds table has a row per kind of Shape Type";
+  for (size_t k = 0; k < rows.size(); ++k) {
+    const KindRow& row = rows[k];
+    SCOPED_TRACE(row.kind);
+    EXPECT_EQ(row.kind, kinds[k].step) << "the kinds are in Shape Type's order";
+    const float shapeType = kinds[k].middle;
+
+    const auto small = drawn(oneShape(shapeType, {{FillMode, 1.0f}, {Zoom, 0.05f}, {BaseSize, 0.2f}}));
+    const auto large = drawn(oneShape(shapeType, {{FillMode, 1.0f}, {Zoom, 0.05f}, {BaseSize, 1.0f}}));
+    ASSERT_GT(countOf(small), 0u);
+    const double grown = static_cast<double>(countOf(large)) / static_cast<double>(countOf(small));
+    if (row.baseSize == "size") {
+      EXPECT_GT(grown, 3.0) << "Base Size 1 does not draw it larger than 0.1";
+    } else {
+      ASSERT_EQ(row.baseSize, "place only");
+      EXPECT_NEAR(grown, 1.0, 0.05) << "Base Size changes its size";
+      EXPECT_LT(meanRowOf(large, 256), meanRowOf(small, 256) - 1.0) << "Base Size does not move it down";
+    }
+
+    const auto filled = drawn(oneShape(shapeType, {{FillMode, 1.0f}}));
+    const auto outlined = drawn(oneShape(shapeType, {{FillMode, 0.0f}}));
+    const size_t outside = onlyIn(outlined, filled);  // the outline beyond the filled shape
+    const size_t open = onlyIn(filled, outlined);     // the filled shape the outline leaves open
+    const size_t area = countOf(filled);
+    if (row.outlined.find("than filled") != std::string::npos) {
+      EXPECT_GT(countOf(outlined), area + area / 2) << "the outline is not wider than the filled shape";
+      EXPECT_LT(open, area / 20) << "the outline leaves the filled shape open";
+    } else if (row.outlined.find("not its edge") != std::string::npos) {
+      EXPECT_LT(outside, countOf(outlined) / 5) << "the outline runs along the edge";
+      EXPECT_GT(open, area / 4) << "the outline covers the filled shape";
+    } else {
+      EXPECT_GT(outside, area / 10) << "the outline does not run along the edge";
+      EXPECT_GT(open, area / 20) << "the outline fills the shape";
+    }
+  }
+}
+
+// A preset of the text's section "Presets": a line "<name>: <description>",
+// then lines of "<parameter> <value>" (a switch "on" or "off", a stepped
+// slider's step after its value in brackets), ", " between them.
+struct TextPreset {
+  std::string description;
+  std::map<std::string, std::string> values;  // as written, the step in brackets included
+};
+
+std::map<std::string, TextPreset> presetsOf(const std::string& text) {
+  const std::vector<std::string> lines = linesOf(text);
+  const auto isHeading = [&lines](size_t at) {
+    return at + 1 < lines.size() && !lines[at].empty() && lines[at + 1].find_first_not_of('-') == std::string::npos &&
+           !lines[at + 1].empty();
+  };
+  std::map<std::string, TextPreset> presets;
+  size_t at = 0;
+  while (at < lines.size() && !(lines[at] == "Presets" && isHeading(at))) ++at;
+  std::string name, listed;
+  const auto finish = [&] {
+    for (size_t from = 0; !name.empty() && from < listed.size();) {
+      const size_t end = std::min(listed.find(", ", from), listed.size());
+      const std::string item = listed.substr(from, end - from);
+      const size_t bracket = item.find(" (");
+      const size_t space = item.rfind(' ', bracket == std::string::npos ? std::string::npos : bracket - 1);
+      EXPECT_NE(space, std::string::npos) << "unreadable \"" << item << "\" in the preset " << name;
+      if (space != std::string::npos) presets[name].values[item.substr(0, space)] = item.substr(space + 1);
+      from = end + 2;
+    }
+    name.clear();
+    listed.clear();
+  };
+  for (at += 2; at < lines.size() && !isHeading(at); ++at) {
+    const std::string& line = lines[at];
+    if (line.rfind("    ", 0) == 0 && !name.empty()) {
+      listed += (listed.empty() ? "" : " ") + line.substr(line.find_first_not_of(' '));
+      continue;
+    }
+    finish();
+    const size_t colon = line.find(": ");
+    if (line.empty() || line[0] == ' ' || colon == std::string::npos || line.find(' ') < colon) continue;
+    name = line.substr(0, colon);
+    presets[name].description = line.substr(colon + 2);
+  }
+  finish();
+  return presets;
+}
+
+// The step of `value` in the text's table of the stepped slider `name`:
+// the last whose start it reaches.
+std::string stepOf(const std::vector<Row>& table, float value) {
+  std::string step;
+  for (const Row& row : table)
+    if (value >= row.from) step = row.step;
+  return step;
+}
+
+// Every shipped preset is in the text, with its description and each value
+// it sets as a performer sets it: the number, a switch on or off, and a
+// stepped slider's step as its table in the text gives it.
+TEST(PerformerTextPresets, NameEveryShippedPresetWithItsValues) {
+  const std::string text = performerText();
+  const std::map<std::string, TextPreset> written = presetsOf(text);
+  size_t shipped = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(TESSALOQUIN_PRESETS_FOLDER)) {
+    if (entry.path().extension() != ".json") continue;
+    ++shipped;
+    const std::string name = entry.path().stem().string();
+    SCOPED_TRACE(name);
+    const auto found = written.find(name);
+    ASSERT_NE(found, written.end()) << "the text has no preset " << name;
+    const TextPreset& preset = found->second;
+    std::ifstream file(entry.path());
+    const nlohmann::json json = nlohmann::json::parse(file);
+    EXPECT_EQ(preset.description, json.value("description", std::string()));
+    size_t values = 0;
+    for (const auto& [parameter, value] : json.items()) {
+      if (parameter == "description") continue;
+      ++values;
+      SCOPED_TRACE(parameter);
+      const auto said = preset.values.find(parameter);
+      ASSERT_NE(said, preset.values.end()) << "the text does not give it";
+      const float number = value.is_boolean() ? (value.get<bool>() ? 1.0f : 0.0f) : value.get<float>();
+      if (parameterTable[indexOf(parameter)].type == FF_TYPE_BOOLEAN) {
+        EXPECT_EQ(said->second, number > 0.5f ? "on" : "off");
+        continue;
+      }
+      std::istringstream fields(said->second);
+      float writtenNumber = 0.0f;
+      fields >> writtenNumber;
+      std::string step;
+      std::getline(fields >> std::ws, step);
+      EXPECT_FALSE(fields.bad());
+      EXPECT_EQ(writtenNumber, number) << "written " << said->second;
+      const std::vector<Row> table = tableOf(text, parameter);
+      EXPECT_EQ(step, table.empty() ? "" : "(" + stepOf(table, number) + ")") << "written " << said->second;
+    }
+    EXPECT_EQ(preset.values.size(), values) << "the text gives values the preset does not set";
+  }
+  EXPECT_GT(shipped, 0u);
+  EXPECT_EQ(written.size(), shipped) << "the text names a preset that is not shipped";
+}
+
+TEST(PerformerTextTables, ReadsThePresetsOfTheirSectionOnly) {
+  const std::string text =
+      "Parameters\n----------\n\nnot-a-preset: text\n\nPresets\n-------\n\nSome words: here.\n\n"
+      "one: The first\n    Shape Count 1, Shape Type 0.15 (box),\r\n    Fill/Stroke off\n\n"
+      "two: The second\n    Travel 0.8\n\n\nTroubleshooting\n---------------\n\nthree: no\n    Chaos 1\n";
+  const auto presets = presetsOf(text);
+  ASSERT_EQ(presets.size(), 2u);
+  const TextPreset& one = presets.at("one");
+  EXPECT_EQ(one.description, "The first");
+  EXPECT_EQ(one.values, (std::map<std::string, std::string>{
+                            {"Shape Count", "1"}, {"Shape Type", "0.15 (box)"}, {"Fill/Stroke", "off"}}));
+  EXPECT_EQ(presets.at("two").values, (std::map<std::string, std::string>{{"Travel", "0.8"}}));
+}
 
 TEST(PerformerTextTables, ReadsTheRowsOfOneTableOnly) {
   const std::string text =

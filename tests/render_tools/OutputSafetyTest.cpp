@@ -194,4 +194,31 @@ TEST(OutputSafety, AnInterruptedSequenceSaysHowManyFramesItKept) {
   EXPECT_NE(result.err.find(said), std::string::npos) << result.err;
 }
 
+// A shorter sequence over a longer one names the older frames it did not
+// write in one line and keeps them; --clean removes them once the new
+// sequence is whole, and nothing that its pattern does not name.
+TEST(OutputSafety, AShorterSequenceNamesTheOlderFramesAndCleanRemovesThem) {
+  const ScratchFolder folder;
+  const std::string pattern = folder.path("f-%02d.png");
+  ASSERT_EQ(runTool({"render", "--size", "32x18", "--range", "1:10", "-o", pattern}).exitCode, 0);
+  for (const char* other : {"f-011.png", "f-7.png", "notes.txt"}) std::ofstream(folder.path(other)) << other;
+
+  const ToolResult shorter = runTool({"render", "--size", "32x18", "--range", "1:5", "-o", pattern});
+  ASSERT_EQ(shorter.exitCode, 0) << shorter.err;
+  EXPECT_EQ(shorter.err, "tessaloquin: note: the folder also holds 5 older files of " + pattern +
+                             " that this render did not write (" + folder.path("f-06.png") + " .. " +
+                             folder.path("f-10.png") + "); --clean removes them\n");
+  EXPECT_EQ(folder.entries().size(), 13u) << "the older frames are kept without --clean";
+
+  const ToolResult cleaned = runTool({"render", "--size", "32x18", "--range", "1:5", "--clean", "-o", pattern});
+  ASSERT_EQ(cleaned.exitCode, 0) << cleaned.err;
+  EXPECT_EQ(cleaned.err, "");
+  EXPECT_NE(cleaned.out.find("removed 5 older files of " + pattern + " that this render did not write (" +
+                             folder.path("f-06.png") + " .. " + folder.path("f-10.png") + ")\n"),
+            std::string::npos)
+      << cleaned.out;
+  EXPECT_EQ(folder.entries(), (std::vector<std::string>{"f-01.png", "f-011.png", "f-02.png", "f-03.png", "f-04.png",
+                                                        "f-05.png", "f-7.png", "notes.txt"}));
+}
+
 }  // namespace

@@ -94,9 +94,9 @@ TEST(ParameterBands, OnlyTessaloquinsSteppedSlidersHaveNames) {
     const char* name;
   } cases[] = {
       {"Shape Count", 0.45f, ""},         {"Shape Type", 0.45f, "star"},
-      {"Fill/Stroke", 1.0f, ""},          {"Palette Mode", 0.0f, "manual"},
+      {"Fill/Stroke", 1.0f, ""},          {"Palette Mode", 0.0f, "one colour"},
       {"Palette Mode", 0.3f, "gradient"}, {"Palette Mode", 1.0f, "rainbow"},
-      {"Mirror Mode", 0.0f, "no fold"},   {"Mirror Mode", 0.2f, "no fold"},
+      {"Mirror Mode", 0.0f, "none"},      {"Mirror Mode", 0.2f, "none"},
       {"Mirror Mode", 0.81f, "16-way"},   {"Travel", 0.9f, ""},
   };
   const ParameterNames names = ParameterNames::of(*tessaloquin);

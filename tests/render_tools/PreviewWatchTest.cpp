@@ -124,8 +124,9 @@ TEST_P(PreviewWatchRebuild, EachRebuildIsLoadedWithTheValuesAndTheFrameKept) {
     }
   }
   ASSERT_TRUE(preview.waitForOutput("saved ")) << preview.err();
+  // Ctrl+C closes the window, writing the screenshot, and ends as a render does.
   const ToolResult result = preview.interrupt();
-  ASSERT_EQ(result.exitCode, 0) << result.err;
+  ASSERT_EQ(result.exitCode, 130) << result.err;
   EXPECT_EQ(countOf(result.out, "reloaded "), reloads) << result.out;
   EXPECT_NE(result.out.find("wrote " + folder.path("window.png") + " (160x120, frame 10)"), std::string::npos)
       << result.out;
@@ -191,8 +192,9 @@ TEST(PreviewWatch, ABrokenBuildLeavesTheWindowUpWithTheCompilersMessage) {
   // The compiler's lines reach standard error, as they do without the preview.
   EXPECT_NE(preview.err().find("ERR: "), std::string::npos) << preview.err();
   EXPECT_NE(preview.err().find("undeclaredColour"), std::string::npos) << preview.err();
+  // Ctrl+C closes the window, writing the screenshot, and ends as a render does.
   const ToolResult result = preview.interrupt();
-  ASSERT_EQ(result.exitCode, 0) << result.err;
+  ASSERT_EQ(result.exitCode, 130) << result.err;
 
   // No picture over the top of the window (the panel is hidden), and the
   // message in red across the bottom.
