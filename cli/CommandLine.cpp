@@ -2,6 +2,9 @@
 
 #include <cstring>
 #include <exception>
+#include <filesystem>
+
+#include "ToolFolder.h"
 
 #ifndef TESSALOQUIN_VERSION
 #define TESSALOQUIN_VERSION "unknown"
@@ -62,6 +65,9 @@ int CommandLine::reportParseError(const CLI::ParseError& error) const {
 }
 
 int CommandLine::run(int argc, const char* const* argv) {
+  std::error_code noFolder;
+  const std::filesystem::path startFolder = std::filesystem::current_path(noFolder);
+  validateOptions.toolPath = toolAsStarted(argc > 0 ? argv[0] : "", startFolder, executablePath());
   try {
     parse(argc, argv);
   } catch (const CLI::ParseError& error) {
