@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <optional>
+#include <utility>
 
 #include "FFGLFloatBits.h"
 
@@ -55,6 +56,7 @@ const PluginDescription& PluginSession::description() {
 }
 
 void* PluginSession::instantiate(const FFViewportRecord& viewport) {
+  if (firstInstantiation) std::exchange(firstInstantiation, nullptr)();
   FFMixed answer{};
   const double seconds = timed([&] { answer = pluginLibrary->callWithPointer(FF_INSTANTIATE_GL, &viewport); });
   figures.add(Figure::WorstInstantiationSeconds, seconds);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -49,6 +50,9 @@ class PluginSession {
 
   // Function code 18, timed; null when the plug-in answers FF_FAIL.
   void* instantiate(const FFViewportRecord& viewport);
+  // Called before the first instantiation (see InstanceGate); it may throw
+  // to leave the test.
+  void beforeFirstInstantiation(std::function<void()> call) { firstInstantiation = std::move(call); }
   FFResult deinstantiate(void* instance);
   // Function code 17, timed.
   FFResult draw(void* instance, const FFProcessRecord& frame);
@@ -61,6 +65,7 @@ class PluginSession {
   std::unique_ptr<host::PluginLibrary> pluginLibrary;
   Figures& figures;
   std::unique_ptr<PluginDescription> described;
+  std::function<void()> firstInstantiation;
 };
 
 }  // namespace validator

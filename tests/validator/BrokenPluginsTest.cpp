@@ -126,7 +126,7 @@ TEST(BrokenPlugin, OneStateLeftChangedIsOneFaultAdviceBeforeAllowance) {
   settings.onlyTests = {"gl.state.default"};
   const validator::ValidationReport report = run(settings);
   ASSERT_EQ(report.results.size(), 1u);
-  const std::vector<std::string>& failures = report.results[0].outcome.failures;
+  const std::vector<std::string> failures = report.results[0].outcome.failures.texts();
   ASSERT_EQ(failures.size(), 1u);
   EXPECT_LT(failures[0].find("Restore GL_BLEND to GL_FALSE"), failures[0].find("--allow-gl-change")) << failures[0];
   EXPECT_EQ(failures[0].find("other instances"), std::string::npos);
