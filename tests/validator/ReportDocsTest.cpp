@@ -86,6 +86,69 @@ void expectSameShape(const nlohmann::json& documented, const nlohmann::json& rea
   }
 }
 
+const std::string junitSchema = std::string(TESSALOQUIN_SOURCE_DIR) + "/tests/validator/schema/junit.xsd";
+
+// What xmllint's XPath gives for `expression` in the file, without the line break.
+std::string xpath(const std::string& file, const std::string& expression) {
+  const std::string answer = file + ".xpath";
+  if (std::system(("xmllint --xpath '" + expression + "' '" + file + "' > '" + answer + "' 2>/dev/null").c_str()) != 0)
+    return "(xmllint found nothing)";
+  std::string text = readFile(answer);
+  std::remove(answer.c_str());
+  while (!text.empty() && text.back() == '\n') text.pop_back();
+  return text;
+}
+
+bool keepsToTheSchema(const std::string& file) {
+  return std::system(("xmllint --noout --schema '" + junitSchema + "' '" + file + "'").c_str()) == 0;
+}
+
+validator::ValidationReport runOf(const validator::ValidatorSettings& settings) {
+  std::vector<const validator::TestCase*> tests;
+  std::string error;
+  EXPECT_TRUE(validator::selectTests(settings, tests, error)) << error;
+  auto launcher = validator::makeTestLauncher(settings);
+  return validator::runValidation(settings, tests, *launcher, nullptr);
+}
+
+// A crash is an <error> (CI shows an unexpected ending apart from a check's
+// verdict), a check's finding a <failure>; the counts on each suite agree
+// with its test cases, and the file keeps to the common JUnit schema.
+TEST(JunitReport, ACrashIsAnErrorAFindingAFailureAndTheFileKeepsToTheSchema) {
+  validator::ValidatorSettings settings;
+  settings.pluginPath = testgl::pluginVariantPath("BrokenCrashesOnNullRecord");
+  settings.seed = 7;
+  settings.quick = true;
+  settings.onlyTests = {"identity.info-record", "lifecycle.null-records", "gl.inputs"};
+  validator::ValidationReport crashing = runOf(settings);
+  settings.pluginPath = testgl::pluginVariantPath("BrokenLeavesBlending");
+  settings.onlyTests = {"gl.state.default"};
+  const validator::ValidationReport leaving = runOf(settings);
+  // One report of both runs, as a run of both plug-ins' faults would be.
+  crashing.results.insert(crashing.results.end(), leaving.results.begin(), leaving.results.end());
+
+  const std::string path = ::testing::TempDir() + "crash-report.xml";
+  std::ofstream(path, std::ios::binary) << validator::formatJunitReport(crashing, settings);
+  EXPECT_TRUE(keepsToTheSchema(path)) << readFile(path);
+  const std::string suite = "//testsuite[@name=\"ffgl-contract\"]";
+  EXPECT_EQ(xpath(path, "count(" + suite + "/testcase)"), "4");
+  EXPECT_EQ(xpath(path, "string(" + suite + "/@tests)"), "4");
+  EXPECT_EQ(xpath(path, "count(//testcase/error)"), "1");
+  EXPECT_EQ(xpath(path, "string(" + suite + "/@errors)"), "1");
+  EXPECT_EQ(xpath(path, "string(/testsuites/@errors)"), "1");
+  EXPECT_EQ(xpath(path, "count(//testcase/failure)"), "1");
+  EXPECT_EQ(xpath(path, "string(" + suite + "/@failures)"), "1");
+  EXPECT_EQ(xpath(path, "string(//testcase[@name=\"gl.state.default\"]/failure/@type)"), "failure");
+  EXPECT_EQ(xpath(path, "string(" + suite + "/@skipped)"), xpath(path, "count(" + suite + "/testcase/skipped)"));
+  // The crash's signal in the message (in a sanitizer build the sanitizer ends the process first).
+  const std::string message = xpath(path, "string(//testcase[@name=\"lifecycle.null-records\"]/error/@message)");
+  EXPECT_TRUE(message.rfind("crashed with SIGSEGV", 0) == 0 || message.rfind("the test process exited", 0) == 0)
+      << message;
+  EXPECT_EQ(xpath(path, "string(//testcase[@name=\"lifecycle.null-records\"]/error/@type)"),
+            message.rfind("crashed", 0) == 0 ? "crash" : "exit");
+  std::remove(path.c_str());
+}
+
 TEST(ValidateReportDocs, TheDocumentedExampleIsTheReportOfARealRun) {
   validator::ValidatorSettings settings;
   settings.pluginPath = testgl::pluginVariantPath("SdkStyleSource");
@@ -122,6 +185,7 @@ TEST(ValidateReportDocs, TheDocumentedExampleIsTheReportOfARealRun) {
   const std::string junitPath = ::testing::TempDir() + "validate-report.xml";
   std::ofstream(junitPath, std::ios::binary) << validator::formatJunitReport(report, settings);
   EXPECT_EQ(std::system(("xmllint --noout '" + junitPath + "'").c_str()), 0);
+  EXPECT_TRUE(keepsToTheSchema(junitPath));
   const std::string countPath = junitPath + ".count";
   ASSERT_EQ(std::system(("xmllint --xpath 'count(//testcase)' '" + junitPath + "' > '" + countPath + "'").c_str()), 0);
   EXPECT_EQ(readFile(countPath).substr(0, readFile(countPath).find_last_not_of("\n") + 1), "4");

@@ -21,6 +21,8 @@ size_t numberEnd(const std::string& text, size_t at) {
       std::isxdigit(static_cast<unsigned char>(text[at + 2])))
     return digits(at + 2, true);
   size_t end = digits(at, false);
+  // A size, 64x36.
+  if (end + 1 < text.size() && text[end] == 'x' && isDigit(text[end + 1])) end = digits(end + 1, false);
   if (end + 1 < text.size() && text[end] == '.' && isDigit(text[end + 1])) end = digits(end + 1, false);
   if (end + 1 < text.size() && (text[end] == 'e' || text[end] == 'E')) {
     size_t exponent = end + 1;
@@ -40,6 +42,9 @@ std::string problemKind(const std::string& text) {
     if (isDigit(text[at]) && !wordGoesOn) {
       at = numberEnd(text, at);
       kind += '#';
+    } else if (isDigit(text[at])) {
+      while (at < text.size() && (std::isalnum(static_cast<unsigned char>(text[at])) || text[at] == '_'))
+        kind += text[at++];
     } else {
       kind += text[at++];
     }

@@ -75,6 +75,27 @@ std::string indented(const std::string& text, const char* prefix) {
   return result;
 }
 
+// Problems one after another that end alike (one long state difference,
+// met in several cases): the end is written once.
+std::vector<std::string> withSharedEndsOnce(const std::vector<std::string>& lines) {
+  constexpr size_t longEnd = 80;
+  std::vector<std::string> shortened = lines;
+  for (size_t i = 1; i < lines.size(); ++i) {
+    const std::string& previous = lines[i - 1];
+    const std::string& line = lines[i];
+    size_t same = 0;
+    while (same < previous.size() && same < line.size() &&
+           previous[previous.size() - 1 - same] == line[line.size() - 1 - same])
+      ++same;
+    if (same < longEnd) continue;
+    // Cut where a word of the shared end begins.
+    const size_t cut = line.find(' ', line.size() - same);
+    if (cut == std::string::npos || line.size() - cut < longEnd) continue;
+    shortened[i] = line.substr(0, cut) + " ... (the rest as on the line above)";
+  }
+  return shortened;
+}
+
 std::string factOr(const std::map<std::string, std::string>& facts, const char* key, const char* otherwise) {
   const auto found = facts.find(key);
   return found == facts.end() || found->second.empty() ? otherwise : found->second;
@@ -166,7 +187,8 @@ std::string formatResult(const TestResult& result, const ValidatorSettings& sett
   std::string text = line;
   if (status == TestStatus::Skipped) return text + "        skipped: " + result.outcome.skippedBecause() + "\n";
   if (status == TestStatus::Passed) return text;
-  for (const std::string& problem : result.outcome.foldedProblems(examplesShown)) text += "        " + problem + "\n";
+  for (const std::string& problem : withSharedEndsOnce(result.outcome.foldedProblems(examplesShown)))
+    text += "        " + problem + "\n";
   text += "        seed " + std::to_string(result.seed) + "; reproduce: " + reproduceCommand(result, settings) + "\n";
   if (!result.outcome.output.empty()) {
     text += "        output of the test process (last lines):\n";
