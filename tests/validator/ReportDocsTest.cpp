@@ -186,16 +186,12 @@ TEST(ValidateReportDocs, TheDocumentedExampleIsTheReportOfARealRun) {
   std::ofstream(junitPath, std::ios::binary) << validator::formatJunitReport(report, settings);
   EXPECT_EQ(std::system(("xmllint --noout '" + junitPath + "'").c_str()), 0);
   EXPECT_TRUE(keepsToTheSchema(junitPath));
-  const std::string countPath = junitPath + ".count";
-  ASSERT_EQ(std::system(("xmllint --xpath 'count(//testcase)' '" + junitPath + "' > '" + countPath + "'").c_str()), 0);
-  EXPECT_EQ(readFile(countPath).substr(0, readFile(countPath).find_last_not_of("\n") + 1), "4");
-  ASSERT_EQ(
-      std::system(("xmllint --xpath 'string(//testcase[@name=\"gl.state.blend-and-depth-on\"]/failure/@message)' '" +
-                   junitPath + "' > '" + countPath + "'")
-                      .c_str()),
-      0);
-  EXPECT_EQ(readFile(countPath).rfind("crashed with SIGABRT", 0), 0u) << readFile(countPath);
-  std::remove(countPath.c_str());
+  EXPECT_EQ(xpath(junitPath, "count(//testcase)"), "4");
+  // The plug-in's assertion ended its process: an error, not a check's failure.
+  const std::string crash = "//testcase[@name=\"gl.state.blend-and-depth-on\"]/error";
+  EXPECT_EQ(xpath(junitPath, "string(" + crash + "/@message)").rfind("crashed with SIGABRT", 0), 0u)
+      << xpath(junitPath, "string(" + crash + "/@message)");
+  EXPECT_EQ(xpath(junitPath, "string(" + crash + "/@type)"), "crash");
   std::remove(junitPath.c_str());
 }
 
