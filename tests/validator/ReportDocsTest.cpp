@@ -16,6 +16,7 @@
 #include "ReportJunit.h"
 #include "TestGl.h"
 #include "Validation.h"
+#include "ValidationRun.h"
 
 namespace {
 
@@ -103,14 +104,6 @@ bool keepsToTheSchema(const std::string& file) {
   return std::system(("xmllint --noout --schema '" + junitSchema + "' '" + file + "'").c_str()) == 0;
 }
 
-validator::ValidationReport runOf(const validator::ValidatorSettings& settings) {
-  std::vector<const validator::TestCase*> tests;
-  std::string error;
-  EXPECT_TRUE(validator::selectTests(settings, tests, error)) << error;
-  auto launcher = validator::makeTestLauncher(settings);
-  return validator::runValidation(settings, tests, *launcher, nullptr);
-}
-
 // A crash is an <error> (CI shows an unexpected ending apart from a check's
 // verdict), a check's finding a <failure>; the counts on each suite agree
 // with its test cases, and the file keeps to the common JUnit schema.
@@ -120,10 +113,10 @@ TEST(JunitReport, ACrashIsAnErrorAFindingAFailureAndTheFileKeepsToTheSchema) {
   settings.seed = 7;
   settings.quick = true;
   settings.onlyTests = {"identity.info-record", "lifecycle.null-records", "gl.inputs"};
-  validator::ValidationReport crashing = runOf(settings);
+  validator::ValidationReport crashing = testvalidation::runValidation(settings);
   settings.pluginPath = testgl::pluginVariantPath("BrokenLeavesBlending");
   settings.onlyTests = {"gl.state.default"};
-  const validator::ValidationReport leaving = runOf(settings);
+  const validator::ValidationReport leaving = testvalidation::runValidation(settings);
   // One report of both runs, as a run of both plug-ins' faults would be.
   crashing.results.insert(crashing.results.end(), leaving.results.begin(), leaving.results.end());
 

@@ -65,13 +65,7 @@ std::string lastLines(const std::string& text, size_t count) {
 
 std::string indented(const std::string& text, const char* prefix) {
   std::string result;
-  size_t start = 0;
-  while (start < text.size()) {
-    size_t end = text.find('\n', start);
-    if (end == std::string::npos) end = text.size();
-    result += prefix + text.substr(start, end - start) + "\n";
-    start = end + 1;
-  }
+  for (const std::string& line : splitLines(text)) result += prefix + line + "\n";
   return result;
 }
 
