@@ -91,9 +91,11 @@ PluginSession& TestContext::plugin() {
     session = std::make_unique<PluginSession>(std::move(library), testFigures);
     const InstanceGate& gate = runSettings.instanceGate;
     if (gate.sayWhenReached)
-      session->beforeFirstInstantiation([this] { writer.fact("instanceGateReached", "yes"); });
+      session->watchFirstInstantiation(
+          [this] { writer.fact("instanceGateReached", "reached"); },
+          [this](bool gaveOne) { writer.fact("instanceGateReached", gaveOne ? "gave one" : "gave none"); });
     else if (!gate.notRunReason.empty())
-      session->beforeFirstInstantiation([this, reason = gate.notRunReason] { skip(reason); });
+      session->watchFirstInstantiation([this, reason = gate.notRunReason] { skip(reason); }, nullptr);
   }
   return *session;
 }

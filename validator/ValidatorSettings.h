@@ -32,8 +32,9 @@ struct Workload {
 
 // What a test does at its first instantiation (code 18) when the run found
 // that the plug-in does not instantiate: ends there as not run, skipped with
-// `notRunReason`; or, in the one test that shows the failure, says that it
-// reached code 18 (the fact instanceGateReached) and goes on.
+// `notRunReason`; or, in the one test that shows the failure, goes on and
+// says what became of it (the fact instanceGateReached: "reached", then
+// "gave one" or "gave none").
 struct InstanceGate {
   std::string notRunReason;
   bool sayWhenReached = false;

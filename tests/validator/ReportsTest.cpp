@@ -57,7 +57,7 @@ TEST(Reproduce, TheCommandHoldsEveryOptionThatChangesTheRun) {
   struct Case {
     const char* what;
     void (*change)(validator::ValidatorSettings&);
-    const char* expected;
+    std::string expected;
   };
   const Case cases[] = {
       {"nothing", [](validator::ValidatorSettings&) {}, ""},
@@ -67,12 +67,12 @@ TEST(Reproduce, TheCommandHoldsEveryOptionThatChangesTheRun) {
       {"timeout", [](validator::ValidatorSettings& s) { s.timeLimitSeconds = 2.5; }, " --timeout 2.5"},
       {"allowance file",
        [](validator::ValidatorSettings& s) { s.allowanceFilesGiven = {"/docs/my plug-in.allowed-gl-changes"}; },
-       " --allowed-gl-changes '/docs/my plug-in.allowed-gl-changes'"},
+       " --allowed-gl-changes " + validator::commandWord("/docs/my plug-in.allowed-gl-changes")},
       {"allowance",
        [](validator::ValidatorSettings& s) {
          s.allowanceEntriesGiven = {"*:GL_BLEND", "default:GL_VIEWPORT"};
        },
-       " --allow-gl-change '*:GL_BLEND' --allow-gl-change default:GL_VIEWPORT"},
+       " --allow-gl-change " + validator::commandWord("*:GL_BLEND") + " --allow-gl-change default:GL_VIEWPORT"},
   };
   for (const Case& item : cases) {
     validator::ValidatorSettings settings;

@@ -94,10 +94,14 @@ ValidationReport runValidation(const ValidatorSettings& settings, const std::vec
             "not run: it needs an instance, and " + cause + " (" + report.sharedCauseShownBy + " shows it)";
       TestResult result{test, repetition, seed, launcher.launch(request)};
       TestOutcome& outcome = result.outcome;
-      if (request.instanceGate.sayWhenReached && outcome.facts.count("instanceGateReached") != 0) {
-        // Shown only when this test, too, failed: else the probe's finding
-        // was no lasting one, and the other tests run.
-        gated = outcome.status() == TestStatus::Failed;
+      const auto reached = outcome.facts.find("instanceGateReached");
+      if (request.instanceGate.sayWhenReached && reached != outcome.facts.end()) {
+        // Shown only when this test, too, got no instance (or ended in the
+        // call): else the probe's finding was no lasting one, and the other
+        // tests run.
+        gated = reached->second == "gave none" ||
+                (reached->second == "reached" && (outcome.ending != TestEnding::Finished || !outcome.finished));
+        outcome.facts.erase(reached);
         if (gated) {
           report.sharedCause = cause;
           report.sharedCauseShownBy = test->name;
