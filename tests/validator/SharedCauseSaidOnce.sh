@@ -15,7 +15,7 @@ said=$(grep -c "error: syntax error" "$out")
 [ "$(grep -c '^  FAIL ' "$out")" -eq 1 ] || fail "not one failed test"
 grep -q "^        the plug-in does not instantiate (the run's first instance: plugMain(18, instantiate with GL) answers FF_FAIL" "$out" ||
   fail "the cause is not said"
-skipped=$(grep -c "skipped: not run: it needs an instance, and the plug-in does not instantiate" "$out")
+skipped=$(grep -c "^  SKIP  [^ ]* .*  not run: it needs an instance$" "$out")
 [ "$skipped" -ge 20 ] || fail "only $skipped tests are not run for the cause"
 tail -n 1 "$out" | grep -Eq "^FAILED: [0-9]+ passed, 1 failed, [0-9]+ skipped \\($skipped of them not run: the plug-in does not instantiate\\)$" ||
   fail "the last line is not the verdict"

@@ -56,9 +56,6 @@ std::string attribute(const char* name, const std::string& value) {
   return std::string(" ") + name + "=\"" + escaped + "\"";
 }
 
-// Examples of each kind of failure in a test case's text (the JSON report keeps them all).
-constexpr size_t examplesShown = 3;
-
 // How a test process ended that was no verdict of its checks, as the JUnit
 // `error` type: a crash, a time limit, an exit; empty when it finished.
 std::string unexpectedEnding(const TestOutcome& outcome) {
@@ -94,7 +91,7 @@ std::string testCase(const TestResult& result, const ValidationReport& report, c
   if (settings.repeat > 1) name += " (repetition " + std::to_string(result.repetition + 1) + ")";
   std::string xml = "    <testcase" + attribute("classname", "validate.level" + std::to_string(result.test->level)) +
                     attribute("name", name) + attribute("time", seconds(outcome.seconds)) + ">\n";
-  const std::vector<std::string> problems = outcome.foldedProblems(examplesShown);
+  const std::vector<std::string> problems = readableProblems(outcome);
   std::string details;
   for (const std::string& problem : problems) details += problem + "\n";
   if (outcome.status() == TestStatus::Failed)

@@ -90,6 +90,14 @@ std::vector<std::string> withSharedEndsOnce(const std::vector<std::string>& line
   return shortened;
 }
 
+}  // namespace
+
+std::vector<std::string> readableProblems(const TestOutcome& outcome) {
+  return withSharedEndsOnce(outcome.foldedProblems(examplesShown));
+}
+
+namespace {
+
 std::string factOr(const std::map<std::string, std::string>& facts, const char* key, const char* otherwise) {
   const auto found = facts.find(key);
   return found == facts.end() || found->second.empty() ? otherwise : found->second;
@@ -179,10 +187,11 @@ std::string formatResult(const TestResult& result, const ValidatorSettings& sett
   std::snprintf(line, sizeof line, "  %s  %-40s %8.2f s\n", statusWord(result, settings), result.test->name,
                 result.outcome.seconds);
   std::string text = line;
+  // Not run for the run's shared cause: one line each, the cause is said once.
+  if (result.notRunForSharedCause) return text.substr(0, text.size() - 1) + "  not run: it needs an instance\n";
   if (status == TestStatus::Skipped) return text + "        skipped: " + result.outcome.skippedBecause() + "\n";
   if (status == TestStatus::Passed) return text;
-  for (const std::string& problem : withSharedEndsOnce(result.outcome.foldedProblems(examplesShown)))
-    text += "        " + problem + "\n";
+  for (const std::string& problem : readableProblems(result.outcome)) text += "        " + problem + "\n";
   text += "        seed " + std::to_string(result.seed) + "; reproduce: " + reproduceCommand(result, settings) + "\n";
   if (!result.outcome.output.empty()) {
     text += "        output of the test process (last lines):\n";

@@ -20,6 +20,11 @@ std::string formatHostileHostHeading(const ValidatorSettings& settings);
 // its seed, the command that reproduces it and the end of what the test
 // process wrote.
 std::string formatResult(const TestResult& result, const ValidatorSettings& settings);
+// A failed test's problems as a reader wants them: how its process ended,
+// then its failures folded (the first examples of each kind with their
+// counts, "... and N more like this") and a long end shared with the line
+// above written once.
+std::vector<std::string> readableProblems(const TestOutcome& outcome);
 // The command line that runs the one test again with every option that
 // changes its outcome.
 std::string reproduceCommand(const TestResult& result, const ValidatorSettings& settings);
