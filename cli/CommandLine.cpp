@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cstring>
 #include <exception>
+#include <filesystem>
+
+#include "ToolFolder.h"
 
 #include "OptionSuggestion.h"
 
@@ -109,6 +112,9 @@ int CommandLine::reportParseError(const CLI::ParseError& error) const {
 }
 
 int CommandLine::run(int argc, const char* const* argv) {
+  std::error_code noFolder;
+  const std::filesystem::path startFolder = std::filesystem::current_path(noFolder);
+  validateOptions.toolPath = toolAsStarted(argc > 0 ? argv[0] : "", startFolder, executablePath());
   try {
     parse(argc, argv);
   } catch (const CLI::ParseError& error) {

@@ -20,6 +20,7 @@ struct InfoOptions {
 
 struct ValidateOptions {
   CommonOptions common;  // the plug-in and --gl
+  std::string toolPath;  // the tool as it was started (ToolFolder.h), for reproduce lines
   int level = 5;
   std::optional<uint64_t> seed;
   int repeat = 1;

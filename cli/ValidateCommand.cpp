@@ -42,6 +42,7 @@ void listGlState() {
 bool buildSettings(const ValidateOptions& options, validator::ValidatorSettings& settings, std::string& error) {
   // Absolute: every test process loads the same file, whatever its working folder.
   settings.pluginPath = std::filesystem::absolute(pluginFileOf(options.common.pluginPath)).string();
+  if (!options.toolPath.empty()) settings.toolPath = options.toolPath;
   settings.level = options.level;
   settings.seed = options.seed ? *options.seed : std::random_device{}();
   settings.repeat = options.repeat;
@@ -50,7 +51,9 @@ bool buildSettings(const ValidateOptions& options, validator::ValidatorSettings&
   if (options.timeoutSeconds > 0) settings.timeLimitSeconds = options.timeoutSeconds;
   settings.backend = options.common.backend;
   settings.onlyTests = options.onlyTests;
-  settings.allowanceFilesGiven = options.allowedChangeFiles;
+  // Absolute: the reproduce line runs from any folder.
+  for (const std::string& file : options.allowedChangeFiles)
+    settings.allowanceFilesGiven.push_back(std::filesystem::absolute(file).string());
   settings.allowanceEntriesGiven = options.allowedChanges;
 
   // The changes a plug-in documents, in the file beside it, however the plug-in was named.
@@ -196,6 +199,7 @@ int runValidate(const ValidateOptions& options) {
   std::fputs(validator::formatHeader(settings, tests.size(), environment.facts).c_str(), stdout);
   if (!environment.problem.empty())
     std::printf("  (not all of it could be learnt: %s)\n", environment.problem.c_str());
+  settings.instanceFailure = environment.instanceFailure;
   std::fflush(stdout);
 
   RunningTestLine running;

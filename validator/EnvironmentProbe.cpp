@@ -8,6 +8,8 @@
 
 #include "EnvironmentProbe.h"
 #include "FileDigest.h"
+#include "FunctionCodes.h"
+#include "HostCalls.h"
 #include "TestContext.h"
 #include "TestRegistry.h"
 
@@ -21,6 +23,8 @@ std::string glText(GLenum name) {
 }
 
 std::string fixedText(const char* field, size_t size) { return std::string(field, strnlen(field, size)); }
+
+std::string instantiationStep() { return describeCall(FF_INSTANTIATE_GL) + ", the run's first instance"; }
 
 void probe(TestContext& context) {
   // The plug-in first: its identity needs no GL context.
@@ -39,6 +43,20 @@ void probe(TestContext& context) {
   context.fact("glVendor", glText(GL_VENDOR));
   context.fact("glRenderer", glText(GL_RENDERER));
   context.fact("glVersion", glText(GL_VERSION));
+  // One instance, as a host makes its first: when there is none, every test
+  // that needs one would fail for that same reason.
+  PluginSession& plugin = context.plugin();
+  context.step(describeCall(FF_INITIALISE_V2));
+  plugin.library().call(FF_INITIALISE_V2, 0);
+  const auto frame = context.makeFrame(640, 360);
+  context.step(instantiationStep());
+  void* instance = plugin.instantiate(viewportOf(*frame));
+  if (instance == nullptr) {
+    context.fact("instanceFailure", describeCall(FF_INSTANTIATE_GL) + " answers FF_FAIL for a 640x360 viewport");
+    return;
+  }
+  context.step(describeCall(FF_DEINSTANTIATE_GL));
+  plugin.deinstantiate(instance);
 }
 
 }  // namespace
@@ -63,9 +81,13 @@ RunEnvironment probeEnvironment(const ValidatorSettings& settings, TestLauncher&
   const TestCase& test = environmentProbe();
   const TestOutcome outcome = launcher.launch(TestRequest{&test, settings.seed, test.timeLimitSeconds, nullptr});
   environment.facts = outcome.facts;
+  environment.instanceFailure = environment.fact("instanceFailure");
+  environment.facts.erase("instanceFailure");
+  const bool endedInInstantiation = outcome.lastStep == instantiationStep() && outcome.ending != TestEnding::Finished;
+  if (endedInInstantiation) environment.instanceFailure = outcome.problems().front();
   if (!outcome.environmentProblem.empty()) {
     environment.problem = outcome.environmentProblem;
-  } else if (!outcome.passed()) {
+  } else if (!outcome.passed() && !endedInInstantiation) {
     for (const std::string& problem : outcome.problems())
       environment.problem += (environment.problem.empty() ? "" : "; ") + problem;
   }

@@ -16,6 +16,9 @@ struct RunEnvironment {
   // pluginVersion, pluginType, pluginSha256 (text) and pluginFileSize (digits).
   std::map<std::string, std::string> facts;
   std::string problem;  // when the probe could not say everything: why
+  // When the plug-in gives no instance (answers FF_FAIL, crashes or hangs in
+  // code 18): how.
+  std::string instanceFailure;
 
   std::string fact(const std::string& key) const;
 };

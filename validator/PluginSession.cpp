@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <optional>
+#include <utility>
 
 #include "FFGLFloatBits.h"
 
@@ -55,9 +56,11 @@ const PluginDescription& PluginSession::description() {
 }
 
 void* PluginSession::instantiate(const FFViewportRecord& viewport) {
+  if (beforeFirst) std::exchange(beforeFirst, nullptr)();
   FFMixed answer{};
   const double seconds = timed([&] { answer = pluginLibrary->callWithPointer(FF_INSTANTIATE_GL, &viewport); });
   figures.add(Figure::WorstInstantiationSeconds, seconds);
+  if (afterFirst) std::exchange(afterFirst, nullptr)(!host::isFailedPointer(answer));
   if (host::isFailedPointer(answer)) return nullptr;
   figures.add(Figure::InstancesChurned, 1);
   return answer.PointerValue;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -49,6 +50,12 @@ class PluginSession {
 
   // Function code 18, timed; null when the plug-in answers FF_FAIL.
   void* instantiate(const FFViewportRecord& viewport);
+  // Called around the first instantiation (see InstanceGate): `before` may
+  // throw to leave the test; `after` hears whether it gave an instance.
+  void watchFirstInstantiation(std::function<void()> before, std::function<void(bool gaveOne)> after) {
+    beforeFirst = std::move(before);
+    afterFirst = std::move(after);
+  }
   FFResult deinstantiate(void* instance);
   // Function code 17, timed.
   FFResult draw(void* instance, const FFProcessRecord& frame);
@@ -61,6 +68,8 @@ class PluginSession {
   std::unique_ptr<host::PluginLibrary> pluginLibrary;
   Figures& figures;
   std::unique_ptr<PluginDescription> described;
+  std::function<void()> beforeFirst;
+  std::function<void(bool gaveOne)> afterFirst;
 };
 
 }  // namespace validator

@@ -8,9 +8,6 @@ namespace validator {
 
 namespace {
 
-// Failures sent in full per test; the rest are counted.
-constexpr int failuresSentInFull = 12;
-
 uint64_t splitMix(uint64_t value) {
   value += 0x9E3779B97F4A7C15ull;
   value = (value ^ (value >> 30)) * 0xBF58476D1CE4E5B9ull;
@@ -36,7 +33,11 @@ void TestContext::step(const std::string& text) { writer.step(text); }
 
 void TestContext::fail(const std::string& message) {
   ++failures;
-  if (failures <= failuresSentInFull) writer.failure(message);
+  const ProblemTally::Place place = sentFailures.add(message);
+  if (place.kept)
+    writer.failure(message);
+  else
+    writer.failureAgain(place);
 }
 
 void TestContext::note(const std::string& message) { writer.note(message); }
@@ -88,6 +89,13 @@ PluginSession& TestContext::plugin() {
       abort(error);
     }
     session = std::make_unique<PluginSession>(std::move(library), testFigures);
+    const InstanceGate& gate = runSettings.instanceGate;
+    if (gate.sayWhenReached)
+      session->watchFirstInstantiation(
+          [this] { writer.fact("instanceGateReached", "reached"); },
+          [this](bool gaveOne) { writer.fact("instanceGateReached", gaveOne ? "gave one" : "gave none"); });
+    else if (!gate.notRunReason.empty())
+      session->watchFirstInstantiation([this, reason = gate.notRunReason] { skip(reason); }, nullptr);
   }
   return *session;
 }
@@ -106,10 +114,6 @@ std::unique_ptr<HostFrame> TestContext::makeFrameWithInputs(int width, int heigh
   return frame;
 }
 
-void TestContext::finish() {
-  if (failures > failuresSentInFull)
-    writer.failure("... and " + std::to_string(failures - failuresSentInFull) + " more failures like these");
-  writer.figures(testFigures);
-}
+void TestContext::finish() { writer.figures(testFigures); }
 
 }  // namespace validator

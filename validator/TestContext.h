@@ -40,7 +40,8 @@ class TestContext {
 
   // What the test does next; the parent shows the last one if the child crashes or hangs.
   void step(const std::string& text);
-  // Records a failure; the test goes on. Only the first few are sent in full.
+  // Records a failure; the test goes on. Each is counted; the first few of a
+  // kind are sent in full (ProblemTally).
   void fail(const std::string& message);
   void note(const std::string& message);
   // Records a failure and leaves the test body.
@@ -79,6 +80,7 @@ class TestContext {
   std::mt19937_64 generator;
   ResultWriter& writer;
   int failures = 0;
+  ProblemTally sentFailures;
   Figures testFigures;
   std::unique_ptr<host::GlContext> glContext;
   std::unique_ptr<PluginSession> session;

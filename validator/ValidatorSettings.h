@@ -30,7 +30,20 @@ struct Workload {
   static Workload quick();
 };
 
+// What a test does at its first instantiation (code 18) when the run found
+// that the plug-in does not instantiate: ends there as not run, skipped with
+// `notRunReason`; or, in the one test that shows the failure, goes on and
+// says what became of it (the fact instanceGateReached: "reached", then
+// "gave one" or "gave none").
+struct InstanceGate {
+  std::string notRunReason;
+  bool sayWhenReached = false;
+};
+
 struct ValidatorSettings {
+  // The tool as it was started (an absolute path), the first word of the
+  // command that reproduces a failed test.
+  std::string toolPath = "tessaloquin";
   std::string pluginPath;
   int level = highestLevel;
   uint64_t seed = 0;
@@ -47,6 +60,11 @@ struct ValidatorSettings {
   bool strict = false;
   // Runs only the tests named here when not empty.
   std::vector<std::string> onlyTests;
+  // What the run's probe found when the plug-in gives no instance (how it
+  // failed): the tests that need one are then not run, after the first.
+  std::string instanceFailure;
+  // Set by the launcher for each test process from its TestRequest.
+  InstanceGate instanceGate;
 
   Workload workload() const { return quick ? Workload::quick() : Workload::full(); }
 };

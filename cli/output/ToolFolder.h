@@ -10,3 +10,10 @@ std::filesystem::path executablePath();
 
 // The folder of this executable; empty when the system does not tell.
 std::string toolFolder();
+
+// The tool as it was started, for a command line that starts it again from
+// any folder: `argv0` made absolute against `startFolder` when it names a
+// path (holds a folder separator), else `executable` (a bare name was found
+// on PATH, which another shell may not have). Empty when neither is known.
+std::string toolAsStarted(const std::string& argv0, const std::filesystem::path& startFolder,
+                          const std::filesystem::path& executable);

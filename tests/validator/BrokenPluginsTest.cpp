@@ -11,6 +11,7 @@
 #include "TestGl.h"
 #include "TestRegistry.h"
 #include "Validation.h"
+#include "ValidationRun.h"
 
 namespace {
 
@@ -20,14 +21,6 @@ validator::ValidatorSettings quickSettings(const std::string& plugin) {
   settings.seed = 20240611;
   settings.quick = true;
   return settings;
-}
-
-validator::ValidationReport run(const validator::ValidatorSettings& settings) {
-  std::vector<const validator::TestCase*> tests;
-  std::string error;
-  EXPECT_TRUE(validator::selectTests(settings, tests, error)) << error;
-  auto launcher = validator::makeTestLauncher(settings);
-  return validator::runValidation(settings, tests, *launcher, nullptr);
 }
 
 // What a person sees, and all the test process wrote (a sanitizer's report may be long).
@@ -51,7 +44,7 @@ TEST_P(BrokenPlugin, IsCaughtByItsTestWithAClearMessage) {
   validator::ValidatorSettings settings = quickSettings(broken.plugin);
   settings.onlyTests = {broken.test};
   if (broken.timeLimitSeconds > 0) settings.timeLimitSeconds = broken.timeLimitSeconds;
-  const validator::ValidationReport report = run(settings);
+  const validator::ValidationReport report = testvalidation::runValidation(settings);
 
   ASSERT_EQ(report.results.size(), 1u);
   EXPECT_FALSE(report.allPassed());
@@ -109,6 +102,11 @@ INSTANTIATE_TEST_SUITE_P(
                    0,
                    {"the output does not depend on the input: an effect drew the same picture at its defaults "
                     "from two different input pictures"}},
+        BrokenCase{"BrokenShaderDoesNotBuild",
+                   "lifecycle.host-order",
+                   0,
+                   {"plugMain(18, instantiate with GL) answers FF_FAIL: no instance",
+                    "ShaderDoesNotBuild: the fragment shader does not build:", "error: syntax error"}},
         BrokenCase{"BrokenHangsOnLargeValues",
                    "parameters.hostile-values",
                    3,
@@ -124,28 +122,59 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(BrokenPlugin, OneStateLeftChangedIsOneFaultAdviceBeforeAllowance) {
   validator::ValidatorSettings settings = quickSettings("BrokenLeavesBlending");
   settings.onlyTests = {"gl.state.default"};
-  const validator::ValidationReport report = run(settings);
+  const validator::ValidationReport report = testvalidation::runValidation(settings);
   ASSERT_EQ(report.results.size(), 1u);
-  const std::vector<std::string>& failures = report.results[0].outcome.failures;
+  const std::vector<std::string> failures = report.results[0].outcome.failures.texts();
   ASSERT_EQ(failures.size(), 1u);
   EXPECT_LT(failures[0].find("Restore GL_BLEND to GL_FALSE"), failures[0].find("--allow-gl-change")) << failures[0];
   EXPECT_EQ(failures[0].find("other instances"), std::string::npos);
 }
 
+// When the run's probe found no instance, the first test that asks for one
+// shows it and the later ones are not run; the tests that need none run.
+TEST(BrokenPlugin, NoInstanceIsShownByOneTestAndTheOthersAreNotRun) {
+  validator::ValidatorSettings settings = quickSettings("BrokenShaderDoesNotBuild");
+  settings.instanceFailure = "plugMain(18, instantiate with GL) answers FF_FAIL for a 640x360 viewport";
+  settings.onlyTests = {"identity.info-record", "lifecycle.host-order", "lifecycle.odd-viewports", "gl.state.default",
+                        "identity.parameters"};
+  const validator::ValidationReport report = testvalidation::runValidation(settings);
+  ASSERT_EQ(report.results.size(), 5u);
+  std::vector<validator::TestStatus> statuses;
+  for (const validator::TestResult& result : report.results) statuses.push_back(result.outcome.status());
+  using validator::TestStatus;
+  EXPECT_EQ(statuses, (std::vector<TestStatus>{TestStatus::Passed, TestStatus::Failed, TestStatus::Skipped,
+                                               TestStatus::Skipped, TestStatus::Passed}));
+  EXPECT_EQ(report.results[1].outcome.problems().front(),
+            "the plug-in does not instantiate (the run's first instance: " + settings.instanceFailure +
+                "): the later tests that need an instance are not run");
+  EXPECT_EQ(report.results[2].outcome.skippedBecause(),
+            "not run: it needs an instance, and the plug-in does not instantiate (lifecycle.host-order shows it)");
+  EXPECT_EQ(report.notRunForSharedCause(), 2);
+  EXPECT_EQ(report.sharedCauseShownBy, "lifecycle.host-order");
+  EXPECT_EQ(validator::exitStatusOf(report), 1);
+
+  // A plug-in that gives an instance after all: the first test passes, and nothing is held back.
+  settings.pluginPath = testgl::pluginVariantPath("HealthySource");
+  const validator::ValidationReport healthy = testvalidation::runValidation(settings);
+  EXPECT_TRUE(healthy.allPassed());
+  EXPECT_EQ(healthy.notRunForSharedCause(), 0);
+  EXPECT_TRUE(healthy.sharedCause.empty());
+}
+
 TEST(BrokenPlugin, InstanceIndependenceFailsNothingOnAHealthyPlugin) {
   validator::ValidatorSettings settings = quickSettings("HealthySource");
   settings.onlyTests = {"parameters.instance-independence"};
-  EXPECT_TRUE(run(settings).allPassed());
+  EXPECT_TRUE(testvalidation::runValidation(settings).allPassed());
 }
 
 TEST(BrokenPlugin, OnlyItsOwnFaultFails) {
   // The buffer leak is not a state change, and leaving blending on leaks nothing.
   validator::ValidatorSettings leaks = quickSettings("BrokenLeaksBuffer");
   leaks.onlyTests = {"gl.state.default", "gl.picture"};
-  EXPECT_TRUE(run(leaks).allPassed());
+  EXPECT_TRUE(testvalidation::runValidation(leaks).allPassed());
   validator::ValidatorSettings blending = quickSettings("BrokenLeavesBlending");
   blending.onlyTests = {"gl.object-leaks", "lifecycle.null-records"};
-  EXPECT_TRUE(run(blending).allPassed());
+  EXPECT_TRUE(testvalidation::runValidation(blending).allPassed());
 }
 
 // Plug-ins that answer as those built on the public SDK do pass every level;
@@ -166,7 +195,7 @@ class SdkStylePlugin : public ::testing::TestWithParam<SdkStyleCase> {};
 TEST_P(SdkStylePlugin, PassesEveryLevelWithItsFindingsApart) {
   const SdkStyleCase& sdk = GetParam();
   const validator::ValidatorSettings settings = quickSettings(sdk.plugin);
-  const validator::ValidationReport report = run(settings);
+  const validator::ValidationReport report = testvalidation::runValidation(settings);
   EXPECT_EQ(report.results.size(), validator::allTests().size());
   std::vector<std::string> findings;
   for (const validator::TestResult& result : report.results) {
@@ -199,7 +228,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(HealthySource, PassesEveryLevel) {
   validator::ValidatorSettings settings = quickSettings("HealthySource");
-  const validator::ValidationReport report = run(settings);
+  const validator::ValidationReport report = testvalidation::runValidation(settings);
   EXPECT_EQ(report.results.size(), validator::allTests().size());
   for (const validator::TestResult& result : report.results)
     EXPECT_TRUE(result.outcome.passed()) << allText(result, settings);

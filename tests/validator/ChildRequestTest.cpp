@@ -14,6 +14,7 @@ validator::ValidatorSettings sampleSettings() {
   settings.level = 4;
   settings.quick = true;
   settings.backend = host::GlBackend::Wgl;
+  settings.instanceGate = {"not run: the plug-in does not instantiate", true};
   std::string error;
   EXPECT_TRUE(settings.allowedGlChanges.add("zero-width-viewport:GL_VIEWPORT", error)) << error;
   EXPECT_TRUE(settings.allowedGlChanges.add("*:GL_BLEND", error)) << error;
@@ -34,6 +35,8 @@ TEST(ChildRequest, ComesBackWhole) {
   EXPECT_EQ(request.settings.level, 4);
   EXPECT_TRUE(request.settings.quick);
   EXPECT_EQ(request.settings.backend, host::GlBackend::Wgl);
+  EXPECT_EQ(request.settings.instanceGate.notRunReason, "not run: the plug-in does not instantiate");
+  EXPECT_TRUE(request.settings.instanceGate.sayWhenReached);
   EXPECT_EQ(request.settings.allowedGlChanges.entries(), settings.allowedGlChanges.entries());
   EXPECT_TRUE(request.settings.allowedGlChanges.allows("zero-width-viewport", "GL_VIEWPORT"));
 }
@@ -50,10 +53,10 @@ TEST(ChildRequest, RefusesDamagedText) {
       {"empty", "", "does not start with"},
       {"another tag", "other-request 1\n" + whole.substr(tag.size()), "does not start with"},
       {"cut short", whole.substr(0, tag.size() + 20), "cut short"},
-      {"seed not a number", tag + "identity.parameters\n7x\nplugin.dll\n5\n0\n0\n", "malformed number"},
-      {"backend out of range", tag + "identity.parameters\n7\nplugin.dll\n5\n0\n9\n", "malformed number"},
-      {"unknown GL state allowed", tag + "identity.parameters\n7\nplugin.dll\n5\n0\n0\nsome-scenario:GL_NOTHING\n",
-       ""},
+      {"seed not a number", tag + "identity.parameters\n7x\nplugin.dll\n5\n0\n0\n0\n\n", "malformed number"},
+      {"backend out of range", tag + "identity.parameters\n7\nplugin.dll\n5\n0\n9\n0\n\n", "malformed number"},
+      {"unknown GL state allowed",
+       tag + "identity.parameters\n7\nplugin.dll\n5\n0\n0\n0\n\nsome-scenario:GL_NOTHING\n", ""},
   };
   for (const Damage& damage : cases) {
     validator::ChildRequest request;

@@ -46,6 +46,15 @@ void aborts(validator::TestContext& context) {
 }
 void manyFailures(validator::TestContext& context) {
   for (int i = 0; i < 30; ++i) context.fail("failure " + std::to_string(i));
+  for (const char* text : {"GL_RGBA8 texture 2 of 3 read back 0.5", "GL_RGBA8 texture 3 of 3 read back 0.25",
+                           "GL_RGBA8 texture 2 of 3 read back 0.5", "GL_RGBA8 texture 1 of 3 read back 1e-07"})
+    context.fail(text);
+  // Kinds told apart by letters, not numbers.
+  for (int i = 0; i < 500; ++i) {
+    std::string kind;
+    for (int rest = i; kind.empty() || rest > 0; rest /= 26) kind += static_cast<char>('a' + rest % 26);
+    context.fail("unique kind " + kind);
+  }
 }
 void skips(validator::TestContext& context) {
   context.skip("the plug-in has no text parameter");
@@ -136,11 +145,32 @@ TEST(Launcher, HangIsKilledAtItsLimit) {
   EXPECT_LT(seconds, 5.0);
 }
 
-TEST(Launcher, AbortedTestStopsAndFloodedFailuresAreCounted) {
-  EXPECT_EQ(launch(aborting).failures, std::vector<std::string>{"cannot go on"});
+TEST(Launcher, AbortedTestStopsAndFloodedFailuresAreCountedByKind) {
+  EXPECT_EQ(launch(aborting).failures.texts(), std::vector<std::string>{"cannot go on"});
+  // 30 of one kind, 4 of another (one text twice) and 500 of kinds of their
+  // own: every one counted, the first of each kind kept in full.
   const validator::TestOutcome flooded = launch(flooding);
-  ASSERT_EQ(flooded.failures.size(), 13u);
-  EXPECT_EQ(flooded.failures.back(), "... and 18 more failures like these");
+  const auto& kinds = flooded.failures.kinds();
+  EXPECT_EQ(flooded.failures.total(), 534);
+  ASSERT_EQ(kinds.size(), validator::ProblemTally::kindsKept);
+  EXPECT_EQ(kinds[0].key, "failure #");
+  EXPECT_EQ(kinds[0].count, 30);
+  ASSERT_EQ(kinds[0].examples.size(), validator::ProblemTally::examplesPerKind);
+  EXPECT_EQ(kinds[0].examples[9].text, "failure 9");
+  EXPECT_EQ(kinds[1].count, 4);
+  ASSERT_EQ(kinds[1].examples.size(), 3u);
+  EXPECT_EQ(kinds[1].examples[0].text, "GL_RGBA8 texture 2 of 3 read back 0.5");
+  EXPECT_EQ(kinds[1].examples[0].count, 2);
+  EXPECT_EQ(kinds[2].key, "unique kind a");
+  EXPECT_EQ(flooded.failures.otherKinds(), 500 - 198);
+  const std::vector<std::string> folded = flooded.failures.folded(3);
+  ASSERT_EQ(folded.size(), 4u + 3u + 198u + 1u);
+  EXPECT_EQ(std::vector<std::string>(folded.begin(), folded.begin() + 8),
+            (std::vector<std::string>{"failure 0", "failure 1", "failure 2", "... and 27 more like this",
+                                      "GL_RGBA8 texture 2 of 3 read back 0.5 (2 times)",
+                                      "GL_RGBA8 texture 3 of 3 read back 0.25",
+                                      "GL_RGBA8 texture 1 of 3 read back 1e-07", "unique kind a"}));
+  EXPECT_EQ(folded.back(), "... and 302 more failures of other kinds");
 }
 
 TEST(Validation, RunGoesOnPastCrashesAndReportsEverythingInJson) {
@@ -201,10 +231,11 @@ TEST(Validation, SkipsAndHostileHostFindingsAreCountedApartAndFailOnlyWhenStrict
     EXPECT_NE(text.find("it ended in the case case two"), std::string::npos) << text;
     EXPECT_NE(text.find("not tried (2 of 4 cases): case three, case four"), std::string::npos) << text;
 
-    const std::string summary = validator::formatSummary(report);
-    EXPECT_EQ(summary.substr(0, summary.find('\n')),
-              strict ? "1 passed, 1 failed, 1 skipped" : "1 passed, 0 failed, 1 skipped");
-    EXPECT_EQ(summary.find("hostile-host finding") != std::string::npos, !strict) << summary;
+    // The verdict is one line, the run's last, and says first how the run ended.
+    EXPECT_EQ(validator::formatSummary(report),
+              strict ? "FAILED: 1 passed, 1 failed, 1 skipped\n"
+                     : "PASSED: 1 passed, 0 failed, 1 skipped; 1 hostile-host finding(s), which fail the run only "
+                       "with --strict\n");
     const std::string shown = validator::formatResult(report.results[2], settings);
     EXPECT_EQ(shown.substr(0, 6), strict ? "  FAIL" : "  FIND") << shown;
     const std::string skipped = validator::formatResult(report.results[0], settings);

@@ -16,6 +16,7 @@
 #include "ReportJunit.h"
 #include "TestGl.h"
 #include "Validation.h"
+#include "ValidationRun.h"
 
 namespace {
 
@@ -86,6 +87,61 @@ void expectSameShape(const nlohmann::json& documented, const nlohmann::json& rea
   }
 }
 
+const std::string junitSchema = std::string(TESSALOQUIN_SOURCE_DIR) + "/tests/validator/schema/junit.xsd";
+
+// What xmllint's XPath gives for `expression` in the file, without the line break.
+std::string xpath(const std::string& file, const std::string& expression) {
+  const std::string answer = file + ".xpath";
+  if (std::system(("xmllint --xpath '" + expression + "' '" + file + "' > '" + answer + "' 2>/dev/null").c_str()) != 0)
+    return "(xmllint found nothing)";
+  std::string text = readFile(answer);
+  std::remove(answer.c_str());
+  while (!text.empty() && text.back() == '\n') text.pop_back();
+  return text;
+}
+
+bool keepsToTheSchema(const std::string& file) {
+  return std::system(("xmllint --noout --schema '" + junitSchema + "' '" + file + "'").c_str()) == 0;
+}
+
+// A crash is an <error> (CI shows an unexpected ending apart from a check's
+// verdict), a check's finding a <failure>; the counts on each suite agree
+// with its test cases, and the file keeps to the common JUnit schema.
+TEST(JunitReport, ACrashIsAnErrorAFindingAFailureAndTheFileKeepsToTheSchema) {
+  validator::ValidatorSettings settings;
+  settings.pluginPath = testgl::pluginVariantPath("BrokenCrashesOnNullRecord");
+  settings.seed = 7;
+  settings.quick = true;
+  settings.onlyTests = {"identity.info-record", "lifecycle.null-records", "gl.inputs"};
+  validator::ValidationReport crashing = testvalidation::runValidation(settings);
+  settings.pluginPath = testgl::pluginVariantPath("BrokenLeavesBlending");
+  settings.onlyTests = {"gl.state.default"};
+  const validator::ValidationReport leaving = testvalidation::runValidation(settings);
+  // One report of both runs, as a run of both plug-ins' faults would be.
+  crashing.results.insert(crashing.results.end(), leaving.results.begin(), leaving.results.end());
+
+  const std::string path = ::testing::TempDir() + "crash-report.xml";
+  std::ofstream(path, std::ios::binary) << validator::formatJunitReport(crashing, settings);
+  EXPECT_TRUE(keepsToTheSchema(path)) << readFile(path);
+  const std::string suite = "//testsuite[@name=\"ffgl-contract\"]";
+  EXPECT_EQ(xpath(path, "count(" + suite + "/testcase)"), "4");
+  EXPECT_EQ(xpath(path, "string(" + suite + "/@tests)"), "4");
+  EXPECT_EQ(xpath(path, "count(//testcase/error)"), "1");
+  EXPECT_EQ(xpath(path, "string(" + suite + "/@errors)"), "1");
+  EXPECT_EQ(xpath(path, "string(/testsuites/@errors)"), "1");
+  EXPECT_EQ(xpath(path, "count(//testcase/failure)"), "1");
+  EXPECT_EQ(xpath(path, "string(" + suite + "/@failures)"), "1");
+  EXPECT_EQ(xpath(path, "string(//testcase[@name=\"gl.state.default\"]/failure/@type)"), "failure");
+  EXPECT_EQ(xpath(path, "string(" + suite + "/@skipped)"), xpath(path, "count(" + suite + "/testcase/skipped)"));
+  // The crash's signal in the message (in a sanitizer build the sanitizer ends the process first).
+  const std::string message = xpath(path, "string(//testcase[@name=\"lifecycle.null-records\"]/error/@message)");
+  EXPECT_TRUE(message.rfind("crashed with SIGSEGV", 0) == 0 || message.rfind("the test process exited", 0) == 0)
+      << message;
+  EXPECT_EQ(xpath(path, "string(//testcase[@name=\"lifecycle.null-records\"]/error/@type)"),
+            message.rfind("crashed", 0) == 0 ? "crash" : "exit");
+  std::remove(path.c_str());
+}
+
 TEST(ValidateReportDocs, TheDocumentedExampleIsTheReportOfARealRun) {
   validator::ValidatorSettings settings;
   settings.pluginPath = testgl::pluginVariantPath("SdkStyleSource");
@@ -122,16 +178,13 @@ TEST(ValidateReportDocs, TheDocumentedExampleIsTheReportOfARealRun) {
   const std::string junitPath = ::testing::TempDir() + "validate-report.xml";
   std::ofstream(junitPath, std::ios::binary) << validator::formatJunitReport(report, settings);
   EXPECT_EQ(std::system(("xmllint --noout '" + junitPath + "'").c_str()), 0);
-  const std::string countPath = junitPath + ".count";
-  ASSERT_EQ(std::system(("xmllint --xpath 'count(//testcase)' '" + junitPath + "' > '" + countPath + "'").c_str()), 0);
-  EXPECT_EQ(readFile(countPath).substr(0, readFile(countPath).find_last_not_of("\n") + 1), "4");
-  ASSERT_EQ(
-      std::system(("xmllint --xpath 'string(//testcase[@name=\"gl.state.blend-and-depth-on\"]/failure/@message)' '" +
-                   junitPath + "' > '" + countPath + "'")
-                      .c_str()),
-      0);
-  EXPECT_EQ(readFile(countPath).rfind("crashed with SIGABRT", 0), 0u) << readFile(countPath);
-  std::remove(countPath.c_str());
+  EXPECT_TRUE(keepsToTheSchema(junitPath));
+  EXPECT_EQ(xpath(junitPath, "count(//testcase)"), "4");
+  // The plug-in's assertion ended its process: an error, not a check's failure.
+  const std::string crash = "//testcase[@name=\"gl.state.blend-and-depth-on\"]/error";
+  EXPECT_EQ(xpath(junitPath, "string(" + crash + "/@message)").rfind("crashed with SIGABRT", 0), 0u)
+      << xpath(junitPath, "string(" + crash + "/@message)");
+  EXPECT_EQ(xpath(junitPath, "string(" + crash + "/@type)"), "crash");
   std::remove(junitPath.c_str());
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "AllowedGlChanges.h"
+#include "CommandWords.h"
 #include "FileDigest.h"
 #include "ReportJunit.h"
 #include "ReportText.h"
@@ -56,7 +57,7 @@ TEST(Reproduce, TheCommandHoldsEveryOptionThatChangesTheRun) {
   struct Case {
     const char* what;
     void (*change)(validator::ValidatorSettings&);
-    const char* expected;
+    std::string expected;
   };
   const Case cases[] = {
       {"nothing", [](validator::ValidatorSettings&) {}, ""},
@@ -66,12 +67,12 @@ TEST(Reproduce, TheCommandHoldsEveryOptionThatChangesTheRun) {
       {"timeout", [](validator::ValidatorSettings& s) { s.timeLimitSeconds = 2.5; }, " --timeout 2.5"},
       {"allowance file",
        [](validator::ValidatorSettings& s) { s.allowanceFilesGiven = {"/docs/my plug-in.allowed-gl-changes"}; },
-       " --allowed-gl-changes '/docs/my plug-in.allowed-gl-changes'"},
+       " --allowed-gl-changes " + validator::commandWord("/docs/my plug-in.allowed-gl-changes")},
       {"allowance",
        [](validator::ValidatorSettings& s) {
          s.allowanceEntriesGiven = {"*:GL_BLEND", "default:GL_VIEWPORT"};
        },
-       " --allow-gl-change '*:GL_BLEND' --allow-gl-change default:GL_VIEWPORT"},
+       " --allow-gl-change " + validator::commandWord("*:GL_BLEND") + " --allow-gl-change default:GL_VIEWPORT"},
   };
   for (const Case& item : cases) {
     validator::ValidatorSettings settings;
@@ -81,6 +82,61 @@ TEST(Reproduce, TheCommandHoldsEveryOptionThatChangesTheRun) {
               std::string("tessaloquin validate /build/My.so --only gl.state.default --seed 99") + item.expected)
         << item.what;
   }
+}
+
+TEST(Reproduce, TheToolIsNamedAsStartedAndEveryWordQuotedForTheShell) {
+  const validator::TestCase test{"gl.state.default", 4, "", 60, nullptr};
+  validator::TestResult result{&test, 0, 99, {}};
+  validator::ValidatorSettings settings;
+  settings.toolPath = "/home/dev/my tools/tessaloquin";
+  settings.pluginPath = "/build/It's.so";
+  EXPECT_EQ(validator::reproduceCommand(result, settings),
+            validator::commandWord("/home/dev/my tools/tessaloquin") + " validate " +
+                validator::commandWord("/build/It's.so") + " --only gl.state.default --seed 99");
+}
+
+TEST(CommandWords, EachShellGetsBackTheWordAsItWas) {
+  const struct {
+    std::string word;
+    const char* posix;
+    const char* windows;
+  } cases[] = {
+      {"/build/My.so", "/build/My.so", "/build/My.so"},
+      {"C:\\Plug-ins\\My.dll", "'C:\\Plug-ins\\My.dll'", "C:\\Plug-ins\\My.dll"},
+      {"default:GL_VIEWPORT", "default:GL_VIEWPORT", "default:GL_VIEWPORT"},
+      {"*:GL_BLEND", "'*:GL_BLEND'", "\"*:GL_BLEND\""},
+      {"/my plug-ins/It's & more.so", "'/my plug-ins/It'\\''s & more.so'", "\"/my plug-ins/It's & more.so\""},
+      {"$HOME/a`b`", "'$HOME/a`b`'", "\"$HOME/a`b`\""},
+      {"C:\\My Plug-ins\\", "'C:\\My Plug-ins\\'", "\"C:\\My Plug-ins\\\\\""},
+      {"say \"hi\"\\", "'say \"hi\"\\'", "\"say \\\"hi\\\"\\\\\""},
+      {"", "''", "\"\""},
+  };
+  for (const auto& item : cases) {
+    EXPECT_EQ(validator::posixShellWord(item.word), item.posix) << item.word;
+    EXPECT_EQ(validator::windowsCommandWord(item.word), item.windows) << item.word;
+  }
+}
+
+TEST(TextReport, RepeatsAreFoldedAndTheKindsCounted) {
+  const validator::TestCase test{"lifecycle.odd-viewports", 2, "", 60, nullptr};
+  validator::TestResult result{&test, 0, 7, {}};
+  validator::TestOutcome& outcome = result.outcome;
+  outcome.ending = validator::TestEnding::Finished;
+  outcome.finished = true;
+  for (int i = 0; i < 5; ++i) outcome.failures.add("plugMain(18, instantiate with GL) answers FF_FAIL for 1x1");
+  for (int i = 0; i < 80; ++i) outcome.failures.add("viewport " + std::to_string(i) + "x1 refused");
+  for (int i = 0; i < 5; ++i) outcome.output += "error: shader does not build:\n0:3(49): syntax error\n";
+  outcome.output += "last words\n";
+  const std::string text = validator::formatResult(result, validator::ValidatorSettings());
+  EXPECT_NE(text.find("\n        plugMain(18, instantiate with GL) answers FF_FAIL for 1x1 (5 times)\n"
+                      "        viewport 0x1 refused\n        viewport 1x1 refused\n        viewport 2x1 refused\n"
+                      "        ... and 77 more like this\n"),
+            std::string::npos)
+      << text;
+  EXPECT_NE(text.find("          | error: shader does not build:\n          | 0:3(49): syntax error\n"
+                      "          | (the 2 lines above 4 more time(s))\n          | last words\n"),
+            std::string::npos)
+      << text;
 }
 
 TEST(AllowedGlChanges, TheFileBesideALibraryIsNamedAfterIt) {

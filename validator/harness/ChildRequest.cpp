@@ -6,7 +6,14 @@ namespace validator {
 
 namespace {
 constexpr const char* requestTag = "tessaloquin-validator-request 1";
+
+std::string oneLine(std::string text) {
+  for (char& c : text)
+    if (c == '\n' || c == '\r') c = ' ';
+  return text;
 }
+
+}  // namespace
 
 std::string encodeChildRequest(const std::string& testName, uint64_t seed, const ValidatorSettings& settings) {
   std::ostringstream text;
@@ -16,21 +23,24 @@ std::string encodeChildRequest(const std::string& testName, uint64_t seed, const
        << settings.pluginPath << '\n'
        << settings.level << '\n'
        << (settings.quick ? 1 : 0) << '\n'
-       << static_cast<int>(settings.backend) << '\n';
+       << static_cast<int>(settings.backend) << '\n'
+       << (settings.instanceGate.sayWhenReached ? 1 : 0) << '\n'
+       << oneLine(settings.instanceGate.notRunReason) << '\n';
   for (const std::string& entry : settings.allowedGlChanges.entries()) text << entry << '\n';
   return text.str();
 }
 
 bool decodeChildRequest(const std::string& text, ChildRequest& request, std::string& error) {
   std::istringstream lines(text);
-  std::string tag, seed, level, quick, backend;
+  std::string tag, seed, level, quick, backend, sayWhenReached;
   if (!std::getline(lines, tag) || tag != requestTag) {
     error = "the test request does not start with \"" + std::string(requestTag) + "\"";
     return false;
   }
   if (!std::getline(lines, request.testName) || !std::getline(lines, seed) ||
       !std::getline(lines, request.settings.pluginPath) || !std::getline(lines, level) ||
-      !std::getline(lines, quick) || !std::getline(lines, backend)) {
+      !std::getline(lines, quick) || !std::getline(lines, backend) || !std::getline(lines, sayWhenReached) ||
+      !std::getline(lines, request.settings.instanceGate.notRunReason)) {
     error = "the test request is cut short";
     return false;
   }
@@ -40,6 +50,7 @@ bool decodeChildRequest(const std::string& text, ChildRequest& request, std::str
     if (used != seed.size()) throw std::invalid_argument(seed);
     request.settings.level = std::stoi(level);
     request.settings.quick = quick == "1";
+    request.settings.instanceGate.sayWhenReached = sayWhenReached == "1";
     const int backendNumber = std::stoi(backend);
     if (backendNumber < static_cast<int>(host::GlBackend::Automatic) ||
         backendNumber > static_cast<int>(host::GlBackend::Wgl))

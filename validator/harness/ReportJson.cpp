@@ -92,6 +92,15 @@ nlohmann::json testJson(const TestResult& result, const ValidationReport& report
   test["timeLimitSeconds"] = outcome.timeLimitSeconds;
   test["lastStep"] = outcome.lastStep;
   test["problems"] = outcome.problems();
+  nlohmann::json kinds = nlohmann::json::array();
+  for (const ProblemTally::Kind& kind : outcome.failures.kinds()) {
+    nlohmann::json examples = nlohmann::json::array();
+    for (const ProblemTally::Example& example : kind.examples)
+      examples.push_back({{"text", example.text}, {"count", example.count}});
+    kinds.push_back({{"kind", kind.key}, {"count", kind.count}, {"examples", examples}});
+  }
+  test["failureKinds"] = kinds;
+  test["failureCount"] = outcome.failures.total();
   test["notes"] = outcome.notes;
   test["reproduce"] = outcome.status() == TestStatus::Failed ? nlohmann::json(reproduceCommand(result, settings))
                                                              : nlohmann::json();
@@ -139,6 +148,11 @@ std::string formatJsonReport(const ValidationReport& report, const ValidatorSett
   summary["hostileHostFindings"] = report.hostileHostFindings();
   summary["environmentProblems"] = report.environmentProblems();
   summary["notRun"] = report.testsNotRun;
+  summary["notRunForSharedCause"] = report.notRunForSharedCause();
+  summary["sharedCause"] =
+      report.sharedCause.empty()
+          ? nlohmann::json()
+          : nlohmann::json({{"cause", report.sharedCause}, {"shownBy", report.sharedCauseShownBy}});
   summary["stoppedBecause"] = report.stoppedBecause.empty() ? nlohmann::json() : nlohmann::json(report.stoppedBecause);
   summary["exitStatus"] = exitStatusOf(report);
   document["summary"] = summary;

@@ -56,48 +56,99 @@ std::string attribute(const char* name, const std::string& value) {
   return std::string(" ") + name + "=\"" + escaped + "\"";
 }
 
+// How a test process ended that was no verdict of its checks, as the JUnit
+// `error` type: a crash, a time limit, an exit; empty when it finished.
+std::string unexpectedEnding(const TestOutcome& outcome) {
+  switch (outcome.ending) {
+    case TestEnding::Crashed:
+      return "crash";
+    case TestEnding::TimedOut:
+      return "timeout";
+    case TestEnding::ExitedBadly:
+      return "exit";
+    case TestEnding::NotStarted:
+      return "not-started";
+    case TestEnding::Finished:
+      break;
+  }
+  return outcome.finished ? std::string() : "exit";
+}
+
+// What a test case counts as, the same for its element and its suite's figures.
+enum class CaseVerdict { Passed, Skipped, Failure, Error, Finding };
+
+CaseVerdict verdictOf(const TestResult& result, const ValidationReport& report) {
+  const TestStatus status = result.outcome.status();
+  if (status == TestStatus::Skipped) return CaseVerdict::Skipped;
+  if (status == TestStatus::Passed) return CaseVerdict::Passed;
+  if (!report.failsRun(result)) return CaseVerdict::Finding;
+  return unexpectedEnding(result.outcome).empty() ? CaseVerdict::Failure : CaseVerdict::Error;
+}
+
 std::string testCase(const TestResult& result, const ValidationReport& report, const ValidatorSettings& settings) {
   const TestOutcome& outcome = result.outcome;
   std::string name = result.test->name;
   if (settings.repeat > 1) name += " (repetition " + std::to_string(result.repetition + 1) + ")";
   std::string xml = "    <testcase" + attribute("classname", "validate.level" + std::to_string(result.test->level)) +
                     attribute("name", name) + attribute("time", seconds(outcome.seconds)) + ">\n";
-  const TestStatus status = outcome.status();
+  const std::vector<std::string> problems = readableProblems(outcome);
   std::string details;
-  for (const std::string& problem : outcome.problems()) details += problem + "\n";
-  if (status == TestStatus::Failed)
+  for (const std::string& problem : problems) details += problem + "\n";
+  if (outcome.status() == TestStatus::Failed)
     details += "seed " + std::to_string(result.seed) + "; reproduce: " + reproduceCommand(result, settings) + "\n";
-  if (status == TestStatus::Skipped) {
-    xml += "      <skipped" + attribute("message", outcome.skippedBecause()) + "/>\n";
-  } else if (report.failsRun(result)) {
-    const std::string first = outcome.problems().empty() ? std::string("failed") : outcome.problems().front();
-    xml += "      <failure" + attribute("message", first) + attribute("type", "failure") + ">" + xmlEscaped(details) +
-           "</failure>\n";
-  } else if (status == TestStatus::Failed) {
-    // A hostile-host finding without --strict: reported, not a failure.
-    xml += "      <system-err>" + xmlEscaped("hostile-host finding (fails the run only with --strict):\n" + details) +
-           "</system-err>\n";
+  const std::string first = problems.empty() ? std::string("failed") : problems.front();
+  switch (verdictOf(result, report)) {
+    case CaseVerdict::Skipped:
+      xml += "      <skipped" + attribute("message", outcome.skippedBecause()) + "/>\n";
+      break;
+    case CaseVerdict::Error:
+      // The test process crashed, hung or exited: CI shows it as an error, not as a check's verdict.
+      xml += "      <error" + attribute("message", first) + attribute("type", unexpectedEnding(outcome)) + ">" +
+             xmlEscaped(details) + "</error>\n";
+      break;
+    case CaseVerdict::Failure:
+      xml += "      <failure" + attribute("message", first) + attribute("type", "failure") + ">" +
+             xmlEscaped(details) + "</failure>\n";
+      break;
+    case CaseVerdict::Finding:
+      // A hostile-host finding without --strict: reported, not a failure.
+      xml += "      <system-err>" +
+             xmlEscaped("hostile-host finding (fails the run only with --strict):\n" + details) + "</system-err>\n";
+      break;
+    case CaseVerdict::Passed:
+      break;
   }
   if (!outcome.output.empty()) xml += "      <system-out>" + xmlEscaped(outcome.output) + "</system-out>\n";
   return xml + "    </testcase>\n";
 }
 
+struct CaseCounts {
+  int tests = 0, failures = 0, errors = 0, skipped = 0;
+  double time = 0.0;
+
+  void count(const TestResult& result, const ValidationReport& report) {
+    const CaseVerdict verdict = verdictOf(result, report);
+    ++tests;
+    failures += verdict == CaseVerdict::Failure ? 1 : 0;
+    errors += verdict == CaseVerdict::Error ? 1 : 0;
+    skipped += verdict == CaseVerdict::Skipped ? 1 : 0;
+    time += result.outcome.seconds;
+  }
+};
+
 std::string suite(const char* name, TestClass testClass, const ValidationReport& report,
                   const ValidatorSettings& settings) {
-  int tests = 0, failures = 0, skipped = 0;
-  double time = 0.0;
+  CaseCounts counts;
   std::string cases;
   for (const TestResult& result : report.results) {
     if (result.test->testClass != testClass) continue;
-    ++tests;
-    failures += report.failsRun(result) ? 1 : 0;
-    skipped += result.outcome.status() == TestStatus::Skipped ? 1 : 0;
-    time += result.outcome.seconds;
+    counts.count(result, report);
     cases += testCase(result, report, settings);
   }
-  std::string xml = "  <testsuite" + attribute("name", name) + attribute("tests", std::to_string(tests)) +
-                    attribute("failures", std::to_string(failures)) + attribute("errors", "0") +
-                    attribute("skipped", std::to_string(skipped)) + attribute("time", seconds(time)) + ">\n";
+  std::string xml =
+      "  <testsuite" + attribute("name", name) + attribute("tests", std::to_string(counts.tests)) +
+      attribute("failures", std::to_string(counts.failures)) + attribute("errors", std::to_string(counts.errors)) +
+      attribute("skipped", std::to_string(counts.skipped)) + attribute("time", seconds(counts.time)) + ">\n";
   xml += "    <properties>\n";
   const auto property = [&](const char* key, const std::string& value) {
     xml += "      <property" + attribute("name", key) + attribute("value", value) + "/>\n";
@@ -138,15 +189,12 @@ std::string xmlEscaped(const std::string& text) {
 }
 
 std::string formatJunitReport(const ValidationReport& report, const ValidatorSettings& settings) {
-  int failures = 0, skipped = 0;
-  for (const TestResult& result : report.results) {
-    failures += report.failsRun(result) ? 1 : 0;
-    skipped += result.outcome.status() == TestStatus::Skipped ? 1 : 0;
-  }
+  CaseCounts counts;
+  for (const TestResult& result : report.results) counts.count(result, report);
+  // <testsuites> has no `skipped` in the common schema: each suite says its own.
   std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
-  xml += "<testsuites" + attribute("name", "tessaloquin validate") +
-         attribute("tests", std::to_string(report.results.size())) + attribute("failures", std::to_string(failures)) +
-         attribute("errors", "0") + attribute("skipped", std::to_string(skipped)) +
+  xml += "<testsuites" + attribute("name", "tessaloquin validate") + attribute("tests", std::to_string(counts.tests)) +
+         attribute("failures", std::to_string(counts.failures)) + attribute("errors", std::to_string(counts.errors)) +
          attribute("time", seconds(report.seconds)) + ">\n";
   xml += suite("ffgl-contract", TestClass::Contract, report, settings);
   xml += suite("hostile-host", TestClass::HostileHost, report, settings);

@@ -3,12 +3,57 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "CommandWords.h"
+
 namespace validator {
 
 namespace {
 
-// Lines of a failed test's output shown with it.
+// Lines of a failed test's output shown with it, and examples of each kind
+// of failure (the JSON report keeps them all).
 constexpr size_t outputLinesShown = 25;
+constexpr size_t examplesShown = 3;
+
+std::vector<std::string> splitLines(const std::string& text) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    lines.push_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+  return lines;
+}
+
+// The output with each run of a repeated block of lines (a driver's message
+// written once an instance) written once and counted.
+std::string foldedOutput(const std::string& text) {
+  constexpr size_t longestBlock = 8;
+  const std::vector<std::string> lines = splitLines(text);
+  std::string folded;
+  for (size_t at = 0; at < lines.size();) {
+    size_t bestLength = 1, bestCount = 1;
+    for (size_t length = 1; length <= longestBlock && at + 2 * length <= lines.size(); ++length) {
+      size_t count = 1;
+      while (at + (count + 1) * length <= lines.size() &&
+             std::equal(lines.begin() + at, lines.begin() + at + length, lines.begin() + at + count * length))
+        ++count;
+      if (count > 1 && count * length > bestCount * bestLength) {
+        bestLength = length;
+        bestCount = count;
+      }
+    }
+    for (size_t i = 0; i < bestLength; ++i) folded += lines[at + i] + "\n";
+    if (bestCount > 1)
+      folded +=
+          "(" +
+          std::string(bestLength == 1 ? "the line above" : "the " + std::to_string(bestLength) + " lines above") +
+          " " + std::to_string(bestCount - 1) + " more time(s))\n";
+    at += bestLength * bestCount;
+  }
+  return folded;
+}
 
 std::string lastLines(const std::string& text, size_t count) {
   size_t at = text.size();
@@ -20,25 +65,38 @@ std::string lastLines(const std::string& text, size_t count) {
 
 std::string indented(const std::string& text, const char* prefix) {
   std::string result;
-  size_t start = 0;
-  while (start < text.size()) {
-    size_t end = text.find('\n', start);
-    if (end == std::string::npos) end = text.size();
-    result += prefix + text.substr(start, end - start) + "\n";
-    start = end + 1;
-  }
+  for (const std::string& line : splitLines(text)) result += prefix + line + "\n";
   return result;
 }
 
-// A word of a command line, quoted for a POSIX shell when it needs it.
-std::string shellWord(const std::string& word) {
-  if (!word.empty() && word.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789"
-                                              "-_./:=+,@%") == std::string::npos)
-    return word;
-  std::string quoted = "'";
-  for (char c : word) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
+// Problems one after another that end alike (one long state difference,
+// met in several cases): the end is written once.
+std::vector<std::string> withSharedEndsOnce(const std::vector<std::string>& lines) {
+  constexpr size_t longEnd = 80;
+  std::vector<std::string> shortened = lines;
+  for (size_t i = 1; i < lines.size(); ++i) {
+    const std::string& previous = lines[i - 1];
+    const std::string& line = lines[i];
+    size_t same = 0;
+    while (same < previous.size() && same < line.size() &&
+           previous[previous.size() - 1 - same] == line[line.size() - 1 - same])
+      ++same;
+    if (same < longEnd) continue;
+    // Cut where a word of the shared end begins.
+    const size_t cut = line.find(' ', line.size() - same);
+    if (cut == std::string::npos || line.size() - cut < longEnd) continue;
+    shortened[i] = line.substr(0, cut) + " ... (the rest as on the line above)";
+  }
+  return shortened;
 }
+
+}  // namespace
+
+std::vector<std::string> readableProblems(const TestOutcome& outcome) {
+  return withSharedEndsOnce(outcome.foldedProblems(examplesShown));
+}
+
+namespace {
 
 std::string factOr(const std::map<std::string, std::string>& facts, const char* key, const char* otherwise) {
   const auto found = facts.find(key);
@@ -106,8 +164,8 @@ std::string formatHostileHostHeading(const ValidatorSettings& settings) {
 }
 
 std::string reproduceCommand(const TestResult& result, const ValidatorSettings& settings) {
-  std::string command = "tessaloquin validate " + shellWord(settings.pluginPath) + " --only " + result.test->name +
-                        " --seed " + std::to_string(result.seed);
+  std::string command = commandWord(settings.toolPath) + " validate " + commandWord(settings.pluginPath) + " --only " +
+                        result.test->name + " --seed " + std::to_string(result.seed);
   if (settings.quick) command += " --quick";
   if (settings.strict) command += " --strict";
   if (settings.backend != host::GlBackend::Automatic)
@@ -117,8 +175,9 @@ std::string reproduceCommand(const TestResult& result, const ValidatorSettings& 
     std::snprintf(seconds, sizeof seconds, "%g", *settings.timeLimitSeconds);
     command += std::string(" --timeout ") + seconds;
   }
-  for (const std::string& file : settings.allowanceFilesGiven) command += " --allowed-gl-changes " + shellWord(file);
-  for (const std::string& entry : settings.allowanceEntriesGiven) command += " --allow-gl-change " + shellWord(entry);
+  for (const std::string& file : settings.allowanceFilesGiven) command += " --allowed-gl-changes " + commandWord(file);
+  for (const std::string& entry : settings.allowanceEntriesGiven)
+    command += " --allow-gl-change " + commandWord(entry);
   return command;
 }
 
@@ -128,13 +187,15 @@ std::string formatResult(const TestResult& result, const ValidatorSettings& sett
   std::snprintf(line, sizeof line, "  %s  %-40s %8.2f s\n", statusWord(result, settings), result.test->name,
                 result.outcome.seconds);
   std::string text = line;
+  // Not run for the run's shared cause: one line each, the cause is said once.
+  if (result.notRunForSharedCause) return text.substr(0, text.size() - 1) + "  not run: it needs an instance\n";
   if (status == TestStatus::Skipped) return text + "        skipped: " + result.outcome.skippedBecause() + "\n";
   if (status == TestStatus::Passed) return text;
-  for (const std::string& problem : result.outcome.problems()) text += "        " + problem + "\n";
+  for (const std::string& problem : readableProblems(result.outcome)) text += "        " + problem + "\n";
   text += "        seed " + std::to_string(result.seed) + "; reproduce: " + reproduceCommand(result, settings) + "\n";
   if (!result.outcome.output.empty()) {
     text += "        output of the test process (last lines):\n";
-    text += indented(lastLines(result.outcome.output, outputLinesShown), "          | ");
+    text += indented(lastLines(foldedOutput(result.outcome.output), outputLinesShown), "          | ");
   }
   return text;
 }
@@ -169,17 +230,22 @@ std::string formatFigureTable(const ValidationReport& report) {
 }
 
 std::string formatSummary(const ValidationReport& report) {
-  std::string text = std::to_string(report.passed()) + " passed, " + std::to_string(report.failed()) + " failed, " +
-                     std::to_string(report.skipped()) + " skipped\n";
+  const int status = exitStatusOf(report);
+  const char* verdict = status == 0 ? "PASSED" : status == environmentStatus ? "INCOMPLETE" : "FAILED";
+  std::string text = std::string(verdict) + ": " + std::to_string(report.passed()) + " passed, " +
+                     std::to_string(report.failed()) + " failed, " + std::to_string(report.skipped()) + " skipped";
+  if (report.results.empty()) text += "; no test ran";
+  if (report.notRunForSharedCause() > 0)
+    text += " (" + std::to_string(report.notRunForSharedCause()) + " of them not run: " + report.sharedCause + ")";
   if (report.hostileHostFindings() > 0)
-    text += std::to_string(report.hostileHostFindings()) +
-            " hostile-host finding(s), which fail the run only with --strict\n";
+    text += "; " + std::to_string(report.hostileHostFindings()) +
+            " hostile-host finding(s), which fail the run only with --strict";
   if (report.environmentProblems() > 0)
-    text += std::to_string(report.environmentProblems()) +
-            " test(s) could not run because of the environment (no display or GL context), not the plug-in\n";
+    text += "; " + std::to_string(report.environmentProblems()) +
+            " test(s) could not run because of the environment (no display or GL context), not the plug-in";
   if (!report.stoppedBecause.empty())
-    text += std::to_string(report.testsNotRun) + " not run: " + report.stoppedBecause + "\n";
-  return text;
+    text += "; " + std::to_string(report.testsNotRun) + " not run: " + report.stoppedBecause;
+  return text + "\n";
 }
 
 }  // namespace validator

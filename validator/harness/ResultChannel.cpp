@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <nlohmann/json.hpp>
 
 namespace validator {
@@ -21,6 +22,14 @@ void ResultWriter::send(const std::string& line) {
 void ResultWriter::step(const std::string& text) { send(nlohmann::json{{"step", text}}.dump()); }
 
 void ResultWriter::failure(const std::string& text) { send(nlohmann::json{{"failure", text}}.dump()); }
+
+void ResultWriter::failureAgain(const ProblemTally::Place& place) {
+  // npos (counted among the other kinds) goes as -1.
+  const auto number = [](size_t value) {
+    return value == ProblemTally::npos ? int64_t{-1} : static_cast<int64_t>(value);
+  };
+  send(nlohmann::json{{"again", {number(place.kind), number(place.example)}}}.dump());
+}
 
 void ResultWriter::note(const std::string& text) { send(nlohmann::json{{"note", text}}.dump()); }
 
@@ -75,7 +84,11 @@ void ResultReader::handleLine(const std::string& line) {
   if (auto found = message.find("step"); found != message.end() && found->is_string()) {
     outcome.lastStep = found->get<std::string>();
   } else if (auto found = message.find("failure"); found != message.end() && found->is_string()) {
-    outcome.failures.push_back(found->get<std::string>());
+    outcome.failures.add(found->get<std::string>());
+  } else if (auto found = message.find("again"); found != message.end() && found->is_array() && found->size() == 2 &&
+                                                 (*found)[0].is_number_integer() && (*found)[1].is_number_integer()) {
+    const auto place = [](int64_t value) { return value < 0 ? ProblemTally::npos : static_cast<size_t>(value); };
+    outcome.failures.again(place((*found)[0].get<int64_t>()), place((*found)[1].get<int64_t>()));
   } else if (auto found = message.find("note"); found != message.end() && found->is_string()) {
     outcome.notes.push_back(found->get<std::string>());
   } else if (auto found = message.find("figures"); found != message.end() && found->is_object()) {

@@ -17,7 +17,10 @@ class ResultWriter {
  public:
   explicit ResultWriter(int fd) : fd(fd) {}
   void step(const std::string& text);
+  // A failure kept in full, or one more of a failure kept before (its place
+  // in the child's ProblemTally, which the parent's mirrors).
   void failure(const std::string& text);
+  void failureAgain(const ProblemTally::Place& place);
   void note(const std::string& text);
   void figures(const Figures& figures);
   // The test does not apply to this plug-in (`reason` says why).

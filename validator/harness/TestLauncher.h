@@ -19,6 +19,8 @@ struct TestRequest {
   double timeLimitSeconds;
   // Called about once a second while the test runs, with the seconds since it started.
   std::function<void(double seconds)> whileRunning;
+  // Given to the test process as its settings' instanceGate.
+  InstanceGate instanceGate{};
 };
 
 class TestLauncher {

@@ -64,7 +64,9 @@ class Pipe {
   results.closeRead();
   output.closeRead();
   ResultWriter writer(results.writeEnd());
-  runTestAndExit(*request.test, settings, request.seed, writer);
+  ValidatorSettings childSettings = settings;
+  childSettings.instanceGate = request.instanceGate;
+  runTestAndExit(*request.test, childSettings, request.seed, writer);
 }
 
 void appendOutput(std::string& output, const char* data, size_t size) {

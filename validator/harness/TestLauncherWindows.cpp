@@ -192,7 +192,9 @@ class ProcessTestLauncher final : public TestLauncher {
     results.write.reset();
     output.write.reset();
 
-    const std::string requestText = encodeChildRequest(request.test->name, request.seed, settings);
+    ValidatorSettings childSettings = settings;
+    childSettings.instanceGate = request.instanceGate;
+    const std::string requestText = encodeChildRequest(request.test->name, request.seed, childSettings);
     DWORD written = 0;
     ::WriteFile(input.write.get(), requestText.data(), static_cast<DWORD>(requestText.size()), &written, nullptr);
     input.write.reset();

@@ -49,6 +49,20 @@ std::vector<std::string> untriedCases(const TestOutcome& outcome) {
 }  // namespace
 
 std::vector<std::string> TestOutcome::problems() const {
+  std::vector<std::string> list = endingProblems();
+  const std::vector<std::string> texts = failures.texts();
+  list.insert(list.end(), texts.begin(), texts.end());
+  return list;
+}
+
+std::vector<std::string> TestOutcome::foldedProblems(size_t examplesShown) const {
+  std::vector<std::string> list = endingProblems();
+  const std::vector<std::string> lines = failures.folded(examplesShown);
+  list.insert(list.end(), lines.begin(), lines.end());
+  return list;
+}
+
+std::vector<std::string> TestOutcome::endingProblems() const {
   std::vector<std::string> list;
   char seconds[32];
   std::snprintf(seconds, sizeof seconds, "%.0f", timeLimitSeconds);
@@ -77,7 +91,6 @@ std::vector<std::string> TestOutcome::problems() const {
     const std::vector<std::string> untried = untriedCases(*this);
     list.insert(list.end(), untried.begin(), untried.end());
   }
-  list.insert(list.end(), failures.begin(), failures.end());
   return list;
 }
 

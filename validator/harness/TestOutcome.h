@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Figures.h"
+#include "ProblemTally.h"
 
 namespace validator {
 
@@ -26,8 +27,8 @@ struct TestOutcome {
   bool finished = false;  // the test body ran to its end and said so
   double seconds = 0.0;
   double timeLimitSeconds = 0.0;
-  std::string lastStep;  // what the child was doing when it last said
-  std::vector<std::string> failures;
+  std::string lastStep;   // what the child was doing when it last said
+  ProblemTally failures;  // what the test found, counted by kind
   std::vector<std::string> notes;
   Figures figures;
   std::string output;              // what the child (the plug-in, the driver) wrote to stdout and stderr
@@ -45,9 +46,13 @@ struct TestOutcome {
   TestStatus status() const;
   // Why the test was skipped (empty unless it was).
   std::string skippedBecause() const;
-  // The failures, and a first line for how the child ended when it went wrong
-  // (with the case it was in and the cases never tried).
+  // A first line for how the child ended when it went wrong (with the case
+  // it was in and the cases never tried), then every failure kept in full.
   std::vector<std::string> problems() const;
+  // The same for a reader: the failures folded (ProblemTally::folded).
+  std::vector<std::string> foldedProblems(size_t examplesShown) const;
+  // Only the lines for how the child ended.
+  std::vector<std::string> endingProblems() const;
 };
 
 }  // namespace validator

@@ -42,6 +42,12 @@ int ValidationReport::environmentProblems() const {
   return count;
 }
 
+int ValidationReport::notRunForSharedCause() const {
+  int count = 0;
+  for (const TestResult& result : results) count += result.notRunForSharedCause ? 1 : 0;
+  return count;
+}
+
 int exitStatusOf(const ValidationReport& report) {
   if (report.results.empty() || report.failed() > 0) return 1;
   return report.environmentProblems() > 0 ? environmentStatus : 0;
@@ -74,13 +80,37 @@ ValidationReport runValidation(const ValidatorSettings& settings, const std::vec
   report.strict = settings.strict;
   const auto start = std::chrono::steady_clock::now();
   const int planned = settings.repeat * static_cast<int>(tests.size());
+  const std::string cause = "the plug-in does not instantiate";
+  bool gated = !settings.instanceFailure.empty();
   for (int repetition = 0; repetition < settings.repeat && report.stoppedBecause.empty(); ++repetition) {
     const uint64_t seed = settings.seed + static_cast<uint64_t>(repetition);
     for (const TestCase* test : tests) {
       const double limit = settings.timeLimitSeconds.value_or(test->timeLimitSeconds);
       TestRequest request{test, seed, limit, nullptr};
       if (whileRunning) request.whileRunning = [&whileRunning, test](double seconds) { whileRunning(*test, seconds); };
+      if (gated && report.sharedCauseShownBy.empty()) request.instanceGate.sayWhenReached = true;
+      if (gated && !report.sharedCauseShownBy.empty())
+        request.instanceGate.notRunReason =
+            "not run: it needs an instance, and " + cause + " (" + report.sharedCauseShownBy + " shows it)";
       TestResult result{test, repetition, seed, launcher.launch(request)};
+      TestOutcome& outcome = result.outcome;
+      const auto reached = outcome.facts.find("instanceGateReached");
+      if (request.instanceGate.sayWhenReached && reached != outcome.facts.end()) {
+        // Shown only when this test, too, got no instance (or ended in the
+        // call): else the probe's finding was no lasting one, and the other
+        // tests run.
+        gated = reached->second == "gave none" ||
+                (reached->second == "reached" && (outcome.ending != TestEnding::Finished || !outcome.finished));
+        outcome.facts.erase(reached);
+        if (gated) {
+          report.sharedCause = cause;
+          report.sharedCauseShownBy = test->name;
+          outcome.failures.addFirst(cause + " (the run's first instance: " + settings.instanceFailure +
+                                    "): the later tests that need an instance are not run");
+        }
+      }
+      result.notRunForSharedCause = !request.instanceGate.notRunReason.empty() &&
+                                    outcome.skipReason == request.instanceGate.notRunReason;
       report.figures.merge(result.outcome.figures);
       report.stoppedBecause = result.outcome.stopsRun;
       report.results.push_back(std::move(result));

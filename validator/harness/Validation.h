@@ -21,6 +21,8 @@ struct TestResult {
   int repetition;  // 0-based
   uint64_t seed;   // the run's seed for this repetition: --seed with it reproduces it
   TestOutcome outcome;
+  // Skipped, not run, because of the run's shared cause (ValidationReport::sharedCause).
+  bool notRunForSharedCause = false;
 
   bool isHostileHost() const { return test->testClass == TestClass::HostileHost; }
 };
@@ -31,6 +33,10 @@ struct ValidationReport {
   double seconds = 0.0;
   std::string stoppedBecause;  // when the run stopped before its last test: why
   int testsNotRun = 0;
+  // When the tests that need an instance were not run because the plug-in
+  // gives none: that cause, and the test that showed it (it ran and failed).
+  std::string sharedCause;
+  std::string sharedCauseShownBy;
   bool strict = false;  // hostile-host findings fail the run too
   // What the reports say of the run beyond its results: the tool's version,
   // and the facts of RunEnvironment (GL driver, plug-in identity and file).
@@ -48,6 +54,8 @@ struct ValidationReport {
   int hostileHostFindings() const;
   // Skipped tests that the environment kept from running.
   int environmentProblems() const;
+  // Skipped tests that the shared cause kept from running.
+  int notRunForSharedCause() const;
   bool allPassed() const { return !results.empty() && failed() == 0 && environmentProblems() == 0; }
 };
 
@@ -65,7 +73,10 @@ bool selectTests(const ValidatorSettings& settings, std::vector<const TestCase*>
 // Runs the selected tests in order, each repetition with seed + repetition;
 // `onResult` hears of each result as it comes, `whileRunning` about once a
 // second of the test that runs and for how long. A test whose outcome says no
-// later test can run (the plug-in does not load) ends the run.
+// later test can run (the plug-in does not load) ends the run. When the
+// settings say the plug-in gives no instance, the first test that asks for
+// one runs and shows it; each later one is skipped as not run at its first
+// instantiation.
 ValidationReport runValidation(const ValidatorSettings& settings, const std::vector<const TestCase*>& tests,
                                TestLauncher& launcher, const std::function<void(const TestResult&)>& onResult,
                                const std::function<void(const TestCase&, double seconds)>& whileRunning = nullptr);

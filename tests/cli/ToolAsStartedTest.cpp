@@ -1,0 +1,48 @@
+// The tool as it was started, which the validator's reproduce line names: a
+// path made absolute against the folder it started in, a bare name found on
+// PATH replaced by the executable itself.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "ToolFolder.h"
+
+namespace {
+
+TEST(ToolAsStarted, APathIsMadeAbsoluteAndABareNameIsTheExecutable) {
+#ifdef _WIN32
+  const std::filesystem::path start = "C:\\work\\clips";
+  const std::filesystem::path executable = "C:\\Program Files\\Tessaloquin\\tessaloquin.exe";
+  const struct {
+    const char* argv0;
+    std::string expected;
+  } cases[] = {
+      {"tessaloquin", executable.string()},
+      {"tessaloquin.exe", executable.string()},
+      {"build\\tessaloquin.exe", "C:\\work\\clips\\build\\tessaloquin.exe"},
+      {".\\tessaloquin", "C:\\work\\clips\\tessaloquin"},
+      {"..\\bin/tessaloquin.exe", "C:\\work\\clips\\..\\bin\\tessaloquin.exe"},
+      {"D:\\tools\\tessaloquin.exe", "D:\\tools\\tessaloquin.exe"},
+  };
+#else
+  const std::filesystem::path start = "/home/dev/clips";
+  const std::filesystem::path executable = "/opt/tessaloquin/bin/tessaloquin";
+  const struct {
+    const char* argv0;
+    std::string expected;
+  } cases[] = {
+      {"tessaloquin", executable.string()},
+      {"build/tessaloquin", "/home/dev/clips/build/tessaloquin"},
+      {"./tessaloquin", "/home/dev/clips/tessaloquin"},
+      {"./build/./tessaloquin", "/home/dev/clips/build/tessaloquin"},
+      // ".." stays: the folder before it may be a link, which only the file system resolves.
+      {"../bin/tessaloquin", "/home/dev/clips/../bin/tessaloquin"},
+      {"/usr/local/bin/tessaloquin", "/usr/local/bin/tessaloquin"},
+  };
+#endif
+  for (const auto& item : cases) EXPECT_EQ(toolAsStarted(item.argv0, start, executable), item.expected) << item.argv0;
+  EXPECT_EQ(toolAsStarted("tessaloquin", start, {}), "") << "an executable the system does not name";
+}
+
+}  // namespace

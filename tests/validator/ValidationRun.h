@@ -1,0 +1,23 @@
+// A validation run in the test's own process, as the tool makes one: the
+// tests the settings select, each in a test process of its own.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "TestRegistry.h"
+#include "Validation.h"
+
+namespace testvalidation {
+
+inline validator::ValidationReport runValidation(const validator::ValidatorSettings& settings) {
+  std::vector<const validator::TestCase*> tests;
+  std::string error;
+  EXPECT_TRUE(validator::selectTests(settings, tests, error)) << error;
+  auto launcher = validator::makeTestLauncher(settings);
+  return validator::runValidation(settings, tests, *launcher, nullptr);
+}
+
+}  // namespace testvalidation
