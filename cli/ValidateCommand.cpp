@@ -22,13 +22,9 @@
 
 namespace {
 
-const char* className(validator::TestClass testClass) {
-  return testClass == validator::TestClass::HostileHost ? "hostile-host" : "contract";
-}
-
 void listTests() {
   for (const validator::TestCase& test : validator::allTests())
-    std::printf("%d  %-40s %-13s %s\n", test.level, test.name, className(test.testClass), test.summary);
+    std::printf("%d  %-40s %-13s %s\n", test.level, test.name, validator::testClassName(test.testClass), test.summary);
 }
 
 void listGlState() {

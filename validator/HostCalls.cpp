@@ -33,32 +33,47 @@ void drawFrame(TestContext& context, void* instance, const HostFrame& frame, con
   if (result != FF_SUCCESS) context.fail(describeCall(FF_PROCESS_OPENGL) + " answers FF_FAIL for " + label);
 }
 
-std::vector<uint32_t> parameterBits(TestContext& context, void* instance) {
+ParameterReadings readParameters(TestContext& context, void* instance) {
   PluginSession& plugin = context.plugin();
-  std::vector<uint32_t> bits;
+  ParameterReadings readings;
   for (const ParameterDescription& param : plugin.description().parameters)
-    bits.push_back(plugin.parameterBits(instance, param.index));
-  return bits;
+    readings.push_back(readParameter(plugin, instance, param));
+  return readings;
 }
 
-std::vector<uint32_t> defaultBits(TestContext& context) {
+ParameterReadings readDefaults(TestContext& context) {
   PluginSession& plugin = context.plugin();
-  std::vector<uint32_t> bits;
+  ParameterReadings readings;
   for (const ParameterDescription& param : plugin.description().parameters)
-    bits.push_back(plugin.library().call(FF_GET_PARAMETER_DEFAULT, param.index).UIntValue);
-  return bits;
+    readings.push_back(readDefault(plugin, param));
+  return readings;
 }
 
-std::vector<float> setRandomNominalValues(TestContext& context, void* instance) {
+std::vector<std::string> differingParameters(TestContext& context, const ParameterReadings& before,
+                                             const ParameterReadings& after) {
+  std::vector<std::string> differing;
+  const std::vector<ParameterDescription>& parameters = context.plugin().description().parameters;
+  for (size_t i = 0; i < parameters.size() && i < before.size() && i < after.size(); ++i)
+    if (!sameReading(parameters[i], before[i], after[i]))
+      differing.push_back("parameter " + std::to_string(i) + ": " + describeReading(parameters[i], before[i]) +
+                          ", then " + describeReading(parameters[i], after[i]));
+  return differing;
+}
+
+std::vector<uint32_t> setRandomNominalValues(TestContext& context, void* instance) {
   PluginSession& plugin = context.plugin();
-  std::vector<float> values;
+  std::vector<uint32_t> values;
   for (const ParameterDescription& param : plugin.description().parameters) {
-    const float value = randomNominal(context.random(), param.range);
-    values.push_back(value);
-    if (!takesFloatValues(param.type)) continue;
-    if (plugin.setParameter(instance, param.index, value) != FF_SUCCESS)
-      context.fail(describeCall(FF_SET_PARAMETER) + " refuses the value " + std::to_string(value) +
-                   " inside the range of parameter " + std::to_string(param.index));
+    if (!takesFloatValues(param.type)) {
+      values.push_back(0);
+      continue;
+    }
+    const uint32_t bits = randomNominalBits(context.random(), param);
+    values.push_back(bits);
+    if (plugin.setParameterBits(instance, param.index, bits) != FF_SUCCESS)
+      context.fail(describeCall(FF_SET_PARAMETER) + " refuses the value " + describeBits(bits) +
+                   ", one a host sends, for parameter " + std::to_string(param.index) + " (" +
+                   parameterTypeName(param.type) + ")");
   }
   return values;
 }

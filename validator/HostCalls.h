@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "HostFrame.h"
+#include "ParameterModel.h"
 #include "TestContext.h"
 
 namespace validator {
@@ -20,11 +21,17 @@ void deinstantiate(TestContext& context, void* instance);
 // Binds the frame as a host does and draws (function code 17); a failure when
 // the answer is not FF_SUCCESS. `label` says which draw this is.
 void drawFrame(TestContext& context, void* instance, const HostFrame& frame, const std::string& label);
-// The bits function code 9 answers for every parameter.
-std::vector<uint32_t> parameterBits(TestContext& context, void* instance);
-// The default bits function code 6 answers for every parameter.
-std::vector<uint32_t> defaultBits(TestContext& context);
-// Sets every float parameter to a random value inside its range; returns the values.
-std::vector<float> setRandomNominalValues(TestContext& context, void* instance);
+using ParameterReadings = std::vector<ParameterReading>;
+// What function code 9 answers for every parameter (texts by content).
+ParameterReadings readParameters(TestContext& context, void* instance);
+// What function code 6 answers for every parameter.
+ParameterReadings readDefaults(TestContext& context);
+// The parameters whose readings differ as their types compare them
+// ("parameter 2: 0.5 (0x3F000000), then 1 (0x3F800000)"); empty when none does.
+std::vector<std::string> differingParameters(TestContext& context, const ParameterReadings& before,
+                                             const ParameterReadings& after);
+// Sets every parameter that takes a number to a value a host would send (its
+// type's nominal values, see randomNominalBits); returns the bits set (0 for the others).
+std::vector<uint32_t> setRandomNominalValues(TestContext& context, void* instance);
 
 }  // namespace validator

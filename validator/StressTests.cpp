@@ -27,27 +27,27 @@ constexpr long long memoryGrowthLimitBytes = 1024 * 1024;
 // One instance's part of the interleaved run, kept so that it can be replayed alone.
 struct ScriptStep {
   int parameter;  // -1: no parameter change before this frame
-  float value;
+  uint32_t value;
   double time;
 };
 
 struct Lane {
   void* instance = nullptr;
   std::unique_ptr<HostFrame> frame;
-  std::vector<float> initialValues;
+  std::vector<uint32_t> initialValues;
   std::vector<ScriptStep> script;
 };
 
-void setValues(TestContext& context, void* instance, const std::vector<float>& values) {
+void setValues(TestContext& context, void* instance, const std::vector<uint32_t>& values) {
   PluginSession& plugin = context.plugin();
   for (const ParameterDescription& param : plugin.description().parameters)
-    if (takesFloatValues(param.type)) plugin.setParameter(instance, param.index, values[param.index]);
+    if (takesFloatValues(param.type)) plugin.setParameterBits(instance, param.index, values[param.index]);
 }
 
 // Returns false when the draw did not succeed.
 bool play(TestContext& context, void* instance, const HostFrame& frame, const ScriptStep& step) {
   PluginSession& plugin = context.plugin();
-  if (step.parameter >= 0) plugin.setParameter(instance, static_cast<uint32_t>(step.parameter), step.value);
+  if (step.parameter >= 0) plugin.setParameterBits(instance, static_cast<uint32_t>(step.parameter), step.value);
   plugin.setTime(instance, step.time);
   frame.bind();
   return plugin.draw(instance, frame.record()) == FF_SUCCESS;
@@ -81,12 +81,12 @@ void interleavedInstances(TestContext& context) {
                  " over " + std::to_string(lanes.size()) + " instances");
     std::shuffle(order.begin(), order.end(), context.random());
     for (size_t i : order) {
-      ScriptStep step{-1, 0.0f, clocks[i] += rates[i]};
+      ScriptStep step{-1, 0, clocks[i] += rates[i]};
       if (!description.parameters.empty() && context.random()() % 4 == 0) {
         const ParameterDescription& param = description.parameters[context.random()() % description.parameters.size()];
         if (takesFloatValues(param.type)) {
           step.parameter = static_cast<int>(param.index);
-          step.value = randomNominal(context.random(), param.range);
+          step.value = randomNominalBits(context.random(), param);
         }
       }
       lanes[i].script.push_back(step);
@@ -184,7 +184,7 @@ void frameAllocations(TestContext& context) {
     if (!description.parameters.empty()) {
       const ParameterDescription& param = description.parameters[context.random()() % description.parameters.size()];
       if (takesFloatValues(param.type))
-        plugin.setParameter(instance, param.index, randomNominal(context.random(), param.range));
+        plugin.setParameterBits(instance, param.index, randomNominalBits(context.random(), param));
     }
     plugin.setTime(instance, number / 60.0);
     frame->bind();
@@ -214,8 +214,9 @@ void addStressTests(std::vector<TestCase>& tests) {
                    300, interleavedInstances});
   tests.push_back(
       {"stress.long-run", 5, "100,000 frames at 8x8 with resident memory watched for growth", 900, longRun});
-  tests.push_back({"stress.frame-allocations", 5, "no heap allocation by the plug-in's own code in a frame", 120,
-                   frameAllocations});
+  // FFGL does not forbid a heap allocation in a frame: worth knowing, a finding.
+  tests.push_back({"stress.frame-allocations", 5, "heap allocations by the plug-in's own code in a frame (a finding)",
+                   120, frameAllocations, TestClass::Finding});
 }
 
 }  // namespace validator

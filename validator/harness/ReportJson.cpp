@@ -78,7 +78,7 @@ nlohmann::json testJson(const TestResult& result, const ValidationReport& report
   nlohmann::json test;
   test["name"] = result.test->name;
   test["level"] = result.test->level;
-  test["class"] = result.isHostileHost() ? "hostile-host" : "contract";
+  test["class"] = testClassName(result.test->testClass);
   test["repetition"] = result.repetition;
   test["seed"] = result.seed;
   test["status"] = statusName(outcome.status());

@@ -22,7 +22,8 @@ struct TestResult {
   uint64_t seed;   // the run's seed for this repetition: --seed with it reproduces it
   TestOutcome outcome;
 
-  bool isHostileHost() const { return test->testClass == TestClass::HostileHost; }
+  // Hostile-host checks and findings: both fail the run only in strict mode.
+  bool isHostileHost() const { return test->testClass != TestClass::Contract; }
 };
 
 struct ValidationReport {
