@@ -19,6 +19,7 @@ const TestCase& environmentProbe();
 void addIdentityTests(std::vector<TestCase>& tests);
 void addLifecycleTests(std::vector<TestCase>& tests);
 void addParameterTests(std::vector<TestCase>& tests);
+void addQueryTests(std::vector<TestCase>& tests);
 void addGlHygieneTests(std::vector<TestCase>& tests);
 void addStressTests(std::vector<TestCase>& tests);
 
