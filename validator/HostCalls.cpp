@@ -1,5 +1,7 @@
 #include "HostCalls.h"
 
+#include <algorithm>
+
 #include "FunctionCodes.h"
 #include "HostileValues.h"
 
@@ -58,6 +60,24 @@ std::vector<std::string> differingParameters(TestContext& context, const Paramet
       differing.push_back("parameter " + std::to_string(i) + ": " + describeReading(parameters[i], before[i]) +
                           ", then " + describeReading(parameters[i], after[i]));
   return differing;
+}
+
+std::vector<bool> parametersWithValueEvents(TestContext& context, void* instance) {
+  PluginSession& plugin = context.plugin();
+  const uint32_t count = plugin.description().parameterCount;
+  std::vector<bool> changed(count, false);
+  std::vector<FFParameterEvent> events(64);
+  for (int batch = 0; batch < 64; ++batch) {
+    FFParameterEventsRecord record{events.data(), static_cast<uint32_t>(events.size()), 0};
+    context.step(describeCall(FF_GET_PARAMETER_EVENTS) + " for the values the plug-in changed itself");
+    if (plugin.library().callWithPointer(FF_GET_PARAMETER_EVENTS, &record, instance).UIntValue != FF_SUCCESS) break;
+    const uint32_t written = std::min<uint32_t>(record.count, record.capacity);
+    for (uint32_t i = 0; i < written; ++i)
+      if ((events[i].eventFlags & FF_EVENT_VALUE) != 0 && events[i].parameterNumber < count)
+        changed[events[i].parameterNumber] = true;
+    if (written < record.capacity) break;
+  }
+  return changed;
 }
 
 std::vector<uint32_t> setRandomNominalValues(TestContext& context, void* instance) {

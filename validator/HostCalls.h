@@ -30,6 +30,10 @@ ParameterReadings readDefaults(TestContext& context);
 // ("parameter 2: 0.5 (0x3F000000), then 1 (0x3F800000)"); empty when none does.
 std::vector<std::string> differingParameters(TestContext& context, const ParameterReadings& before,
                                              const ParameterReadings& after);
+// The parameters whose value the plug-in says it changed itself: value
+// events of code 46, read (and so taken) from its queue. All false when it
+// does not serve code 46.
+std::vector<bool> parametersWithValueEvents(TestContext& context, void* instance);
 // Sets every parameter that takes a number to a value a host would send (its
 // type's nominal values, see randomNominalBits); returns the bits set (0 for the others).
 std::vector<uint32_t> setRandomNominalValues(TestContext& context, void* instance);

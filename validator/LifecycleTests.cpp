@@ -160,10 +160,12 @@ void drawWithoutParameters(TestContext& context) {
   // No initialise, no parameter set: straight to an instance and a frame.
   auto frame = context.makeFrame(frameSize, frameSize);
   void* instance = requireInstance(context, viewportOf(*frame));
-  drawFrame(context, instance, *frame, "the first one, with no parameter set before it");
-  // FFGL: a new instance starts at the defaults that code 6 answers (texts by content).
-  for (const std::string& difference : differingParameters(context, readDefaults(context), readParameters(context, instance)))
+  // FFGL: a new instance starts at the defaults that code 6 answers (texts by
+  // content); what its own frames make of them is its own business.
+  for (const std::string& difference :
+       differingParameters(context, readDefaults(context), readParameters(context, instance)))
     context.fail("a new instance does not read back its defaults (plugMain(6), then plugMain(9)): " + difference);
+  drawFrame(context, instance, *frame, "the first one, with no parameter set before it");
   drawFrame(context, instance, *frame, "the second one");
   deinstantiate(context, instance);
 }

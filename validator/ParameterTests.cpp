@@ -308,10 +308,16 @@ void instanceIndependence(TestContext& context) {
   // What a value does across its own instance's frame is the plug-in's own
   // business only when it stays: a rewrite there is told apart from a change
   // that another instance makes. (Events are not stored: never compared.)
+  // A value the plug-in changes itself and reports as a value event (code 46)
+  // is no rewrite: FFGL 2.2 lets it tell the host so.
   drawFrame(context, first, *frame, "of the first instance with its values");
-  expectReadings(context, first, "parameter of the first instance", readBack, "set",
-                 "its own frame, " + describeCall(FF_PROCESS_OPENGL) + ": the plug-in's own frame rewrote the value");
+  const std::vector<bool> reported = parametersWithValueEvents(context, first);
+  ParameterReadings expected = readBack;
   const ParameterReadings afterOwnFrame = readParameters(context, first);
+  for (size_t i = 0; i < expected.size() && i < reported.size(); ++i)
+    if (reported[i]) expected[i] = afterOwnFrame[i];
+  expectReadings(context, first, "parameter of the first instance", expected, "set",
+                 "its own frame, " + describeCall(FF_PROCESS_OPENGL) + ": the plug-in's own frame rewrote the value");
   // FFGL: each instance keeps its own values; a new one starts at the defaults (code 6).
   expectReadings(context, second, "the second instance", defaults, "default",
                  "values were set on the first instance (" + describeCall(FF_SET_PARAMETER) +
