@@ -51,15 +51,19 @@ ParameterReadings readDefaults(TestContext& context) {
   return readings;
 }
 
-std::vector<std::string> differingParameters(TestContext& context, const ParameterReadings& before,
-                                             const ParameterReadings& after) {
-  std::vector<std::string> differing;
+std::vector<ParameterDifference> differingParameters(TestContext& context, const ParameterReadings& before,
+                                                     const ParameterReadings& after) {
+  std::vector<ParameterDifference> differing;
   const std::vector<ParameterDescription>& parameters = context.plugin().description().parameters;
   for (size_t i = 0; i < parameters.size() && i < before.size() && i < after.size(); ++i)
     if (!sameReading(parameters[i], before[i], after[i]))
-      differing.push_back("parameter " + std::to_string(i) + ": " + describeReading(parameters[i], before[i]) +
-                          ", then " + describeReading(parameters[i], after[i]));
+      differing.push_back({static_cast<uint32_t>(i), describeReading(parameters[i], before[i]),
+                           describeReading(parameters[i], after[i])});
   return differing;
+}
+
+std::string describeDifference(const ParameterDifference& difference) {
+  return "parameter " + std::to_string(difference.index) + ": " + difference.before + ", then " + difference.after;
 }
 
 std::vector<bool> parametersWithValueEvents(TestContext& context, void* instance) {

@@ -26,10 +26,16 @@ using ParameterReadings = std::vector<ParameterReading>;
 ParameterReadings readParameters(TestContext& context, void* instance);
 // What function code 6 answers for every parameter.
 ParameterReadings readDefaults(TestContext& context);
-// The parameters whose readings differ as their types compare them
-// ("parameter 2: 0.5 (0x3F000000), then 1 (0x3F800000)"); empty when none does.
-std::vector<std::string> differingParameters(TestContext& context, const ParameterReadings& before,
-                                             const ParameterReadings& after);
+struct ParameterDifference {
+  uint32_t index;
+  std::string before;  // the first reading, described
+  std::string after;
+};
+// The parameters whose readings differ as their types compare them; empty when none does.
+std::vector<ParameterDifference> differingParameters(TestContext& context, const ParameterReadings& before,
+                                                     const ParameterReadings& after);
+// "parameter 2: 0.5 (0x3F000000), then 1 (0x3F800000)".
+std::string describeDifference(const ParameterDifference& difference);
 // The parameters whose value the plug-in says it changed itself: value
 // events of code 46, read (and so taken) from its queue. All false when it
 // does not serve code 46.

@@ -149,8 +149,9 @@ void deinitialiseWhileLive(TestContext& context) {
   plugin.library().call(FF_INITIALISE_V2, 0);
   void* second = requireInstance(context, viewportOf(*frame));
   // FFGL: a new instance starts at the defaults that code 6 answers.
-  for (const std::string& difference : differingParameters(context, defaults, readParameters(context, second)))
-    context.fail("an instance made after deinitialise and initialise does not start at the defaults: " + difference);
+  for (const ParameterDifference& difference : differingParameters(context, defaults, readParameters(context, second)))
+    context.fail("an instance made after deinitialise and initialise does not start at the defaults: " +
+                 describeDifference(difference));
   drawFrame(context, second, *frame, "of an instance made after initialise again");
   deinstantiate(context, second);
   plugin.library().call(FF_DEINITIALISE, 0);
@@ -162,9 +163,10 @@ void drawWithoutParameters(TestContext& context) {
   void* instance = requireInstance(context, viewportOf(*frame));
   // FFGL: a new instance starts at the defaults that code 6 answers (texts by
   // content); what its own frames make of them is its own business.
-  for (const std::string& difference :
+  for (const ParameterDifference& difference :
        differingParameters(context, readDefaults(context), readParameters(context, instance)))
-    context.fail("a new instance does not read back its defaults (plugMain(6), then plugMain(9)): " + difference);
+    context.fail("a new instance does not read back its defaults (plugMain(6), then plugMain(9)): " +
+                 describeDifference(difference));
   drawFrame(context, instance, *frame, "the first one, with no parameter set before it");
   drawFrame(context, instance, *frame, "the second one");
   deinstantiate(context, instance);
@@ -236,8 +238,9 @@ void nullHandle(TestContext& context) {
       context.fail(describeCall(call.code) + " with a null instance handle answers " +
                    std::to_string(answer.UIntValue) + "; an instance call without an instance answers FF_FAIL");
   }
-  for (const std::string& difference : differingParameters(context, before, readParameters(context, live)))
-    context.fail("calls with a null instance handle changed the parameters of a live instance: " + difference);
+  for (const ParameterDifference& difference : differingParameters(context, before, readParameters(context, live)))
+    context.fail("calls with a null instance handle changed the parameters of a live instance: " +
+                 describeDifference(difference));
   drawFrame(context, live, *frame, "of a live instance after the null-handle calls");
   deinstantiate(context, live);
 }
@@ -349,8 +352,8 @@ void unknownCodes(TestContext& context) {
                      "; a code the plug-in does not serve answers FF_FAIL");
     }
   }
-  for (const std::string& difference : differingParameters(context, before, readParameters(context, live)))
-    context.fail("unknown function codes changed an instance's parameters: " + difference);
+  for (const ParameterDifference& difference : differingParameters(context, before, readParameters(context, live)))
+    context.fail("unknown function codes changed an instance's parameters: " + describeDifference(difference));
   if (plugin.library().call(FF_GET_NUM_PARAMETERS, 0).UIntValue != count)
     context.fail("unknown function codes changed the number of parameters");
   drawFrame(context, live, *frame, "of a live instance after the unknown codes");
@@ -429,8 +432,10 @@ void addLifecycleTests(std::vector<TestCase>& tests) {
       {"lifecycle.null-handle", 2, "every instance call with a null handle answers FF_FAIL", 60, nullHandle});
   tests.push_back(
       {"lifecycle.null-records", 2, "a draw without a process record; unconnected inputs", 60, nullRecords});
-  tests.push_back({"hostile.null-records", 2, "null records for codes 8, 18, 20, 23, 35-39, 41, 42, 50, 51 and null strings for code 39, which no host sends", 60,
-                   hostileNullRecords, TestClass::HostileHost});
+  tests.push_back(
+      {"hostile.null-records", 2,
+       "null records for codes 8, 18, 20, 23, 35-39, 41, 42, 50, 51 and null strings for code 39, which no host sends",
+       60, hostileNullRecords, TestClass::HostileHost});
   tests.push_back(
       {"lifecycle.unknown-codes", 2, "unknown function codes answer FF_FAIL and change nothing", 60, unknownCodes});
   tests.push_back({"lifecycle.global-calls-ignore-instance", 2, "global queries answer the same with a handle", 60,

@@ -146,9 +146,11 @@ uint32_t randomNominalBits(std::mt19937_64& random, const ParameterDescription& 
       if (param.type == FF_TYPE_BOOLEAN) return ffglBitsFromFloat(random() % 2 == 0 ? 0.0f : 1.0f);
       const float low = std::ceil(range.min);
       const float high = std::floor(range.max);
-      if (!(high > low) || !std::isfinite(low) || !std::isfinite(high)) return ffglBitsFromFloat(randomNominal(random, range));
+      if (!(high > low) || !std::isfinite(low) || !std::isfinite(high))
+        return ffglBitsFromFloat(randomNominal(random, range));
       const double steps = static_cast<double>(high) - static_cast<double>(low) + 1.0;
-      return ffglBitsFromFloat(low + static_cast<float>(std::floor(std::uniform_real_distribution<double>(0.0, steps)(random))));
+      return ffglBitsFromFloat(
+          low + static_cast<float>(std::floor(std::uniform_real_distribution<double>(0.0, steps)(random))));
     }
     default:
       return ffglBitsFromFloat(randomNominal(random, range));
@@ -176,7 +178,8 @@ std::vector<NamedValue> nominalValues(const ParameterDescription& param) {
       if (!std::isfinite(range.min) || !std::isfinite(range.max)) break;
       values.push_back({"range minimum", ffglBitsFromFloat(range.min)});
       values.push_back({"range maximum", ffglBitsFromFloat(range.max)});
-      if (param.type != FF_TYPE_INTEGER) values.push_back({"mid-range", ffglBitsFromFloat((range.min + range.max) / 2)});
+      if (param.type != FF_TYPE_INTEGER)
+        values.push_back({"mid-range", ffglBitsFromFloat((range.min + range.max) / 2)});
       if (range.min <= 0.0f && range.max >= 0.0f) values.push_back({"-0.0", 0x80000000u});
       break;
     default:

@@ -48,8 +48,7 @@ class MappingNotes {
  public:
   explicit MappingNotes(TestContext& context) : context(context) {}
   ~MappingNotes() {
-    if (count > mappingsNoted)
-      context.note(std::to_string(count - mappingsNoted) + " more values read back mapped");
+    if (count > mappingsNoted) context.note(std::to_string(count - mappingsNoted) + " more values read back mapped");
   }
   MappingNotes(const MappingNotes&) = delete;
   MappingNotes& operator=(const MappingNotes&) = delete;
@@ -102,7 +101,8 @@ void setDefaults(TestContext& context, void* instance) {
   PluginSession& plugin = context.plugin();
   for (const ParameterDescription& param : plugin.description().parameters)
     if (takesFloatValues(param.type))
-      plugin.setParameterBits(instance, param.index, plugin.library().call(FF_GET_PARAMETER_DEFAULT, param.index).UIntValue);
+      plugin.setParameterBits(instance, param.index,
+                              plugin.library().call(FF_GET_PARAMETER_DEFAULT, param.index).UIntValue);
 }
 
 // Each parameter's list of values in rounds; after each round one frame with
@@ -148,7 +148,8 @@ void nominalValuesTest(TestContext& context) {
 
 // Sets a value no host sends and draws with it: only a crash, a hang, a
 // failed draw or a display text a host cannot show is a finding.
-void tryHostileValue(TestContext& context, void* instance, const ParameterDescription& param, const NamedValue& value) {
+void tryHostileValue(TestContext& context, void* instance, const ParameterDescription& param,
+                     const NamedValue& value) {
   PluginSession& plugin = context.plugin();
   const std::string after = "after setting " + value.name + " " + describeBits(value.bits);
   context.step(describeCall(FF_SET_PARAMETER) + " of " + parameterLabel(param.index) + " to " + value.name + " " +
@@ -271,8 +272,9 @@ void badIndices(TestContext& context) {
     context.step(describeCall(FF_GET_INPUT_STATUS) + " for input " + std::to_string(index));
     plugin.library().call(FF_GET_INPUT_STATUS, index, instance);
   }
-  for (const std::string& difference : differingParameters(context, before, readParameters(context, instance)))
-    context.fail("calls for parameters past the last one changed the parameters that exist: " + difference);
+  for (const ParameterDifference& difference : differingParameters(context, before, readParameters(context, instance)))
+    context.fail("calls for parameters past the last one changed the parameters that exist: " +
+                 describeDifference(difference));
   drawFrame(context, instance, *frame, "after calls for parameters past the last one");
   deinstantiate(context, instance);
 }
@@ -281,8 +283,10 @@ void badIndices(TestContext& context) {
 // saying what was expected, what was read and which call came between.
 void expectReadings(TestContext& context, void* instance, const std::string& whose, const ParameterReadings& expected,
                     const std::string& what, const std::string& between) {
-  for (const std::string& difference : differingParameters(context, expected, readParameters(context, instance)))
-    context.fail(whose + ", " + what + " and read: " + difference + ", after " + between);
+  for (const ParameterDifference& difference :
+       differingParameters(context, expected, readParameters(context, instance)))
+    context.fail("parameter " + std::to_string(difference.index) + " of " + whose + ": " + what + " " +
+                 difference.before + ", read " + difference.after + " after " + between);
 }
 
 void instanceIndependence(TestContext& context) {
@@ -316,7 +320,7 @@ void instanceIndependence(TestContext& context) {
   const ParameterReadings afterOwnFrame = readParameters(context, first);
   for (size_t i = 0; i < expected.size() && i < reported.size(); ++i)
     if (reported[i]) expected[i] = afterOwnFrame[i];
-  expectReadings(context, first, "parameter of the first instance", expected, "set",
+  expectReadings(context, first, "the first instance", expected, "set and read back",
                  "its own frame, " + describeCall(FF_PROCESS_OPENGL) + ": the plug-in's own frame rewrote the value");
   // FFGL: each instance keeps its own values; a new one starts at the defaults (code 6).
   expectReadings(context, second, "the second instance", defaults, "default",

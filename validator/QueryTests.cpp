@@ -168,7 +168,8 @@ void checkOption(TestContext& context, void* instance, const ParameterDescriptio
   // A host shows the option chosen by finding code 9's value among the elements'.
   for (uint32_t element = 0; element < param.elementCount; ++element) {
     const uint32_t bits = ffglBitsFromFloat(param.elementValues[element]);
-    context.step(describeCall(FF_SET_PARAMETER) + " of " + label + " to element " + std::to_string(element) + "'s value");
+    context.step(describeCall(FF_SET_PARAMETER) + " of " + label + " to element " + std::to_string(element) +
+                 "'s value");
     if (plugin.setParameterBits(instance, param.index, bits) != FF_SUCCESS) {
       context.fail(label + " refuses element " + std::to_string(element) + "'s value " + describeBits(bits));
       continue;
@@ -227,7 +228,8 @@ void checkExtensions(TestContext& context, const ParameterDescription& param) {
     context.note(parameterLabel(param.index) + " is a file parameter that names no extensions (any file)");
     return;
   }
-  context.require(count <= 4096, parameterLabel(param.index) + " says it has " + std::to_string(count) + " extensions");
+  context.require(count <= 4096,
+                  parameterLabel(param.index) + " says it has " + std::to_string(count) + " extensions");
   std::string list;
   for (uint32_t extension = 0; extension < count; ++extension) {
     FFElementRecord record{param.index, extension};
@@ -263,7 +265,8 @@ void textAndFile(TestContext& context) {
     const ParameterReading defaultText = readDefault(plugin, *param);
     if (!defaultText.text) context.fail(label + "'s default (plugMain(6)) is not a terminated text");
     const ParameterReading first = readParameter(plugin, instance, *param);
-    if (!first.text) context.fail(label + "'s value (plugMain(9)) is not a terminated text");
+    if (!first.text)
+      context.fail(label + "'s value (plugMain(9)) is not a terminated text");
     else if (defaultText.text && !sameReading(*param, defaultText, first))
       context.fail(label + " starts at " + describeReading(*param, first) + ", its default is " +
                    describeReading(*param, defaultText));
@@ -362,17 +365,17 @@ void parameterEvents(TestContext& context) {
 }  // namespace
 
 void addQueryTests(std::vector<TestCase>& tests) {
-  tests.push_back({"identity.thumbnail", 1, "the thumbnail (42): its size, its pixels within the host's buffer", 30,
-                   thumbnail});
+  tests.push_back(
+      {"identity.thumbnail", 1, "the thumbnail (42): its size, its pixels within the host's buffer", 30, thumbnail});
   tests.push_back({"identity.parameter-visibility", 1, "parameter visibility (45) answers yes or no", 30, visibility});
-  tests.push_back({"identity.display-names", 1, "dynamic display names (51) within the host's buffer, terminated",
-                   30, displayNames});
+  tests.push_back({"identity.display-names", 1, "dynamic display names (51) within the host's buffer, terminated", 30,
+                   displayNames});
   tests.push_back({"parameters.options", 3,
                    "option elements (31, 35, 36) and separators (47, 48); values read back among the elements", 60,
                    options});
   tests.push_back({"parameters.text-and-file", 3,
-                   "text and file values set through the record, read back by content; file extensions (43, 44)",
-                   60, textAndFile});
+                   "text and file values set through the record, read back by content; file extensions (43, 44)", 60,
+                   textAndFile});
   tests.push_back({"parameters.events", 3,
                    "parameter events (46) within the host's buffer, naming parameters that exist", 60,
                    parameterEvents});

@@ -101,8 +101,9 @@ std::string formatHeader(const ValidatorSettings& settings, size_t testCount,
 }
 
 std::string formatHostileHostHeading(const ValidatorSettings& settings) {
-  return std::string("Hostile-host checks and findings (calls no host makes, host state FFGL does not hand over, "
-                     "what FFGL allows but is worth knowing): ") +
+  return std::string(
+             "Hostile-host checks and findings (calls no host makes, host state FFGL does not hand over, "
+             "what FFGL allows but is worth knowing): ") +
          (settings.strict ? "findings fail the run (--strict)\n" : "findings fail the run only with --strict\n");
 }
 

@@ -59,13 +59,11 @@ const FFPluginInfoRecord info = {2, 2, {'S', 'D', 'K', 'V'}, {'S', 'D', 'K', ' '
 const char* const defaultText = "Hello";
 #else
 enum : uint32_t { countIndex, trailsIndex, speedIndex, sizeIndex, modeIndex, fftIndex, textureIndex };
-constexpr Parameter parameters[] = {{"Count", FF_TYPE_INTEGER, 8.0f, {1.0f, 64.0f}},
-                                    {"Trails", FF_TYPE_BOOLEAN, 1.0f, {0.0f, 1.0f}},
-                                    {"Speed", FF_TYPE_STANDARD, 0.3f, {0.0f, 1.0f}},
-                                    {"Size", FF_TYPE_STANDARD, 0.0f, {0.0f, 1.0f}},
-                                    {"Mode", FF_TYPE_OPTION, 1.0f, {0.0f, 1.0f}},
-                                    {"Spectrum", FF_TYPE_BUFFER, 0.0f, {0.0f, 1.0f}},
-                                    {"Texture", FF_TYPE_FILE, 0.0f, {0.0f, 1.0f}}};
+constexpr Parameter parameters[] = {
+    {"Count", FF_TYPE_INTEGER, 8.0f, {1.0f, 64.0f}}, {"Trails", FF_TYPE_BOOLEAN, 1.0f, {0.0f, 1.0f}},
+    {"Speed", FF_TYPE_STANDARD, 0.3f, {0.0f, 1.0f}}, {"Size", FF_TYPE_STANDARD, 0.0f, {0.0f, 1.0f}},
+    {"Mode", FF_TYPE_OPTION, 1.0f, {0.0f, 1.0f}},    {"Spectrum", FF_TYPE_BUFFER, 0.0f, {0.0f, 1.0f}},
+    {"Texture", FF_TYPE_FILE, 0.0f, {0.0f, 1.0f}}};
 const FFPluginInfoRecord info = {
     2, 2, {'S', 'D', 'K', 'P'}, {'S', 'D', 'K', ' ', 'P', 'a', 'r', 't', 'i', 'c', 'l', 'e', 's'}, 1};
 const char* const defaultText = "";
@@ -75,10 +73,12 @@ constexpr uint32_t thumbnailHeight = 9;
 #endif
 constexpr uint32_t parameterCount = sizeof parameters / sizeof parameters[0];
 
-const FFExtendedInfoRecord extendedInfo = {1, 0, "A fixture that answers as the SDK's samples do", "tests", 0,
-                                           nullptr};
+const FFExtendedInfoRecord extendedInfo = {1,       0, "A fixture that answers as the SDK's samples do",
+                                           "tests", 0, nullptr};
 
-bool isText(uint32_t index) { return parameters[index].type == FF_TYPE_TEXT || parameters[index].type == FF_TYPE_FILE; }
+bool isText(uint32_t index) {
+  return parameters[index].type == FF_TYPE_TEXT || parameters[index].type == FF_TYPE_FILE;
+}
 
 struct Instance {
   FFViewportRecord viewport{};
@@ -116,8 +116,8 @@ float mapped(uint32_t index, float value) {
     case trailsIndex:
       return value > 0.5f ? 1.0f : 0.0f;
     case speedIndex:
-      // Kept in thirds: about one value in six comes back one ULP off.
-      return value / 3.0f * 3.0f;
+      // Kept in 41ths: some values (0.5 and 1 among them) come back one ULP off.
+      return value / 41.0f * 41.0f;
     case sizeIndex:
       return value + 0.0f;  // -0.0 becomes +0
     case modeIndex: {
