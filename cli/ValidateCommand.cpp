@@ -44,6 +44,7 @@ bool buildSettings(const ValidateOptions& options, validator::ValidatorSettings&
   settings.quick = options.quick;
   settings.strict = options.strict;
   if (options.timeoutSeconds > 0) settings.timeLimitSeconds = options.timeoutSeconds;
+  if (options.budgetSeconds > 0) settings.heavyTestBudgetSeconds = options.budgetSeconds;
   settings.backend = options.common.backend;
   settings.onlyTests = options.onlyTests;
   settings.allowanceFilesGiven = options.allowedChangeFiles;
@@ -152,6 +153,11 @@ CLI::App& addValidateCommand(CLI::App& app, ValidateOptions& options) {
   command
       ->add_option("--timeout", options.timeoutSeconds,
                    "Time limit of every test in seconds (default: each test's own)")
+      ->check(positiveSeconds());
+  command
+      ->add_option("--budget", options.budgetSeconds,
+                   "Seconds each heavy test may spend on its cycles and frames; fewer run when the plug-in is slow "
+                   "(default: 60, 20 with --quick)")
       ->check(positiveSeconds());
   command->add_option(
       "--allow-gl-change", options.allowedChanges,

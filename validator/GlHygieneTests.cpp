@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 
 #include "FFGLFloatBits.h"
 #include "FunctionCodes.h"
@@ -14,6 +15,7 @@
 #include "HostileValues.h"
 #include "TestContext.h"
 #include "TestRegistry.h"
+#include "WorkloadSizing.h"
 
 namespace validator {
 
@@ -74,15 +76,17 @@ void objectLeaks(TestContext& context) {
   PluginSession& plugin = context.plugin();
   auto frame = context.makeFrame(16, 16);
   const FFViewportRecord viewport = viewportOf(*frame);
-  // One cycle first: what a plug-in makes once per process is not a leak.
-  void* warmUp = requireInstance(context, viewport);
-  drawFrame(context, warmUp, *frame, "of the warm-up instance");
-  deinstantiate(context, warmUp);
-  glFinish();
+  // The cycles that size the test come first: what a plug-in makes once per
+  // process is not a leak.
+  const int cycles = sizeToBudget(context, {"cycles", context.workload().leakCycles, 10}, [&] {
+    void* instance = requireInstance(context, viewport);
+    drawFrame(context, instance, *frame, "of an instance that measures a cycle");
+    deinstantiate(context, instance);
+    glFinish();
+  });
   context.step("counting live GL objects before the cycles");
   const GlObjectCensus before = GlObjectCensus::take();
 
-  const int cycles = context.workload().leakCycles;
   for (int cycle = 1; cycle <= cycles; ++cycle) {
     if (cycle % 100 == 1)
       context.step("instantiate/draw/deinstantiate cycle " + std::to_string(cycle) + " of " + std::to_string(cycles));
@@ -189,6 +193,18 @@ void picture(TestContext& context) {
     int width;
     int height;
   } sizes[] = {{48, 27}, {7, 5}, {1, 1}};
+  // Two frames with each set of values at each size: as many sets as fit the budget.
+  const int framesPerSet = 2 * static_cast<int>(std::size(sizes));
+  int sets = context.workload().pictureParameterSets;
+  {
+    auto frame = context.makeFrame(sizes[0].width, sizes[0].height, host::PixelFormat::Rgba32F);
+    void* instance = requireInstance(context, viewportOf(*frame));
+    sets = sizeToBudget(
+               context, {"sets of values", sets + 1, 1},
+               [&] { drawFrame(context, instance, *frame, "that measures a frame at the defaults"); }, framesPerSet) -
+           1;
+    deinstantiate(context, instance);
+  }
   for (const auto& size : sizes) {
     auto frame = context.makeFrame(size.width, size.height, host::PixelFormat::Rgba32F);
     const std::string where = " at " + std::to_string(size.width) + "x" + std::to_string(size.height);
@@ -196,7 +212,7 @@ void picture(TestContext& context) {
     std::vector<uint32_t> values;
     for (const ParameterDescription& param : plugin.description().parameters)
       values.push_back(ffglBitsFromFloat(param.defaultValue));
-    for (int set = 0; set <= context.workload().pictureParameterSets; ++set) {
+    for (int set = 0; set <= sets; ++set) {
       if (set > 0) values = setRandomNominalValues(context, instance);
       const std::string with = (set == 0 ? "with the defaults" : "with the values " + describeValues(values)) + where;
       for (int frameNumber = 1; frameNumber <= 2; ++frameNumber) {
@@ -301,8 +317,9 @@ void addGlHygieneTests(std::vector<TestCase>& tests) {
                    60, blendAndDepthOn, TestClass::HostileHost});
   tests.push_back({"gl.state.zero-width-viewport", 4, "the same with a host viewport of width 0", 60,
                    zeroWidthViewport, TestClass::HostileHost});
-  tests.push_back(
-      {"gl.object-leaks", 4, "no GL object left over 1,000 instantiate/de-instantiate cycles", 900, objectLeaks});
+  tests.push_back({"gl.object-leaks", 4,
+                   "no GL object left over 1,000 instantiate/de-instantiate cycles (or what fits the budget)", 900,
+                   objectLeaks});
   tests.push_back({"gl.picture", 4,
                    "the picture holds no NaN or infinity for the values a host sends, and an effect's or mixer's "
                    "follows its input",

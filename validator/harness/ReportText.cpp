@@ -119,6 +119,11 @@ std::string reproduceCommand(const TestResult& result, const ValidatorSettings& 
     std::snprintf(seconds, sizeof seconds, "%g", *settings.timeLimitSeconds);
     command += std::string(" --timeout ") + seconds;
   }
+  if (settings.heavyTestBudgetSeconds) {
+    char seconds[32];
+    std::snprintf(seconds, sizeof seconds, "%g", *settings.heavyTestBudgetSeconds);
+    command += std::string(" --budget ") + seconds;
+  }
   for (const std::string& file : settings.allowanceFilesGiven) command += " --allowed-gl-changes " + shellWord(file);
   for (const std::string& entry : settings.allowanceEntriesGiven) command += " --allow-gl-change " + shellWord(entry);
   return command;
@@ -130,6 +135,9 @@ std::string formatResult(const TestResult& result, const ValidatorSettings& sett
   std::snprintf(line, sizeof line, "  %s  %-40s %8.2f s\n", statusWord(result, settings), result.test->name,
                 result.outcome.seconds);
   std::string text = line;
+  // How a heavy test was sized to its budget (WorkloadSizing.h).
+  for (const std::string& note : result.outcome.notes)
+    if (note.rfind("workload: ", 0) == 0) text += "        " + note + "\n";
   if (status == TestStatus::Skipped) return text + "        skipped: " + result.outcome.skippedBecause() + "\n";
   if (status == TestStatus::Passed) return text;
   for (const std::string& problem : result.outcome.problems()) text += "        " + problem + "\n";
