@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "TestRegistry.h"
+
 namespace validator {
 
 namespace {
@@ -141,6 +143,7 @@ std::string formatResult(const TestResult& result, const ValidatorSettings& sett
   if (status == TestStatus::Skipped) return text + "        skipped: " + result.outcome.skippedBecause() + "\n";
   if (status == TestStatus::Passed) return text;
   for (const std::string& problem : result.outcome.problems()) text += "        " + problem + "\n";
+  if (const char* rule = ruleSourceOf(result.test->name)) text += "        rule: " + std::string(rule) + "\n";
   text += "        seed " + std::to_string(result.seed) + "; reproduce: " + reproduceCommand(result, settings) + "\n";
   if (!result.outcome.output.empty()) {
     text += "        output of the test process (last lines):\n";
