@@ -97,7 +97,7 @@ std::vector<uint32_t> setRandomNominalValues(TestContext& context, void* instanc
     if (plugin.setParameterBits(instance, param.index, bits) != FF_SUCCESS)
       context.fail(describeCall(FF_SET_PARAMETER) + " refuses the value " + describeBits(bits) +
                    ", one a host sends, for parameter " + std::to_string(param.index) + " (" +
-                   parameterTypeName(param.type) + ")");
+                   host::parameterTypeName(param.type) + ")");
   }
   return values;
 }

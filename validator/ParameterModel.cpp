@@ -51,47 +51,6 @@ ValueKind valueKindOf(uint32_t parameterType) {
   }
 }
 
-const char* parameterTypeName(uint32_t parameterType) {
-  switch (parameterType) {
-    case FF_TYPE_BOOLEAN:
-      return "boolean";
-    case FF_TYPE_EVENT:
-      return "event";
-    case FF_TYPE_RED:
-      return "red";
-    case FF_TYPE_GREEN:
-      return "green";
-    case FF_TYPE_BLUE:
-      return "blue";
-    case FF_TYPE_XPOS:
-      return "x position";
-    case FF_TYPE_YPOS:
-      return "y position";
-    case FF_TYPE_STANDARD:
-      return "standard";
-    case FF_TYPE_OPTION:
-      return "option";
-    case FF_TYPE_BUFFER:
-      return "buffer";
-    case FF_TYPE_INTEGER:
-      return "integer";
-    case FF_TYPE_FILE:
-      return "file";
-    case FF_TYPE_TEXT:
-      return "text";
-    case FF_TYPE_HUE:
-      return "hue";
-    case FF_TYPE_SATURATION:
-      return "saturation";
-    case FF_TYPE_BRIGHTNESS:
-      return "brightness";
-    case FF_TYPE_ALPHA:
-      return "alpha";
-    default:
-      return "unknown type";
-  }
-}
-
 ParameterReading readParameter(const PluginSession& plugin, void* instance, const ParameterDescription& param) {
   ParameterReading reading;
   const FFMixed answer = plugin.library().call(FF_GET_PARAMETER, param.index, instance);
@@ -200,7 +159,7 @@ ReadBack judgeReadBack(const ParameterDescription& param, uint32_t setBits, uint
 }
 
 std::string describeMapping(const ParameterDescription& param, uint32_t setBits, uint32_t readBits) {
-  return "parameter " + std::to_string(param.index) + " (" + parameterTypeName(param.type) + ") maps " +
+  return "parameter " + std::to_string(param.index) + " (" + host::parameterTypeName(param.type) + ") maps " +
          describeBits(setBits) + " to " + describeBits(readBits);
 }
 

@@ -25,8 +25,6 @@ enum class ValueKind {
 };
 
 ValueKind valueKindOf(uint32_t parameterType);
-// "standard", "option", "text" ... for messages.
-const char* parameterTypeName(uint32_t parameterType);
 
 // A parameter's value as a host reads it: float bits, or the text of a text
 // or file parameter (the pointer itself may differ from call to call).

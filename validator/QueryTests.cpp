@@ -259,7 +259,7 @@ void textAndFile(TestContext& context) {
   void* instance = requireInstance(context, viewportOf(*frame));
   const std::string texts[] = {"tessaloquin validate", "", std::string(1000, 'x'), "caf\xC3\xA9 / path\\name.ext"};
   for (const ParameterDescription* param : found) {
-    const std::string label = parameterLabel(param->index) + " (" + parameterTypeName(param->type) + ")";
+    const std::string label = parameterLabel(param->index) + " (" + host::parameterTypeName(param->type) + ")";
     // FFGL: codes 6 and 9 answer a pointer to a zero-terminated text; the
     // pointer may differ from call to call, the text is what counts.
     const ParameterReading defaultText = readDefault(plugin, *param);

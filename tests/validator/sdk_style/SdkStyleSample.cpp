@@ -29,12 +29,17 @@
 #include "FFGLFloatBits.h"
 #include "FFGLGlew.h"
 #include "FFGLTypes.h"
+#include "SdkStyleAnswers.h"
 
 #ifndef SDK_STYLE_SAMPLE
 #error "SDK_STYLE_SAMPLE must be 1 (events) or 2 (particles)"
 #endif
 
 namespace {
+
+using sdk_style::answer;
+using sdk_style::isInstanceCall;
+using sdk_style::pointer;
 
 struct Parameter {
   const char* name;
@@ -93,18 +98,6 @@ struct Instance {
   std::deque<FFParameterEvent> pendingEvents;
   int fired = 0;
 };
-
-FFMixed answer(uint32_t value) {
-  FFMixed mixed{};
-  mixed.UIntValue = value;
-  return mixed;
-}
-
-FFMixed pointer(const void* value) {
-  FFMixed mixed{};
-  mixed.PointerValue = const_cast<void*>(value);
-  return mixed;
-}
 
 // What the plug-in makes of a value it is given.
 float mapped(uint32_t index, float value) {
@@ -266,29 +259,6 @@ FFMixed instanceCall(uint32_t code, FFMixed input, Instance& instance) {
       return answer(input.UIntValue == FF_CAP_SET_TIME ? FF_SUCCESS : FF_FAIL);
     default:
       return answer(FF_FAIL);
-  }
-}
-
-bool isInstanceCall(uint32_t code) {
-  switch (code) {
-    case FF_GET_PARAMETER_DISPLAY:
-    case FF_SET_PARAMETER:
-    case FF_GET_PARAMETER:
-    case FF_GET_INPUT_STATUS:
-    case FF_PROCESS_OPENGL:
-    case FF_DEINSTANTIATE_GL:
-    case FF_SET_TIME:
-    case FF_CONNECT:
-    case FF_DISCONNECT:
-    case FF_RESIZE:
-    case FF_SET_BEAT_INFO:
-    case FF_SET_HOST_INFO:
-    case FF_SET_SAMPLE_RATE:
-    case FF_GET_PARAMETER_EVENTS:
-    case FF_ENABLE_PLUGIN_CAP:
-      return true;
-    default:
-      return false;
   }
 }
 
