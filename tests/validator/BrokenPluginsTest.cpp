@@ -196,10 +196,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(SdkStyleCase{"SdkStyleSource", {"hostile.null-records", "gl.state.blend-and-depth-on"}},
                       SdkStyleCase{"SdkStyleEffect", {"hostile.null-records"}},
                       SdkStyleCase{"SdkStyleMixer", {"hostile.null-records"}},
-                      // Draws nothing by design, queues an allocation now and then.
+                      // Draws nothing by design.
                       SdkStyleCase{"SdkStyleEvents",
                                    {"hostile.null-records", "hostile.parameter-values", "hostile.bad-indices",
-                                    "gl.picture-coverage", "stress.frame-allocations"}},
+                                    "gl.picture-coverage"}},
                       // Maps a slider one ULP off, allocates in every frame.
                       SdkStyleCase{"SdkStyleParticles",
                                    {"hostile.null-records", "parameters.read-back-mapping", "hostile.parameter-values",

@@ -3,21 +3,13 @@
 // without an instance handle).
 #pragma once
 
+#include "FFGLFloatBits.h"
 #include "FFGLTypes.h"
 
 namespace sdk_style {
 
-inline FFMixed answer(uint32_t value) {
-  FFMixed mixed{};
-  mixed.UIntValue = value;
-  return mixed;
-}
-
-inline FFMixed pointer(const void* value) {
-  FFMixed mixed{};
-  mixed.PointerValue = const_cast<void*>(value);
-  return mixed;
-}
+inline FFMixed answer(uint32_t value) { return ffglMixedFromUInt(value); }
+inline FFMixed pointer(const void* value) { return ffglMixedFromPointer(value); }
 
 inline bool isInstanceCall(uint32_t code) {
   switch (code) {

@@ -21,7 +21,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <deque>
 #include <new>
 #include <string>
 #include <vector>
@@ -95,7 +94,7 @@ struct Instance {
   const char* shownName = nullptr;
   size_t shownNameLength = 0;
   std::string hostName;
-  std::deque<FFParameterEvent> pendingEvents;
+  uint32_t pendingEvents[parameterCount]{};  // flags per parameter, until the host reads them (code 46)
   int fired = 0;
 };
 
@@ -145,11 +144,11 @@ FFResult draw(Instance& instance, const FFProcessRecord* frame) {
   // itself, to a value the queue reports.
   if (instance.fired > 0) {
     instance.fired = 0;
-    instance.pendingEvents.push_back({redIndex, FF_EVENT_DISPLAY_NAME});
+    instance.pendingEvents[redIndex] |= FF_EVENT_DISPLAY_NAME;
   }
   instance.values[optionIndex] = instance.values[optionIndex] == 3.0f ? 4.0f : 3.0f;
-  instance.pendingEvents.push_back({optionIndex, FF_EVENT_VALUE});
-  instance.pendingEvents.push_back({eventIndex, FF_EVENT_VISIBILITY});
+  instance.pendingEvents[optionIndex] |= FF_EVENT_VALUE;
+  instance.pendingEvents[eventIndex] |= FF_EVENT_VISIBILITY;
   return FF_SUCCESS;
 #else
   // A scratch list of particles on the heap, every frame; they are drawn
@@ -216,10 +215,12 @@ FFMixed getParameter(Instance& instance, uint32_t index) {
 #if SDK_STYLE_SAMPLE == 1
 FFResult parameterEvents(Instance& instance, FFParameterEventsRecord* record) {
   if (record == nullptr || record->events == nullptr) return FF_FAIL;
+  // What does not fit waits for the next call.
   record->count = 0;
-  while (record->count < record->capacity && !instance.pendingEvents.empty()) {
-    record->events[record->count++] = instance.pendingEvents.front();
-    instance.pendingEvents.pop_front();
+  for (uint32_t index = 0; index < parameterCount && record->count < record->capacity; ++index) {
+    if (instance.pendingEvents[index] == 0) continue;
+    record->events[record->count++] = FFParameterEvent{index, instance.pendingEvents[index]};
+    instance.pendingEvents[index] = 0;
   }
   return FF_SUCCESS;
 }
