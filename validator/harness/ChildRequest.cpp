@@ -1,14 +1,18 @@
 #include "ChildRequest.h"
 
+#include <cstdio>
 #include <sstream>
 
 namespace validator {
 
 namespace {
-constexpr const char* requestTag = "tessaloquin-validator-request 1";
+constexpr const char* requestTag = "tessaloquin-validator-request 2";
 }
 
 std::string encodeChildRequest(const std::string& testName, uint64_t seed, const ValidatorSettings& settings) {
+  // The budget as written by %.17g comes back as the same double; 0 for none.
+  char budget[40];
+  std::snprintf(budget, sizeof budget, "%.17g", settings.heavyTestBudgetSeconds.value_or(0.0));
   std::ostringstream text;
   text << requestTag << '\n'
        << testName << '\n'
@@ -16,21 +20,22 @@ std::string encodeChildRequest(const std::string& testName, uint64_t seed, const
        << settings.pluginPath << '\n'
        << settings.level << '\n'
        << (settings.quick ? 1 : 0) << '\n'
-       << static_cast<int>(settings.backend) << '\n';
+       << static_cast<int>(settings.backend) << '\n'
+       << budget << '\n';
   for (const std::string& entry : settings.allowedGlChanges.entries()) text << entry << '\n';
   return text.str();
 }
 
 bool decodeChildRequest(const std::string& text, ChildRequest& request, std::string& error) {
   std::istringstream lines(text);
-  std::string tag, seed, level, quick, backend;
+  std::string tag, seed, level, quick, backend, budget;
   if (!std::getline(lines, tag) || tag != requestTag) {
     error = "the test request does not start with \"" + std::string(requestTag) + "\"";
     return false;
   }
   if (!std::getline(lines, request.testName) || !std::getline(lines, seed) ||
       !std::getline(lines, request.settings.pluginPath) || !std::getline(lines, level) ||
-      !std::getline(lines, quick) || !std::getline(lines, backend)) {
+      !std::getline(lines, quick) || !std::getline(lines, backend) || !std::getline(lines, budget)) {
     error = "the test request is cut short";
     return false;
   }
@@ -45,6 +50,9 @@ bool decodeChildRequest(const std::string& text, ChildRequest& request, std::str
         backendNumber > static_cast<int>(host::GlBackend::Wgl))
       throw std::out_of_range(backend);
     request.settings.backend = static_cast<host::GlBackend>(backendNumber);
+    const double budgetSeconds = std::stod(budget, &used);
+    if (used != budget.size() || !(budgetSeconds >= 0)) throw std::out_of_range(budget);
+    if (budgetSeconds > 0) request.settings.heavyTestBudgetSeconds = budgetSeconds;
   } catch (const std::exception&) {
     error = "the test request holds a malformed number";
     return false;
