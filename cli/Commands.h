@@ -30,6 +30,7 @@ struct ValidateOptions {
   std::vector<std::string> onlyTests;
   bool quick = false;
   double timeoutSeconds = 0.0;
+  double budgetSeconds = 0.0;
   std::vector<std::string> allowedChanges;
   std::vector<std::string> allowedChangeFiles;
   bool listTests = false;

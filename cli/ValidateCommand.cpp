@@ -22,13 +22,9 @@
 
 namespace {
 
-const char* className(validator::TestClass testClass) {
-  return testClass == validator::TestClass::HostileHost ? "hostile-host" : "contract";
-}
-
 void listTests() {
   for (const validator::TestCase& test : validator::allTests())
-    std::printf("%d  %-40s %-13s %s\n", test.level, test.name, className(test.testClass), test.summary);
+    std::printf("%d  %-40s %-13s %s\n", test.level, test.name, validator::testClassName(test.testClass), test.summary);
 }
 
 void listGlState() {
@@ -49,6 +45,7 @@ bool buildSettings(const ValidateOptions& options, validator::ValidatorSettings&
   settings.quick = options.quick;
   settings.strict = options.strict;
   if (options.timeoutSeconds > 0) settings.timeLimitSeconds = options.timeoutSeconds;
+  if (options.budgetSeconds > 0) settings.heavyTestBudgetSeconds = options.budgetSeconds;
   settings.backend = options.common.backend;
   settings.onlyTests = options.onlyTests;
   // Absolute: the reproduce line runs from any folder.
@@ -159,6 +156,11 @@ CLI::App& addValidateCommand(CLI::App& app, ValidateOptions& options) {
   command
       ->add_option("--timeout", options.timeoutSeconds,
                    "Time limit of every test in seconds (default: each test's own)")
+      ->check(positiveSeconds());
+  command
+      ->add_option("--budget", options.budgetSeconds,
+                   "Seconds each heavy test may spend on its cycles and frames; fewer run when the plug-in is slow "
+                   "(default: 60, 20 with --quick)")
       ->check(positiveSeconds());
   command->add_option(
       "--allow-gl-change", options.allowedChanges,

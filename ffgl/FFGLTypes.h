@@ -52,12 +52,23 @@ enum FFFunctionCode : uint32_t {
   FF_GET_PARAMETER_USAGE = 32,
   FF_GET_PLUGIN_SHORT_NAME = 33,
   FF_INITIALISE_V2 = 34,
+  FF_GET_PARAMETER_ELEMENT_NAME = 35,
+  FF_GET_PARAMETER_ELEMENT_VALUE = 36,
+  FF_SET_PARAMETER_ELEMENT_VALUE = 37,
   FF_SET_BEAT_INFO = 38,
   FF_SET_HOST_INFO = 39,
   FF_SET_SAMPLE_RATE = 40,
   FF_GET_RANGE = 41,
   FF_GET_THUMBNAIL = 42,
+  FF_GET_NUM_FILE_PARAMETER_EXTENSIONS = 43,
+  FF_GET_FILE_PARAMETER_EXTENSION = 44,
+  FF_GET_PARAMETER_VISIBILITY = 45,
+  FF_GET_PARAMETER_EVENTS = 46,
+  FF_GET_NUM_ELEMENT_SEPARATORS = 47,
+  FF_GET_SEPARATOR_ELEMENT_INDEX = 48,
   FF_ENABLE_PLUGIN_CAP = 49,
+  FF_GET_PARAMETER_GROUP = 50,
+  FF_GET_PARAMETER_DISPLAY_NAME = 51,
 };
 
 // Capability codes (function code 10).
@@ -172,6 +183,31 @@ struct FFBeatInfoRecord {
 struct FFHostInfoRecord {
   const char* name;
   const char* version;
+};
+
+// Codes 35-37, 44 and 48: which parameter, and which of its elements
+// (extensions, separators).
+struct FFElementRecord {
+  uint32_t parameterNumber;
+  uint32_t elementNumber;
+};
+
+// Code 46: the host's buffer of `capacity` events; the plug-in writes its
+// pending events into it and says in `count` how many it wrote.
+enum FFParameterEventFlags : uint32_t {
+  FF_EVENT_VALUE = 1,
+  FF_EVENT_DISPLAY_NAME = 2,
+  FF_EVENT_VISIBILITY = 4,
+  FF_EVENT_OPTION_ELEMENTS = 8,
+};
+struct FFParameterEvent {
+  uint32_t parameterNumber;
+  uint32_t eventFlags;  // FFParameterEventFlags
+};
+struct FFParameterEventsRecord {
+  FFParameterEvent* events;
+  uint32_t capacity;
+  uint32_t count;
 };
 
 struct FFThumbnailRecord {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 
 #include "FFGLFloatBits.h"
 #include "FunctionCodes.h"
@@ -14,6 +15,7 @@
 #include "HostileValues.h"
 #include "TestContext.h"
 #include "TestRegistry.h"
+#include "WorkloadSizing.h"
 
 namespace validator {
 
@@ -39,9 +41,9 @@ void checkScenario(TestContext& context, const char* scenarioName) {
     const std::string which = " before frame " + std::to_string(frameNumber);
     for (const ParameterDescription& param : description.parameters) {
       if (!takesFloatValues(param.type)) continue;
-      const float value = randomNominal(context.random(), param.range);
+      const uint32_t value = randomNominalBits(context.random(), param);
       checker.run(describeCall(FF_SET_PARAMETER) + " of parameter " + std::to_string(param.index) + which,
-                  [&] { plugin.setParameter(instance, param.index, value); });
+                  [&] { plugin.setParameterBits(instance, param.index, value); });
     }
     checker.run(describeCall(FF_SET_TIME) + which, [&] { plugin.setTime(instance, frameNumber / 60.0); });
     const FFBeatInfoRecord beat{128.0f, 0.25f * static_cast<float>(frameNumber % 4)};
@@ -74,15 +76,17 @@ void objectLeaks(TestContext& context) {
   PluginSession& plugin = context.plugin();
   auto frame = context.makeFrame(16, 16);
   const FFViewportRecord viewport = viewportOf(*frame);
-  // One cycle first: what a plug-in makes once per process is not a leak.
-  void* warmUp = requireInstance(context, viewport);
-  drawFrame(context, warmUp, *frame, "of the warm-up instance");
-  deinstantiate(context, warmUp);
-  glFinish();
+  // The cycles that size the test come first: what a plug-in makes once per
+  // process is not a leak.
+  const int cycles = sizeToBudget(context, {"cycles", context.workload().leakCycles, 10}, [&] {
+    void* instance = requireInstance(context, viewport);
+    drawFrame(context, instance, *frame, "of an instance that measures a cycle");
+    deinstantiate(context, instance);
+    glFinish();
+  });
   context.step("counting live GL objects before the cycles");
   const GlObjectCensus before = GlObjectCensus::take();
 
-  const int cycles = context.workload().leakCycles;
   for (int cycle = 1; cycle <= cycles; ++cycle) {
     if (cycle % 100 == 1)
       context.step("instantiate/draw/deinstantiate cycle " + std::to_string(cycle) + " of " + std::to_string(cycles));
@@ -113,33 +117,39 @@ void objectLeaks(TestContext& context) {
 // A colour no picture holds: the framebuffer is filled with it before each draw.
 constexpr float sentinel[4] = {-1234.5f, 4321.25f, -0.0078125f, 777.0f};
 
-std::string describeValues(const std::vector<float>& values) {
+std::string describeValues(const std::vector<uint32_t>& values) {
   std::string text;
   for (size_t i = 0; i < values.size(); ++i) {
     char item[48];
-    std::snprintf(item, sizeof item, "%s%zu=%g", i ? ", " : "", i, static_cast<double>(values[i]));
+    std::snprintf(item, sizeof item, "%s%zu=%g", i ? ", " : "", i, static_cast<double>(ffglFloatFromBits(values[i])));
     text += item;
   }
   return text;
 }
 
+// Whether the draw left every pixel at the sentinel colour.
+bool drewNothing(const HostFrame& frame) {
+  const std::vector<float> pixels = frame.target().readFloat();
+  for (size_t i = 0; i + 3 < pixels.size(); i += 4)
+    if (pixels[i] != sentinel[0] || pixels[i + 1] != sentinel[1] || pixels[i + 2] != sentinel[2] ||
+        pixels[i + 3] != sentinel[3])
+      return false;
+  return true;
+}
+
+// NaN or infinity in the picture: no host can show it.
 void checkPicture(TestContext& context, const HostFrame& frame, const std::string& when) {
   const std::vector<float> pixels = frame.target().readFloat();
   const int width = frame.target().width();
   const size_t count = pixels.size() / 4;
-  size_t untouched = 0;
   size_t notFinite = 0;
   size_t firstBad = count;
   for (size_t i = 0; i < count; ++i) {
     const float* pixel = &pixels[i * 4];
-    if (pixel[0] == sentinel[0] && pixel[1] == sentinel[1] && pixel[2] == sentinel[2] && pixel[3] == sentinel[3])
-      ++untouched;
     if (!std::isfinite(pixel[0]) || !std::isfinite(pixel[1]) || !std::isfinite(pixel[2]) || !std::isfinite(pixel[3])) {
       if (notFinite++ == 0) firstBad = i;
     }
   }
-  if (untouched == count)
-    context.fail("the plug-in drew nothing: every pixel is still the colour the framebuffer was filled with, " + when);
   if (notFinite > 0) {
     const float* pixel = &pixels[firstBad * 4];
     char first[160];
@@ -183,13 +193,26 @@ void picture(TestContext& context) {
     int width;
     int height;
   } sizes[] = {{48, 27}, {7, 5}, {1, 1}};
+  // Two frames with each set of values at each size: as many sets as fit the budget.
+  const int framesPerSet = 2 * static_cast<int>(std::size(sizes));
+  int sets = context.workload().pictureParameterSets;
+  {
+    auto frame = context.makeFrame(sizes[0].width, sizes[0].height, host::PixelFormat::Rgba32F);
+    void* instance = requireInstance(context, viewportOf(*frame));
+    sets = sizeToBudget(
+               context, {"sets of values", sets + 1, 1},
+               [&] { drawFrame(context, instance, *frame, "that measures a frame at the defaults"); }, framesPerSet) -
+           1;
+    deinstantiate(context, instance);
+  }
   for (const auto& size : sizes) {
     auto frame = context.makeFrame(size.width, size.height, host::PixelFormat::Rgba32F);
     const std::string where = " at " + std::to_string(size.width) + "x" + std::to_string(size.height);
     void* instance = requireInstance(context, viewportOf(*frame));
-    std::vector<float> values;
-    for (const ParameterDescription& param : plugin.description().parameters) values.push_back(param.defaultValue);
-    for (int set = 0; set <= context.workload().pictureParameterSets; ++set) {
+    std::vector<uint32_t> values;
+    for (const ParameterDescription& param : plugin.description().parameters)
+      values.push_back(ffglBitsFromFloat(param.defaultValue));
+    for (int set = 0; set <= sets; ++set) {
       if (set > 0) values = setRandomNominalValues(context, instance);
       const std::string with = (set == 0 ? "with the defaults" : "with the values " + describeValues(values)) + where;
       for (int frameNumber = 1; frameNumber <= 2; ++frameNumber) {
@@ -201,6 +224,28 @@ void picture(TestContext& context) {
     deinstantiate(context, instance);
   }
   checkOutputFollowsInput(context);
+}
+
+// A finding, not a fault: FFGL does not ask a frame to cover the viewport (a
+// plug-in may blend onto what the host has, or draw nothing by design).
+void pictureCoverage(TestContext& context) {
+  auto frame = context.makeFrame(16, 9, host::PixelFormat::Rgba32F);
+  void* instance = requireInstance(context, viewportOf(*frame));
+  const int sets = context.workload().pictureParameterSets;
+  int empty = 0;
+  std::string firstEmpty;
+  for (int set = 0; set <= sets; ++set) {
+    std::string with = "with the defaults";
+    if (set > 0) with = "with the values " + describeValues(setRandomNominalValues(context, instance));
+    frame->clear(sentinel[0], sentinel[1], sentinel[2], sentinel[3]);
+    drawFrame(context, instance, *frame, with);
+    if (drewNothing(*frame) && empty++ == 0) firstEmpty = with;
+  }
+  deinstantiate(context, instance);
+  if (empty > 0)
+    context.fail("the plug-in drew nothing in " + std::to_string(empty) + " of " + std::to_string(sets + 1) +
+                 " frames: every pixel kept the colour the framebuffer was filled with (first " + firstEmpty +
+                 "); FFGL allows it (a plug-in may blend onto the host's picture or draw nothing by design)");
 }
 
 // Inputs as hosts hand them over besides the plain case: translucent, in
@@ -272,12 +317,15 @@ void addGlHygieneTests(std::vector<TestCase>& tests) {
                    60, blendAndDepthOn, TestClass::HostileHost});
   tests.push_back({"gl.state.zero-width-viewport", 4, "the same with a host viewport of width 0", 60,
                    zeroWidthViewport, TestClass::HostileHost});
-  tests.push_back(
-      {"gl.object-leaks", 4, "no GL object left over 1,000 instantiate/de-instantiate cycles", 900, objectLeaks});
+  tests.push_back({"gl.object-leaks", 4,
+                   "no GL object left over 1,000 instantiate/de-instantiate cycles (or what fits the budget)", 900,
+                   objectLeaks});
   tests.push_back({"gl.picture", 4,
-                   "the picture is drawn, holds no NaN or infinity for nominal values, and an effect's or mixer's "
+                   "the picture holds no NaN or infinity for the values a host sends, and an effect's or mixer's "
                    "follows its input",
                    120, picture});
+  tests.push_back({"gl.picture-coverage", 4, "the frame draws something over the host's picture (a finding)", 60,
+                   pictureCoverage, TestClass::Finding});
   tests.push_back({"gl.inputs", 4,
                    "translucent inputs, textures larger than their pictures, other sizes, the most inputs", 120,
                    variedInputs});

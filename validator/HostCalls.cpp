@@ -1,5 +1,7 @@
 #include "HostCalls.h"
 
+#include <algorithm>
+
 #include "FunctionCodes.h"
 #include "HostileValues.h"
 
@@ -33,32 +35,69 @@ void drawFrame(TestContext& context, void* instance, const HostFrame& frame, con
   if (result != FF_SUCCESS) context.fail(describeCall(FF_PROCESS_OPENGL) + " answers FF_FAIL for " + label);
 }
 
-std::vector<uint32_t> parameterBits(TestContext& context, void* instance) {
+ParameterReadings readParameters(TestContext& context, void* instance) {
   PluginSession& plugin = context.plugin();
-  std::vector<uint32_t> bits;
+  ParameterReadings readings;
   for (const ParameterDescription& param : plugin.description().parameters)
-    bits.push_back(plugin.parameterBits(instance, param.index));
-  return bits;
+    readings.push_back(readParameter(plugin, instance, param));
+  return readings;
 }
 
-std::vector<uint32_t> defaultBits(TestContext& context) {
+ParameterReadings readDefaults(TestContext& context) {
   PluginSession& plugin = context.plugin();
-  std::vector<uint32_t> bits;
+  ParameterReadings readings;
   for (const ParameterDescription& param : plugin.description().parameters)
-    bits.push_back(plugin.library().call(FF_GET_PARAMETER_DEFAULT, param.index).UIntValue);
-  return bits;
+    readings.push_back(readDefault(plugin, param));
+  return readings;
 }
 
-std::vector<float> setRandomNominalValues(TestContext& context, void* instance) {
+std::vector<ParameterDifference> differingParameters(TestContext& context, const ParameterReadings& before,
+                                                     const ParameterReadings& after) {
+  std::vector<ParameterDifference> differing;
+  const std::vector<ParameterDescription>& parameters = context.plugin().description().parameters;
+  for (size_t i = 0; i < parameters.size() && i < before.size() && i < after.size(); ++i)
+    if (!sameReading(parameters[i], before[i], after[i]))
+      differing.push_back({static_cast<uint32_t>(i), describeReading(parameters[i], before[i]),
+                           describeReading(parameters[i], after[i])});
+  return differing;
+}
+
+std::string describeDifference(const ParameterDifference& difference) {
+  return "parameter " + std::to_string(difference.index) + ": " + difference.before + ", then " + difference.after;
+}
+
+std::vector<bool> parametersWithValueEvents(TestContext& context, void* instance) {
   PluginSession& plugin = context.plugin();
-  std::vector<float> values;
+  const uint32_t count = plugin.description().parameterCount;
+  std::vector<bool> changed(count, false);
+  std::vector<FFParameterEvent> events(64);
+  for (int batch = 0; batch < 64; ++batch) {
+    FFParameterEventsRecord record{events.data(), static_cast<uint32_t>(events.size()), 0};
+    context.step(describeCall(FF_GET_PARAMETER_EVENTS) + " for the values the plug-in changed itself");
+    if (plugin.library().callWithPointer(FF_GET_PARAMETER_EVENTS, &record, instance).UIntValue != FF_SUCCESS) break;
+    const uint32_t written = std::min<uint32_t>(record.count, record.capacity);
+    for (uint32_t i = 0; i < written; ++i)
+      if ((events[i].eventFlags & FF_EVENT_VALUE) != 0 && events[i].parameterNumber < count)
+        changed[events[i].parameterNumber] = true;
+    if (written < record.capacity) break;
+  }
+  return changed;
+}
+
+std::vector<uint32_t> setRandomNominalValues(TestContext& context, void* instance) {
+  PluginSession& plugin = context.plugin();
+  std::vector<uint32_t> values;
   for (const ParameterDescription& param : plugin.description().parameters) {
-    const float value = randomNominal(context.random(), param.range);
-    values.push_back(value);
-    if (!takesFloatValues(param.type)) continue;
-    if (plugin.setParameter(instance, param.index, value) != FF_SUCCESS)
-      context.fail(describeCall(FF_SET_PARAMETER) + " refuses the value " + std::to_string(value) +
-                   " inside the range of parameter " + std::to_string(param.index));
+    if (!takesFloatValues(param.type)) {
+      values.push_back(0);
+      continue;
+    }
+    const uint32_t bits = randomNominalBits(context.random(), param);
+    values.push_back(bits);
+    if (plugin.setParameterBits(instance, param.index, bits) != FF_SUCCESS)
+      context.fail(describeCall(FF_SET_PARAMETER) + " refuses the value " + describeBits(bits) +
+                   ", one a host sends, for parameter " + std::to_string(param.index) + " (" +
+                   host::parameterTypeName(param.type) + ")");
   }
   return values;
 }

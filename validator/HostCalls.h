@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "HostFrame.h"
+#include "ParameterModel.h"
 #include "TestContext.h"
 
 namespace validator {
@@ -20,11 +21,27 @@ void deinstantiate(TestContext& context, void* instance);
 // Binds the frame as a host does and draws (function code 17); a failure when
 // the answer is not FF_SUCCESS. `label` says which draw this is.
 void drawFrame(TestContext& context, void* instance, const HostFrame& frame, const std::string& label);
-// The bits function code 9 answers for every parameter.
-std::vector<uint32_t> parameterBits(TestContext& context, void* instance);
-// The default bits function code 6 answers for every parameter.
-std::vector<uint32_t> defaultBits(TestContext& context);
-// Sets every float parameter to a random value inside its range; returns the values.
-std::vector<float> setRandomNominalValues(TestContext& context, void* instance);
+using ParameterReadings = std::vector<ParameterReading>;
+// What function code 9 answers for every parameter (texts by content).
+ParameterReadings readParameters(TestContext& context, void* instance);
+// What function code 6 answers for every parameter.
+ParameterReadings readDefaults(TestContext& context);
+struct ParameterDifference {
+  uint32_t index;
+  std::string before;  // the first reading, described
+  std::string after;
+};
+// The parameters whose readings differ as their types compare them; empty when none does.
+std::vector<ParameterDifference> differingParameters(TestContext& context, const ParameterReadings& before,
+                                                     const ParameterReadings& after);
+// "parameter 2: 0.5 (0x3F000000), then 1 (0x3F800000)".
+std::string describeDifference(const ParameterDifference& difference);
+// The parameters whose value the plug-in says it changed itself: value
+// events of code 46, read (and so taken) from its queue. All false when it
+// does not serve code 46.
+std::vector<bool> parametersWithValueEvents(TestContext& context, void* instance);
+// Sets every parameter that takes a number to a value a host would send (its
+// type's nominal values, see randomNominalBits); returns the bits set (0 for the others).
+std::vector<uint32_t> setRandomNominalValues(TestContext& context, void* instance);
 
 }  // namespace validator

@@ -10,9 +10,6 @@ namespace validator {
 
 std::vector<NamedValue> hostileValues(const FFRange& range) {
   std::vector<NamedValue> values = {
-      {"0", ffglBitsFromFloat(0.0f)},
-      {"1", ffglBitsFromFloat(1.0f)},
-      {"-0.0", 0x80000000u},
       {"1e30", ffglBitsFromFloat(1e30f)},
       {"-1e30", ffglBitsFromFloat(-1e30f)},
       {"quiet NaN", 0x7FC00000u},
@@ -29,8 +26,6 @@ std::vector<NamedValue> hostileValues(const FFRange& range) {
       {"all bits set", 0xFFFFFFFFu},
   };
   if (std::isfinite(range.min) && std::isfinite(range.max)) {
-    values.push_back({"range minimum", ffglBitsFromFloat(range.min)});
-    values.push_back({"range maximum", ffglBitsFromFloat(range.max)});
     values.push_back({"just below the range", ffglBitsFromFloat(std::nextafter(range.min, -INFINITY))});
     values.push_back({"just above the range", ffglBitsFromFloat(std::nextafter(range.max, INFINITY))});
     values.push_back({"twice the range maximum", ffglBitsFromFloat(range.max * 2.0f)});

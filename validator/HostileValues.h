@@ -16,9 +16,10 @@ struct NamedValue {
   uint32_t bits;
 };
 
-// 0, 1, -0.0, 1e30, -1e30, quiet and signalling NaN, NaN with a payload and
-// its sign bit set, ±infinity, the smallest and largest denormals, the
-// smallest normal, ±FLT_MAX, and the range's ends and just past them.
+// What no host's slider sends: 1e30, -1e30, quiet and signalling NaN, NaN
+// with a payload and its sign bit set, ±infinity, the smallest and largest
+// denormals, the smallest normal, ±FLT_MAX, and just past the range's ends.
+// (The values a host does send are nominalValues' in ParameterModel.h.)
 std::vector<NamedValue> hostileValues(const FFRange& range);
 
 // Any 32-bit pattern.

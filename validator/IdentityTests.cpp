@@ -1,4 +1,5 @@
 // Level 1: what a host reads before it makes an instance. No GL is needed.
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstring>
@@ -208,6 +209,17 @@ void checkParameterDeclaration(TestContext& context, PluginSession& plugin, uint
     return;
   }
   const float value = ffglFloatFromBits(defaultBits);
+  if (type == FF_TYPE_OPTION) {
+    // FFGL: an option's default is one of its elements' values (codes 31, 36);
+    // the SDK gives options no range of their own, so code 41's is not theirs.
+    const ParameterDescription& param = plugin.description().parameters[index];
+    if (param.elementValues.empty())
+      context.note(label + " is an option whose elements' values (plugMain(36)) cannot be read");
+    else if (std::find(param.elementValues.begin(), param.elementValues.end(), value) == param.elementValues.end())
+      context.fail(label + " is an option whose default " + std::to_string(value) +
+                   " is none of its elements' values");
+    return;
+  }
   if (!std::isfinite(value)) {
     context.fail(label + "'s default is not a finite number");
   } else if (hasRange && (value < range.min || value > range.max)) {

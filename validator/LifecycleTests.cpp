@@ -126,18 +126,20 @@ void deinitialiseWhileLive(TestContext& context) {
   plugin.library().call(FF_INITIALISE_V2, 0);
   auto frame = context.makeFrame(frameSize, frameSize);
   void* instance = requireInstance(context, viewportOf(*frame));
-  const std::vector<uint32_t> defaults = defaultBits(context);
+  const ParameterReadings defaults = readDefaults(context);
 
   context.step("plugMain(2, deinitialise) while an instance lives");
   expectSuccess(context, plugin.library().call(FF_DEINITIALISE, 0).UIntValue, FF_DEINITIALISE,
                 "while an instance lives");
   drawFrame(context, instance, *frame, "after deinitialise");
-  const std::vector<float> values = setRandomNominalValues(context, instance);
-  const std::vector<uint32_t> bits = parameterBits(context, instance);
+  const std::vector<uint32_t> values = setRandomNominalValues(context, instance);
+  const ParameterReadings read = readParameters(context, instance);
   for (size_t i = 0; i < values.size(); ++i) {
     const ParameterDescription& param = plugin.description().parameters[i];
-    if (takesFloatValues(param.type) && bits[i] != ffglBitsFromFloat(values[i]))
-      context.fail("after deinitialise, parameter " + std::to_string(i) + " reads back other bits than were set");
+    // FFGL: code 2 frees the parameter information, not a live instance's values.
+    if (takesFloatValues(param.type) && judgeReadBack(param, values[i], read[i].bits) == ReadBack::Wrong)
+      context.fail("after deinitialise, " + describeMapping(param, values[i], read[i].bits) +
+                   ": a number set, no number read");
     plugin.library().call(FF_GET_PARAMETER_DISPLAY, param.index, instance);
   }
   drawFrame(context, instance, *frame, "with new values after deinitialise");
@@ -146,8 +148,10 @@ void deinitialiseWhileLive(TestContext& context) {
   context.step("a new instance after initialise again");
   plugin.library().call(FF_INITIALISE_V2, 0);
   void* second = requireInstance(context, viewportOf(*frame));
-  if (parameterBits(context, second) != defaults)
-    context.fail("an instance made after deinitialise and initialise does not start at the defaults");
+  // FFGL: a new instance starts at the defaults that code 6 answers.
+  for (const ParameterDifference& difference : differingParameters(context, defaults, readParameters(context, second)))
+    context.fail("an instance made after deinitialise and initialise does not start at the defaults: " +
+                 describeDifference(difference));
   drawFrame(context, second, *frame, "of an instance made after initialise again");
   deinstantiate(context, second);
   plugin.library().call(FF_DEINITIALISE, 0);
@@ -157,9 +161,13 @@ void drawWithoutParameters(TestContext& context) {
   // No initialise, no parameter set: straight to an instance and a frame.
   auto frame = context.makeFrame(frameSize, frameSize);
   void* instance = requireInstance(context, viewportOf(*frame));
+  // FFGL: a new instance starts at the defaults that code 6 answers (texts by
+  // content); what its own frames make of them is its own business.
+  for (const ParameterDifference& difference :
+       differingParameters(context, readDefaults(context), readParameters(context, instance)))
+    context.fail("a new instance does not read back its defaults (plugMain(6), then plugMain(9)): " +
+                 describeDifference(difference));
   drawFrame(context, instance, *frame, "the first one, with no parameter set before it");
-  if (parameterBits(context, instance) != defaultBits(context))
-    context.fail("a new instance does not read back its defaults (plugMain(9) against plugMain(6))");
   drawFrame(context, instance, *frame, "the second one");
   deinstantiate(context, instance);
 }
@@ -189,7 +197,7 @@ void nullHandle(TestContext& context) {
   PluginSession& plugin = context.plugin();
   auto frame = context.makeFrame(frameSize, frameSize);
   void* live = requireInstance(context, viewportOf(*frame));
-  const std::vector<uint32_t> before = parameterBits(context, live);
+  const ParameterReadings before = readParameters(context, live);
 
   FFSetParameterRecord setRecord{};
   setRecord.newParameterValue = ffglMixedFromFloat(0.5f);
@@ -230,8 +238,9 @@ void nullHandle(TestContext& context) {
       context.fail(describeCall(call.code) + " with a null instance handle answers " +
                    std::to_string(answer.UIntValue) + "; an instance call without an instance answers FF_FAIL");
   }
-  if (parameterBits(context, live) != before)
-    context.fail("calls with a null instance handle changed the parameters of a live instance");
+  for (const ParameterDifference& difference : differingParameters(context, before, readParameters(context, live)))
+    context.fail("calls with a null instance handle changed the parameters of a live instance: " +
+                 describeDifference(difference));
   drawFrame(context, live, *frame, "of a live instance after the null-handle calls");
   deinstantiate(context, live);
 }
@@ -267,15 +276,9 @@ void nullRecords(TestContext& context) {
   auto frame = context.makeFrame(frameSize, frameSize);
   void* live = requireInstance(context, viewportOf(*frame));
 
-  // The null pointers FFGL names (a draw without a record) and those of calls
-  // whose record a host fills in itself; the others are hostile.null-records'.
-  sendNullRecords(context, *frame, live,
-                  {{FF_PROCESS_OPENGL, false},
-                   {FF_SET_TIME, false},
-                   {FF_GET_THUMBNAIL, true},
-                   {50, true},
-                   {51, true},
-                   {FF_INSTANTIATE_GL, true}});
+  // The one null pointer FFGL names: code 17 answers FF_FAIL without a
+  // process record. Null records no host sends are hostile.null-records'.
+  sendNullRecords(context, *frame, live, {{FF_PROCESS_OPENGL, false}});
 
   // Records that hold null pointers a host may pass: unconnected inputs, no host name.
   const uint32_t inputs = plugin.description().maxInputs;
@@ -289,9 +292,6 @@ void nullRecords(TestContext& context) {
     frame->bind();
     plugin.draw(live, record);
   }
-  const FFHostInfoRecord anonymousHost{nullptr, nullptr};
-  context.step(describeCall(FF_SET_HOST_INFO) + " with null name and version");
-  plugin.library().callWithPointer(FF_SET_HOST_INFO, &anonymousHost, live);
 
   drawFrame(context, live, *frame, "of a live instance after the null-record calls");
   deinstantiate(context, live);
@@ -303,14 +303,24 @@ void hostileNullRecords(TestContext& context) {
   auto frame = context.makeFrame(frameSize, frameSize);
   void* live = requireInstance(context, viewportOf(*frame));
   sendNullRecords(context, *frame, live,
-                  {{FF_SET_PARAMETER, false},
+                  {{FF_INSTANTIATE_GL, true},
+                   {FF_SET_PARAMETER, false},
+                   {FF_SET_TIME, false},
                    {FF_RESIZE, false},
                    {35, false},
                    {36, false},
                    {37, false},
                    {FF_SET_BEAT_INFO, false},
                    {FF_SET_HOST_INFO, false},
-                   {FF_GET_RANGE, true}});
+                   {FF_GET_RANGE, true},
+                   {FF_GET_THUMBNAIL, true},
+                   {FF_GET_PARAMETER_GROUP, true},
+                   {FF_GET_PARAMETER_DISPLAY_NAME, true}});
+  // No host sends code 39 without its name and version; plug-ins built on the
+  // public SDK copy both strings unchecked.
+  const FFHostInfoRecord anonymousHost{nullptr, nullptr};
+  context.step(describeCall(FF_SET_HOST_INFO) + " with null name and version");
+  context.plugin().library().callWithPointer(FF_SET_HOST_INFO, &anonymousHost, live);
   drawFrame(context, live, *frame, "of a live instance after the null-record calls");
   deinstantiate(context, live);
 }
@@ -319,7 +329,7 @@ void unknownCodes(TestContext& context) {
   PluginSession& plugin = context.plugin();
   auto frame = context.makeFrame(frameSize, frameSize);
   void* live = requireInstance(context, viewportOf(*frame));
-  const std::vector<uint32_t> before = parameterBits(context, live);
+  const ParameterReadings before = readParameters(context, live);
   const uint32_t count = plugin.library().call(FF_GET_NUM_PARAMETERS, 0).UIntValue;
 
   // Gaps in the code table, older codes among them: global only, since an
@@ -342,7 +352,8 @@ void unknownCodes(TestContext& context) {
                      "; a code the plug-in does not serve answers FF_FAIL");
     }
   }
-  if (parameterBits(context, live) != before) context.fail("unknown function codes changed an instance's parameters");
+  for (const ParameterDifference& difference : differingParameters(context, before, readParameters(context, live)))
+    context.fail("unknown function codes changed an instance's parameters: " + describeDifference(difference));
   if (plugin.library().call(FF_GET_NUM_PARAMETERS, 0).UIntValue != count)
     context.fail("unknown function codes changed the number of parameters");
   drawFrame(context, live, *frame, "of a live instance after the unknown codes");
@@ -420,9 +431,11 @@ void addLifecycleTests(std::vector<TestCase>& tests) {
   tests.push_back(
       {"lifecycle.null-handle", 2, "every instance call with a null handle answers FF_FAIL", 60, nullHandle});
   tests.push_back(
-      {"lifecycle.null-records", 2, "null record pointers and null pointers inside records", 60, nullRecords});
-  tests.push_back({"hostile.null-records", 2, "null records for codes 8, 23, 35-39 and 41, which no host sends", 60,
-                   hostileNullRecords, TestClass::HostileHost});
+      {"lifecycle.null-records", 2, "a draw without a process record; unconnected inputs", 60, nullRecords});
+  tests.push_back(
+      {"hostile.null-records", 2,
+       "null records for codes 8, 18, 20, 23, 35-39, 41, 42, 50, 51 and null strings for code 39, which no host sends",
+       60, hostileNullRecords, TestClass::HostileHost});
   tests.push_back(
       {"lifecycle.unknown-codes", 2, "unknown function codes answer FF_FAIL and change nothing", 60, unknownCodes});
   tests.push_back({"lifecycle.global-calls-ignore-instance", 2, "global queries answer the same with a handle", 60,

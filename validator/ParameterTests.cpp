@@ -1,5 +1,6 @@
-// Level 3: every parameter with random, boundary and hostile values, read
-// back exactly; display texts; indices far past the last parameter.
+// Level 3: every parameter with the values a host sends, judged by what its
+// type means (ParameterModel.h); values no host sends and indices past the
+// last parameter as hostile-host checks; mappings as findings.
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -8,6 +9,7 @@
 #include "FunctionCodes.h"
 #include "HostCalls.h"
 #include "HostileValues.h"
+#include "ParameterModel.h"
 #include "TestContext.h"
 #include "TestRegistry.h"
 #include "TextChecks.h"
@@ -17,11 +19,15 @@ namespace validator {
 namespace {
 
 constexpr int frameSize = 8;
-// A display text fits the host's 16-byte field: at most 15 characters and a terminator.
+// Plug-ins built on the public SDK write a display text into 16 characters:
+// at most 15 and a terminator, which every value in range fits.
 constexpr size_t displayFieldSize = 16;
+// Mappings told in full per test; the rest are counted.
+constexpr int mappingsNoted = 6;
 
 std::string parameterLabel(uint32_t index) { return "parameter " + std::to_string(index); }
 
+// Code 7's text: a failure when it is not what a host can show.
 void checkDisplay(TestContext& context, void* instance, uint32_t index, const std::string& after) {
   const FFMixed answer = context.plugin().library().call(FF_GET_PARAMETER_DISPLAY, index, instance);
   if (host::isFailedPointer(answer)) {
@@ -37,25 +43,51 @@ void checkDisplay(TestContext& context, void* instance, uint32_t index, const st
                  " has control characters");
 }
 
-// Sets one value and checks that it reads back exactly, or that a refused
-// value left the old one in place; then checks the display text.
-void trySet(TestContext& context, void* instance, uint32_t index, const NamedValue& value) {
+// Counts a test's mappings and notes the first few.
+class MappingNotes {
+ public:
+  explicit MappingNotes(TestContext& context) : context(context) {}
+  ~MappingNotes() {
+    if (count > mappingsNoted) context.note(std::to_string(count - mappingsNoted) + " more values read back mapped");
+  }
+  MappingNotes(const MappingNotes&) = delete;
+  MappingNotes& operator=(const MappingNotes&) = delete;
+  void add(const ParameterDescription& param, uint32_t set, uint32_t read) {
+    if (++count <= mappingsNoted) context.note(describeMapping(param, set, read) + " (a mapping FFGL allows)");
+  }
+
+ private:
+  TestContext& context;
+  int count = 0;
+};
+
+// Sets a value a host sends and judges what reads back by the parameter's
+// type; then checks the display text.
+void trySet(TestContext& context, void* instance, const ParameterDescription& param, const NamedValue& value,
+            MappingNotes& mappings) {
   PluginSession& plugin = context.plugin();
   const std::string after = "after setting " + value.name + " " + describeBits(value.bits);
-  context.step(describeCall(FF_SET_PARAMETER) + " of " + parameterLabel(index) + " to " + value.name + " " +
+  context.step(describeCall(FF_SET_PARAMETER) + " of " + parameterLabel(param.index) + " to " + value.name + " " +
                describeBits(value.bits));
-  const uint32_t previous = plugin.parameterBits(instance, index);
-  const FFResult result = plugin.setParameterBits(instance, index, value.bits);
-  context.figures().add(Figure::HostileValuesTried, 1);
-  const uint32_t read = plugin.parameterBits(instance, index);
-  if (result == FF_SUCCESS && read != value.bits)
-    context.fail(parameterLabel(index) + " reads back " + describeBits(read) + " " + after);
-  else if (result != FF_SUCCESS && read != previous)
-    context.fail(parameterLabel(index) + " refused " + value.name + " but its value changed to " + describeBits(read));
-  else if (result != FF_SUCCESS)
-    context.note(parameterLabel(index) + " refuses " + value.name + " " + describeBits(value.bits));
-  context.step(describeCall(FF_GET_PARAMETER_DISPLAY) + " of " + parameterLabel(index) + " " + after);
-  checkDisplay(context, instance, index, after);
+  const FFResult result = plugin.setParameterBits(instance, param.index, value.bits);
+  const uint32_t read = plugin.parameterBits(instance, param.index);
+  if (result != FF_SUCCESS) {
+    context.note(parameterLabel(param.index) + " refuses " + value.name + " " + describeBits(value.bits));
+  } else {
+    switch (judgeReadBack(param, value.bits, read)) {
+      case ReadBack::Wrong:
+        // FFGL: code 9 answers the parameter's value as float bits: a number.
+        context.fail(describeMapping(param, value.bits, read) + ": a number set, no number read");
+        break;
+      case ReadBack::Mapped:
+        mappings.add(param, value.bits, read);
+        break;
+      default:
+        break;
+    }
+  }
+  context.step(describeCall(FF_GET_PARAMETER_DISPLAY) + " of " + parameterLabel(param.index) + " " + after);
+  checkDisplay(context, instance, param.index, after);
 }
 
 // Ends the test as skipped when no parameter takes a value through code 8.
@@ -65,54 +97,140 @@ void requireValueParameters(TestContext& context) {
   context.skip("the plug-in has no parameter that takes a value (code 8)");
 }
 
-void hostileValuesTest(TestContext& context) {
+void setDefaults(TestContext& context, void* instance) {
   PluginSession& plugin = context.plugin();
-  const PluginDescription& description = plugin.description();
-  requireValueParameters(context);
-  auto frame = context.makeFrame(frameSize, frameSize);
-  void* instance = requireInstance(context, viewportOf(*frame));
-  const std::vector<uint32_t> defaults = defaultBits(context);
+  for (const ParameterDescription& param : plugin.description().parameters)
+    if (takesFloatValues(param.type))
+      plugin.setParameterBits(instance, param.index,
+                              plugin.library().call(FF_GET_PARAMETER_DEFAULT, param.index).UIntValue);
+}
 
-  // Each parameter's list, from its own range; after each round one frame
-  // with every parameter at that kind of value, so that the draw meets it too.
-  std::vector<std::vector<NamedValue>> lists;
+// Each parameter's list of values in rounds; after each round one frame with
+// every parameter at that kind of value, so that the draw meets it too.
+void setInRounds(TestContext& context, void* instance, const HostFrame& frame,
+                 const std::vector<std::vector<NamedValue>>& lists, MappingNotes& mappings) {
+  const PluginDescription& description = context.plugin().description();
   size_t rounds = 0;
-  for (const ParameterDescription& param : description.parameters) {
-    lists.push_back(hostileValues(param.range));
-    rounds = std::max(rounds, lists.back().size());
-  }
+  for (const auto& list : lists) rounds = std::max(rounds, list.size());
   for (size_t round = 0; round < rounds; ++round) {
     std::string roundName;
     for (const ParameterDescription& param : description.parameters) {
       const std::vector<NamedValue>& list = lists[param.index];
       if (!takesFloatValues(param.type) || round >= list.size()) continue;
-      trySet(context, instance, param.index, list[round]);
+      trySet(context, instance, param, list[round], mappings);
       roundName = list[round].name;
+    }
+    if (!roundName.empty()) drawFrame(context, instance, frame, "with every parameter at " + roundName);
+  }
+}
+
+void nominalValuesTest(TestContext& context) {
+  const PluginDescription& description = context.plugin().description();
+  requireValueParameters(context);
+  auto frame = context.makeFrame(frameSize, frameSize);
+  void* instance = requireInstance(context, viewportOf(*frame));
+  MappingNotes mappings(context);
+  std::vector<std::vector<NamedValue>> lists;
+  for (const ParameterDescription& param : description.parameters) lists.push_back(nominalValues(param));
+  setInRounds(context, instance, *frame, lists, mappings);
+  const int randomCount = context.workload().randomValuesPerParameter;
+  for (const ParameterDescription& param : description.parameters) {
+    if (!takesFloatValues(param.type)) continue;
+    for (int i = 0; i < randomCount; ++i)
+      trySet(context, instance, param, NamedValue{"a value a host sends", randomNominalBits(context.random(), param)},
+             mappings);
+  }
+  drawFrame(context, instance, *frame, "after random values");
+  setDefaults(context, instance);
+  drawFrame(context, instance, *frame, "back at the defaults");
+  deinstantiate(context, instance);
+}
+
+// Sets a value no host sends and draws with it: only a crash, a hang, a
+// failed draw or a display text a host cannot show is a finding.
+void tryHostileValue(TestContext& context, void* instance, const ParameterDescription& param,
+                     const NamedValue& value) {
+  PluginSession& plugin = context.plugin();
+  const std::string after = "after setting " + value.name + " " + describeBits(value.bits);
+  context.step(describeCall(FF_SET_PARAMETER) + " of " + parameterLabel(param.index) + " to " + value.name + " " +
+               describeBits(value.bits));
+  plugin.setParameterBits(instance, param.index, value.bits);
+  context.figures().add(Figure::HostileValuesTried, 1);
+  plugin.parameterBits(instance, param.index);
+  context.step(describeCall(FF_GET_PARAMETER_DISPLAY) + " of " + parameterLabel(param.index) + " " + after);
+  checkDisplay(context, instance, param.index, after);
+}
+
+void hostileValuesTest(TestContext& context) {
+  const PluginDescription& description = context.plugin().description();
+  requireValueParameters(context);
+  auto frame = context.makeFrame(frameSize, frameSize);
+  void* instance = requireInstance(context, viewportOf(*frame));
+  std::vector<std::vector<NamedValue>> lists;
+  size_t rounds = 0;
+  for (const ParameterDescription& param : description.parameters) {
+    lists.push_back(hostileValues(nominalRange(param)));
+    rounds = std::max(rounds, lists.back().size());
+  }
+  for (size_t round = 0; round < rounds; ++round) {
+    std::string roundName;
+    for (const ParameterDescription& param : description.parameters) {
+      if (!takesFloatValues(param.type) || round >= lists[param.index].size()) continue;
+      tryHostileValue(context, instance, param, lists[param.index][round]);
+      roundName = lists[param.index][round].name;
     }
     if (!roundName.empty()) drawFrame(context, instance, *frame, "with every parameter at " + roundName);
   }
   const int randomCount = context.workload().randomValuesPerParameter;
   for (const ParameterDescription& param : description.parameters) {
     if (!takesFloatValues(param.type)) continue;
-    for (int i = 0; i < randomCount; ++i) {
-      trySet(context, instance, param.index, NamedValue{"a random bit pattern", randomBits(context.random())});
-      trySet(context, instance, param.index,
-             NamedValue{"a random value in range", ffglBitsFromFloat(randomNominal(context.random(), param.range))});
-    }
+    for (int i = 0; i < randomCount; ++i)
+      tryHostileValue(context, instance, param, NamedValue{"a random bit pattern", randomBits(context.random())});
   }
-  drawFrame(context, instance, *frame, "after random values");
-  for (const ParameterDescription& param : description.parameters)
-    if (takesFloatValues(param.type)) plugin.setParameterBits(instance, param.index, defaults[param.index]);
+  drawFrame(context, instance, *frame, "after random bit patterns");
+  setDefaults(context, instance);
   drawFrame(context, instance, *frame, "back at the defaults");
   deinstantiate(context, instance);
 }
 
+// A finding, not a fault: FFGL lets a plug-in map what it is given. Sliders
+// (standard, colour, position) that answer code 9 with other values than
+// were set are told here; booleans, integers and options may step theirs.
+void readBackMapping(TestContext& context) {
+  const PluginDescription& description = context.plugin().description();
+  requireValueParameters(context);
+  auto frame = context.makeFrame(frameSize, frameSize);
+  void* instance = requireInstance(context, viewportOf(*frame));
+  PluginSession& plugin = context.plugin();
+  int sliders = 0;
+  for (const ParameterDescription& param : description.parameters) {
+    if (valueKindOf(param.type) != ValueKind::Slider) continue;
+    ++sliders;
+    std::vector<NamedValue> values = nominalValues(param);
+    for (int i = 0; i < context.workload().randomValuesPerParameter; ++i)
+      values.push_back({"a value a host sends", randomNominalBits(context.random(), param)});
+    for (const NamedValue& value : values) {
+      context.step(describeCall(FF_SET_PARAMETER) + " of " + parameterLabel(param.index) + " to " + value.name);
+      if (plugin.setParameterBits(instance, param.index, value.bits) != FF_SUCCESS) continue;
+      const uint32_t read = plugin.parameterBits(instance, param.index);
+      if (judgeReadBack(param, value.bits, read) == ReadBack::Mapped)
+        context.fail(describeMapping(param, value.bits, read) + " (" + value.name +
+                     "); hosts that show or store code 9's answer see the mapped value");
+    }
+  }
+  drawFrame(context, instance, *frame, "after the values");
+  deinstantiate(context, instance);
+  if (sliders == 0) context.skip("the plug-in has no slider (standard, colour or position) parameter");
+}
+
+// Hosts ask only for the parameters that exist; the public SDK's quick-start
+// layer reads code 7's parameter before it checks the index.
 void badIndices(TestContext& context) {
   PluginSession& plugin = context.plugin();
   const uint32_t count = plugin.description().parameterCount;
   auto frame = context.makeFrame(frameSize, frameSize);
   void* instance = requireInstance(context, viewportOf(*frame));
-  const std::vector<uint32_t> before = parameterBits(context, instance);
+  const ParameterReadings before = readParameters(context, instance);
 
   std::vector<uint32_t> indices = {count, count + 1,  count + 16, 255,        256,
                                    65536, 0x7FFFFFFF, 0x80000000, 0xFFFFFFFE, 0xFFFFFFFF};
@@ -142,7 +260,7 @@ void badIndices(TestContext& context) {
       context.fail(describeCall(FF_GET_PARAMETER_DEFAULT) + " for " + label + " does not answer FF_FAIL");
     if (plugin.library().call(FF_GET_PARAMETER_TYPE, index).UIntValue != FF_FAIL)
       context.fail(describeCall(FF_GET_PARAMETER_TYPE) + " for " + label + " does not answer FF_FAIL");
-    // Code 41 may answer success for a bad index (identity.parameter-declarations notes it): only called.
+    // Code 41 may answer success for a bad index (identity.parameters notes it): only called.
     context.step(describeCall(FF_GET_RANGE) + " for " + label);
     FFGetRangeRecord range{};
     range.parameterNumber = index;
@@ -154,55 +272,70 @@ void badIndices(TestContext& context) {
     context.step(describeCall(FF_GET_INPUT_STATUS) + " for input " + std::to_string(index));
     plugin.library().call(FF_GET_INPUT_STATUS, index, instance);
   }
-  if (parameterBits(context, instance) != before)
-    context.fail("calls for parameters past the last one changed the parameters that exist");
+  for (const ParameterDifference& difference : differingParameters(context, before, readParameters(context, instance)))
+    context.fail("calls for parameters past the last one changed the parameters that exist: " +
+                 describeDifference(difference));
   drawFrame(context, instance, *frame, "after calls for parameters past the last one");
   deinstantiate(context, instance);
 }
 
-// Reads every float parameter of `instance` and fails each that differs from
-// `expected`, saying what was set, what was read and which call came between.
-void expectValues(TestContext& context, void* instance, const std::string& whose,
-                  const std::vector<uint32_t>& expected, const std::string& what, const std::string& between) {
-  const PluginDescription& description = context.plugin().description();
-  const std::vector<uint32_t> read = parameterBits(context, instance);
-  for (size_t i = 0; i < read.size() && i < expected.size(); ++i)
-    if (takesFloatValues(description.parameters[i].type) && read[i] != expected[i])
-      context.fail(parameterLabel(static_cast<uint32_t>(i)) + " of " + whose + ": " + what + " " +
-                   describeBits(expected[i]) + ", read " + describeBits(read[i]) + " after " + between);
+// Fails each parameter of `instance` whose reading differs from `expected`,
+// saying what was expected, what was read and which call came between.
+void expectReadings(TestContext& context, void* instance, const std::string& whose, const ParameterReadings& expected,
+                    const std::string& what, const std::string& between) {
+  for (const ParameterDifference& difference :
+       differingParameters(context, expected, readParameters(context, instance)))
+    context.fail("parameter " + std::to_string(difference.index) + " of " + whose + ": " + what + " " +
+                 difference.before + ", read " + difference.after + " after " + between);
 }
 
 void instanceIndependence(TestContext& context) {
   requireValueParameters(context);
+  const PluginDescription& description = context.plugin().description();
   auto frame = context.makeFrame(frameSize, frameSize);
-  const std::vector<uint32_t> defaults = defaultBits(context);
+  const ParameterReadings defaults = readDefaults(context);
   void* first = requireInstance(context, viewportOf(*frame));
   void* second = requireInstance(context, viewportOf(*frame));
   context.step("random values on the first of two instances");
-  std::vector<uint32_t> set;
-  for (float value : setRandomNominalValues(context, first)) set.push_back(ffglBitsFromFloat(value));
-  const std::vector<uint32_t> readBack = parameterBits(context, first);
+  const std::vector<uint32_t> set = setRandomNominalValues(context, first);
+  const ParameterReadings readBack = readParameters(context, first);
+  MappingNotes mappings(context);
+  for (const ParameterDescription& param : description.parameters) {
+    if (!takesFloatValues(param.type)) continue;
+    const ReadBack verdict = judgeReadBack(param, set[param.index], readBack[param.index].bits);
+    if (verdict == ReadBack::Wrong)
+      context.fail("the first instance: " + describeMapping(param, set[param.index], readBack[param.index].bits) +
+                   ": a number set, no number read");
+    else if (verdict == ReadBack::Mapped)
+      mappings.add(param, set[param.index], readBack[param.index].bits);
+  }
   // What a value does across its own instance's frame is the plug-in's own
   // business only when it stays: a rewrite there is told apart from a change
-  // that another instance makes.
-  expectValues(context, first, "the first instance", set, "set", "nothing (read at once)");
+  // that another instance makes. (Events are not stored: never compared.)
+  // A value the plug-in changes itself and reports as a value event (code 46)
+  // is no rewrite: FFGL 2.2 lets it tell the host so.
   drawFrame(context, first, *frame, "of the first instance with its values");
-  expectValues(context, first, "the first instance", readBack, "set and read back",
-               "its own frame, " + describeCall(FF_PROCESS_OPENGL) + ": the plug-in's own frame rewrote the value");
-  const std::vector<uint32_t> afterOwnFrame = parameterBits(context, first);
-  expectValues(context, second, "the second instance", defaults, "default",
-               "values were set on the first instance (" + describeCall(FF_SET_PARAMETER) +
-                   "): values set on one instance show on another");
+  const std::vector<bool> reported = parametersWithValueEvents(context, first);
+  ParameterReadings expected = readBack;
+  const ParameterReadings afterOwnFrame = readParameters(context, first);
+  for (size_t i = 0; i < expected.size() && i < reported.size(); ++i)
+    if (reported[i]) expected[i] = afterOwnFrame[i];
+  expectReadings(context, first, "the first instance", expected, "set and read back",
+                 "its own frame, " + describeCall(FF_PROCESS_OPENGL) + ": the plug-in's own frame rewrote the value");
+  // FFGL: each instance keeps its own values; a new one starts at the defaults (code 6).
+  expectReadings(context, second, "the second instance", defaults, "default",
+                 "values were set on the first instance (" + describeCall(FF_SET_PARAMETER) +
+                     "): values set on one instance show on another");
 
   void* third = requireInstance(context, viewportOf(*frame));
-  expectValues(context, third, "a new instance", defaults, "default",
-               "another instance's values changed: a new instance does not start at the defaults");
-  expectValues(context, first, "the first instance", afterOwnFrame, "read",
-               "another instance was made (" + describeCall(FF_INSTANTIATE_GL) + "): another instance changed it");
+  expectReadings(context, third, "a new instance", defaults, "default",
+                 "another instance's values changed: a new instance does not start at the defaults");
+  expectReadings(context, first, "the first instance", afterOwnFrame, "read",
+                 "another instance was made (" + describeCall(FF_INSTANTIATE_GL) + "): another instance changed it");
   drawFrame(context, second, *frame, "of the second instance");
   drawFrame(context, third, *frame, "of the third instance");
-  expectValues(context, first, "the first instance", afterOwnFrame, "read",
-               "other instances drew (" + describeCall(FF_PROCESS_OPENGL) + "): another instance changed it");
+  expectReadings(context, first, "the first instance", afterOwnFrame, "read",
+                 "other instances drew (" + describeCall(FF_PROCESS_OPENGL) + "): another instance changed it");
   deinstantiate(context, third);
   deinstantiate(context, second);
   deinstantiate(context, first);
@@ -214,9 +347,13 @@ void valueHighBits(TestContext& context) {
   auto frame = context.makeFrame(frameSize, frameSize);
   void* instance = requireInstance(context, viewportOf(*frame));
   for (const ParameterDescription& param : plugin.description().parameters) {
-    if (!takesFloatValues(param.type) || sizeof(void*) < 8) continue;
-    const uint32_t bits = ffglBitsFromFloat(randomNominal(context.random(), param.range));
-    // The value lives in the low 32 bits of the 8-byte field; the rest is not the plug-in's to read.
+    // Events are not stored, texts take the whole field as a pointer.
+    if (!takesFloatValues(param.type) || valueKindOf(param.type) == ValueKind::Event || sizeof(void*) < 8) continue;
+    const uint32_t bits = randomNominalBits(context.random(), param);
+    // What the plug-in makes of the value sent cleanly: a mapping of its own is no fault here.
+    plugin.setParameterBits(instance, param.index, bits);
+    const uint32_t clean = plugin.parameterBits(instance, param.index);
+    // FFGL: a float travels in the low 32 bits of the 8-byte field; the rest is not the plug-in's to read.
     const uint64_t word = 0xDEADBEEF00000000ull | bits;
     FFSetParameterRecord record{};
     record.parameterNumber = param.index;
@@ -225,9 +362,10 @@ void valueHighBits(TestContext& context) {
                  " with garbage in the upper half of the value field");
     plugin.library().callWithPointer(FF_SET_PARAMETER, &record, instance);
     const uint32_t read = plugin.parameterBits(instance, param.index);
-    if (read != bits)
+    if (read != clean)
       context.fail(parameterLabel(param.index) + " reads back " + describeBits(read) + " after " + describeBits(bits) +
-                   " was sent with other bits in the upper half of the value field");
+                   " was sent with other bits in the upper half of the value field, but " + describeBits(clean) +
+                   " after the same value sent cleanly");
   }
   drawFrame(context, instance, *frame, "after the values");
   deinstantiate(context, instance);
@@ -236,13 +374,21 @@ void valueHighBits(TestContext& context) {
 }  // namespace
 
 void addParameterTests(std::vector<TestCase>& tests) {
-  tests.push_back({"parameters.hostile-values", 3,
-                   "boundary, hostile and random values read back exactly; display texts", 120, hostileValuesTest});
-  tests.push_back({"parameters.bad-indices", 3, "indices past the last parameter, up to 2^32-1", 60, badIndices});
+  tests.push_back({"parameters.values", 3,
+                   "the values a host sends, by type, read back as given or mapped; display texts", 120,
+                   nominalValuesTest});
   tests.push_back({"parameters.instance-independence", 3,
                    "values stay with their instance; new instances start at defaults", 60, instanceIndependence});
   tests.push_back(
       {"parameters.value-high-bits", 3, "only the low 32 bits of the value field are read", 60, valueHighBits});
+  tests.push_back({"parameters.read-back-mapping", 3,
+                   "sliders read back the value set, not a mapping of it (a finding)", 60, readBackMapping,
+                   TestClass::Finding});
+  tests.push_back({"hostile.parameter-values", 3,
+                   "NaN, infinity, denormals, 1e30 and values past the range, which no host sends", 120,
+                   hostileValuesTest, TestClass::HostileHost});
+  tests.push_back({"hostile.bad-indices", 3, "indices past the last parameter, up to 2^32-1, which no host asks for",
+                   60, badIndices, TestClass::HostileHost});
 }
 
 }  // namespace validator

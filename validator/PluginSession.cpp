@@ -44,6 +44,19 @@ const PluginDescription& PluginSession::description() {
     const std::optional<FFRange> range = plugin.parameterRange(index);
     param.hasRange = range.has_value();
     if (range) param.range = *range;
+    param.elementCount = plugin.call(FF_GET_NUM_PARAMETER_ELEMENTS, index).UIntValue;
+    if (param.type == FF_TYPE_OPTION && param.elementCount != FF_FAIL) {
+      // Options list their values as elements; a host shows those, not a range.
+      for (uint32_t element = 0; element < param.elementCount && element < 4096; ++element) {
+        FFElementRecord record{index, element};
+        const uint32_t bits = plugin.callWithPointer(FF_GET_PARAMETER_ELEMENT_VALUE, &record).UIntValue;
+        if (bits == FF_FAIL) {
+          param.elementValues.clear();
+          break;
+        }
+        param.elementValues.push_back(ffglFloatFromBits(bits));
+      }
+    }
     description->parameters.push_back(param);
   }
   const uint32_t minInputs = plugin.capability(FF_CAP_MINIMUM_INPUT_FRAMES);

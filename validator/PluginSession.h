@@ -24,6 +24,9 @@ struct ParameterDescription {
   float defaultValue = 0.0f;  // 0 when the plug-in answers no default
   bool hasRange = false;
   FFRange range{0.0f, 1.0f};
+  uint32_t elementCount = FF_FAIL;  // code 31
+  // An option's elements' values (code 36), when each answers one.
+  std::vector<float> elementValues;
 };
 
 struct PluginDescription {
@@ -44,7 +47,7 @@ class PluginSession {
   const host::PluginLibrary& library() const { return *pluginLibrary; }
 
   // Read once, from the global queries (count, names, types, defaults, ranges,
-  // inputs); unlike PluginLibrary::parameters, it keeps the parameters whose
+  // inputs, an option's elements); unlike PluginLibrary::parameters, it keeps the parameters whose
   // name, default or range cannot be read, and says which.
   const PluginDescription& description();
 

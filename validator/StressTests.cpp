@@ -14,6 +14,7 @@
 #include "SanitizerBuild.h"
 #include "TestContext.h"
 #include "TestRegistry.h"
+#include "WorkloadSizing.h"
 
 namespace validator {
 
@@ -27,27 +28,27 @@ constexpr long long memoryGrowthLimitBytes = 1024 * 1024;
 // One instance's part of the interleaved run, kept so that it can be replayed alone.
 struct ScriptStep {
   int parameter;  // -1: no parameter change before this frame
-  float value;
+  uint32_t value;
   double time;
 };
 
 struct Lane {
   void* instance = nullptr;
   std::unique_ptr<HostFrame> frame;
-  std::vector<float> initialValues;
+  std::vector<uint32_t> initialValues;
   std::vector<ScriptStep> script;
 };
 
-void setValues(TestContext& context, void* instance, const std::vector<float>& values) {
+void setValues(TestContext& context, void* instance, const std::vector<uint32_t>& values) {
   PluginSession& plugin = context.plugin();
   for (const ParameterDescription& param : plugin.description().parameters)
-    if (takesFloatValues(param.type)) plugin.setParameter(instance, param.index, values[param.index]);
+    if (takesFloatValues(param.type)) plugin.setParameterBits(instance, param.index, values[param.index]);
 }
 
 // Returns false when the draw did not succeed.
 bool play(TestContext& context, void* instance, const HostFrame& frame, const ScriptStep& step) {
   PluginSession& plugin = context.plugin();
-  if (step.parameter >= 0) plugin.setParameter(instance, static_cast<uint32_t>(step.parameter), step.value);
+  if (step.parameter >= 0) plugin.setParameterBits(instance, static_cast<uint32_t>(step.parameter), step.value);
   plugin.setTime(instance, step.time);
   frame.bind();
   return plugin.draw(instance, frame.record()) == FF_SUCCESS;
@@ -57,6 +58,20 @@ void interleavedInstances(TestContext& context) {
   PluginSession& plugin = context.plugin();
   const PluginDescription& description = plugin.description();
   const Workload workload = context.workload();
+  // A round draws every instance once, and its replay once more.
+  int rounds = 0;
+  {
+    auto frame = context.makeFrame(16, 16);
+    void* probe = requireInstance(context, viewportOf(*frame));
+    double clock = 0;
+    rounds = sizeToBudget(
+        context, {"rounds", workload.interleavedRounds, 2},
+        [&] {
+          play(context, probe, *frame, ScriptStep{-1, 0, clock += 1.0 / 60});
+        },
+        2.0 * workload.interleavedInstances);
+    deinstantiate(context, probe);
+  }
   std::vector<Lane> lanes(static_cast<size_t>(workload.interleavedInstances));
   for (size_t i = 0; i < lanes.size(); ++i) {
     Lane& lane = lanes[i];
@@ -76,17 +91,17 @@ void interleavedInstances(TestContext& context) {
   std::iota(order.begin(), order.end(), 0);
   int failedDraws = 0;
   int glErrors = 0;
-  for (int round = 1; round <= workload.interleavedRounds; ++round) {
-    context.step("interleaved round " + std::to_string(round) + " of " + std::to_string(workload.interleavedRounds) +
-                 " over " + std::to_string(lanes.size()) + " instances");
+  for (int round = 1; round <= rounds; ++round) {
+    context.step("interleaved round " + std::to_string(round) + " of " + std::to_string(rounds) + " over " +
+                 std::to_string(lanes.size()) + " instances");
     std::shuffle(order.begin(), order.end(), context.random());
     for (size_t i : order) {
-      ScriptStep step{-1, 0.0f, clocks[i] += rates[i]};
+      ScriptStep step{-1, 0, clocks[i] += rates[i]};
       if (!description.parameters.empty() && context.random()() % 4 == 0) {
         const ParameterDescription& param = description.parameters[context.random()() % description.parameters.size()];
         if (takesFloatValues(param.type)) {
           step.parameter = static_cast<int>(param.index);
-          step.value = randomNominal(context.random(), param.range);
+          step.value = randomNominalBits(context.random(), param);
         }
       }
       lanes[i].script.push_back(step);
@@ -122,14 +137,20 @@ void longRun(TestContext& context) {
   const Workload workload = context.workload();
   auto frame = context.makeFrame(8, 8);
   void* instance = requireInstance(context, viewportOf(*frame));
-  const int frames = workload.longRunFrames;
-  const int every = workload.longRunSampleEvery;
+  int measured = 0;
+  const int frames = sizeToBudget(context, {"frames", workload.longRunFrames, 100}, [&] {
+    plugin.setTime(instance, ++measured / 60.0);
+    frame->bind();
+    plugin.draw(instance, frame->record());
+  });
+  // Resident memory read often enough for a warm-up and a trend: at least 20 times.
+  const int every = std::max(1, std::min(workload.longRunSampleEvery, frames / 20));
   const int warmUp = std::max(every, (frames / 10) / every * every);
   long long baseline = -1;
   long long last = -1;
   int failedDraws = 0;
   for (int number = 1; number <= frames; ++number) {
-    plugin.setTime(instance, number / 60.0);
+    plugin.setTime(instance, (measured + number) / 60.0);
     frame->bind();
     if (plugin.draw(instance, frame->record()) != FF_SUCCESS) ++failedDraws;
     if (number % every != 0) continue;
@@ -148,8 +169,8 @@ void longRun(TestContext& context) {
   context.require(baseline >= 0 && last >= 0, "resident memory cannot be read (/proc/self/statm)");
 
   const long long growth = last - baseline;
-  const int measured = frames - warmUp;
-  context.note("resident memory grew by " + std::to_string(growth) + " bytes over " + std::to_string(measured) +
+  const int afterWarmUp = frames - warmUp;
+  context.note("resident memory grew by " + std::to_string(growth) + " bytes over " + std::to_string(afterWarmUp) +
                " frames after a warm-up of " + std::to_string(warmUp));
   if (builtWithAddressSanitizer || runningUnderValgrind() || runningUnderWine()) {
     // A sanitizer keeps freed blocks in quarantine and valgrind grows its own
@@ -162,9 +183,10 @@ void longRun(TestContext& context) {
   }
   context.figures().add(Figure::MemoryGrowthBytes, static_cast<double>(growth));
   if (growth > memoryGrowthLimitBytes)
-    context.fail("resident memory grew by " + std::to_string(growth / 1024) + " KiB over " + std::to_string(measured) +
-                 " frames after the warm-up (" + std::to_string(growth / std::max(1, measured)) +
-                 " bytes a frame); the limit is " + std::to_string(memoryGrowthLimitBytes / 1024) + " KiB");
+    context.fail("resident memory grew by " + std::to_string(growth / 1024) + " KiB over " +
+                 std::to_string(afterWarmUp) + " frames after the warm-up (" +
+                 std::to_string(growth / std::max(1, afterWarmUp)) + " bytes a frame); the limit is " +
+                 std::to_string(memoryGrowthLimitBytes / 1024) + " KiB");
 }
 
 void frameAllocations(TestContext& context) {
@@ -176,17 +198,21 @@ void frameAllocations(TestContext& context) {
   const bool prepared = AllocationWatch::prepare(context.settings().pluginPath, error);
   context.require(prepared, "allocations cannot be counted: " + error);
   void* instance = requireInstance(context, viewportOf(*frame));
-
-  const int frames = context.workload().allocationFrames;
+  int measured = 0;
+  const int frames = sizeToBudget(context, {"frames", context.workload().allocationFrames, 10}, [&] {
+    plugin.setTime(instance, ++measured / 60.0);
+    frame->bind();
+    plugin.draw(instance, frame->record());
+  });
   context.step("counting heap allocations in " + std::to_string(frames) + " frames");
   for (int number = 1; number <= frames; ++number) {
     // A host changes values and time between frames; only the frame is watched.
     if (!description.parameters.empty()) {
       const ParameterDescription& param = description.parameters[context.random()() % description.parameters.size()];
       if (takesFloatValues(param.type))
-        plugin.setParameter(instance, param.index, randomNominal(context.random(), param.range));
+        plugin.setParameterBits(instance, param.index, randomNominalBits(context.random(), param));
     }
-    plugin.setTime(instance, number / 60.0);
+    plugin.setTime(instance, (measured + number) / 60.0);
     frame->bind();
     AllocationWatch::arm();
     plugin.draw(instance, frame->record());
@@ -212,10 +238,12 @@ void frameAllocations(TestContext& context) {
 void addStressTests(std::vector<TestCase>& tests) {
   tests.push_back({"stress.interleaved-instances", 5, "16 live instances drawn interleaved, each with its own clock",
                    300, interleavedInstances});
-  tests.push_back(
-      {"stress.long-run", 5, "100,000 frames at 8x8 with resident memory watched for growth", 900, longRun});
-  tests.push_back({"stress.frame-allocations", 5, "no heap allocation by the plug-in's own code in a frame", 120,
-                   frameAllocations});
+  tests.push_back({"stress.long-run", 5,
+                   "100,000 frames at 8x8 (or what fits the budget) with resident memory watched for growth", 900,
+                   longRun});
+  // FFGL does not forbid a heap allocation in a frame: worth knowing, a finding.
+  tests.push_back({"stress.frame-allocations", 5, "heap allocations by the plug-in's own code in a frame (a finding)",
+                   120, frameAllocations, TestClass::Finding});
 }
 
 }  // namespace validator

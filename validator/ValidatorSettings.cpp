@@ -12,6 +12,7 @@ Workload Workload::full() {
   workload.allocationFrames = 300;
   workload.randomValuesPerParameter = 32;
   workload.pictureParameterSets = 12;
+  workload.heavyTestBudgetSeconds = 60;
   return workload;
 }
 
@@ -25,6 +26,7 @@ Workload Workload::quick() {
   workload.allocationFrames = 40;
   workload.randomValuesPerParameter = 4;
   workload.pictureParameterSets = 3;
+  workload.heavyTestBudgetSeconds = 20;
   return workload;
 }
 

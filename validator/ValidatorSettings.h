@@ -25,6 +25,8 @@ struct Workload {
   int allocationFrames;
   int randomValuesPerParameter;
   int pictureParameterSets;
+  // Time each heavy test may spend on its cycles or frames (see WorkloadSizing.h).
+  double heavyTestBudgetSeconds;
 
   static Workload full();
   static Workload quick();
@@ -51,6 +53,8 @@ struct ValidatorSettings {
   bool quick = false;
   // Replaces every test's own time limit when set.
   std::optional<double> timeLimitSeconds;
+  // Replaces the workload's time budget of each heavy test when set.
+  std::optional<double> heavyTestBudgetSeconds;
   host::GlBackend backend = host::GlBackend::Automatic;
   AllowedGlChanges allowedGlChanges;
   // The allowances as the command line gave them, for the command that reproduces a run.
@@ -67,6 +71,7 @@ struct ValidatorSettings {
   InstanceGate instanceGate;
 
   Workload workload() const { return quick ? Workload::quick() : Workload::full(); }
+  double budgetSeconds() const { return heavyTestBudgetSeconds.value_or(workload().heavyTestBudgetSeconds); }
 };
 
 }  // namespace validator

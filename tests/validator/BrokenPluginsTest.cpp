@@ -47,7 +47,8 @@ TEST_P(BrokenPlugin, IsCaughtByItsTestWithAClearMessage) {
   const validator::ValidationReport report = testvalidation::runValidation(settings);
 
   ASSERT_EQ(report.results.size(), 1u);
-  EXPECT_FALSE(report.allPassed());
+  // A finding or a hostile-host check fails without failing the run: its own status says.
+  EXPECT_EQ(report.results[0].outcome.status(), validator::TestStatus::Failed);
   const std::string text = allText(report.results[0], settings);
   // A part "A|B" is met by either: a sanitizer build reports some faults itself before they crash.
   for (const std::string part : broken.messageParts) {
@@ -108,9 +109,9 @@ INSTANTIATE_TEST_SUITE_P(
                    {"plugMain(18, instantiate with GL) answers FF_FAIL: no instance",
                     "ShaderDoesNotBuild: the fragment shader does not build:", "error: syntax error"}},
         BrokenCase{"BrokenHangsOnLargeValues",
-                   "parameters.hostile-values",
+                   "hostile.parameter-values",
                    3,
-                   {"did not finish within its time limit of 3 s and was killed (a hang)",
+                   {"made no progress for ", " s and was killed at its time limit of 3 s (a hang)",
                     "during: plugMain(17, process OpenGL), with every parameter at 1e30"}}),
     [](const ::testing::TestParamInfo<BrokenCase>& info) {
       std::string name = std::string(info.param.plugin) + "_" + info.param.test;
@@ -223,7 +224,15 @@ INSTANTIATE_TEST_SUITE_P(
     Answers, SdkStylePlugin,
     ::testing::Values(SdkStyleCase{"SdkStyleSource", {"hostile.null-records", "gl.state.blend-and-depth-on"}},
                       SdkStyleCase{"SdkStyleEffect", {"hostile.null-records"}},
-                      SdkStyleCase{"SdkStyleMixer", {"hostile.null-records"}}),
+                      SdkStyleCase{"SdkStyleMixer", {"hostile.null-records"}},
+                      // Draws nothing by design.
+                      SdkStyleCase{"SdkStyleEvents",
+                                   {"hostile.null-records", "hostile.parameter-values", "hostile.bad-indices",
+                                    "gl.picture-coverage"}},
+                      // Maps a slider one ULP off, allocates in every frame.
+                      SdkStyleCase{"SdkStyleParticles",
+                                   {"hostile.null-records", "parameters.read-back-mapping", "hostile.parameter-values",
+                                    "hostile.bad-indices", "stress.frame-allocations"}}),
     [](const ::testing::TestParamInfo<SdkStyleCase>& info) { return std::string(info.param.plugin); });
 
 TEST(HealthySource, PassesEveryLevel) {

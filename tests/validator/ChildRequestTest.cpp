@@ -2,6 +2,7 @@
 // what the parent encodes comes back whole, and a damaged request is refused.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "ChildRequest.h"
@@ -15,6 +16,7 @@ validator::ValidatorSettings sampleSettings() {
   settings.quick = true;
   settings.backend = host::GlBackend::Wgl;
   settings.instanceGate = {"not run: the plug-in does not instantiate", true};
+  settings.heavyTestBudgetSeconds = 0.1;
   std::string error;
   EXPECT_TRUE(settings.allowedGlChanges.add("zero-width-viewport:GL_VIEWPORT", error)) << error;
   EXPECT_TRUE(settings.allowedGlChanges.add("*:GL_BLEND", error)) << error;
@@ -37,13 +39,14 @@ TEST(ChildRequest, ComesBackWhole) {
   EXPECT_EQ(request.settings.backend, host::GlBackend::Wgl);
   EXPECT_EQ(request.settings.instanceGate.notRunReason, "not run: the plug-in does not instantiate");
   EXPECT_TRUE(request.settings.instanceGate.sayWhenReached);
+  EXPECT_EQ(request.settings.heavyTestBudgetSeconds, std::optional<double>(0.1));
   EXPECT_EQ(request.settings.allowedGlChanges.entries(), settings.allowedGlChanges.entries());
   EXPECT_TRUE(request.settings.allowedGlChanges.allows("zero-width-viewport", "GL_VIEWPORT"));
 }
 
 TEST(ChildRequest, RefusesDamagedText) {
   const std::string whole = validator::encodeChildRequest("identity.parameters", 7, sampleSettings());
-  const std::string tag = "tessaloquin-validator-request 1\n";
+  const std::string tag = "tessaloquin-validator-request 2\n";
   struct Damage {
     const char* what;
     std::string text;
@@ -53,10 +56,12 @@ TEST(ChildRequest, RefusesDamagedText) {
       {"empty", "", "does not start with"},
       {"another tag", "other-request 1\n" + whole.substr(tag.size()), "does not start with"},
       {"cut short", whole.substr(0, tag.size() + 20), "cut short"},
-      {"seed not a number", tag + "identity.parameters\n7x\nplugin.dll\n5\n0\n0\n0\n\n", "malformed number"},
-      {"backend out of range", tag + "identity.parameters\n7\nplugin.dll\n5\n0\n9\n0\n\n", "malformed number"},
+      {"seed not a number", tag + "identity.parameters\n7x\nplugin.dll\n5\n0\n0\n0\n0\n\n", "malformed number"},
+      {"backend out of range", tag + "identity.parameters\n7\nplugin.dll\n5\n0\n9\n0\n0\n\n", "malformed number"},
+      {"budget not a number", tag + "identity.parameters\n7\nplugin.dll\n5\n0\n0\nsoon\n0\n\n", "malformed number"},
+      {"negative budget", tag + "identity.parameters\n7\nplugin.dll\n5\n0\n0\n-1\n0\n\n", "malformed number"},
       {"unknown GL state allowed",
-       tag + "identity.parameters\n7\nplugin.dll\n5\n0\n0\n0\n\nsome-scenario:GL_NOTHING\n", ""},
+       tag + "identity.parameters\n7\nplugin.dll\n5\n0\n0\n0\n0\n\nsome-scenario:GL_NOTHING\n", ""},
   };
   for (const Damage& damage : cases) {
     validator::ChildRequest request;

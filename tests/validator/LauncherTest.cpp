@@ -35,6 +35,12 @@ void hangs(validator::TestContext& context) {
   context.step("about to hang");
   for (;;) std::this_thread::sleep_for(std::chrono::milliseconds(50));
 }
+void keepsGoing(validator::TestContext& context) {
+  for (;;) {
+    context.step("still going");
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+}
 void exits(validator::TestContext& context) {
   context.step("about to exit");
   std::fflush(stdout);
@@ -72,6 +78,7 @@ const validator::TestCase passing{"fake.passes", 1, "", 10, passes};
 const validator::TestCase failing{"fake.fails", 1, "", 10, fails};
 const validator::TestCase crashing{"fake.crashes", 1, "", 10, crashes};
 const validator::TestCase hanging{"fake.hangs", 1, "", 10, hangs};
+const validator::TestCase slow{"fake.slow", 1, "", 10, keepsGoing};
 const validator::TestCase exiting{"fake.exits", 1, "", 10, exits};
 const validator::TestCase aborting{"fake.aborts", 1, "", 10, aborts};
 const validator::TestCase flooding{"fake.floods", 1, "", 10, manyFailures};
@@ -105,7 +112,11 @@ TEST(Launcher, EveryWayOfGoingWrongIsAFailureWithItsPlace) {
       {&crashing, 10, validator::TestEnding::Crashed,
        "crashed with SIGSEGV (Segmentation fault) during: about to crash"},
       {&hanging, 1, validator::TestEnding::TimedOut,
-       "did not finish within its time limit of 1 s and was killed (a hang) during: about to hang"},
+       "made no progress for 1 s and was killed at its time limit of 1 s (a hang) during: about to hang"},
+      // Its steps are its heartbeat: still beating at the limit, it is slow, not hung.
+      {&slow, 1, validator::TestEnding::TimedOut,
+       "ran out of its time: killed at its time limit of 1 s while still making progress (its last step 0 s before) "
+       "during: still going"},
       {&exiting, 10, validator::TestEnding::ExitedBadly,
        "the test process exited with status 3 (a sanitizer, valgrind or the plug-in ended it; see its output) during: "
        "about to exit"},

@@ -15,6 +15,7 @@
 #include "ReportJson.h"
 #include "ReportJunit.h"
 #include "TestGl.h"
+#include "TestRegistry.h"
 #include "Validation.h"
 #include "ValidationRun.h"
 
@@ -186,6 +187,30 @@ TEST(ValidateReportDocs, TheDocumentedExampleIsTheReportOfARealRun) {
       << xpath(junitPath, "string(" + crash + "/@message)");
   EXPECT_EQ(xpath(junitPath, "string(" + crash + "/@type)"), "crash");
   std::remove(junitPath.c_str());
+}
+
+// Every check names where its rule comes from, and the page's table says the
+// same, row by row: check, rule, source, class.
+TEST(ValidateReportDocs, EveryCheckHasItsRuleSourceInThePagesTable) {
+  const std::string page = readFile(std::string(TESSALOQUIN_SOURCE_DIR) + "/docs/VALIDATE-REPORT.md");
+  for (const validator::TestCase& test : validator::allTests()) {
+    const char* source = validator::ruleSourceOf(test.name);
+    ASSERT_NE(source, nullptr) << test.name << " has no rule source in validator/RuleSources.cpp";
+    std::string from = source;
+    const std::string kind = test.testClass == validator::TestClass::HostileHost ? "hostile"
+                             : test.testClass == validator::TestClass::Finding   ? "finding"
+                                                                                 : "contract";
+    // The table gives the class in its own column, not before the source.
+    if (kind != "contract") {
+      EXPECT_EQ(from.rfind(kind + ": ", 0), 0u) << test.name << ": " << from;
+      from = from.substr(kind.size() + 2);
+    } else {
+      EXPECT_EQ(from.rfind("FFGL: ", 0), 0u) << test.name << ": " << from;
+    }
+    const std::string row =
+        "| `" + std::string(test.name) + "` | " + test.summary + " | " + from + " | " + kind + " |\n";
+    EXPECT_NE(page.find(row), std::string::npos) << "docs/VALIDATE-REPORT.md has no row\n" << row;
+  }
 }
 
 }  // namespace

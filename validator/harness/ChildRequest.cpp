@@ -1,11 +1,12 @@
 #include "ChildRequest.h"
 
+#include <cstdio>
 #include <sstream>
 
 namespace validator {
 
 namespace {
-constexpr const char* requestTag = "tessaloquin-validator-request 1";
+constexpr const char* requestTag = "tessaloquin-validator-request 2";
 
 std::string oneLine(std::string text) {
   for (char& c : text)
@@ -16,6 +17,9 @@ std::string oneLine(std::string text) {
 }  // namespace
 
 std::string encodeChildRequest(const std::string& testName, uint64_t seed, const ValidatorSettings& settings) {
+  // The budget as written by %.17g comes back as the same double; 0 for none.
+  char budget[40];
+  std::snprintf(budget, sizeof budget, "%.17g", settings.heavyTestBudgetSeconds.value_or(0.0));
   std::ostringstream text;
   text << requestTag << '\n'
        << testName << '\n'
@@ -24,6 +28,7 @@ std::string encodeChildRequest(const std::string& testName, uint64_t seed, const
        << settings.level << '\n'
        << (settings.quick ? 1 : 0) << '\n'
        << static_cast<int>(settings.backend) << '\n'
+       << budget << '\n'
        << (settings.instanceGate.sayWhenReached ? 1 : 0) << '\n'
        << oneLine(settings.instanceGate.notRunReason) << '\n';
   for (const std::string& entry : settings.allowedGlChanges.entries()) text << entry << '\n';
@@ -32,15 +37,15 @@ std::string encodeChildRequest(const std::string& testName, uint64_t seed, const
 
 bool decodeChildRequest(const std::string& text, ChildRequest& request, std::string& error) {
   std::istringstream lines(text);
-  std::string tag, seed, level, quick, backend, sayWhenReached;
+  std::string tag, seed, level, quick, backend, budget, sayWhenReached;
   if (!std::getline(lines, tag) || tag != requestTag) {
     error = "the test request does not start with \"" + std::string(requestTag) + "\"";
     return false;
   }
   if (!std::getline(lines, request.testName) || !std::getline(lines, seed) ||
       !std::getline(lines, request.settings.pluginPath) || !std::getline(lines, level) ||
-      !std::getline(lines, quick) || !std::getline(lines, backend) || !std::getline(lines, sayWhenReached) ||
-      !std::getline(lines, request.settings.instanceGate.notRunReason)) {
+      !std::getline(lines, quick) || !std::getline(lines, backend) || !std::getline(lines, budget) ||
+      !std::getline(lines, sayWhenReached) || !std::getline(lines, request.settings.instanceGate.notRunReason)) {
     error = "the test request is cut short";
     return false;
   }
@@ -56,6 +61,9 @@ bool decodeChildRequest(const std::string& text, ChildRequest& request, std::str
         backendNumber > static_cast<int>(host::GlBackend::Wgl))
       throw std::out_of_range(backend);
     request.settings.backend = static_cast<host::GlBackend>(backendNumber);
+    const double budgetSeconds = std::stod(budget, &used);
+    if (used != budget.size() || !(budgetSeconds >= 0)) throw std::out_of_range(budget);
+    if (budgetSeconds > 0) request.settings.heavyTestBudgetSeconds = budgetSeconds;
   } catch (const std::exception&) {
     error = "the test request holds a malformed number";
     return false;

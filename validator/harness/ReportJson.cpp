@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "ReportText.h"
+#include "TestRegistry.h"
 
 namespace validator {
 
@@ -78,7 +79,9 @@ nlohmann::json testJson(const TestResult& result, const ValidationReport& report
   nlohmann::json test;
   test["name"] = result.test->name;
   test["level"] = result.test->level;
-  test["class"] = result.isHostileHost() ? "hostile-host" : "contract";
+  test["class"] = testClassName(result.test->testClass);
+  const char* rule = ruleSourceOf(result.test->name);
+  test["rule"] = rule ? nlohmann::json(rule) : nlohmann::json();
   test["repetition"] = result.repetition;
   test["seed"] = result.seed;
   test["status"] = statusName(outcome.status());

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "CommandWords.h"
+#include "TestRegistry.h"
 
 namespace validator {
 
@@ -159,7 +160,9 @@ std::string formatHeader(const ValidatorSettings& settings, size_t testCount,
 }
 
 std::string formatHostileHostHeading(const ValidatorSettings& settings) {
-  return std::string("Hostile-host checks (calls no host makes, host state FFGL does not hand over): ") +
+  return std::string(
+             "Hostile-host checks and findings (calls no host makes, host state FFGL does not hand over, "
+             "what FFGL allows but is worth knowing): ") +
          (settings.strict ? "findings fail the run (--strict)\n" : "findings fail the run only with --strict\n");
 }
 
@@ -175,6 +178,11 @@ std::string reproduceCommand(const TestResult& result, const ValidatorSettings& 
     std::snprintf(seconds, sizeof seconds, "%g", *settings.timeLimitSeconds);
     command += std::string(" --timeout ") + seconds;
   }
+  if (settings.heavyTestBudgetSeconds) {
+    char seconds[32];
+    std::snprintf(seconds, sizeof seconds, "%g", *settings.heavyTestBudgetSeconds);
+    command += std::string(" --budget ") + seconds;
+  }
   for (const std::string& file : settings.allowanceFilesGiven) command += " --allowed-gl-changes " + commandWord(file);
   for (const std::string& entry : settings.allowanceEntriesGiven)
     command += " --allow-gl-change " + commandWord(entry);
@@ -189,9 +197,13 @@ std::string formatResult(const TestResult& result, const ValidatorSettings& sett
   std::string text = line;
   // Not run for the run's shared cause: one line each, the cause is said once.
   if (result.notRunForSharedCause) return text.substr(0, text.size() - 1) + "  not run: it needs an instance\n";
+  // How a heavy test was sized to its budget (WorkloadSizing.h).
+  for (const std::string& note : result.outcome.notes)
+    if (note.rfind("workload: ", 0) == 0) text += "        " + note + "\n";
   if (status == TestStatus::Skipped) return text + "        skipped: " + result.outcome.skippedBecause() + "\n";
   if (status == TestStatus::Passed) return text;
   for (const std::string& problem : readableProblems(result.outcome)) text += "        " + problem + "\n";
+  if (const char* rule = ruleSourceOf(result.test->name)) text += "        rule: " + std::string(rule) + "\n";
   text += "        seed " + std::to_string(result.seed) + "; reproduce: " + reproduceCommand(result, settings) + "\n";
   if (!result.outcome.output.empty()) {
     text += "        output of the test process (last lines):\n";

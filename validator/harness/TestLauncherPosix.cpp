@@ -108,7 +108,8 @@ class ForkTestLauncher final : public TestLauncher {
       if (request.whileRunning)
         request.whileRunning(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     };
-    bool inTime = collect(results.readEnd(), output.readEnd(), deadline, outcome, tick) && awaitEnd(child, deadline);
+    bool inTime = collect(results.readEnd(), output.readEnd(), start, deadline, outcome, tick) &&
+                  awaitEnd(child, deadline);
     // Whatever the child left running in its group goes with it. The child is
     // not reaped yet, so no other process can have taken its ID, which is the
     // group's: the kill reaches this test's processes and nothing else (process
@@ -133,7 +134,8 @@ class ForkTestLauncher final : public TestLauncher {
 
  private:
   // Reads both pipes until the child closes them; false when the deadline passed first.
-  static bool collect(int resultFd, int outputFd, std::chrono::steady_clock::time_point deadline, TestOutcome& outcome,
+  static bool collect(int resultFd, int outputFd, std::chrono::steady_clock::time_point start,
+                      std::chrono::steady_clock::time_point deadline, TestOutcome& outcome,
                       const std::function<void()>& tick) {
     ResultReader reader(outcome);
     pollfd fds[2] = {{resultFd, POLLIN, 0}, {outputFd, POLLIN, 0}};
@@ -153,10 +155,13 @@ class ForkTestLauncher final : public TestLauncher {
           fds[i].fd = -1;  // the child closed it (it ended, or it crashed)
           continue;
         }
-        if (i == 0)
+        if (i == 0) {
           reader.feed(buffer, static_cast<size_t>(count));
-        else
+          outcome.lastProgressSeconds =
+              std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        } else {
           appendOutput(outcome.output, buffer, static_cast<size_t>(count));
+        }
       }
     }
     reader.close();

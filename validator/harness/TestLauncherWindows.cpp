@@ -200,8 +200,10 @@ class ProcessTestLauncher final : public TestLauncher {
     input.write.reset();
 
     ResultReader reader(outcome);
-    std::thread resultThread =
-        drain(results.read.get(), [&reader](const char* data, DWORD size) { reader.feed(data, size); });
+    std::thread resultThread = drain(results.read.get(), [&reader, &outcome, start](const char* data, DWORD size) {
+      reader.feed(data, size);
+      outcome.lastProgressSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    });
     std::thread outputThread = drain(output.read.get(), [&outcome](const char* data, DWORD size) {
       outcome.output.append(data, size);
       if (outcome.output.size() > 2 * outputLimit) outcome.output.erase(0, outcome.output.size() - outputLimit);

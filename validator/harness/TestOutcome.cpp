@@ -64,8 +64,8 @@ std::vector<std::string> TestOutcome::foldedProblems(size_t examplesShown) const
 
 std::vector<std::string> TestOutcome::endingProblems() const {
   std::vector<std::string> list;
-  char seconds[32];
-  std::snprintf(seconds, sizeof seconds, "%.0f", timeLimitSeconds);
+  char limit[32];
+  std::snprintf(limit, sizeof limit, "%.0f", timeLimitSeconds);
   switch (ending) {
     case TestEnding::Finished:
       if (!finished)
@@ -78,10 +78,21 @@ std::vector<std::string> TestOutcome::endingProblems() const {
     case TestEnding::Crashed:
       list.push_back("crashed with " + crashName(signal) + during(lastStep));
       break;
-    case TestEnding::TimedOut:
-      list.push_back(std::string("did not finish within its time limit of ") + seconds + " s and was killed (a hang)" +
-                     during(lastStep));
+    case TestEnding::TimedOut: {
+      // A hang when the child fell silent (its steps are its heartbeat) for
+      // half its limit or 5 s, whichever is less; else it ran out of time
+      // while still going.
+      const double silent = seconds - std::max(0.0, lastProgressSeconds);
+      char silence[32];
+      std::snprintf(silence, sizeof silence, "%.0f", silent);
+      if (silent >= std::min(5.0, timeLimitSeconds / 2))
+        list.push_back(std::string("made no progress for ") + silence + " s and was killed at its time limit of " +
+                       limit + " s (a hang)" + during(lastStep));
+      else
+        list.push_back(std::string("ran out of its time: killed at its time limit of ") + limit +
+                       " s while still making progress (its last step " + silence + " s before)" + during(lastStep));
       break;
+    }
     case TestEnding::NotStarted:
       list.push_back("no test process could be started" +
                      (startFailure.empty() ? std::string() : ": " + startFailure));

@@ -27,6 +27,9 @@ struct TestOutcome {
   bool finished = false;  // the test body ran to its end and said so
   double seconds = 0.0;
   double timeLimitSeconds = 0.0;
+  // When the child last said something (a step, a failure), in seconds from
+  // its start; -1 when it never did. A timeout long after it is a hang.
+  double lastProgressSeconds = -1.0;
   std::string lastStep;   // what the child was doing when it last said
   ProblemTally failures;  // what the test found, counted by kind
   std::vector<std::string> notes;

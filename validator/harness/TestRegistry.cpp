@@ -1,5 +1,7 @@
 #include "TestRegistry.h"
 
+#include <algorithm>
+
 namespace validator {
 
 const std::vector<TestCase>& allTests() {
@@ -8,8 +10,12 @@ const std::vector<TestCase>& allTests() {
     addIdentityTests(list);
     addLifecycleTests(list);
     addParameterTests(list);
+    addQueryTests(list);
     addGlHygieneTests(list);
     addStressTests(list);
+    // Lowest level first, each file's tests in their order.
+    std::stable_sort(list.begin(), list.end(),
+                     [](const TestCase& first, const TestCase& second) { return first.level < second.level; });
     return list;
   }();
   return tests;

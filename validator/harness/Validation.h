@@ -24,7 +24,8 @@ struct TestResult {
   // Skipped, not run, because of the run's shared cause (ValidationReport::sharedCause).
   bool notRunForSharedCause = false;
 
-  bool isHostileHost() const { return test->testClass == TestClass::HostileHost; }
+  // Hostile-host checks and findings: both fail the run only in strict mode.
+  bool isHostileHost() const { return test->testClass != TestClass::Contract; }
 };
 
 struct ValidationReport {

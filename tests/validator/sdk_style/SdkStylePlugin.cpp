@@ -17,12 +17,17 @@
 #include "FFGLFloatBits.h"
 #include "FFGLGlew.h"
 #include "FFGLTypes.h"
+#include "SdkStyleAnswers.h"
 
 #ifndef SDK_STYLE_TYPE
 #error "SDK_STYLE_TYPE must be 0 (effect), 1 (source) or 2 (mixer)"
 #endif
 
 namespace {
+
+using sdk_style::answer;
+using sdk_style::isInstanceCall;
+using sdk_style::pointer;
 
 constexpr uint32_t pluginType = SDK_STYLE_TYPE;
 constexpr uint32_t inputCount = pluginType == FF_SOURCE ? 0 : pluginType == FF_EFFECT ? 1 : 2;
@@ -63,18 +68,6 @@ struct Instance {
   FFBeatInfoRecord beat{};
   FFHostInfoRecord host{};
 };
-
-FFMixed answer(uint32_t value) {
-  FFMixed mixed{};
-  mixed.UIntValue = value;
-  return mixed;
-}
-
-FFMixed pointer(const void* value) {
-  FFMixed mixed{};
-  mixed.PointerValue = const_cast<void*>(value);
-  return mixed;
-}
 
 Instance* instantiate(const FFViewportRecord* viewport) {
   if (viewport == nullptr || !ffglInitialiseGlewOnce()) return nullptr;
@@ -180,28 +173,6 @@ FFMixed instanceCall(uint32_t code, FFMixed input, Instance& instance) {
       return answer(input.UIntValue == FF_CAP_SET_TIME ? FF_SUCCESS : FF_FAIL);
     default:
       return answer(FF_FAIL);
-  }
-}
-
-bool isInstanceCall(uint32_t code) {
-  switch (code) {
-    case FF_GET_PARAMETER_DISPLAY:
-    case FF_SET_PARAMETER:
-    case FF_GET_PARAMETER:
-    case FF_GET_INPUT_STATUS:
-    case FF_PROCESS_OPENGL:
-    case FF_DEINSTANTIATE_GL:
-    case FF_SET_TIME:
-    case FF_CONNECT:
-    case FF_DISCONNECT:
-    case FF_RESIZE:
-    case FF_SET_BEAT_INFO:
-    case FF_SET_HOST_INFO:
-    case FF_SET_SAMPLE_RATE:
-    case FF_ENABLE_PLUGIN_CAP:
-      return true;
-    default:
-      return false;
   }
 }
 
