@@ -326,11 +326,11 @@ void computeScreenReach(const float* params, const LayerReach& reach, const Scre
       if (holdsViewport(screen.disks[i], viewport)) return;
   }
 
-  // The coarse pass: most of the screen marked on tiles four times larger,
-  // and the fine grid is not needed.
+  // The coarse pass: nearly all of the screen marked on tiles four times
+  // larger, and the fine grid is not needed.
   const ScreenReach::Grid coarse = screenGrid(viewport, ScreenReach::tileSize * ScreenReach::coarseFactor);
   const int coarseMarked = markTiles(coarse, screen.disks, screen.diskCount, screen);
-  if (coarseMarked > ScreenReach::oneQuadShare * coarse.columns * coarse.rows) return;
+  if (coarseMarked > ScreenReach::coarseOneQuadShare * coarse.columns * coarse.rows) return;
 
   const ScreenReach::Grid grid = screenGrid(viewport, ScreenReach::tileSize);
   screen.tiles = grid.columns * grid.rows;

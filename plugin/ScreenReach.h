@@ -77,8 +77,11 @@ struct ScreenReach {
   static constexpr int maxColumns = 256;
   static constexpr int maxRows = 256;
   // The first pass marks tiles this many times larger, to decide on one quad
-  // before marking every disk on the fine grid.
+  // before marking every disk on the fine grid: where nearly all of them
+  // are marked (a coarse tile is marked for a corner of a disk, so the share
+  // is higher than on the fine grid).
   static constexpr int coarseFactor = 4;
+  static constexpr double coarseOneQuadShare = 0.97;
   // More of the tiles than this marked, and one quad is drawn: the background
   // program's pass and the rectangles' edges would cost more than the
   // few unmarked tiles save.
