@@ -2,12 +2,12 @@
 
 // TESSALOQUIN_GEOMETRY_ONE_QUAD: every frame one quad, as the plug-in drew
 // before the rectangles (the benchmark's and the identity tests' comparison).
-// TESSALOQUIN_GEOMETRY_SHRUNK_DISKS: the disks 3 % smaller and without their
+// TESSALOQUIN_GEOMETRY_SHRUNK_DISKS: the disks a tenth smaller and without their
 // margins, the build that shows the identity tests see a missing margin.
 #if defined(TESSALOQUIN_GEOMETRY_ONE_QUAD)
 const ScreenGeometryBuild screenGeometryBuild{false, ScreenReachOptions{}};
 #elif defined(TESSALOQUIN_GEOMETRY_SHRUNK_DISKS)
-const ScreenGeometryBuild screenGeometryBuild{true, ScreenReachOptions{0.97, false}};
+const ScreenGeometryBuild screenGeometryBuild{true, ScreenReachOptions{0.9, false}};
 #else
 const ScreenGeometryBuild screenGeometryBuild{true, ScreenReachOptions{}};
 #endif

@@ -326,13 +326,15 @@ void computeScreenReach(const float* params, const LayerReach& reach, const Scre
       if (holdsViewport(screen.disks[i], viewport)) return;
   }
 
+  const ScreenReach::Grid grid = screenGrid(viewport, ScreenReach::tileSize);
   // The coarse pass: nearly all of the screen marked on tiles four times
   // larger, and the fine grid is not needed.
-  const ScreenReach::Grid coarse = screenGrid(viewport, ScreenReach::tileSize * ScreenReach::coarseFactor);
-  const int coarseMarked = markTiles(coarse, screen.disks, screen.diskCount, screen);
-  if (coarseMarked > ScreenReach::coarseOneQuadShare * coarse.columns * coarse.rows) return;
+  if (static_cast<long>(screen.diskCount) * grid.rows > ScreenReach::fineSpanBudget) {
+    const ScreenReach::Grid coarse = screenGrid(viewport, ScreenReach::tileSize * ScreenReach::coarseFactor);
+    const int coarseMarked = markTiles(coarse, screen.disks, screen.diskCount, screen);
+    if (coarseMarked > ScreenReach::coarseOneQuadShare * coarse.columns * coarse.rows) return;
+  }
 
-  const ScreenReach::Grid grid = screenGrid(viewport, ScreenReach::tileSize);
   screen.tiles = grid.columns * grid.rows;
   screen.markedTiles = markTiles(grid, screen.disks, screen.diskCount, screen);
   if (screen.markedTiles > ScreenReach::oneQuadShare * screen.tiles) return;

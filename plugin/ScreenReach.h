@@ -76,10 +76,12 @@ struct ScreenReach {
   static constexpr int tileSize = 16;
   static constexpr int maxColumns = 256;
   static constexpr int maxRows = 256;
-  // The first pass marks tiles this many times larger, to decide on one quad
-  // before marking every disk on the fine grid: where nearly all of them
-  // are marked (a coarse tile is marked for a corner of a disk, so the share
-  // is higher than on the fine grid).
+  // Where the fine grid would take more row spans than this (disks times
+  // rows: a sixteen-way fold of many slots), a first pass marks tiles
+  // `coarseFactor` times larger and decides on one quad where nearly all of
+  // them are marked (a coarse tile is marked for a corner of a disk, so its
+  // share is higher than the fine grid's).
+  static constexpr int fineSpanBudget = 8192;
   static constexpr int coarseFactor = 4;
   static constexpr double coarseOneQuadShare = 0.97;
   // More of the tiles than this marked, and one quad is drawn: the background
