@@ -22,6 +22,7 @@
 #include <utility>
 #include <vector>
 
+#include "BenchSupport.h"
 #include "EvaluationCount.h"
 #include "GlContext.h"
 #include "HandleCheckCost.h"
@@ -36,21 +37,10 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double millisecondsSince(Clock::time_point start) {
-  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-double median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
-}
-
-struct Setting {
-  const char* name;
-  std::vector<std::pair<uint32_t, float>> values;
-};
+using bench::Clock;
+using bench::median;
+using bench::millisecondsSince;
+using bench::Setting;
 
 using Parameters = std::array<float, parameter::count>;
 
@@ -68,17 +58,7 @@ struct Plugins {
   const host::PluginLibrary* floor;
 };
 
-std::unique_ptr<host::PluginInstance> instantiate(const host::PluginLibrary& plugin, const Setting& setting, int width,
-                                                  int height) {
-  auto instance = host::PluginInstance::create(
-      plugin, FFViewportRecord{0, 0, static_cast<uint32_t>(width), static_cast<uint32_t>(height)});
-  if (!instance) {
-    std::fprintf(stderr, "bench: %s failed to instantiate\n", plugin.path().c_str());
-    return nullptr;
-  }
-  for (const auto& value : setting.values) instance->setParameter(value.first, value.second);
-  return instance;
-}
+using bench::instantiate;
 
 // Instantiation to the first finished frame, in milliseconds; negative on failure.
 double firstFrameMs(const host::PluginLibrary& plugin, const host::RenderTarget& target) {
