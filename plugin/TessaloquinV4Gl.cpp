@@ -120,15 +120,14 @@ bool TessaloquinV4::drawRectangles(const float* values, const LayerReach& reach,
   float* vertices = rectangleVertexData.get();
   rectangleVertices(screenReach->rectangles, drawn, screen, vertices);
   rectangleVertices(screenReach->background(), background, screen, vertices + floatsPerRectangle * drawn);
-  // A fresh store for the buffer (the driver's to give: no waiting for the
-  // frame that may still read the last one), then this frame's rectangles;
-  // the host's buffer binding back as it was.
+  // A fresh store for the buffer with this frame's rectangles (the driver's
+  // to give: no waiting for a frame that may still read the last one); the
+  // host's buffer binding back as it was.
   GLint hostArrayBuffer = 0;
   glGetIntegerv(GL_ARRAY_BUFFER_BINDING, &hostArrayBuffer);
   glBindBuffer(GL_ARRAY_BUFFER, rectangleVertexBuffer);
-  glBufferData(GL_ARRAY_BUFFER, rectangleBufferBytes, nullptr, GL_STREAM_DRAW);
-  glBufferSubData(GL_ARRAY_BUFFER, 0,
-                  static_cast<GLsizeiptr>(sizeof(GLfloat)) * floatsPerRectangle * (drawn + background), vertices);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(sizeof(GLfloat)) * floatsPerRectangle * (drawn + background),
+               vertices, GL_STREAM_DRAW);
   glBindBuffer(GL_ARRAY_BUFFER, static_cast<GLuint>(hostArrayBuffer));
 
   glBindVertexArray(rectangleVertexArray);

@@ -87,8 +87,9 @@ std::vector<Case> randomCases() {
         value = (unit(random) < 0.5f ? -1.0f : 1.0f) * std::pow(10.0f, unit(random) * 12.0f);
     }
     c.frame.frames = clocks[round % 6] + static_cast<int>(unit(random) * 200.0f);
-    c.frame.width = 96 + 16 * (round % 3);
-    c.frame.height = 54;
+    // Every fourth at a size where the screen geometry has tiles to leave out.
+    c.frame.width = round % 4 == 3 ? 320 : 96 + 16 * (round % 3);
+    c.frame.height = round % 4 == 3 ? 180 : 54;
     all.push_back(c);
   }
   return all;
