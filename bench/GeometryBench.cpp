@@ -53,6 +53,7 @@ struct PlanFigures {
   double markedShare = 0.0;
   int rectangles = 0;
   double boundsMicroseconds = 0.0, geometryMicroseconds = 0.0;
+  double geometry8Microseconds = 0.0, geometry32Microseconds = 0.0;  // with 8 and 32 pixel tiles
 };
 
 PlanFigures planOf(const Setting& setting, int width, int height, int frame) {
@@ -78,6 +79,19 @@ PlanFigures planOf(const Setting& setting, int width, int height, int frame) {
   }
   figures.boundsMicroseconds = median(bounds);
   figures.geometryMicroseconds = median(geometry);
+  for (const int tileSize : {8, 32}) {
+    ScreenReachOptions options;
+    options.tileSize = tileSize;
+    std::vector<double> times;
+    for (int i = 0; i < repeats; ++i) {
+      const float time = TessaloquinV4::timeUniformAfter(static_cast<uint64_t>(frame + i));
+      computeLayerReach(params.data(), time, reach);
+      const auto start = Clock::now();
+      computeScreenReach(params.data(), reach, ScreenViewport{0, 0, width, height}, *screen, options);
+      times.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
+    }
+    (tileSize == 8 ? figures.geometry8Microseconds : figures.geometry32Microseconds) = median(times);
+  }
   return figures;
 }
 
@@ -235,13 +249,14 @@ int main(int argc, char** argv) {
         std::snprintf(planText, sizeof planText, "%.0f%% tiles, %d rects", plan.markedShare * 100.0, plan.rectangles);
       const bool same = figures.differingPixels[OneQuad] == 0 && figures.differingPixels[Before] == 0;
       const std::string sizeText = std::to_string(size[0]) + "x" + std::to_string(size[1]);
-      std::printf("%-31s %-9s %8.2f %8.2f %8.2f %8.2f %7.3f %7.3f %7.2f %7.2f | %7.1f %7.1f | %6.1f %6.1f | %s, %s\n",
-                  setting.name, sizeText.c_str(), figures.ms[Geometry], figures.ms[OneQuad], figures.ms[Before],
-                  figures.ms[Floor], figures.ms[Geometry] / figures.ms[Before],
-                  figures.ms[Geometry] / figures.ms[OneQuad], figures.ms[Geometry] / figures.ms[Floor],
-                  figures.ms[Before] / figures.ms[Floor], figures.threadUs[Geometry], figures.threadUs[Before],
-                  plan.boundsMicroseconds, plan.geometryMicroseconds, planText,
-                  same ? "same bits" : "PICTURES DIFFER");
+      std::printf(
+          "%-31s %-9s %8.2f %8.2f %8.2f %8.2f %7.3f %7.3f %7.2f %7.2f | %7.1f %7.1f | %6.1f %6.1f | %s, %s; %.1f, "
+          "%.1f\n",
+          setting.name, sizeText.c_str(), figures.ms[Geometry], figures.ms[OneQuad], figures.ms[Before],
+          figures.ms[Floor], figures.ms[Geometry] / figures.ms[Before], figures.ms[Geometry] / figures.ms[OneQuad],
+          figures.ms[Geometry] / figures.ms[Floor], figures.ms[Before] / figures.ms[Floor], figures.threadUs[Geometry],
+          figures.threadUs[Before], plan.boundsMicroseconds, plan.geometryMicroseconds, planText,
+          same ? "same bits" : "PICTURES DIFFER", plan.geometry8Microseconds, plan.geometry32Microseconds);
       std::fflush(stdout);
     }
   }

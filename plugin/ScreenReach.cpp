@@ -326,11 +326,11 @@ void computeScreenReach(const float* params, const LayerReach& reach, const Scre
       if (holdsViewport(screen.disks[i], viewport)) return;
   }
 
-  const ScreenReach::Grid grid = screenGrid(viewport, ScreenReach::tileSize);
+  const ScreenReach::Grid grid = screenGrid(viewport, std::max(1, options.tileSize));
   // The coarse pass: nearly all of the screen marked on tiles four times
   // larger, and the fine grid is not needed.
   if (static_cast<long>(screen.diskCount) * grid.rows > ScreenReach::fineSpanBudget) {
-    const ScreenReach::Grid coarse = screenGrid(viewport, ScreenReach::tileSize * ScreenReach::coarseFactor);
+    const ScreenReach::Grid coarse = screenGrid(viewport, grid.tileWidth * ScreenReach::coarseFactor);
     const int coarseMarked = markTiles(coarse, screen.disks, screen.diskCount, screen);
     if (coarseMarked > ScreenReach::coarseOneQuadShare * coarse.columns * coarse.rows) return;
   }

@@ -63,17 +63,19 @@ struct ScreenViewport {
 };
 
 // How a frame's disks are drawn: `diskScale` and `margins` are 1 and true but
-// in the test build that shows the identity tests see a missing margin.
+// in the test build that shows the identity tests see a missing margin; the
+// tile size is ScreenReach::tileSize but where the benchmark compares others.
 struct ScreenReachOptions {
   double diskScale = 1.0;
   bool margins = true;
+  int tileSize = 16;
 };
 
 struct ScreenReach {
   // 16 pixels: 8 to 64 give the same frame cost on llvmpipe, 8 three times
   // the CPU here (docs/PERFORMANCE.md). Viewports wider or taller than 4096
   // pixels get wider or taller tiles.
-  static constexpr int tileSize = 16;
+  static constexpr int tileSize = ScreenReachOptions{}.tileSize;
   static constexpr int maxColumns = 256;
   static constexpr int maxRows = 256;
   // Where the fine grid would take more row spans than this (disks times
