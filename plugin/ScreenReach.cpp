@@ -74,15 +74,18 @@ bool sceneMapping(const float* params, const ScreenViewport& viewport, SceneMapp
   return true;
 }
 
-// The disk of a bound (centre, squared outer radius) in the folded scene,
-// widened by the errors of ScreenReach.h step 2: the mapping's and the
+// The ring of a bound (centre, squared inner and outer radius) in the folded
+// scene, widened by the errors of ScreenReach.h step 2: the mapping's and the
 // program's q = p - c and r2 = dot(q, q) (relative to |p| + |c| and r2).
-bool boundDisk(const float* bound, const SceneMapping& mapping, double& x, double& y, double& radius) {
+bool boundRing(const float* bound, const SceneMapping& mapping, ScreenReach::Disk& ring) {
   if (!(bound[3] > 0.0f)) return false;  // holds no point
-  x = bound[0];
-  y = bound[1];
+  ring.x = bound[0];
+  ring.y = bound[1];
   const double outer = std::sqrt(static_cast<double>(bound[3]));
-  radius = outer * (1.0 + 4.0 * rounding) + mapping.foldedError + (std::hypot(x, y) + outer) * 4.0 * rounding;
+  const double inner = std::sqrt(std::max(0.0, static_cast<double>(bound[2])));
+  const double error = mapping.foldedError + (std::hypot(ring.x, ring.y) + outer) * 4.0 * rounding;
+  ring.radius = outer * (1.0 + 4.0 * rounding) + error;
+  ring.inner = std::max(0.0, inner * (1.0 - 4.0 * rounding) - error);
   return true;
 }
 
@@ -95,7 +98,10 @@ void addInScreen(const SceneMapping& mapping, const ScreenReach::Disk* folded, i
     ScreenReach::Disk& disk = screen.disks[screen.diskCount++];
     disk.x = mapping.centreX + mapping.scale * x;
     disk.y = mapping.centreY + mapping.scale * y;
-    disk.radius = folded[i].radius * options.diskScale * scale + (options.margins ? pixelMargin : 0.0);
+    const double margin = options.margins ? pixelMargin : 0.0;
+    disk.radius = folded[i].radius * options.diskScale * scale + margin;
+    // A hole only where it is larger than the margin (the shrunk test build keeps none).
+    disk.inner = options.margins ? std::max(0.0, folded[i].inner * scale - margin) : 0.0;
   }
 }
 
@@ -104,9 +110,9 @@ void addInScreen(const SceneMapping& mapping, const ScreenReach::Disk* folded, i
 void addSlot(const LayerReach& reach, int slot, float mirror, const SceneMapping& mapping,
              const ScreenReachOptions& options, ScreenReach& screen) {
   ScreenReach::Disk folded[ScreenReach::foldCopies];
-  double x, y, radius;
+  ScreenReach::Disk ring;
   const float* slotBound = reach.slotBounds[slot];
-  if (!boundDisk(slotBound, mapping, x, y, radius)) return;
+  if (!boundRing(slotBound, mapping, ring)) return;
   if (reach.layersPerSlot > 1) {
     double layerArea = 0.0;
     const float* layers = reach.layerBounds[LayerReach::maxLayersPerSlot * slot];
@@ -116,21 +122,26 @@ void addSlot(const LayerReach& reach, int slot, float mirror, const SceneMapping
     }
     if (layerArea < slotBound[3]) {
       for (int layer = 0; layer < LayerReach::maxLayersPerSlot; ++layer) {
-        double lx, ly, lr;
-        if (!boundDisk(layers + 4 * layer, mapping, lx, ly, lr)) continue;
-        addInScreen(mapping, folded, foldPreimages(mirror, lx, ly, lr, folded), options, screen);
+        ScreenReach::Disk layerRing;
+        if (!boundRing(layers + 4 * layer, mapping, layerRing)) continue;
+        addInScreen(mapping, folded, foldPreimages(mirror, layerRing, folded), options, screen);
       }
       return;
     }
   }
-  addInScreen(mapping, folded, foldPreimages(mirror, x, y, radius, folded), options, screen);
+  addInScreen(mapping, folded, foldPreimages(mirror, ring, folded), options, screen);
 }
 
-// Whether a disk holds the whole viewport.
+// Whether a ring holds the whole viewport: every corner within its radius,
+// and its hole outside.
 bool holdsViewport(const ScreenReach::Disk& disk, const ScreenViewport& viewport) {
-  const double dx = std::max(std::fabs(viewport.x - disk.x), std::fabs(viewport.x + viewport.width - disk.x));
-  const double dy = std::max(std::fabs(viewport.y - disk.y), std::fabs(viewport.y + viewport.height - disk.y));
-  return dx * dx + dy * dy < disk.radius * disk.radius;
+  const double left = viewport.x, right = viewport.x + viewport.width;
+  const double bottom = viewport.y, top = viewport.y + viewport.height;
+  const double dx = std::max(std::fabs(left - disk.x), std::fabs(right - disk.x));
+  const double dy = std::max(std::fabs(bottom - disk.y), std::fabs(top - disk.y));
+  const double nearX = std::max({0.0, left - disk.x, disk.x - right});
+  const double nearY = std::max({0.0, bottom - disk.y, disk.y - top});
+  return dx * dx + dy * dy < disk.radius * disk.radius && nearX * nearX + nearY * nearY >= disk.inner * disk.inner;
 }
 
 // The tile at `position` tiles from the grid's start, clamped to [0, count).
@@ -140,9 +151,9 @@ int tileIndex(double position, int count) {
 
 }  // namespace
 
-int foldPreimages(float mirror, double x, double y, double radius, ScreenReach::Disk* out) {
+int foldPreimages(float mirror, const ScreenReach::Disk& ring, ScreenReach::Disk* out) {
   int count = 1;
-  out[0] = {x, y, radius};
+  out[0] = ring;
   // The levels undone from the last to the first; a disk that misses the
   // fold's image has no preimage.
   if (mirror > 0.8f) {
@@ -160,7 +171,9 @@ int foldPreimages(float mirror, double x, double y, double radius, ScreenReach::
     for (int i = 0; i < kept; ++i) {
       const ScreenReach::Disk disk = out[i];
       const double along = disk.x * foldX + disk.y * foldY;
-      out[count++] = {disk.x + inverse * along * foldX, disk.y + inverse * along * foldY, disk.radius * stretch};
+      // The inverse stretches along k only: a hole keeps its radius.
+      out[count++] = {disk.x + inverse * along * foldX, disk.y + inverse * along * foldY, disk.radius * stretch,
+                      disk.inner};
     }
   }
   if (mirror > 0.6f) {
@@ -171,7 +184,7 @@ int foldPreimages(float mirror, double x, double y, double radius, ScreenReach::
       out[kept++] = disk;
     }
     count = kept;
-    for (int i = 0; i < kept; ++i) out[count++] = {out[i].y, out[i].x, out[i].radius};
+    for (int i = 0; i < kept; ++i) out[count++] = {out[i].y, out[i].x, out[i].radius, out[i].inner};
   }
   if (mirror > 0.4f) {
     int kept = 0;
@@ -183,7 +196,7 @@ int foldPreimages(float mirror, double x, double y, double radius, ScreenReach::
       out[kept++] = disk;
     }
     count = kept;
-    for (int i = 0; i < kept; ++i) out[count++] = {out[i].x, -out[i].y, out[i].radius};
+    for (int i = 0; i < kept; ++i) out[count++] = {out[i].x, -out[i].y, out[i].radius, out[i].inner};
   }
   if (mirror > 0.2f) {
     int kept = 0;
@@ -195,7 +208,7 @@ int foldPreimages(float mirror, double x, double y, double radius, ScreenReach::
       out[kept++] = disk;
     }
     count = kept;
-    for (int i = 0; i < kept; ++i) out[count++] = {-out[i].x, out[i].y, out[i].radius};
+    for (int i = 0; i < kept; ++i) out[count++] = {-out[i].x, out[i].y, out[i].radius, out[i].inner};
   }
   return count;
 }
@@ -242,6 +255,18 @@ int markTiles(const ScreenReach::Grid& grid, const ScreenReach::Disk* disks, int
       const int last = tileIndex(rightEnd / tileWidth, grid.columns);
       ++screen.coverage[row][first];
       --screen.coverage[row][last + 1];
+      // The tiles of the row wholly inside the ring's hole: their columns
+      // between where the hole spans the whole band.
+      const double far = std::max(std::fabs(bottom - disk.y), std::fabs(rowTop - disk.y));
+      if (far >= disk.inner) continue;
+      const double hole = std::sqrt(disk.inner * disk.inner - far * far);
+      const double holeFirst = std::ceil((disk.x - hole - grid.originX) / tileWidth);
+      const double holeLast = std::floor((disk.x + hole - grid.originX) / tileWidth) - 1.0;
+      if (!(holeFirst <= holeLast) || holeLast < first || holeFirst > last) continue;
+      const int emptyFirst = static_cast<int>(std::max(static_cast<double>(first), holeFirst));
+      const int emptyLast = static_cast<int>(std::min(static_cast<double>(last), holeLast));
+      --screen.coverage[row][emptyFirst];
+      ++screen.coverage[row][emptyLast + 1];
     }
   }
   int marked = 0;

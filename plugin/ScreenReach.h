@@ -95,8 +95,11 @@ struct ScreenReach {
   static constexpr int foldCopies = 16;  // four fold levels, each doubling the disks
   static constexpr int maxDisks = LayerReach::maxLayers * foldCopies;
 
+  // A ring: the points within `radius` of the centre and not within `inner`
+  // (window pixels, or the folded scene before they are mapped).
   struct Disk {
-    double x, y, radius;  // window pixels
+    double x, y, radius;
+    double inner = 0.0;
   };
   struct Grid {
     int originX, originY, width, height;  // the viewport
@@ -136,18 +139,19 @@ void computeScreenReach(const float* params, const LayerReach& reach, const Scre
 // the viewport needs more than maxColumns or maxRows of them.
 ScreenReach::Grid screenGrid(const ScreenViewport& viewport, int tileSize);
 
-// Marks the tiles of `grid` that meet one of the disks in screen.coverage
-// (1 for marked) and answers how many are marked.
+// Marks the tiles of `grid` that meet one of the rings in screen.coverage
+// (1 for marked) and answers how many are marked; a tile wholly inside a
+// ring's hole does not meet it.
 int markTiles(const ScreenReach::Grid& grid, const ScreenReach::Disk* disks, int diskCount, ScreenReach& screen);
 
 // Merges the marked and unmarked tiles of screen.coverage into rectangles
 // that cover every tile of the grid once; false when they do not fit.
 bool mergeTiles(const ScreenReach::Grid& grid, ScreenReach& screen);
 
-// The disks a disk of the folded scene (centre x, y, radius) comes from
-// before the folds of level `mirror` (the program's mirrorMode): appended to
-// `out`, the number written (at most foldCopies).
-int foldPreimages(float mirror, double x, double y, double radius, ScreenReach::Disk* out);
+// The rings a ring of the folded scene comes from before the folds of level
+// `mirror` (the program's mirrorMode): written to `out`, their number (at
+// most foldCopies).
+int foldPreimages(float mirror, const ScreenReach::Disk& ring, ScreenReach::Disk* out);
 
 // Two triangles a rectangle, each vertex two floats in the viewport's clip
 // space (the viewport's edges exactly -1 and 1): 12 floats a rectangle.

@@ -41,7 +41,7 @@ shadermodel::Vec2 programFolds(shadermodel::Vec2 p, float mirror) {
   return shadermodel::pixelToScene(u, p.x * 2.0f + 1.0f, p.y * 2.0f + 1.0f);
 }
 
-TEST(FoldPreimages, EveryPointTheFoldsMapIntoADiskLiesInOneOfItsPreimages) {
+TEST(FoldPreimages, EveryPointTheFoldsMapIntoARingLiesInOneOfItsPreimages) {
   std::mt19937 random(3);
   std::uniform_real_distribution<float> coordinate(-1.5f, 1.5f);
   for (const float mirror : {0.0f, 0.3f, 0.5f, 0.7f, 0.9f}) {
@@ -49,18 +49,22 @@ TEST(FoldPreimages, EveryPointTheFoldsMapIntoADiskLiesInOneOfItsPreimages) {
     for (int round = 0; round < 40; ++round) {
       const double cx = coordinate(random), cy = coordinate(random);
       const double radius = 0.05 + 0.3 * std::fabs(coordinate(random));
+      const double inner = round % 2 == 0 ? 0.0 : radius * 0.6;
       ScreenReach::Disk disks[ScreenReach::foldCopies];
-      const int count = foldPreimages(mirror, cx, cy, radius, disks);
+      const int count = foldPreimages(mirror, ScreenReach::Disk{cx, cy, radius, inner}, disks);
       ASSERT_LE(count, ScreenReach::foldCopies);
       for (int sample = 0; sample < 2000; ++sample) {
         const shadermodel::Vec2 p{coordinate(random), coordinate(random)};
         const shadermodel::Vec2 folded = programFolds(p, mirror);
         // 1e-6: the model's float folds against the exact ones of the preimages.
-        if (std::hypot(folded.x - cx, folded.y - cy) >= radius - 1e-6) continue;
+        const double distance = std::hypot(folded.x - cx, folded.y - cy);
+        if (distance >= radius - 1e-6 || distance <= inner + 1e-6) continue;
         ++inside;
         bool covered = false;
-        for (int i = 0; i < count && !covered; ++i)
-          covered = std::hypot(p.x - disks[i].x, p.y - disks[i].y) < disks[i].radius;
+        for (int i = 0; i < count && !covered; ++i) {
+          const double from = std::hypot(p.x - disks[i].x, p.y - disks[i].y);
+          covered = from < disks[i].radius && from > disks[i].inner;
+        }
         ASSERT_TRUE(covered) << "mirror " << mirror << ", (" << p.x << ", " << p.y << ") folds into the disk";
       }
     }
@@ -72,18 +76,19 @@ TEST(FoldPreimages, EachLevelDoublesTheDisksAndADiskOutsideTheFoldsImageHasNone)
   ScreenReach::Disk disks[ScreenReach::foldCopies];
   // A disk well inside the sixteen-way fold's wedge (x >= y, dot(p, k) >= 0,
   // after the shifts) comes from sixteen places.
-  EXPECT_EQ(foldPreimages(0.9f, 0.6f, 0.1f, 0.05, disks), 16);
-  EXPECT_EQ(foldPreimages(0.7f, 0.6f, 0.1f, 0.05, disks), 8);
-  EXPECT_EQ(foldPreimages(0.5f, 0.6f, 0.1f, 0.05, disks), 4);
-  EXPECT_EQ(foldPreimages(0.3f, 0.6f, 0.1f, 0.05, disks), 2);
-  EXPECT_EQ(foldPreimages(0.0f, 0.6f, 0.1f, 0.05, disks), 1);
+  EXPECT_EQ(foldPreimages(0.9f, {0.6, 0.1, 0.05}, disks), 16);
+  EXPECT_EQ(foldPreimages(0.7f, {0.6, 0.1, 0.05}, disks), 8);
+  EXPECT_EQ(foldPreimages(0.5f, {0.6, 0.1, 0.05}, disks), 4);
+  EXPECT_EQ(foldPreimages(0.3f, {0.6, 0.1, 0.05}, disks), 2);
+  EXPECT_EQ(foldPreimages(0.0f, {0.6, 0.1, 0.05}, disks), 1);
   // x = |x| - 0.05 is never below -0.05: a disk beyond has no preimage.
-  EXPECT_EQ(foldPreimages(0.3f, -0.5f, 0.0f, 0.1, disks), 0);
+  EXPECT_EQ(foldPreimages(0.3f, {-0.5, 0.0, 0.1}, disks), 0);
   // Above the diagonal after the swap: none.
-  EXPECT_EQ(foldPreimages(0.7f, 0.0f, 0.8f, 0.1, disks), 0);
+  EXPECT_EQ(foldPreimages(0.7f, {0.0, 0.8, 0.1}, disks), 0);
 }
 
-// The tile rectangle's nearest point to the disk's centre lies within the radius.
+// The tile rectangle's nearest point to the ring's centre lies within the
+// radius, and its farthest corner outside the hole.
 bool meets(const ScreenReach::Grid& grid, int row, int column, const ScreenReach::Disk& disk) {
   const double x0 = grid.originX + column * grid.tileWidth;
   const double x1 = std::min<double>(x0 + grid.tileWidth, grid.originX + grid.width);
@@ -91,7 +96,9 @@ bool meets(const ScreenReach::Grid& grid, int row, int column, const ScreenReach
   const double y1 = std::min<double>(y0 + grid.tileHeight, grid.originY + grid.height);
   const double dx = std::max({0.0, x0 - disk.x, disk.x - x1});
   const double dy = std::max({0.0, y0 - disk.y, disk.y - y1});
-  return dx * dx + dy * dy <= disk.radius * disk.radius;
+  const double farX = std::max(std::fabs(x0 - disk.x), std::fabs(x1 - disk.x));
+  const double farY = std::max(std::fabs(y0 - disk.y), std::fabs(y1 - disk.y));
+  return dx * dx + dy * dy <= disk.radius * disk.radius && farX * farX + farY * farY >= disk.inner * disk.inner;
 }
 
 struct GridCase {
@@ -122,9 +129,10 @@ TEST_P(TileGrid, MarkedTilesAreThoseADiskMeetsAndTheRectanglesCoverEachTileOnce)
     std::vector<ScreenReach::Disk> disks;
     const int count = 1 + round * 3;
     for (int i = 0; i < count; ++i) {
+      const double radius = unit(random) * unit(random) * 0.3 * std::max(viewport.width, viewport.height);
       disks.push_back({viewport.x - 50 + unit(random) * (viewport.width + 100),
-                       viewport.y - 50 + unit(random) * (viewport.height + 100),
-                       unit(random) * unit(random) * 0.3 * std::max(viewport.width, viewport.height)});
+                       viewport.y - 50 + unit(random) * (viewport.height + 100), radius,
+                       i % 2 == 0 ? 0.0 : radius * unit(random)});
     }
     const int marked = markTiles(grid, disks.data(), count, *screen);
     int expectedMarked = 0;
