@@ -1,7 +1,10 @@
 #include "BenchSupport.h"
 
+#include <GL/glew.h>
+
 #include <algorithm>
 #include <cstdio>
+#include <string>
 
 namespace bench {
 
@@ -24,6 +27,32 @@ std::unique_ptr<host::PluginInstance> instantiate(const host::PluginLibrary& plu
   }
   for (const auto& value : setting.values) instance->setParameter(value.first, value.second);
   return instance;
+}
+
+std::unique_ptr<host::RenderTarget> rgba8Target(int width, int height) {
+  std::string error;
+  auto target = host::RenderTarget::create(width, height, host::PixelFormat::Rgba8, error);
+  if (!target) std::fprintf(stderr, "bench: %s\n", error.c_str());
+  return target;
+}
+
+std::array<float, parameter::count> parametersOf(const Setting& setting) {
+  std::array<float, parameter::count> params{};
+  for (uint32_t index = 0; index < parameter::count; ++index) params[index] = parameterTable[index].defaultValue;
+  for (const auto& value : setting.values) params[value.first] = value.second;
+  return params;
+}
+
+double firstFrameMs(const host::PluginLibrary& plugin, const host::RenderTarget& target) {
+  target.bind();
+  glFinish();
+  const auto start = Clock::now();
+  auto instance = instantiate(plugin, Setting{"defaults", {}}, target.width(), target.height());
+  if (!instance) return -1.0;
+  target.bind();
+  instance->draw(target.framebuffer());
+  glFinish();
+  return millisecondsSince(start);
 }
 
 }  // namespace bench

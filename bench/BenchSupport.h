@@ -2,14 +2,17 @@
 // draw and instances made with them.
 #pragma once
 
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <memory>
 #include <utility>
 #include <vector>
 
+#include "ParameterTable.h"
 #include "PluginInstance.h"
 #include "PluginLibrary.h"
+#include "RenderTarget.h"
 
 namespace bench {
 
@@ -29,5 +32,15 @@ struct Setting {
 // null (and a message on stderr) when the plug-in does not instantiate.
 std::unique_ptr<host::PluginInstance> instantiate(const host::PluginLibrary& plugin, const Setting& setting, int width,
                                                   int height);
+
+// An RGBA8 target of the size; null (and a message on stderr) when it cannot be made.
+std::unique_ptr<host::RenderTarget> rgba8Target(int width, int height);
+
+// The plug-in's defaults with the setting's values, in parameter-index order.
+std::array<float, parameter::count> parametersOf(const Setting& setting);
+
+// Instantiation to the first finished frame into `target`, in milliseconds;
+// negative on failure.
+double firstFrameMs(const host::PluginLibrary& plugin, const host::RenderTarget& target);
 
 }  // namespace bench

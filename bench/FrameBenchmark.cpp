@@ -44,13 +44,7 @@ using bench::Setting;
 
 using Parameters = std::array<float, parameter::count>;
 
-// The plug-in's defaults with the setting's values.
-Parameters parametersOf(const Setting& setting) {
-  Parameters params{};
-  for (uint32_t index = 0; index < parameter::count; ++index) params[index] = parameterTable[index].defaultValue;
-  for (const auto& value : setting.values) params[value.first] = value.second;
-  return params;
-}
+using bench::parametersOf;
 
 struct Plugins {
   const host::PluginLibrary* culled;
@@ -60,26 +54,11 @@ struct Plugins {
 
 using bench::instantiate;
 
-// Instantiation to the first finished frame, in milliseconds; negative on failure.
-double firstFrameMs(const host::PluginLibrary& plugin, const host::RenderTarget& target) {
-  target.bind();
-  glFinish();
-  const auto start = Clock::now();
-  auto instance = instantiate(plugin, Setting{"defaults", {}}, target.width(), target.height());
-  if (!instance) return -1.0;
-  target.bind();
-  instance->draw(target.framebuffer());
-  glFinish();
-  return millisecondsSince(start);
-}
+using bench::firstFrameMs;
 
 bool printInstantiation(const Plugins& plugins) {
-  std::string error;
-  auto target = host::RenderTarget::create(64, 36, host::PixelFormat::Rgba8, error);
-  if (!target) {
-    std::fprintf(stderr, "bench: %s\n", error.c_str());
-    return false;
-  }
+  auto target = bench::rgba8Target(64, 36);
+  if (!target) return false;
   constexpr int rounds = 5;
   std::vector<double> culled, reference, floor;
   for (int round = 0; round < rounds; ++round) {
@@ -105,12 +84,8 @@ struct FrameFigures {
 // The three instances drawn in turn, frame after frame, into one target.
 bool measureFrames(const Plugins& plugins, const Setting& setting, int width, int height, int frames,
                    FrameFigures& figures) {
-  std::string error;
-  auto target = host::RenderTarget::create(width, height, host::PixelFormat::Rgba8, error);
-  if (!target) {
-    std::fprintf(stderr, "bench: %s\n", error.c_str());
-    return false;
-  }
+  auto target = bench::rgba8Target(width, height);
+  if (!target) return false;
   target->bind();
   auto culled = instantiate(*plugins.culled, setting, width, height);
   auto reference = instantiate(*plugins.reference, setting, width, height);

@@ -21,6 +21,7 @@
 #include "ParameterTable.h"
 #include "RenderTarget.h"
 #include "ScreenReach.h"
+#include "ShaderSources.h"
 #include "ShapeKinds.h"
 #include "TessaloquinV4.h"
 #include "ThreadTime.h"
@@ -39,12 +40,7 @@ struct Libraries {
   const host::PluginLibrary* of[variantCount];
 };
 
-std::array<float, parameter::count> parametersOf(const Setting& setting) {
-  std::array<float, parameter::count> params{};
-  for (uint32_t index = 0; index < parameter::count; ++index) params[index] = parameterTable[index].defaultValue;
-  for (const auto& value : setting.values) params[value.first] = value.second;
-  return params;
-}
+using bench::parametersOf;
 
 // The plan of the frame `frame` and the geometry's own time for it, in
 // microseconds: the layer bounds, then the screen geometry.
@@ -103,12 +99,8 @@ struct FrameFigures {
 
 bool measure(const Libraries& libraries, const Setting& setting, int width, int height, int rounds, int framesPerRound,
              FrameFigures& figures) {
-  std::string error;
-  auto target = host::RenderTarget::create(width, height, host::PixelFormat::Rgba8, error);
-  if (!target) {
-    std::fprintf(stderr, "bench: %s\n", error.c_str());
-    return false;
-  }
+  auto target = bench::rgba8Target(width, height);
+  if (!target) return false;
   target->bind();
   std::unique_ptr<host::PluginInstance> instances[variantCount];
   for (int v = 0; v < variantCount; ++v) {
@@ -157,17 +149,40 @@ bool measure(const Libraries& libraries, const Setting& setting, int width, int 
   return true;
 }
 
-// Instantiation to the first finished frame (64x36), in milliseconds.
-double firstFrameMs(const host::PluginLibrary& library, const host::RenderTarget& target) {
+// The background program alone: compiled, linked with the picture's vertex
+// stage and drawn once, finished, in milliseconds.
+double backgroundProgramMs(const host::RenderTarget& target) {
   target.bind();
   glFinish();
   const auto start = Clock::now();
-  auto instance = bench::instantiate(library, Setting{"defaults", {}}, target.width(), target.height());
-  if (!instance) return -1.0;
-  target.bind();
-  instance->draw(target.framebuffer());
+  auto compile = [](GLenum stage, const char* source) {
+    const GLuint shader = glCreateShader(stage);
+    glShaderSource(shader, 1, &source, nullptr);
+    glCompileShader(shader);
+    return shader;
+  };
+  const GLuint vertex = compile(GL_VERTEX_SHADER, vertexShaderSource);
+  const GLuint fragment = compile(GL_FRAGMENT_SHADER, backgroundFragmentShaderSource);
+  const GLuint program = glCreateProgram();
+  glAttachShader(program, vertex);
+  glAttachShader(program, fragment);
+  glBindAttribLocation(program, 0, "position");
+  glLinkProgram(program);
+  glDeleteShader(vertex);
+  glDeleteShader(fragment);
+  GLuint vertexArray = 0;
+  glGenVertexArrays(1, &vertexArray);
+  glBindVertexArray(vertexArray);
+  glUseProgram(program);
+  glVertexAttrib2f(0, 0.0f, 0.0f);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
   glFinish();
-  return millisecondsSince(start);
+  const double elapsed = millisecondsSince(start);
+  glUseProgram(0);
+  glBindVertexArray(0);
+  glDeleteVertexArrays(1, &vertexArray);
+  glDeleteProgram(program);
+  return elapsed;
 }
 
 void printInstantiation(const Libraries& libraries) {
@@ -175,15 +190,17 @@ void printInstantiation(const Libraries& libraries) {
   auto target = host::RenderTarget::create(64, 36, host::PixelFormat::Rgba8, error);
   if (!target) return;
   constexpr int rounds = 7;
-  std::vector<double> geometry, before;
+  std::vector<double> geometry, before, background;
   for (int round = 0; round < rounds; ++round) {
-    before.push_back(firstFrameMs(*libraries.of[Before], *target));
-    geometry.push_back(firstFrameMs(*libraries.of[Geometry], *target));
+    background.push_back(backgroundProgramMs(*target));
+    before.push_back(bench::firstFrameMs(*libraries.of[Before], *target));
+    geometry.push_back(bench::firstFrameMs(*libraries.of[Geometry], *target));
   }
   std::printf(
       "instantiation to first finished frame (64x36), median of %d alternating: before %.1f ms, geometry "
-      "%.1f ms (x %.3f)\n\n",
+      "%.1f ms (x %.3f)\n",
       rounds, median(before), median(geometry), median(geometry) / median(before));
+  std::printf("the background program alone (compile, link, one draw): %.1f ms\n\n", median(background));
 }
 
 }  // namespace

@@ -154,61 +154,54 @@ int tileIndex(double position, int count) {
 int foldPreimages(float mirror, const ScreenReach::Disk& ring, ScreenReach::Disk* out) {
   int count = 1;
   out[0] = ring;
-  // The levels undone from the last to the first; a disk that misses the
-  // fold's image has no preimage.
+  // One level undone: each ring taken back over the level's shift, dropped
+  // where it misses the fold's image, and its mirror image added.
+  auto undo = [&](double shift, auto missesImage, auto mirrored) {
+    int kept = 0;
+    for (int i = 0; i < count; ++i) {
+      ScreenReach::Disk disk = out[i];
+      disk.x += shift;
+      disk.y += shift;
+      if (!missesImage(disk)) out[kept++] = disk;
+    }
+    count = kept;
+    for (int i = 0; i < kept; ++i) out[count++] = mirrored(out[i]);
+  };
+  // The levels from the last to the first.
   if (mirror > 0.8f) {
     const double lengthSquared = foldX * foldX + foldY * foldY;
     const double stretch = 1.0 / std::fabs(1.0 - 2.0 * lengthSquared);
     const double inverse = 2.0 / (1.0 - 2.0 * lengthSquared);  // M^-1 = I + inverse * k k^T
-    int kept = 0;
-    for (int i = 0; i < count; ++i) {
-      const ScreenReach::Disk disk = out[i];
-      const double along = disk.x * foldX + disk.y * foldY;
-      if (along / std::sqrt(lengthSquared) < -disk.radius) continue;
-      out[kept++] = disk;
-    }
-    count = kept;
-    for (int i = 0; i < kept; ++i) {
-      const ScreenReach::Disk disk = out[i];
-      const double along = disk.x * foldX + disk.y * foldY;
-      // The inverse stretches along k only: a hole keeps its radius.
-      out[count++] = {disk.x + inverse * along * foldX, disk.y + inverse * along * foldY, disk.radius * stretch,
-                      disk.inner};
-    }
+    undo(
+        0.0,
+        [&](const ScreenReach::Disk& d) { return (d.x * foldX + d.y * foldY) / std::sqrt(lengthSquared) < -d.radius; },
+        [&](const ScreenReach::Disk& d) {
+          const double along = d.x * foldX + d.y * foldY;
+          // The inverse stretches along k only: a hole keeps its radius.
+          return ScreenReach::Disk{d.x + inverse * along * foldX, d.y + inverse * along * foldY, d.radius * stretch,
+                                   d.inner};
+        });
   }
   if (mirror > 0.6f) {
-    int kept = 0;
-    for (int i = 0; i < count; ++i) {
-      const ScreenReach::Disk disk = out[i];
-      if ((disk.x - disk.y) * 0.7071067811865476 < -disk.radius) continue;
-      out[kept++] = disk;
-    }
-    count = kept;
-    for (int i = 0; i < kept; ++i) out[count++] = {out[i].y, out[i].x, out[i].radius, out[i].inner};
+    undo(
+        0.0, [](const ScreenReach::Disk& d) { return (d.x - d.y) * 0.7071067811865476 < -d.radius; },
+        [](const ScreenReach::Disk& d) {
+          return ScreenReach::Disk{d.y, d.x, d.radius, d.inner};
+        });
   }
   if (mirror > 0.4f) {
-    int kept = 0;
-    for (int i = 0; i < count; ++i) {
-      ScreenReach::Disk disk = out[i];
-      disk.x += foldShift;
-      disk.y += foldShift;
-      if (disk.y < -disk.radius) continue;
-      out[kept++] = disk;
-    }
-    count = kept;
-    for (int i = 0; i < kept; ++i) out[count++] = {out[i].x, -out[i].y, out[i].radius, out[i].inner};
+    undo(
+        foldShift, [](const ScreenReach::Disk& d) { return d.y < -d.radius; },
+        [](const ScreenReach::Disk& d) {
+          return ScreenReach::Disk{d.x, -d.y, d.radius, d.inner};
+        });
   }
   if (mirror > 0.2f) {
-    int kept = 0;
-    for (int i = 0; i < count; ++i) {
-      ScreenReach::Disk disk = out[i];
-      disk.x += foldShift;
-      disk.y += foldShift;
-      if (disk.x < -disk.radius) continue;
-      out[kept++] = disk;
-    }
-    count = kept;
-    for (int i = 0; i < kept; ++i) out[count++] = {-out[i].x, out[i].y, out[i].radius, out[i].inner};
+    undo(
+        foldShift, [](const ScreenReach::Disk& d) { return d.x < -d.radius; },
+        [](const ScreenReach::Disk& d) {
+          return ScreenReach::Disk{-d.x, d.y, d.radius, d.inner};
+        });
   }
   return count;
 }

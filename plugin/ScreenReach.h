@@ -8,10 +8,10 @@
 // Why an unmarked pixel is the background in the full program too:
 //
 // 1. The program draws a slot's layers at a pixel only where the folded scene
-//    point p lies in the slot's bound, r2 = dot(p - c, p - c) < outer (and,
-//    with trails, in one of its layers' bounds as well). With no slot drawn
-//    everywhere (slotsAlwaysDrawn 0) a pixel where p lies in no bound keeps
-//    col = vec3(0, 0, 0.05) and writes (0, 0, 0.05, 1): the background
+//    point p lies in the slot's bound, inner <= r2 = dot(p - c, p - c) < outer
+//    (and, with trails, in one of its layers' bounds as well). With no slot
+//    drawn everywhere (slotsAlwaysDrawn 0) a pixel where p lies in no bound
+//    keeps col = vec3(0, 0, 0.05) and writes (0, 0, 0.05, 1): the background
 //    program's colour to the bit. A frame with a slot drawn everywhere draws
 //    one quad.
 // 2. The program's p is the exact image E(pixel) of the pixel centre under
@@ -20,22 +20,24 @@
 //    the division and the zoom's rounding relative to |p|, the turn's
 //    sin/cos error of the trigonometry model of LayerReach.h times |p|, the
 //    rounding of each fold's shift and reflection, and the rounding of the
-//    program's own q = p - c and r2). So where r2 < outer in the program,
-//    E(pixel) lies within sqrt(outer) + foldedError of c: in the disk D.
+//    program's own q = p - c and r2). So where the program's test holds,
+//    E(pixel) lies in the ring R about c from sqrt(inner) - foldedError to
+//    sqrt(outer) + foldedError.
 // 3. Each fold maps a half-plane identically and mirrors the other onto it
 //    (x = |x|, y = |y|, the swap of x < y, and the reflection along
-//    k = (0.38268, -0.92388)). The points that a fold maps into D are D's own
-//    points on the kept side and the mirror image of D: two disks, both kept
-//    whether or not D crosses the fold line. A D that misses the fold's image
-//    (x >= 0, y >= 0, x >= y, dot(p, k) >= 0) has no preimage. k is not of
-//    length one: the program's reflection is M = I - 2 k k^T, whose inverse
-//    stretches by 1 / |1 - 2 |k|^2| (1.000004) along k; that disk's radius
-//    is stretched by the same.
-// 4. The turn and the zoom are similarities: the disks stay disks, their
-//    radius times |zoom| * res.y in pixels. Each disk is widened by one pixel
-//    more, far more than the double arithmetic here can be off; a tile is
-//    marked where its closed rectangle meets a disk, and every pixel centre
-//    of the tile lies inside that rectangle.
+//    k = (0.38268, -0.92388)). A point the fold maps into R is in R or its
+//    mirror image in R: two rings, both kept whether or not R crosses the
+//    fold line. An R that misses the fold's image (x >= 0, y >= 0, x >= y,
+//    dot(p, k) >= 0) has no preimage. k is not of length one: the program's
+//    reflection is M = I - 2 k k^T, whose inverse stretches by
+//    1 / |1 - 2 |k|^2| (1.000004) along k and by 1 across it; that ring's
+//    outer radius is stretched by the same, its hole kept.
+// 4. The turn and the zoom are similarities: rings stay rings, their radii
+//    times |zoom| * res.y in pixels. Each ring is widened by one pixel more on
+//    both sides, far more than the double arithmetic here can be off; a tile
+//    is marked where its closed rectangle meets a ring (is not wholly in its
+//    hole and not wholly outside it), and every pixel centre of the tile lies
+//    inside that rectangle.
 // 5. A pixel of no marked tile is therefore in no bound: the background.
 //    Rectangles follow tile edges (whole pixels) and partition the viewport;
 //    a pixel centre lies half a pixel from every edge, so each pixel is drawn

@@ -120,14 +120,16 @@ bool TessaloquinV4::drawRectangles(const float* values, const LayerReach& reach,
   float* vertices = rectangleVertexData.get();
   rectangleVertices(screenReach->rectangles, drawn, screen, vertices);
   rectangleVertices(screenReach->background(), background, screen, vertices + floatsPerRectangle * drawn);
-  // A fresh store for the buffer with this frame's rectangles (the driver's
-  // to give: no waiting for a frame that may still read the last one); the
-  // host's buffer binding back as it was.
+  // The buffer orphaned (a fresh store of the size made at instantiation, the
+  // driver's to hand out: no waiting for a frame that may still read the last
+  // one), then this frame's rectangles into it; the host's buffer binding
+  // back as it was.
   GLint hostArrayBuffer = 0;
   glGetIntegerv(GL_ARRAY_BUFFER_BINDING, &hostArrayBuffer);
   glBindBuffer(GL_ARRAY_BUFFER, rectangleVertexBuffer);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(sizeof(GLfloat)) * floatsPerRectangle * (drawn + background),
-               vertices, GL_STREAM_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, rectangleBufferBytes, nullptr, GL_STREAM_DRAW);
+  glBufferSubData(GL_ARRAY_BUFFER, 0,
+                  static_cast<GLsizeiptr>(sizeof(GLfloat)) * floatsPerRectangle * (drawn + background), vertices);
   glBindBuffer(GL_ARRAY_BUFFER, static_cast<GLuint>(hostArrayBuffer));
 
   glBindVertexArray(rectangleVertexArray);

@@ -306,31 +306,27 @@ INSTANTIATE_TEST_SUITE_P(Cases, FramePlan, ::testing::ValuesIn(planCases()), [](
 
 TEST(FramePlanFallback, OneQuadWhereASlotReachesEverywhereOrTheBoundsCoverTheScreen) {
   const auto screen = std::make_unique<ScreenReach>();
-  const ScreenViewport viewport{0, 0, 1920, 1080};
-  Parameters p = defaults();
   LayerReach reach;
+  auto plan = [&](const std::vector<std::pair<uint32_t, float>>& values) {
+    Parameters p = defaults();
+    for (const auto& value : values) p[value.first] = value.second;
+    computeLayerReach(p.data(), 1.0f, reach);
+    computeScreenReach(p.data(), reach, ScreenViewport{0, 0, 1920, 1080}, *screen);
+  };
   // A slot drawn everywhere: a base size beyond the bounds' range.
-  p[parameter::BaseSize] = 10.0f;
-  computeLayerReach(p.data(), 1.0f, reach);
+  plan({{parameter::BaseSize, 10.0f}});
   ASSERT_NE(reach.slotsAlwaysDrawn, 0u);
-  computeScreenReach(p.data(), reach, viewport, *screen);
   EXPECT_TRUE(screen->oneQuad);
   // The sixteen-way fold, every slot, large filled hearts: nearly everything reached.
-  p = defaults();
-  p[parameter::Count] = 1.0f;
-  p[parameter::Mirror] = 0.9f;
-  p[parameter::BaseSize] = 1.0f;
-  p[parameter::ShapeMode] = 7.5f / 9.9f;
-  p[parameter::FillMode] = 1.0f;
-  computeLayerReach(p.data(), 1.0f, reach);
+  plan({{parameter::Count, 1.0f},
+        {parameter::Mirror, 0.9f},
+        {parameter::BaseSize, 1.0f},
+        {parameter::ShapeMode, 7.5f / 9.9f},
+        {parameter::FillMode, 1.0f}});
   ASSERT_EQ(reach.slotsAlwaysDrawn, 0u);
-  computeScreenReach(p.data(), reach, viewport, *screen);
   EXPECT_TRUE(screen->oneQuad);
   // No slot passes the count gate: the background alone, in one rectangle.
-  p = defaults();
-  p[parameter::Count] = -1.0f;
-  computeLayerReach(p.data(), 1.0f, reach);
-  computeScreenReach(p.data(), reach, viewport, *screen);
+  plan({{parameter::Count, -1.0f}});
   EXPECT_FALSE(screen->oneQuad);
   EXPECT_EQ(screen->drawnCount, 0);
   EXPECT_EQ(screen->backgroundCount, 1);
