@@ -29,6 +29,16 @@ std::unique_ptr<host::PluginInstance> instantiate(const host::PluginLibrary& plu
   return instance;
 }
 
+std::unique_ptr<host::GlContext> coldContext() {
+  // (Under wine Mesa reads the environment wine started with: the bench
+  // targets set it there too.)
+  host::setGlDriverVariable("MESA_SHADER_CACHE_DISABLE", "true");
+  std::string error;
+  auto context = host::createGlContext(host::GlBackend::Automatic, error);
+  if (!context) std::fprintf(stderr, "bench: %s\n", error.c_str());
+  return context;
+}
+
 std::unique_ptr<host::RenderTarget> rgba8Target(int width, int height) {
   std::string error;
   auto target = host::RenderTarget::create(width, height, host::PixelFormat::Rgba8, error);

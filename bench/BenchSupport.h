@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "GlContext.h"
 #include "ParameterTable.h"
 #include "PluginInstance.h"
 #include "PluginLibrary.h"
@@ -32,6 +33,11 @@ struct Setting {
 // null (and a message on stderr) when the plug-in does not instantiate.
 std::unique_ptr<host::PluginInstance> instantiate(const host::PluginLibrary& plugin, const Setting& setting, int width,
                                                   int height);
+
+// A GL context for a benchmark, with Mesa's shader cache off so that a
+// program build is measured cold, as on a performer's first load; null (and a
+// message on stderr) when there is none.
+std::unique_ptr<host::GlContext> coldContext();
 
 // An RGBA8 target of the size; null (and a message on stderr) when it cannot be made.
 std::unique_ptr<host::RenderTarget> rgba8Target(int width, int height);

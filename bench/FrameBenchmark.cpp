@@ -159,16 +159,10 @@ int main(int argc, char** argv) {
     return 2;
   }
   const int frames = argc > 4 ? std::max(15, std::atoi(argv[4])) : 15;
-  // Measure a cold program build, as on a performer's first load: Mesa would
-  // otherwise serve the compiled program from its disk cache. (Under wine Mesa
-  // reads the environment wine started with: the bench target sets it there.)
-  host::setGlDriverVariable("MESA_SHADER_CACHE_DISABLE", "true");
+  // A cold program build, as on a performer's first load.
+  auto context = bench::coldContext();
+  if (!context) return 1;
   std::string error;
-  auto context = host::createGlContext(host::GlBackend::Automatic, error);
-  if (!context) {
-    std::fprintf(stderr, "bench: %s\n", error.c_str());
-    return 1;
-  }
   auto culled = host::PluginLibrary::load(argv[1], error);
   auto reference = culled ? host::PluginLibrary::load(argv[2], error) : nullptr;
   auto floor = reference ? host::PluginLibrary::load(argv[3], error) : nullptr;

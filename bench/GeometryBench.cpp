@@ -213,13 +213,10 @@ int main(int argc, char** argv) {
   }
   const int rounds = argc > 5 ? std::max(3, std::atoi(argv[5])) : 7;
   const bool uhd = argc > 6 && std::strcmp(argv[6], "4K") == 0;
-  host::setGlDriverVariable("MESA_SHADER_CACHE_DISABLE", "true");
+  // A cold program build, as on a performer's first load.
+  auto context = bench::coldContext();
+  if (!context) return 1;
   std::string error;
-  auto context = host::createGlContext(host::GlBackend::Automatic, error);
-  if (!context) {
-    std::fprintf(stderr, "bench: %s\n", error.c_str());
-    return 1;
-  }
   std::unique_ptr<host::PluginLibrary> loaded[variantCount];
   const int argumentOf[variantCount] = {1, 2, 4, 3};
   Libraries libraries{};
