@@ -22,6 +22,7 @@
 #include <utility>
 #include <vector>
 
+#include "BenchSupport.h"
 #include "EvaluationCount.h"
 #include "GlContext.h"
 #include "HandleCheckCost.h"
@@ -36,31 +37,14 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double millisecondsSince(Clock::time_point start) {
-  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-double median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
-}
-
-struct Setting {
-  const char* name;
-  std::vector<std::pair<uint32_t, float>> values;
-};
+using bench::Clock;
+using bench::median;
+using bench::millisecondsSince;
+using bench::Setting;
 
 using Parameters = std::array<float, parameter::count>;
 
-// The plug-in's defaults with the setting's values.
-Parameters parametersOf(const Setting& setting) {
-  Parameters params{};
-  for (uint32_t index = 0; index < parameter::count; ++index) params[index] = parameterTable[index].defaultValue;
-  for (const auto& value : setting.values) params[value.first] = value.second;
-  return params;
-}
+using bench::parametersOf;
 
 struct Plugins {
   const host::PluginLibrary* culled;
@@ -68,38 +52,13 @@ struct Plugins {
   const host::PluginLibrary* floor;
 };
 
-std::unique_ptr<host::PluginInstance> instantiate(const host::PluginLibrary& plugin, const Setting& setting, int width,
-                                                  int height) {
-  auto instance = host::PluginInstance::create(
-      plugin, FFViewportRecord{0, 0, static_cast<uint32_t>(width), static_cast<uint32_t>(height)});
-  if (!instance) {
-    std::fprintf(stderr, "bench: %s failed to instantiate\n", plugin.path().c_str());
-    return nullptr;
-  }
-  for (const auto& value : setting.values) instance->setParameter(value.first, value.second);
-  return instance;
-}
+using bench::instantiate;
 
-// Instantiation to the first finished frame, in milliseconds; negative on failure.
-double firstFrameMs(const host::PluginLibrary& plugin, const host::RenderTarget& target) {
-  target.bind();
-  glFinish();
-  const auto start = Clock::now();
-  auto instance = instantiate(plugin, Setting{"defaults", {}}, target.width(), target.height());
-  if (!instance) return -1.0;
-  target.bind();
-  instance->draw(target.framebuffer());
-  glFinish();
-  return millisecondsSince(start);
-}
+using bench::firstFrameMs;
 
 bool printInstantiation(const Plugins& plugins) {
-  std::string error;
-  auto target = host::RenderTarget::create(64, 36, host::PixelFormat::Rgba8, error);
-  if (!target) {
-    std::fprintf(stderr, "bench: %s\n", error.c_str());
-    return false;
-  }
+  auto target = bench::rgba8Target(64, 36);
+  if (!target) return false;
   constexpr int rounds = 5;
   std::vector<double> culled, reference, floor;
   for (int round = 0; round < rounds; ++round) {
@@ -125,12 +84,8 @@ struct FrameFigures {
 // The three instances drawn in turn, frame after frame, into one target.
 bool measureFrames(const Plugins& plugins, const Setting& setting, int width, int height, int frames,
                    FrameFigures& figures) {
-  std::string error;
-  auto target = host::RenderTarget::create(width, height, host::PixelFormat::Rgba8, error);
-  if (!target) {
-    std::fprintf(stderr, "bench: %s\n", error.c_str());
-    return false;
-  }
+  auto target = bench::rgba8Target(width, height);
+  if (!target) return false;
   target->bind();
   auto culled = instantiate(*plugins.culled, setting, width, height);
   auto reference = instantiate(*plugins.reference, setting, width, height);
@@ -204,16 +159,10 @@ int main(int argc, char** argv) {
     return 2;
   }
   const int frames = argc > 4 ? std::max(15, std::atoi(argv[4])) : 15;
-  // Measure a cold program build, as on a performer's first load: Mesa would
-  // otherwise serve the compiled program from its disk cache. (Under wine Mesa
-  // reads the environment wine started with: the bench target sets it there.)
-  host::setGlDriverVariable("MESA_SHADER_CACHE_DISABLE", "true");
+  // A cold program build, as on a performer's first load.
+  auto context = bench::coldContext();
+  if (!context) return 1;
   std::string error;
-  auto context = host::createGlContext(host::GlBackend::Automatic, error);
-  if (!context) {
-    std::fprintf(stderr, "bench: %s\n", error.c_str());
-    return 1;
-  }
   auto culled = host::PluginLibrary::load(argv[1], error);
   auto reference = culled ? host::PluginLibrary::load(argv[2], error) : nullptr;
   auto floor = reference ? host::PluginLibrary::load(argv[3], error) : nullptr;

@@ -6,6 +6,7 @@
 #include "FFGLPluginInfo.h"
 #include "ParameterTable.h"
 #include "PluginIdentity.h"
+#include "ScreenReach.h"
 
 namespace {
 
@@ -28,6 +29,9 @@ TessaloquinV4::TessaloquinV4()
       shaderProgram(0),
       quadVertexArray(0),
       quadVertexBuffer(0),
+      backgroundProgram(0),
+      rectangleVertexArray(0),
+      rectangleVertexBuffer(0),
       paramValues{},
       frameCount(0),
       timeLocation(-1),

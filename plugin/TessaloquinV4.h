@@ -4,9 +4,13 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 
 #include "FFGLPlugin.h"
 #include "LayerReachUniforms.h"
+
+struct LayerReach;
+struct ScreenReach;
 
 // Hosts and saved data know the class by this name: it stays TessaloquinV4.
 class TessaloquinV4 : public CFFGLPlugin {
@@ -47,9 +51,26 @@ class TessaloquinV4 : public CFFGLPlugin {
   unsigned int programName() const { return shaderProgram; }
 
  private:
+  // The background program and the rectangles' buffers, with the full
+  // program's vertex stage; none when the background program does not build.
+  void setUpRectangles(unsigned int vertexShader);
+  // The frame over the rectangles its shapes can reach and the background
+  // over the rest, with the full program in use; false (nothing drawn) when
+  // the frame is one quad.
+  bool drawRectangles(const float* values, const LayerReach& reach, const int* viewport, int width, int height);
+
   unsigned int shaderProgram;
   unsigned int quadVertexArray;
   unsigned int quadVertexBuffer;
+  // The frame drawn in rectangles (ScreenReach.h): the background program,
+  // and the vertex array of the rectangles with its buffer, sized for
+  // ScreenReach::maxRectangles and refilled at every such frame.
+  unsigned int backgroundProgram;
+  unsigned int rectangleVertexArray;
+  unsigned int rectangleVertexBuffer;
+  // Made with the GL objects and kept, so that a frame allocates nothing.
+  std::unique_ptr<ScreenReach> screenReach;
+  std::unique_ptr<float[]> rectangleVertexData;
   // Written by SetParameterValue, which a host's interface thread may call
   // while another thread draws; each frame reads them once (RenderFrame).
   std::atomic<float> paramValues[parameterCount];

@@ -5,6 +5,8 @@
 #include "FFGLGlew.h"
 #include "LayerReach.h"
 #include "ParameterTable.h"
+#include "ScreenGeometryBuild.h"
+#include "ScreenReach.h"
 #include "ShaderSources.h"
 #include "TessaloquinV4.h"
 
@@ -20,6 +22,11 @@ constexpr GLfloat quadVertices[8] = {
 
 constexpr GLint fallbackWidth = 1920;
 constexpr GLint fallbackHeight = 1080;
+
+// The rectangles' vertices: two triangles of two floats each a rectangle.
+constexpr int floatsPerRectangle = 12;
+constexpr GLsizeiptr rectangleBufferBytes =
+    static_cast<GLsizeiptr>(sizeof(GLfloat)) * floatsPerRectangle * ScreenReach::maxRectangles;
 
 }  // namespace
 
@@ -44,14 +51,22 @@ FFResult TessaloquinV4::SetupGl(const FFViewportRecord*) {
 
   shaderProgram = linkShaderProgram(vertexShader, fragmentShader);
   // The program keeps both stages alive while they stay attached.
-  glDeleteShader(vertexShader);
   glDeleteShader(fragmentShader);
-  if (shaderProgram == 0) return FF_FAIL;
+  if (shaderProgram == 0) {
+    glDeleteShader(vertexShader);
+    return FF_FAIL;
+  }
 
   timeLocation = glGetUniformLocation(shaderProgram, "time");
   resolutionLocation = glGetUniformLocation(shaderProgram, "resolution");
   viewportOriginLocation = glGetUniformLocation(shaderProgram, "viewportOrigin");
   layerReachUniforms = LayerReachUniforms::find(shaderProgram);
+
+  GLint hostArrayBuffer = 0;
+  glGetIntegerv(GL_ARRAY_BUFFER_BINDING, &hostArrayBuffer);
+  // Only a program with layer bounds can say where its shapes reach.
+  if (screenGeometryBuild.rectangles && layerReachUniforms.present()) setUpRectangles(vertexShader);
+  glDeleteShader(vertexShader);
 
   glGenVertexArrays(1, &quadVertexArray);
   glGenBuffers(1, &quadVertexBuffer);
@@ -66,8 +81,65 @@ FFResult TessaloquinV4::SetupGl(const FFViewportRecord*) {
   // so these two are no loss; leaving them bound would change the host's
   // state (the validator checks it around every call).
   glBindVertexArray(0);
-  glBindBuffer(GL_ARRAY_BUFFER, 0);
+  glBindBuffer(GL_ARRAY_BUFFER, static_cast<GLuint>(hostArrayBuffer));
   return FF_SUCCESS;
+}
+
+void TessaloquinV4::setUpRectangles(GLuint vertexShader) {
+  const GLuint fragmentShader = compileShader(GL_FRAGMENT_SHADER, backgroundFragmentShaderSource);
+  if (fragmentShader != 0) {
+    backgroundProgram = linkShaderProgram(vertexShader, fragmentShader);
+    glDeleteShader(fragmentShader);
+  }
+  // Without it every frame is one quad of the full program, as it would be anyway.
+  if (backgroundProgram == 0) {
+    debugLog("ERR: the background program did not build; every frame is drawn as one quad");
+    return;
+  }
+  screenReach = std::make_unique<ScreenReach>();
+  rectangleVertexData =
+      std::make_unique<float[]>(static_cast<size_t>(floatsPerRectangle) * ScreenReach::maxRectangles);
+  glGenVertexArrays(1, &rectangleVertexArray);
+  glGenBuffers(1, &rectangleVertexBuffer);
+  glBindVertexArray(rectangleVertexArray);
+  glBindBuffer(GL_ARRAY_BUFFER, rectangleVertexBuffer);
+  glBufferData(GL_ARRAY_BUFFER, rectangleBufferBytes, nullptr, GL_STREAM_DRAW);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+  glEnableVertexAttribArray(0);
+  glBindVertexArray(0);
+}
+
+bool TessaloquinV4::drawRectangles(const float* values, const LayerReach& reach, const GLint* viewport, GLint width,
+                                   GLint height) {
+  const ScreenViewport screen{viewport[0], viewport[1], width, height};
+  computeScreenReach(values, reach, screen, *screenReach, screenGeometryBuild.options);
+  if (screenReach->oneQuad) return false;
+
+  const int drawn = screenReach->drawnCount;
+  const int background = screenReach->backgroundCount;
+  float* vertices = rectangleVertexData.get();
+  rectangleVertices(screenReach->rectangles, drawn, screen, vertices);
+  rectangleVertices(screenReach->background(), background, screen, vertices + floatsPerRectangle * drawn);
+  // The buffer orphaned (a fresh store of the size made at instantiation, the
+  // driver's to hand out: no waiting for a frame that may still read the last
+  // one), then this frame's rectangles into it; the host's buffer binding
+  // back as it was.
+  GLint hostArrayBuffer = 0;
+  glGetIntegerv(GL_ARRAY_BUFFER_BINDING, &hostArrayBuffer);
+  glBindBuffer(GL_ARRAY_BUFFER, rectangleVertexBuffer);
+  glBufferData(GL_ARRAY_BUFFER, rectangleBufferBytes, nullptr, GL_STREAM_DRAW);
+  glBufferSubData(GL_ARRAY_BUFFER, 0,
+                  static_cast<GLsizeiptr>(sizeof(GLfloat)) * floatsPerRectangle * (drawn + background), vertices);
+  glBindBuffer(GL_ARRAY_BUFFER, static_cast<GLuint>(hostArrayBuffer));
+
+  glBindVertexArray(rectangleVertexArray);
+  // The full program is in use with the frame's uniforms.
+  if (drawn > 0) glDrawArrays(GL_TRIANGLES, 0, 6 * drawn);
+  if (background > 0) {
+    glUseProgram(backgroundProgram);
+    glDrawArrays(GL_TRIANGLES, 6 * drawn, 6 * background);
+  }
+  return true;
 }
 
 FFResult TessaloquinV4::RenderFrame(const FFProcessRecord*) {
@@ -108,18 +180,26 @@ FFResult TessaloquinV4::RenderFrame(const FFProcessRecord*) {
     const GLint location = glGetUniformLocation(shaderProgram, parameterTable[index].uniformName);
     glUniform1f(location, values[index]);
   }
-  // The program draws at each pixel only the slot layers that can reach it.
+  // The program draws at each pixel only the slot layers that can reach it;
+  // from the same bounds, only over the rectangles they can reach, where the
+  // build does that and the frame gains by it.
+  bool drawnInRectangles = false;
   if (layerReachUniforms.present()) {
     LayerReach reach;
     computeLayerReach(values, time, reach);
     layerReachUniforms.upload(reach);
+    if (screenReach)
+      drawnInRectangles =
+          drawRectangles(values, reach, viewport, static_cast<GLint>(width), static_cast<GLint>(height));
   }
 
-  glBindVertexArray(quadVertexArray);
-  // Attribute 0 is enabled in the vertex array already: enabled again at every
-  // frame by design (one cheap call, no change of state), not by oversight.
-  glEnableVertexAttribArray(0);
-  glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+  if (!drawnInRectangles) {
+    glBindVertexArray(quadVertexArray);
+    // Attribute 0 is enabled in the vertex array already: enabled again at every
+    // frame by design (one cheap call, no change of state), not by oversight.
+    glEnableVertexAttribArray(0);
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+  }
 
   glBindVertexArray(0);
   glUseProgram(0);
@@ -130,6 +210,12 @@ FFResult TessaloquinV4::ReleaseGl() {
   if (shaderProgram != 0) glDeleteProgram(shaderProgram);
   if (quadVertexArray != 0) glDeleteVertexArrays(1, &quadVertexArray);
   if (quadVertexBuffer != 0) glDeleteBuffers(1, &quadVertexBuffer);
+  if (backgroundProgram != 0) glDeleteProgram(backgroundProgram);
+  if (rectangleVertexArray != 0) glDeleteVertexArrays(1, &rectangleVertexArray);
+  if (rectangleVertexBuffer != 0) glDeleteBuffers(1, &rectangleVertexBuffer);
+  backgroundProgram = rectangleVertexArray = rectangleVertexBuffer = 0;
+  screenReach.reset();
+  rectangleVertexData.reset();
   return FF_SUCCESS;
 }
 

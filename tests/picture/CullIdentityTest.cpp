@@ -12,8 +12,10 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "FloatSumClock.h"
@@ -23,7 +25,9 @@
 #include "PictureCases.h"
 #include "PictureRenderer.h"
 #include "ProgramQuad.h"
+#include "ScreenReach.h"
 #include "ShaderSources.h"
+#include "TessaloquinV4.h"
 
 namespace {
 
@@ -83,9 +87,107 @@ std::vector<Case> randomCases() {
         value = (unit(random) < 0.5f ? -1.0f : 1.0f) * std::pow(10.0f, unit(random) * 12.0f);
     }
     c.frame.frames = clocks[round % 6] + static_cast<int>(unit(random) * 200.0f);
-    c.frame.width = 96 + 16 * (round % 3);
-    c.frame.height = 54;
+    // Every fourth at a size where the screen geometry has tiles to leave out.
+    c.frame.width = round % 4 == 3 ? 320 : 96 + 16 * (round % 3);
+    c.frame.height = round % 4 == 3 ? 180 : 54;
     all.push_back(c);
+  }
+  return all;
+}
+
+// Where the screen geometry can go wrong: shapes across the fold lines, turns
+// about the threshold 0.01, trails at theirs, thick strokes, zooms 0 to 1.6,
+// offset and odd viewports, 8-bit targets, late frames.
+std::vector<Case> geometryCases() {
+  std::vector<Case> all;
+  Parameters busy = picture::defaultParameters();
+  busy[picture::Count] = 0.7f;
+  busy[picture::BaseSize] = 0.1f;
+  busy[picture::Morph] = 0.4f;
+  busy[picture::Travel] = 0.1f;
+  auto add = [&all](const std::string& name, const Parameters& params, int frames, int width, int height) {
+    Case c{"geometry_" + name, Frame{}};
+    c.frame.params = params;
+    c.frame.frames = frames;
+    c.frame.width = width;
+    c.frame.height = height;
+    all.push_back(c);
+    return &all.back();
+  };
+  const std::pair<const char*, float> folds[] = {
+      {"fold_2", 0.21f}, {"fold_4", 0.41f}, {"fold_8", 0.61f}, {"fold_16", 0.81f}, {"fold_16_top", 1.0f}};
+  for (const auto& fold : folds) {
+    Parameters p = busy;
+    p[picture::Mirror] = fold.second;
+    for (const int frames : {7, 301}) add(std::string(fold.first) + "_" + std::to_string(frames), p, frames, 256, 144);
+  }
+  const std::pair<const char*, float> turns[] = {{"0_01", 0.01f},
+                                                 {"above_0_01", std::nextafter(0.01f, 1.0f)},
+                                                 {"minus_above_0_01", -std::nextafter(0.01f, 1.0f)},
+                                                 {"0_0101", 0.0101f},
+                                                 {"0_3", 0.3f},
+                                                 {"minus_2_7", -2.7f}};
+  for (const auto& turn : turns) {
+    Parameters p = busy;
+    p[picture::Rotation] = turn.second;
+    p[picture::Mirror] = 0.5f;
+    add(std::string("turn_") + turn.first, p, 90, 256, 144);
+  }
+  const std::pair<const char*, float> trails[] = {
+      {"0_01", 0.01f}, {"above_0_01", std::nextafter(0.01f, 1.0f)}, {"0_5", 0.5f}, {"1", 1.0f}};
+  for (const auto& trail : trails) {
+    Parameters p = busy;
+    p[picture::Trails] = trail.second;
+    add(std::string("trails_") + trail.first, p, 123, 256, 144);
+  }
+  for (const float thickness : {1.0f, 2.5f}) {
+    Parameters p = busy;
+    p[picture::FillMode] = 0.0f;
+    p[picture::Thickness] = thickness;
+    p[picture::Count] = 0.3f;
+    add("stroke_" + std::to_string(static_cast<int>(thickness * 10)), p, 40, 256, 144);
+  }
+  const std::pair<const char*, float> zooms[] = {
+      {"0", 0.0f}, {"0_25", 0.25f}, {"0_5", 0.5f}, {"1", 1.0f}, {"1_6", 1.6f}};
+  for (const auto& zoom : zooms) {
+    Parameters p = busy;
+    p[picture::Zoom] = zoom.second;
+    p[picture::Count] = 0.4f;
+    p[picture::BaseSize] = 0.05f;
+    add(std::string("zoom_") + zoom.first, p, 55, 256, 144);
+  }
+  Parameters field = busy;
+  field[picture::Count] = 0.5f;
+  Case* offset = add("offset_viewport", field, 20, 150, 77);
+  offset->frame.originX = 37;
+  offset->frame.originY = 11;
+  add("one_wide", field, 20, 1, 300);
+  add("one_high", field, 20, 300, 1);
+  add("strip_4096x4", field, 20, 4096, 4);
+  add("odd_333x97", field, 20, 333, 97);
+  Parameters wide = field;
+  wide[picture::Zoom] = 0.6f;
+  Case* larger = add("viewport_beyond_target", wide, 20, 640, 360);
+  larger->frame.originX = 20;
+  larger->frame.originY = -30;
+  larger->frame.targetWidth = 300;
+  larger->frame.targetHeight = 200;
+  for (const bool rgba8 : {true}) {
+    for (const auto& fold : folds) {
+      Parameters p = busy;
+      p[picture::Mirror] = fold.second;
+      p[picture::Trails] = 0.3f;
+      p[picture::Count] = 0.4f;
+      Case* c = add(std::string("rgba8_") + fold.first, p, 77, 256, 144);
+      c->frame.format = rgba8 ? host::PixelFormat::Rgba8 : host::PixelFormat::Rgba32F;
+    }
+  }
+  for (const int frames : {1000, 2500, 4000}) {
+    Parameters p = busy;
+    p[picture::Trails] = 0.6f;
+    p[picture::Mirror] = 0.3f;
+    p[picture::Count] = 0.4f;
+    add("frame_" + std::to_string(frames), p, frames, 256, 144);
   }
   return all;
 }
@@ -93,7 +195,17 @@ std::vector<Case> randomCases() {
 std::vector<Case> identityCases() {
   std::vector<Case> all = picture::modelComparisonCases();
   for (const Case& c : randomCases()) all.push_back(c);
+  for (const Case& c : geometryCases()) all.push_back(c);
   return all;
+}
+
+// The frame's plan as the plug-in makes it for the case's last frame.
+void planOf(const Frame& frame, ScreenReach& screen) {
+  LayerReach reach;
+  const float time = TessaloquinV4::timeUniformAfter(frame.frames);
+  computeLayerReach(frame.params.data(), time, reach);
+  computeScreenReach(frame.params.data(), reach,
+                     ScreenViewport{frame.originX, frame.originY, frame.width, frame.height}, screen);
 }
 
 class CullIdentity : public ::testing::TestWithParam<Case> {
@@ -102,31 +214,85 @@ class CullIdentity : public ::testing::TestWithParam<Case> {
     testgl::context();
     culled = testgl::loadPlugin().release();
     reference = testgl::loadPlugin(testgl::pluginVariantPath("TessaloquinReference")).release();
+    oneQuad = testgl::loadPlugin(testgl::pluginVariantPath("TessaloquinOneQuad")).release();
   }
   static void TearDownTestSuite() {
     delete culled;
     delete reference;
-    culled = reference = nullptr;
+    delete oneQuad;
+    culled = reference = oneQuad = nullptr;
   }
   static host::PluginLibrary* culled;
   static host::PluginLibrary* reference;
+  static host::PluginLibrary* oneQuad;  // the culled program over one quad, without the screen geometry
 };
 
 host::PluginLibrary* CullIdentity::culled = nullptr;
 host::PluginLibrary* CullIdentity::reference = nullptr;
+host::PluginLibrary* CullIdentity::oneQuad = nullptr;
+
+size_t expectedPixels(const Frame& frame) {
+  if (frame.targetWidth == 0) return static_cast<size_t>(frame.width) * frame.height * 4;
+  const int width = std::min(frame.originX + frame.width, frame.targetWidth) - std::max(frame.originX, 0);
+  const int height = std::min(frame.originY + frame.height, frame.targetHeight) - std::max(frame.originY, 0);
+  return static_cast<size_t>(width) * height * 4;
+}
 
 TEST_P(CullIdentity, PluginDrawsThePictureOfTheFullEvaluation) {
   ASSERT_NE(culled, nullptr);
   ASSERT_NE(reference, nullptr);
+  ASSERT_NE(oneQuad, nullptr);
   const Frame& frame = GetParam().frame;
   const auto a = picture::renderOnGpu(*culled, frame).rgba;
   const auto b = picture::renderOnGpu(*reference, frame).rgba;
-  ASSERT_EQ(a.size(), static_cast<size_t>(frame.width) * frame.height * 4);
+  const auto c = picture::renderOnGpu(*oneQuad, frame).rgba;
+  ASSERT_EQ(a.size(), expectedPixels(frame));
   ASSERT_EQ(a.size(), b.size());
+  ASSERT_EQ(a.size(), c.size());
   const BitComparison result = compareBits(a, b);
-  std::printf("[ figures  ] %-40s %zu of %zu pixels drawn\n", GetParam().name.c_str(), result.drawnPixels,
-              a.size() / 4);
+  const BitComparison withoutGeometry = compareBits(a, c);
+  const auto screen = std::make_unique<ScreenReach>();
+  planOf(frame, *screen);
+  std::printf("[ figures  ] %-40s %zu of %zu pixels drawn; %s\n", GetParam().name.c_str(), result.drawnPixels,
+              a.size() / 4, screen->oneQuad ? "one quad" : "in rectangles");
   EXPECT_EQ(result.differingPixels, 0u) << describePixel(a, b, result.firstDifference);
+  EXPECT_EQ(withoutGeometry.differingPixels, 0u)
+      << "against the one-quad build: " << describePixel(a, c, withoutGeometry.firstDifference);
+}
+
+// The geometry cases are drawn in rectangles, most of them: otherwise they
+// would compare one quad with one quad.
+TEST(GeometryCases, MostAreDrawnInRectangles) {
+  const auto screen = std::make_unique<ScreenReach>();
+  int inRectangles = 0;
+  const std::vector<Case> cases = geometryCases();
+  for (const Case& c : cases) {
+    planOf(c.frame, *screen);
+    if (!screen->oneQuad && screen->drawnCount > 0 && screen->backgroundCount > 0) ++inRectangles;
+  }
+  std::printf("[ figures  ] %d of %zu geometry cases drawn in rectangles of both programs\n", inRectangles,
+              cases.size());
+  EXPECT_GE(inRectangles * 10, static_cast<int>(cases.size()) * 8);
+}
+
+// The comparison sees a fault of the geometry: with the disks 3 % smaller and
+// no margins, pictures differ.
+TEST(GeometryCases, DisksWithoutTheirMarginChangePictures) {
+  testgl::context();
+  const auto shrunk = testgl::loadPlugin(testgl::pluginVariantPath("TessaloquinShrunkDisks"));
+  const auto reference = testgl::loadPlugin(testgl::pluginVariantPath("TessaloquinReference"));
+  ASSERT_TRUE(shrunk);
+  ASSERT_TRUE(reference);
+  int differing = 0;
+  const std::vector<Case> cases = geometryCases();
+  for (const Case& c : cases) {
+    const auto a = picture::renderOnGpu(*shrunk, c.frame).rgba;
+    const auto b = picture::renderOnGpu(*reference, c.frame).rgba;
+    ASSERT_EQ(a.size(), b.size());
+    if (compareBits(a, b).differingPixels > 0) ++differing;
+  }
+  std::printf("[ figures  ] %d of %zu geometry cases differ with shrunk disks\n", differing, cases.size());
+  EXPECT_GT(differing, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(TableAndRandom, CullIdentity, ::testing::ValuesIn(identityCases()),

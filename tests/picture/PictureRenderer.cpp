@@ -18,10 +18,10 @@ Parameters defaultParameters() {
 
 Picture renderOnGpu(const host::PluginLibrary& plugin, const Frame& frame) {
   Picture picture;
-  const int targetWidth = frame.originX + frame.width + 3;
-  const int targetHeight = frame.originY + frame.height + 3;
+  const int targetWidth = frame.targetWidth > 0 ? frame.targetWidth : frame.originX + frame.width + 3;
+  const int targetHeight = frame.targetHeight > 0 ? frame.targetHeight : frame.originY + frame.height + 3;
   std::string error;
-  auto target = host::RenderTarget::create(targetWidth, targetHeight, host::PixelFormat::Rgba32F, error);
+  auto target = host::RenderTarget::create(targetWidth, targetHeight, frame.format, error);
   EXPECT_TRUE(target) << error;
   if (!target) return picture;
   const FFViewportRecord viewport{static_cast<uint32_t>(frame.originX), static_cast<uint32_t>(frame.originY),

@@ -27,10 +27,15 @@ struct Frame {
   int height = 54;
   int originX = 0;  // where the host's viewport starts in the target
   int originY = 0;
+  host::PixelFormat format = host::PixelFormat::Rgba32F;
+  // A target of this size instead of one around the viewport: the pixels
+  // handed back are then the viewport's inside the target.
+  int targetWidth = 0;
+  int targetHeight = 0;
 };
 
 struct Picture {
-  std::vector<float> rgba;      // the viewport, 4 floats a pixel, bottom row first
+  std::vector<float> rgba;      // the viewport (within the target), 4 floats a pixel, bottom row first
   size_t untouchedOutside = 0;  // target pixels outside the viewport still holding the clear colour
   size_t outsideTotal = 0;
 };

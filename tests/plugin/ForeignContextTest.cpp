@@ -5,6 +5,7 @@
 #include <GL/glew.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <set>
 #include <string>
@@ -26,23 +27,20 @@ std::set<GLuint> liveNames(IsLive isLive) {
   return live;
 }
 
-// The one name of `after` that is not in `before`; 0 unless there is exactly one.
-GLuint newName(const std::set<GLuint>& before, const std::set<GLuint>& after) {
-  GLuint found = 0;
-  int count = 0;
-  for (GLuint name : after) {
-    if (before.count(name) == 0) {
-      found = name;
-      ++count;
-    }
-  }
-  return count == 1 ? found : 0;
+// The names of `after` that are not in `before`, in ascending order.
+std::vector<GLuint> newNames(const std::set<GLuint>& before, const std::set<GLuint>& after) {
+  std::vector<GLuint> found;
+  for (GLuint name : after)
+    if (before.count(name) == 0) found.push_back(name);
+  return found;
 }
 
+// The instance's objects: its programs (the picture's and the background's),
+// its vertex arrays and buffers (the quad's and the rectangles').
 struct GlNames {
-  GLuint program = 0;
-  GLuint vertexArray = 0;
-  GLuint buffer = 0;
+  std::vector<GLuint> programs;
+  std::vector<GLuint> vertexArrays;
+  std::vector<GLuint> buffers;
 };
 
 // The live programs, vertex arrays and buffers of the current context.
@@ -53,8 +51,8 @@ struct LiveObjects {
 };
 
 GlNames madeBetween(const LiveObjects& before, const LiveObjects& after) {
-  return {newName(before.programs, after.programs), newName(before.vertexArrays, after.vertexArrays),
-          newName(before.buffers, after.buffers)};
+  return {newNames(before.programs, after.programs), newNames(before.vertexArrays, after.vertexArrays),
+          newNames(before.buffers, after.buffers)};
 }
 
 GLuint compileStage(GLenum stage, const char* source) {
@@ -64,32 +62,52 @@ GLuint compileStage(GLenum stage, const char* source) {
   return shader;
 }
 
+// Names made by `make` (and kept made by `use`) until the last of `wanted`:
+// those of them that are `wanted`'s.
+template <typename Make, typename Use>
+std::vector<GLuint> makeNamed(const std::vector<GLuint>& wanted, Make make, Use use) {
+  std::vector<GLuint> made;
+  if (wanted.empty()) return made;
+  for (GLuint name = make(); name != 0; name = make()) {
+    use(name);
+    if (std::find(wanted.begin(), wanted.end(), name) != wanted.end()) made.push_back(name);
+    if (name >= wanted.back()) break;
+  }
+  return made;
+}
+
 // The host's objects in the current context, made until their names are
 // `wanted`'s (a fresh context counts its names from 1, as the instance's did).
-// The program is the plug-in's own, so that a frame drawn by mistake would
+// The programs are the plug-in's own, so that a frame drawn by mistake would
 // find every uniform it uploads.
 GlNames makeHostObjectsNamed(const GlNames& wanted) {
   GlNames made;
-  for (GLuint name = glCreateProgram(); name != 0 && name <= wanted.program; name = glCreateProgram()) {
-    made.program = name;
-    if (name == wanted.program) break;
-  }
   const GLuint vertex = compileStage(GL_VERTEX_SHADER, vertexShaderSource);
   const GLuint fragment = compileStage(GL_FRAGMENT_SHADER, fragmentShaderSource);
-  glAttachShader(made.program, vertex);
-  glAttachShader(made.program, fragment);
-  glBindAttribLocation(made.program, 0, "position");
-  glLinkProgram(made.program);
-  for (;;) {
-    glGenVertexArrays(1, &made.vertexArray);
-    glBindVertexArray(made.vertexArray);
-    if (made.vertexArray == 0 || made.vertexArray >= wanted.vertexArray) break;
-  }
-  for (;;) {
-    glGenBuffers(1, &made.buffer);
-    glBindBuffer(GL_ARRAY_BUFFER, made.buffer);
-    if (made.buffer == 0 || made.buffer >= wanted.buffer) break;
-  }
+  made.programs = makeNamed(
+      wanted.programs, [] { return glCreateProgram(); },
+      [&](GLuint program) {
+        glAttachShader(program, vertex);
+        glAttachShader(program, fragment);
+        glBindAttribLocation(program, 0, "position");
+        glLinkProgram(program);
+      });
+  made.vertexArrays = makeNamed(
+      wanted.vertexArrays,
+      [] {
+        GLuint name = 0;
+        glGenVertexArrays(1, &name);
+        return name;
+      },
+      [](GLuint name) { glBindVertexArray(name); });
+  made.buffers = makeNamed(
+      wanted.buffers,
+      [] {
+        GLuint name = 0;
+        glGenBuffers(1, &name);
+        return name;
+      },
+      [](GLuint name) { glBindBuffer(GL_ARRAY_BUFFER, name); });
   const float data[4] = {1.0f, 2.0f, 3.0f, 4.0f};
   glBufferData(GL_ARRAY_BUFFER, sizeof data, data, GL_STATIC_DRAW);
   return made;
@@ -113,9 +131,9 @@ class ForeignContext : public ::testing::Test {
     ASSERT_FALSE(host::isFailedPointer(made));
     handle = made.PointerValue;
     instanceNames = madeBetween(before, LiveObjects());
-    ASSERT_NE(instanceNames.program, 0u);
-    ASSERT_NE(instanceNames.vertexArray, 0u);
-    ASSERT_NE(instanceNames.buffer, 0u);
+    ASSERT_FALSE(instanceNames.programs.empty());
+    ASSERT_FALSE(instanceNames.vertexArrays.empty());
+    ASSERT_FALSE(instanceNames.buffers.empty());
   }
 
   // Code 17 in the instance's own context, into a target of its own.
@@ -136,12 +154,18 @@ class ForeignContext : public ::testing::Test {
   // context, where nothing deletes them but this.
   void expectObjectsLeftAndDeleteThem() {
     ASSERT_TRUE(testgl::context().makeCurrent());
-    EXPECT_EQ(glIsProgram(instanceNames.program), GL_TRUE);
-    EXPECT_EQ(glIsVertexArray(instanceNames.vertexArray), GL_TRUE);
-    EXPECT_EQ(glIsBuffer(instanceNames.buffer), GL_TRUE);
-    glDeleteProgram(instanceNames.program);
-    glDeleteVertexArrays(1, &instanceNames.vertexArray);
-    glDeleteBuffers(1, &instanceNames.buffer);
+    for (GLuint program : instanceNames.programs) {
+      EXPECT_EQ(glIsProgram(program), GL_TRUE);
+      glDeleteProgram(program);
+    }
+    for (GLuint vertexArray : instanceNames.vertexArrays) {
+      EXPECT_EQ(glIsVertexArray(vertexArray), GL_TRUE);
+      glDeleteVertexArrays(1, &vertexArray);
+    }
+    for (GLuint buffer : instanceNames.buffers) {
+      EXPECT_EQ(glIsBuffer(buffer), GL_TRUE);
+      glDeleteBuffers(1, &buffer);
+    }
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
   }
 
@@ -155,11 +179,12 @@ TEST_F(ForeignContext, FramesDrawNothingAndTheDeinstantiationDeletesNothingThere
   host::GlContext& foreign = testgl::otherContext();
   ASSERT_TRUE(foreign.makeCurrent());
   const GlNames hostNames = makeHostObjectsNamed(instanceNames);
-  ASSERT_EQ(hostNames.program, instanceNames.program);
-  ASSERT_EQ(hostNames.vertexArray, instanceNames.vertexArray);
-  ASSERT_EQ(hostNames.buffer, instanceNames.buffer);
-  glUseProgram(hostNames.program);
-  glUniform1f(glGetUniformLocation(hostNames.program, "baseSize"), 0.125f);
+  ASSERT_EQ(hostNames.programs, instanceNames.programs);
+  ASSERT_EQ(hostNames.vertexArrays, instanceNames.vertexArrays);
+  ASSERT_EQ(hostNames.buffers, instanceNames.buffers);
+  const GLuint hostProgram = hostNames.programs.front();
+  glUseProgram(hostProgram);
+  glUniform1f(glGetUniformLocation(hostProgram, "baseSize"), 0.125f);
   std::string error;
   auto foreignTarget = host::RenderTarget::create(32, 18, host::PixelFormat::Rgba8, error);
   ASSERT_TRUE(foreignTarget) << error;
@@ -174,20 +199,21 @@ TEST_F(ForeignContext, FramesDrawNothingAndTheDeinstantiationDeletesNothingThere
   EXPECT_EQ(plugin->callWithPointer(FF_PROCESS_OPENGL, &foreignFrame, handle).UIntValue, FF_FAIL);
   EXPECT_EQ(plugin->callWithPointer(FF_PROCESS_OPENGL, &foreignFrame, handle).UIntValue, FF_FAIL);
   EXPECT_EQ(foreignTarget->readRgba8(), cleared) << "a frame was drawn into the host's framebuffer";
-  EXPECT_EQ(uniformOf(hostNames.program, "baseSize"), 0.125f) << "the host's program got the instance's values";
-  EXPECT_EQ(uniformOf(hostNames.program, "time"), 0.0f) << "the host's program got the instance's clock";
+  for (GLuint program : hostNames.programs)
+    EXPECT_EQ(uniformOf(program, "time"), 0.0f) << "the host's program got the instance's clock";
+  EXPECT_EQ(uniformOf(hostProgram, "baseSize"), 0.125f) << "the host's program got the instance's values";
   GLint current = 0;
   glGetIntegerv(GL_CURRENT_PROGRAM, &current);
-  EXPECT_EQ(static_cast<GLuint>(current), hostNames.program);
+  EXPECT_EQ(static_cast<GLuint>(current), hostProgram);
 
   EXPECT_EQ(drawInOwnContext(), FF_SUCCESS) << "in its own context the instance still draws";
 
   // De-instantiated in the host's context: freed, the host's objects kept.
   ASSERT_TRUE(foreign.makeCurrent());
   EXPECT_EQ(plugin->call(FF_DEINSTANTIATE_GL, 0u, handle).UIntValue, FF_FAIL);
-  EXPECT_EQ(glIsProgram(hostNames.program), GL_TRUE);
-  EXPECT_EQ(glIsVertexArray(hostNames.vertexArray), GL_TRUE);
-  EXPECT_EQ(glIsBuffer(hostNames.buffer), GL_TRUE);
+  for (GLuint program : hostNames.programs) EXPECT_EQ(glIsProgram(program), GL_TRUE);
+  for (GLuint vertexArray : hostNames.vertexArrays) EXPECT_EQ(glIsVertexArray(vertexArray), GL_TRUE);
+  for (GLuint buffer : hostNames.buffers) EXPECT_EQ(glIsBuffer(buffer), GL_TRUE);
   EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
   EXPECT_EQ(plugin->call(FF_GET_PARAMETER, 0u, handle).UIntValue, FF_FAIL) << "the instance is not freed";
 

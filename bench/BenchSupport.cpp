@@ -1,0 +1,68 @@
+#include "BenchSupport.h"
+
+#include <GL/glew.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+namespace bench {
+
+double millisecondsSince(Clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+double median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
+std::unique_ptr<host::PluginInstance> instantiate(const host::PluginLibrary& plugin, const Setting& setting, int width,
+                                                  int height) {
+  auto instance = host::PluginInstance::create(
+      plugin, FFViewportRecord{0, 0, static_cast<uint32_t>(width), static_cast<uint32_t>(height)});
+  if (!instance) {
+    std::fprintf(stderr, "bench: %s failed to instantiate\n", plugin.path().c_str());
+    return nullptr;
+  }
+  for (const auto& value : setting.values) instance->setParameter(value.first, value.second);
+  return instance;
+}
+
+std::unique_ptr<host::GlContext> coldContext() {
+  // (Under wine Mesa reads the environment wine started with: the bench
+  // targets set it there too.)
+  host::setGlDriverVariable("MESA_SHADER_CACHE_DISABLE", "true");
+  std::string error;
+  auto context = host::createGlContext(host::GlBackend::Automatic, error);
+  if (!context) std::fprintf(stderr, "bench: %s\n", error.c_str());
+  return context;
+}
+
+std::unique_ptr<host::RenderTarget> rgba8Target(int width, int height) {
+  std::string error;
+  auto target = host::RenderTarget::create(width, height, host::PixelFormat::Rgba8, error);
+  if (!target) std::fprintf(stderr, "bench: %s\n", error.c_str());
+  return target;
+}
+
+std::array<float, parameter::count> parametersOf(const Setting& setting) {
+  std::array<float, parameter::count> params{};
+  for (uint32_t index = 0; index < parameter::count; ++index) params[index] = parameterTable[index].defaultValue;
+  for (const auto& value : setting.values) params[value.first] = value.second;
+  return params;
+}
+
+double firstFrameMs(const host::PluginLibrary& plugin, const host::RenderTarget& target) {
+  target.bind();
+  glFinish();
+  const auto start = Clock::now();
+  auto instance = instantiate(plugin, Setting{"defaults", {}}, target.width(), target.height());
+  if (!instance) return -1.0;
+  target.bind();
+  instance->draw(target.framebuffer());
+  glFinish();
+  return millisecondsSince(start);
+}
+
+}  // namespace bench

@@ -1,0 +1,52 @@
+// What the benchmarks share: wall-clock figures, medians, the settings they
+// draw and instances made with them.
+#pragma once
+
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "GlContext.h"
+#include "ParameterTable.h"
+#include "PluginInstance.h"
+#include "PluginLibrary.h"
+#include "RenderTarget.h"
+
+namespace bench {
+
+using Clock = std::chrono::steady_clock;
+
+double millisecondsSince(Clock::time_point start);
+
+double median(std::vector<double> values);
+
+// A name and the parameter values that differ from the plug-in's defaults.
+struct Setting {
+  const char* name;
+  std::vector<std::pair<uint32_t, float>> values;
+};
+
+// An instance for a width x height viewport with the setting's values;
+// null (and a message on stderr) when the plug-in does not instantiate.
+std::unique_ptr<host::PluginInstance> instantiate(const host::PluginLibrary& plugin, const Setting& setting, int width,
+                                                  int height);
+
+// A GL context for a benchmark, with Mesa's shader cache off so that a
+// program build is measured cold, as on a performer's first load; null (and a
+// message on stderr) when there is none.
+std::unique_ptr<host::GlContext> coldContext();
+
+// An RGBA8 target of the size; null (and a message on stderr) when it cannot be made.
+std::unique_ptr<host::RenderTarget> rgba8Target(int width, int height);
+
+// The plug-in's defaults with the setting's values, in parameter-index order.
+std::array<float, parameter::count> parametersOf(const Setting& setting);
+
+// Instantiation to the first finished frame into `target`, in milliseconds;
+// negative on failure.
+double firstFrameMs(const host::PluginLibrary& plugin, const host::RenderTarget& target);
+
+}  // namespace bench

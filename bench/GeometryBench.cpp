@@ -1,0 +1,281 @@
+// The frame drawn in the rectangles its shapes can reach (ScreenReach.h)
+// beside the same program over one quad, the build before the rectangles
+// (given as a library) and the floor, a one-line background program; drawn
+// in turn into one target, each frame finished before the next, medians of
+// alternating rounds. Also: the drawing thread's CPU time per frame, the
+// geometry's own time, instantiation to the first frame, and whether the
+// pictures of the builds are the same bits. Asserts nothing.
+#include <GL/glew.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "BenchSupport.h"
+#include "GlContext.h"
+#include "LayerReach.h"
+#include "ParameterTable.h"
+#include "RenderTarget.h"
+#include "ScreenReach.h"
+#include "ShaderSources.h"
+#include "ShapeKinds.h"
+#include "TessaloquinV4.h"
+#include "ThreadTime.h"
+
+namespace {
+
+using bench::Clock;
+using bench::median;
+using bench::millisecondsSince;
+using bench::Setting;
+
+enum Variant { Geometry, OneQuad, Before, Floor, variantCount };
+const char* const variantNames[variantCount] = {"geometry", "one quad", "before", "floor"};
+
+struct Libraries {
+  const host::PluginLibrary* of[variantCount];
+};
+
+using bench::parametersOf;
+
+// The plan of the frame `frame` and the geometry's own time for it, in
+// microseconds: the layer bounds, then the screen geometry.
+struct PlanFigures {
+  bool oneQuad = true;
+  double markedShare = 0.0;
+  int rectangles = 0;
+  double boundsMicroseconds = 0.0, geometryMicroseconds = 0.0;
+  double geometry8Microseconds = 0.0, geometry32Microseconds = 0.0;  // with 8 and 32 pixel tiles
+};
+
+PlanFigures planOf(const Setting& setting, int width, int height, int frame) {
+  PlanFigures figures;
+  const auto params = parametersOf(setting);
+  const auto screen = std::make_unique<ScreenReach>();
+  LayerReach reach;
+  constexpr int repeats = 400;
+  std::vector<double> bounds, geometry;
+  for (int i = 0; i < repeats; ++i) {
+    const float time = TessaloquinV4::timeUniformAfter(static_cast<uint64_t>(frame + i));
+    const auto start = Clock::now();
+    computeLayerReach(params.data(), time, reach);
+    const auto middle = Clock::now();
+    computeScreenReach(params.data(), reach, ScreenViewport{0, 0, width, height}, *screen);
+    bounds.push_back(std::chrono::duration<double, std::micro>(middle - start).count());
+    geometry.push_back(std::chrono::duration<double, std::micro>(Clock::now() - middle).count());
+    if (i == 0) {
+      figures.oneQuad = screen->oneQuad;
+      figures.markedShare = screen->tiles > 0 ? static_cast<double>(screen->markedTiles) / screen->tiles : 1.0;
+      figures.rectangles = screen->drawnCount + screen->backgroundCount;
+    }
+  }
+  figures.boundsMicroseconds = median(bounds);
+  figures.geometryMicroseconds = median(geometry);
+  for (const int tileSize : {8, 32}) {
+    ScreenReachOptions options;
+    options.tileSize = tileSize;
+    std::vector<double> times;
+    for (int i = 0; i < repeats; ++i) {
+      const float time = TessaloquinV4::timeUniformAfter(static_cast<uint64_t>(frame + i));
+      computeLayerReach(params.data(), time, reach);
+      const auto start = Clock::now();
+      computeScreenReach(params.data(), reach, ScreenViewport{0, 0, width, height}, *screen, options);
+      times.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
+    }
+    (tileSize == 8 ? figures.geometry8Microseconds : figures.geometry32Microseconds) = median(times);
+  }
+  return figures;
+}
+
+struct FrameFigures {
+  double ms[variantCount] = {};
+  double threadUs[variantCount] = {};         // CPU of the drawing thread in the draw call
+  size_t differingPixels[variantCount] = {};  // against the geometry's picture
+};
+
+bool measure(const Libraries& libraries, const Setting& setting, int width, int height, int rounds, int framesPerRound,
+             FrameFigures& figures) {
+  auto target = bench::rgba8Target(width, height);
+  if (!target) return false;
+  target->bind();
+  std::unique_ptr<host::PluginInstance> instances[variantCount];
+  for (int v = 0; v < variantCount; ++v) {
+    instances[v] = bench::instantiate(*libraries.of[v], setting, width, height);
+    if (!instances[v]) return false;
+    instances[v]->draw(target->framebuffer());  // warms up
+    glFinish();
+  }
+  std::vector<double> roundMs[variantCount], threadUs[variantCount];
+  for (int round = 0; round < rounds; ++round) {
+    // Each round in a turned order, so that no build always follows another.
+    for (int turn = 0; turn < variantCount; ++turn) {
+      const int v = (turn + round) % variantCount;
+      std::vector<double> frames;
+      for (int frame = 0; frame < framesPerRound; ++frame) {
+        target->bind();
+        const auto start = Clock::now();
+        const double cpuStart = threadMicroseconds();
+        instances[v]->draw(target->framebuffer());
+        threadUs[v].push_back(threadMicroseconds() - cpuStart);
+        glFinish();
+        frames.push_back(millisecondsSince(start));
+      }
+      roundMs[v].push_back(median(frames));
+    }
+  }
+  for (int v = 0; v < variantCount; ++v) {
+    figures.ms[v] = median(roundMs[v]);
+    figures.threadUs[v] = median(threadUs[v]);
+  }
+  // One more frame each, all at the same clock: the pictures compared.
+  std::vector<uint8_t> pictures[variantCount];
+  for (int v = 0; v < variantCount; ++v) {
+    target->bind();
+    glClearColor(1.0f, 0.0f, 1.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    instances[v]->draw(target->framebuffer());
+    pictures[v] = target->readRgba8();
+  }
+  for (int v = 0; v < variantCount; ++v) {
+    size_t differing = 0;
+    for (size_t i = 0; i + 4 <= pictures[v].size(); i += 4)
+      if (std::memcmp(&pictures[v][i], &pictures[Geometry][i], 4) != 0) ++differing;
+    figures.differingPixels[v] = differing;
+  }
+  return true;
+}
+
+// The background program alone: compiled, linked with the picture's vertex
+// stage and drawn once, finished, in milliseconds.
+double backgroundProgramMs(const host::RenderTarget& target) {
+  target.bind();
+  glFinish();
+  const auto start = Clock::now();
+  auto compile = [](GLenum stage, const char* source) {
+    const GLuint shader = glCreateShader(stage);
+    glShaderSource(shader, 1, &source, nullptr);
+    glCompileShader(shader);
+    return shader;
+  };
+  const GLuint vertex = compile(GL_VERTEX_SHADER, vertexShaderSource);
+  const GLuint fragment = compile(GL_FRAGMENT_SHADER, backgroundFragmentShaderSource);
+  const GLuint program = glCreateProgram();
+  glAttachShader(program, vertex);
+  glAttachShader(program, fragment);
+  glBindAttribLocation(program, 0, "position");
+  glLinkProgram(program);
+  glDeleteShader(vertex);
+  glDeleteShader(fragment);
+  GLuint vertexArray = 0;
+  glGenVertexArrays(1, &vertexArray);
+  glBindVertexArray(vertexArray);
+  glUseProgram(program);
+  glVertexAttrib2f(0, 0.0f, 0.0f);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glFinish();
+  const double elapsed = millisecondsSince(start);
+  glUseProgram(0);
+  glBindVertexArray(0);
+  glDeleteVertexArrays(1, &vertexArray);
+  glDeleteProgram(program);
+  return elapsed;
+}
+
+void printInstantiation(const Libraries& libraries) {
+  std::string error;
+  auto target = host::RenderTarget::create(64, 36, host::PixelFormat::Rgba8, error);
+  if (!target) return;
+  constexpr int rounds = 7;
+  std::vector<double> geometry, before, background;
+  for (int round = 0; round < rounds; ++round) {
+    background.push_back(backgroundProgramMs(*target));
+    before.push_back(bench::firstFrameMs(*libraries.of[Before], *target));
+    geometry.push_back(bench::firstFrameMs(*libraries.of[Geometry], *target));
+  }
+  std::printf(
+      "instantiation to first finished frame (64x36), median of %d alternating: before %.1f ms, geometry "
+      "%.1f ms (x %.3f)\n",
+      rounds, median(before), median(geometry), median(geometry) / median(before));
+  std::printf("the background program alone (compile, link, one draw): %.1f ms\n\n", median(background));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 5) {
+    std::fprintf(stderr, "usage: %s PLUGIN ONE_QUAD_PLUGIN FLOOR_PLUGIN BEFORE_PLUGIN [ROUNDS [4K]]\n", argv[0]);
+    std::fprintf(stderr, "  BEFORE_PLUGIN: the build to compare with (the one-quad build again when there is none)\n");
+    return 2;
+  }
+  const int rounds = argc > 5 ? std::max(3, std::atoi(argv[5])) : 7;
+  const bool uhd = argc > 6 && std::strcmp(argv[6], "4K") == 0;
+  // A cold program build, as on a performer's first load.
+  auto context = bench::coldContext();
+  if (!context) return 1;
+  std::string error;
+  std::unique_ptr<host::PluginLibrary> loaded[variantCount];
+  const int argumentOf[variantCount] = {1, 2, 4, 3};
+  Libraries libraries{};
+  for (int v = 0; v < variantCount; ++v) {
+    loaded[v] = host::PluginLibrary::load(argv[argumentOf[v]], error);
+    if (!loaded[v]) {
+      std::fprintf(stderr, "bench: %s\n", error.c_str());
+      return 1;
+    }
+    libraries.of[v] = loaded[v].get();
+  }
+  std::printf("renderer: %s\nbefore: %s\n", reinterpret_cast<const char*>(glGetString(GL_RENDERER)), argv[4]);
+  printInstantiation(libraries);
+
+  using namespace parameter;
+  const float hearts = shapekind::sliderValue(shapekind::indexNamed("heart"));
+  const Setting settings[] = {
+      {"defaults", {}},
+      {"count 0", {{Count, 0.0f}}},
+      {"count 1, trails 1", {{Count, 1.0f}, {Trails, 1.0f}}},
+      {"base size 1", {{BaseSize, 1.0f}}},
+      {"16-way, hearts filled, size 1",
+       {{Count, 1.0f}, {Trails, 1.0f}, {Mirror, 0.9f}, {ShapeMode, hearts}, {FillMode, 1.0f}, {BaseSize, 1.0f}}},
+      {"16-way, hearts filled, size 5",
+       {{Count, 1.0f}, {Trails, 1.0f}, {Mirror, 0.9f}, {ShapeMode, hearts}, {FillMode, 1.0f}, {BaseSize, 5.0f}}},
+  };
+  const int sizes[][2] = {{1920, 1080}, {3840, 2160}};
+  constexpr int framesPerRound = 3;
+  std::printf("frame ms, median of %d rounds (each the median of %d frames, glFinish after each)\n", rounds,
+              framesPerRound);
+  std::printf("%-31s %-9s %8s %8s %8s %8s %7s %7s %7s %7s | %7s %7s | %6s %6s | %s\n", "setting", "size", "geometry",
+              "one quad", "before", "floor", "g/bef", "g/1q", "g/floor", "b/floor", "thr g", "thr bef", "bounds",
+              "geom", "plan, identity");
+  for (const Setting& setting : settings) {
+    for (const auto& size : sizes) {
+      if (size[0] > 1920 && !uhd) continue;
+      FrameFigures figures;
+      if (!measure(libraries, setting, size[0], size[1], rounds, framesPerRound, figures)) return 1;
+      const PlanFigures plan = planOf(setting, size[0], size[1], 1 + rounds * framesPerRound);
+      char planText[96];
+      if (plan.oneQuad)
+        std::snprintf(planText, sizeof planText, "one quad");
+      else
+        std::snprintf(planText, sizeof planText, "%.0f%% tiles, %d rects", plan.markedShare * 100.0, plan.rectangles);
+      const bool same = figures.differingPixels[OneQuad] == 0 && figures.differingPixels[Before] == 0;
+      const std::string sizeText = std::to_string(size[0]) + "x" + std::to_string(size[1]);
+      std::printf(
+          "%-31s %-9s %8.2f %8.2f %8.2f %8.2f %7.3f %7.3f %7.2f %7.2f | %7.1f %7.1f | %6.1f %6.1f | %s, %s; %.1f, "
+          "%.1f\n",
+          setting.name, sizeText.c_str(), figures.ms[Geometry], figures.ms[OneQuad], figures.ms[Before],
+          figures.ms[Floor], figures.ms[Geometry] / figures.ms[Before], figures.ms[Geometry] / figures.ms[OneQuad],
+          figures.ms[Geometry] / figures.ms[Floor], figures.ms[Before] / figures.ms[Floor], figures.threadUs[Geometry],
+          figures.threadUs[Before], plan.boundsMicroseconds, plan.geometryMicroseconds, planText,
+          same ? "same bits" : "PICTURES DIFFER", plan.geometry8Microseconds, plan.geometry32Microseconds);
+      std::fflush(stdout);
+    }
+  }
+  std::printf(
+      "\ng/bef: geometry over the build before; thr: the drawing thread's CPU in the draw call, us; bounds, geom:\n"
+      "the layer bounds' and the screen geometry's own time per frame, us\n");
+  return 0;
+}

@@ -1,0 +1,18 @@
+#include "ScreenGeometryBuild.h"
+
+// TESSALOQUIN_GEOMETRY_ONE_QUAD: every frame one quad, as the plug-in drew
+// before the rectangles (the benchmark's and the identity tests' comparison).
+// TESSALOQUIN_GEOMETRY_SHRUNK_DISKS: the disks a tenth smaller and without their
+// margins, the build that shows the identity tests see a missing margin.
+// TESSALOQUIN_GEOMETRY_TILES_8, _32: other tile sizes, for the benchmark.
+#if defined(TESSALOQUIN_GEOMETRY_ONE_QUAD)
+const ScreenGeometryBuild screenGeometryBuild{false, ScreenReachOptions{}};
+#elif defined(TESSALOQUIN_GEOMETRY_SHRUNK_DISKS)
+const ScreenGeometryBuild screenGeometryBuild{true, ScreenReachOptions{0.9, false}};
+#elif defined(TESSALOQUIN_GEOMETRY_TILES_8)
+const ScreenGeometryBuild screenGeometryBuild{true, ScreenReachOptions{1.0, true, 8}};
+#elif defined(TESSALOQUIN_GEOMETRY_TILES_32)
+const ScreenGeometryBuild screenGeometryBuild{true, ScreenReachOptions{1.0, true, 32}};
+#else
+const ScreenGeometryBuild screenGeometryBuild{true, ScreenReachOptions{}};
+#endif

@@ -1,0 +1,335 @@
+// The screen geometry's pure parts: the folds' preimages, the tile marking,
+// the rectangles that cover every tile once, their clip-space corners; and,
+// on the CPU model's pixel-to-scene mapping, that every pixel a layer bound
+// holds lies in a rectangle of the full program.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <memory>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "LayerReach.h"
+#include "ParameterTable.h"
+#include "ScreenReach.h"
+#include "ShaderModel.h"
+
+namespace {
+
+using Parameters = std::array<float, parameter::count>;
+
+Parameters defaults() {
+  Parameters values{};
+  for (uint32_t index = 0; index < parameter::count; ++index) values[index] = parameterTable[index].defaultValue;
+  return values;
+}
+
+// The program's folds in float, as the CPU model's mapping applies them
+// after the turn (only the folds: the test starts from a scene point).
+shadermodel::Vec2 programFolds(shadermodel::Vec2 p, float mirror) {
+  shadermodel::Uniforms u;
+  u.resolutionX = 2.0f;
+  u.resolutionY = 2.0f;
+  u.zoomGlobal = (1.0f - 0.2f) / (5.0f - 0.2f);  // a divisor of 1 (within a float step)
+  u.rotation = 0.0f;
+  u.mirrorMode = mirror;
+  // fragCoord = p * res.y + res / 2 gives back p before the zoom.
+  return shadermodel::pixelToScene(u, p.x * 2.0f + 1.0f, p.y * 2.0f + 1.0f);
+}
+
+TEST(FoldPreimages, EveryPointTheFoldsMapIntoARingLiesInOneOfItsPreimages) {
+  std::mt19937 random(3);
+  std::uniform_real_distribution<float> coordinate(-1.5f, 1.5f);
+  for (const float mirror : {0.0f, 0.3f, 0.5f, 0.7f, 0.9f}) {
+    int inside = 0;
+    for (int round = 0; round < 40; ++round) {
+      const double cx = coordinate(random), cy = coordinate(random);
+      const double radius = 0.05 + 0.3 * std::fabs(coordinate(random));
+      const double inner = round % 2 == 0 ? 0.0 : radius * 0.6;
+      ScreenReach::Disk disks[ScreenReach::foldCopies];
+      const int count = foldPreimages(mirror, ScreenReach::Disk{cx, cy, radius, inner}, disks);
+      ASSERT_LE(count, ScreenReach::foldCopies);
+      for (int sample = 0; sample < 2000; ++sample) {
+        const shadermodel::Vec2 p{coordinate(random), coordinate(random)};
+        const shadermodel::Vec2 folded = programFolds(p, mirror);
+        // 1e-6: the model's float folds against the exact ones of the preimages.
+        const double distance = std::hypot(folded.x - cx, folded.y - cy);
+        if (distance >= radius - 1e-6 || distance <= inner + 1e-6) continue;
+        ++inside;
+        bool covered = false;
+        for (int i = 0; i < count && !covered; ++i) {
+          const double from = std::hypot(p.x - disks[i].x, p.y - disks[i].y);
+          covered = from < disks[i].radius && from > disks[i].inner;
+        }
+        ASSERT_TRUE(covered) << "mirror " << mirror << ", (" << p.x << ", " << p.y << ") folds into the disk";
+      }
+    }
+    EXPECT_GT(inside, 1000) << "the samples must reach the disks";
+  }
+}
+
+TEST(FoldPreimages, EachLevelDoublesTheDisksAndADiskOutsideTheFoldsImageHasNone) {
+  ScreenReach::Disk disks[ScreenReach::foldCopies];
+  // A disk well inside the sixteen-way fold's wedge (x >= y, dot(p, k) >= 0,
+  // after the shifts) comes from sixteen places.
+  EXPECT_EQ(foldPreimages(0.9f, {0.6, 0.1, 0.05}, disks), 16);
+  EXPECT_EQ(foldPreimages(0.7f, {0.6, 0.1, 0.05}, disks), 8);
+  EXPECT_EQ(foldPreimages(0.5f, {0.6, 0.1, 0.05}, disks), 4);
+  EXPECT_EQ(foldPreimages(0.3f, {0.6, 0.1, 0.05}, disks), 2);
+  EXPECT_EQ(foldPreimages(0.0f, {0.6, 0.1, 0.05}, disks), 1);
+  // x = |x| - 0.05 is never below -0.05: a disk beyond has no preimage.
+  EXPECT_EQ(foldPreimages(0.3f, {-0.5, 0.0, 0.1}, disks), 0);
+  // Above the diagonal after the swap: none.
+  EXPECT_EQ(foldPreimages(0.7f, {0.0, 0.8, 0.1}, disks), 0);
+}
+
+// The tile rectangle's nearest point to the ring's centre lies within the
+// radius, and its farthest corner outside the hole.
+bool meets(const ScreenReach::Grid& grid, int row, int column, const ScreenReach::Disk& disk) {
+  const double x0 = grid.originX + column * grid.tileWidth;
+  const double x1 = std::min<double>(x0 + grid.tileWidth, grid.originX + grid.width);
+  const double y0 = grid.originY + row * grid.tileHeight;
+  const double y1 = std::min<double>(y0 + grid.tileHeight, grid.originY + grid.height);
+  const double dx = std::max({0.0, x0 - disk.x, disk.x - x1});
+  const double dy = std::max({0.0, y0 - disk.y, disk.y - y1});
+  const double farX = std::max(std::fabs(x0 - disk.x), std::fabs(x1 - disk.x));
+  const double farY = std::max(std::fabs(y0 - disk.y), std::fabs(y1 - disk.y));
+  return dx * dx + dy * dy <= disk.radius * disk.radius && farX * farX + farY * farY >= disk.inner * disk.inner;
+}
+
+struct GridCase {
+  const char* name;
+  ScreenViewport viewport;
+};
+
+const GridCase gridCases[] = {
+    {"hd", {0, 0, 1920, 1080}},   {"offset_odd", {37, -11, 333, 97}}, {"one_wide", {5, 3, 1, 400}},
+    {"one_high", {0, 0, 400, 1}}, {"strip_4096x4", {0, 0, 4096, 4}},  {"huge_8000", {-100, 0, 8000, 5000}},
+    {"uhd", {0, 0, 3840, 2160}},
+};
+
+class TileGrid : public ::testing::TestWithParam<GridCase> {};
+
+TEST_P(TileGrid, MarkedTilesAreThoseADiskMeetsAndTheRectanglesCoverEachTileOnce) {
+  const ScreenViewport viewport = GetParam().viewport;
+  const auto screen = std::make_unique<ScreenReach>();
+  const ScreenReach::Grid grid = screenGrid(viewport, ScreenReach::tileSize);
+  ASSERT_LE(grid.columns, ScreenReach::maxColumns);
+  ASSERT_LE(grid.rows, ScreenReach::maxRows);
+  ASSERT_GE(grid.columns * grid.tileWidth, viewport.width);
+  ASSERT_GE(grid.rows * grid.tileHeight, viewport.height);
+
+  std::mt19937 random(11);
+  std::uniform_real_distribution<double> unit(0.0, 1.0);
+  for (int round = 0; round < 20; ++round) {
+    std::vector<ScreenReach::Disk> disks;
+    const int count = 1 + round * 3;
+    for (int i = 0; i < count; ++i) {
+      const double radius = unit(random) * unit(random) * 0.3 * std::max(viewport.width, viewport.height);
+      disks.push_back({viewport.x - 50 + unit(random) * (viewport.width + 100),
+                       viewport.y - 50 + unit(random) * (viewport.height + 100), radius,
+                       i % 2 == 0 ? 0.0 : radius * unit(random)});
+    }
+    const int marked = markTiles(grid, disks.data(), count, *screen);
+    int expectedMarked = 0;
+    std::vector<int> kind(static_cast<size_t>(grid.columns) * grid.rows);
+    for (int row = 0; row < grid.rows; ++row) {
+      for (int column = 0; column < grid.columns; ++column) {
+        bool any = false;
+        for (const auto& disk : disks) any = any || meets(grid, row, column, disk);
+        // A tile a disk only touches may go either way; one it meets must be marked.
+        if (any) {
+          EXPECT_EQ(screen->coverage[row][column], 1) << "row " << row << " column " << column;
+        }
+        kind[static_cast<size_t>(row) * grid.columns + column] = screen->coverage[row][column];
+        expectedMarked += screen->coverage[row][column];
+      }
+    }
+    EXPECT_EQ(marked, expectedMarked);
+
+    ASSERT_TRUE(mergeTiles(grid, *screen));
+    // Every pixel of the viewport in exactly one rectangle, of its tile's kind.
+    std::vector<int> covered(static_cast<size_t>(grid.columns) * grid.rows, 0);
+    int64_t pixels = 0;
+    auto cover = [&](const ScreenRectangle& r, int expectedKind) {
+      ASSERT_LT(r.x0, r.x1);
+      ASSERT_LT(r.y0, r.y1);
+      ASSERT_EQ((r.x0 - viewport.x) % grid.tileWidth, 0);
+      ASSERT_EQ((r.y0 - viewport.y) % grid.tileHeight, 0);
+      pixels += static_cast<int64_t>(r.x1 - r.x0) * (r.y1 - r.y0);
+      // The tiles of the rectangle, each at its lower-left pixel.
+      for (int y = r.y0; y < r.y1; y += grid.tileHeight) {
+        for (int x = r.x0; x < r.x1; x += grid.tileWidth) {
+          const size_t tile = static_cast<size_t>((y - viewport.y) / grid.tileHeight) * grid.columns +
+                              (x - viewport.x) / grid.tileWidth;
+          ++covered[tile];
+          ASSERT_EQ(kind[tile], expectedKind);
+        }
+      }
+    };
+    for (int i = 0; i < screen->drawnCount; ++i) cover(screen->rectangles[i], 1);
+    for (int i = 0; i < screen->backgroundCount; ++i) cover(screen->background()[i], 0);
+    EXPECT_EQ(pixels, static_cast<int64_t>(viewport.width) * viewport.height);
+    for (const int times : covered) ASSERT_EQ(times, 1);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Viewports, TileGrid, ::testing::ValuesIn(gridCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(RectangleVertices, TheViewportsEdgesAreExactlyMinusOneAndOne) {
+  const ScreenViewport viewport{37, -11, 333, 97};
+  const ScreenRectangle whole{37, -11, 370, 86};
+  float corners[12];
+  rectangleVertices(&whole, 1, viewport, corners);
+  for (int i = 0; i < 12; i += 2) {
+    EXPECT_TRUE(corners[i] == -1.0f || corners[i] == 1.0f) << corners[i];
+    EXPECT_TRUE(corners[i + 1] == -1.0f || corners[i + 1] == 1.0f) << corners[i + 1];
+  }
+  // A tile edge inside: (53 - 37) / 333 * 2 - 1.
+  const ScreenRectangle inner{53, -11, 370, 86};
+  rectangleVertices(&inner, 1, viewport, corners);
+  EXPECT_FLOAT_EQ(corners[0], static_cast<float>(16.0 / 333.0 * 2.0 - 1.0));
+}
+
+// --- The frame's plan, held against the CPU model's mapping ---------------
+
+struct PlanCase {
+  std::string name;
+  Parameters params;
+  float time;
+  ScreenViewport viewport;
+};
+
+std::vector<PlanCase> planCases() {
+  std::vector<PlanCase> all;
+  const ScreenViewport small{0, 0, 320, 180};
+  all.push_back({"defaults", defaults(), 1.6f, small});
+  for (const float mirror : {0.21f, 0.41f, 0.61f, 0.81f, 1.0f}) {
+    Parameters p = defaults();
+    p[parameter::Mirror] = mirror;
+    all.push_back({"mirror_" + std::to_string(static_cast<int>(mirror * 100)), p, 7.3f, small});
+  }
+  const std::pair<const char*, float> turns[] = {{"0_01", 0.01f},
+                                                 {"above_0_01", std::nextafter(0.01f, 1.0f)},
+                                                 {"minus_0_0101", -0.0101f},
+                                                 {"0_37", 0.37f},
+                                                 {"3", 3.0f}};
+  for (const auto& turn : turns) {
+    Parameters p = defaults();
+    p[parameter::Rotation] = turn.second;
+    p[parameter::Mirror] = 0.5f;
+    p[parameter::BaseSize] = 0.1f;
+    all.push_back({std::string("turn_") + turn.first, p, 3.1f, small});
+  }
+  for (const float zoom : {0.0f, 0.3f, 1.0f, 1.6f}) {
+    Parameters p = defaults();
+    p[parameter::Zoom] = zoom;
+    p[parameter::Trails] = 0.5f;
+    p[parameter::BaseSize] = 0.02f;
+    p[parameter::Count] = 0.2f;
+    all.push_back({"zoom_" + std::to_string(zoom), p, 11.0f, small});
+  }
+  Parameters offset = defaults();
+  offset[parameter::Count] = 0.1f;
+  offset[parameter::BaseSize] = 0.05f;
+  all.push_back({"offset_odd_viewport", offset, 2.0f, {13, 7, 123, 71}});
+  Parameters strip = offset;
+  strip[parameter::Zoom] = 1.0f;
+  strip[parameter::BaseSize] = 1.0f;
+  all.push_back({"strip_4096x4", strip, 2.0f, {-1700, 0, 4096, 4}});
+  all.push_back({"one_wide", offset, 2.0f, {3, 0, 1, 300}});
+  return all;
+}
+
+void PrintTo(const PlanCase& c, std::ostream* out) { *out << c.name; }
+
+class FramePlan : public ::testing::TestWithParam<PlanCase> {};
+
+TEST_P(FramePlan, EveryPixelABoundHoldsLiesInARectangleOfTheFullProgram) {
+  const PlanCase& c = GetParam();
+  LayerReach reach;
+  computeLayerReach(c.params.data(), c.time, reach);
+  const auto screen = std::make_unique<ScreenReach>();
+  computeScreenReach(c.params.data(), reach, c.viewport, *screen);
+  ASSERT_FALSE(screen->oneQuad) << "the case must be drawn in rectangles: " << screen->markedTiles << " of "
+                                << screen->tiles << " tiles marked, " << screen->diskCount << " disks";
+  auto uniforms = shadermodel::makeUniforms(c.time, static_cast<float>(c.viewport.width),
+                                            static_cast<float>(c.viewport.height), c.params);
+  uniforms.viewportOriginX = static_cast<float>(c.viewport.x);
+  uniforms.viewportOriginY = static_cast<float>(c.viewport.y);
+  int reached = 0;
+  for (int y = c.viewport.y; y < c.viewport.y + c.viewport.height; ++y) {
+    for (int x = c.viewport.x; x < c.viewport.x + c.viewport.width; ++x) {
+      const shadermodel::Vec2 p = shadermodel::pixelToScene(uniforms, x + 0.5f, y + 0.5f);
+      // As the program tests them: the slot's bound, and with trails one of its layers'.
+      bool holds = false;
+      for (int slot = 0; slot < reach.slotCount && !holds; ++slot) {
+        holds = reachHolds(reach.slotBounds[slot], p.x, p.y);
+        if (holds && reach.layersPerSlot > 1) {
+          bool layer = false;
+          for (int t = 0; t < LayerReach::maxLayersPerSlot; ++t)
+            layer = layer || reachHolds(reach.layerBounds[LayerReach::maxLayersPerSlot * slot + t], p.x, p.y);
+          holds = layer;
+        }
+      }
+      int inRectangles = 0;
+      for (int i = 0; i < screen->drawnCount; ++i) {
+        const ScreenRectangle& r = screen->rectangles[i];
+        inRectangles += (x >= r.x0 && x < r.x1 && y >= r.y0 && y < r.y1) ? 1 : 0;
+      }
+      for (int i = 0; i < screen->backgroundCount; ++i) {
+        const ScreenRectangle& r = screen->background()[i];
+        inRectangles += (x >= r.x0 && x < r.x1 && y >= r.y0 && y < r.y1) ? 2 : 0;
+      }
+      ASSERT_TRUE(inRectangles == 1 || inRectangles == 2) << "pixel " << x << ", " << y << " drawn " << inRectangles;
+      if (holds) {
+        ++reached;
+        ASSERT_EQ(inRectangles, 1) << "pixel " << x << ", " << y << " is reached but drawn as background";
+      }
+    }
+  }
+  EXPECT_GT(reached, 0) << "the case must reach some pixel";
+  EXPECT_GT(screen->backgroundCount, 0) << "the case must leave some background";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FramePlan, ::testing::ValuesIn(planCases()), [](const auto& info) {
+  std::string name = info.param.name;
+  for (char& ch : name)
+    if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+  return name;
+});
+
+TEST(FramePlanFallback, OneQuadWhereASlotReachesEverywhereOrTheBoundsCoverTheScreen) {
+  const auto screen = std::make_unique<ScreenReach>();
+  LayerReach reach;
+  auto plan = [&](const std::vector<std::pair<uint32_t, float>>& values) {
+    Parameters p = defaults();
+    for (const auto& value : values) p[value.first] = value.second;
+    computeLayerReach(p.data(), 1.0f, reach);
+    computeScreenReach(p.data(), reach, ScreenViewport{0, 0, 1920, 1080}, *screen);
+  };
+  // A slot drawn everywhere: a base size beyond the bounds' range.
+  plan({{parameter::BaseSize, 10.0f}});
+  ASSERT_NE(reach.slotsAlwaysDrawn, 0u);
+  EXPECT_TRUE(screen->oneQuad);
+  // The sixteen-way fold, every slot, large filled hearts: nearly everything reached.
+  plan({{parameter::Count, 1.0f},
+        {parameter::Mirror, 0.9f},
+        {parameter::BaseSize, 1.0f},
+        {parameter::ShapeMode, 7.5f / 9.9f},
+        {parameter::FillMode, 1.0f}});
+  ASSERT_EQ(reach.slotsAlwaysDrawn, 0u);
+  EXPECT_TRUE(screen->oneQuad);
+  // No slot passes the count gate: the background alone, in one rectangle.
+  plan({{parameter::Count, -1.0f}});
+  EXPECT_FALSE(screen->oneQuad);
+  EXPECT_EQ(screen->drawnCount, 0);
+  EXPECT_EQ(screen->backgroundCount, 1);
+}
+
+}  // namespace
