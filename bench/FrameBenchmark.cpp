@@ -186,7 +186,7 @@ int main(int argc, char** argv) {
       {"defaults", {}},
       {"count 0", {{Count, 0.0f}}},
       {"heaviest (count 1, trails 1)", {{Count, 1.0f}, {Trails, 1.0f}}},
-      {"heaviest, sixteen-way fold", {{Count, 1.0f}, {Trails, 1.0f}, {Mirror, 0.9f}}},
+      {"heaviest, 16-way mirror", {{Count, 1.0f}, {Trails, 1.0f}, {Mirror, 0.9f}}},
       {"stars, outline thickness 1", {{ShapeMode, stars}, {Thickness, 1.0f}}},
       {"hearts, filled", {{ShapeMode, hearts}, {FillMode, 1.0f}}},
       // Sizes beyond the bounds' range: no cull, every layer drawn as the reference does.
