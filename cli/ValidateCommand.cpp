@@ -151,8 +151,10 @@ CLI::App& addValidateCommand(CLI::App& app, ValidateOptions& options) {
   command->add_flag(
       "--quick", options.quick,
       "Far fewer cycles and frames in the heavy tests (every check still runs); for slow runs such as valgrind");
-  command->add_flag("--strict", options.strict,
-                    "Hostile-host findings (calls no host makes, host state FFGL does not hand over) fail the run");
+  command->add_flag(
+      "--strict", options.strict,
+      "Hostile-host checks (calls no host makes, host state FFGL does not hand over) and findings (allocations "
+      "in a frame, empty frames, mapped read-backs) fail the run");
   command
       ->add_option("--timeout", options.timeoutSeconds,
                    "Time limit of every test in seconds (default: each test's own)")
