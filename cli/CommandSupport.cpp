@@ -7,8 +7,8 @@
 #include <map>
 #include <system_error>
 
-#include "ToolFolder.h"
 #include "WindowsImage.h"
+#include "platform/ToolFolder.h"
 
 #ifndef TESSALOQUIN_PLUGIN_FILE
 #define TESSALOQUIN_PLUGIN_FILE "Tessaloquin.so"
@@ -63,7 +63,7 @@ void addCommonOptions(CLI::App& command, CommonOptions& options, unsigned which)
 }
 
 std::string defaultPluginPath() {
-  const std::filesystem::path self = executablePath();
+  const std::filesystem::path self = platform::executablePath();
   if (self.empty()) return TESSALOQUIN_PLUGIN_FILE;
   return (self.parent_path() / TESSALOQUIN_PLUGIN_FILE).string();
 }

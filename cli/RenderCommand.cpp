@@ -7,7 +7,6 @@
 #include "CommandSupport.h"
 #include "Commands.h"
 #include "FrameStats.h"
-#include "InterruptCleanup.h"
 #include "OffscreenRenderer.h"
 #include "ParameterAssignments.h"
 #include "RenderInputs.h"
@@ -15,6 +14,7 @@
 #include "RenderRun.h"
 #include "SizeAndRateOptions.h"
 #include "VideoFormats.h"
+#include "platform/InterruptCleanup.h"
 
 namespace {
 
@@ -180,7 +180,7 @@ int runRender(const RenderOptions& options) {
   host::OffscreenRenderer& renderer = *drawing.renderer;
   applyStartValues(renderer.instance(), plugin.settings, sweeps, plan.schedule.span());
   openOutputs(plan);
-  InterruptReport report(interruptionLine(plan, 0));
+  platform::InterruptReport report(interruptionLine(plan, 0));
 
   LeadIn leadIn;
   if (plan.loop) {

@@ -9,12 +9,12 @@
 #include "Commands.h"
 #include "FrameRange.h"
 #include "FrameStats.h"
-#include "InterruptCleanup.h"
 #include "OffscreenRenderer.h"
 #include "ParameterAssignments.h"
 #include "Picture.h"
 #include "PluginInstance.h"
 #include "RenderPlan.h"
+#include "platform/InterruptCleanup.h"
 
 // Sets each swept parameter to its value on host frame `frame`: from its start
 // on the first kept frame to its end on the last, frames between included.
@@ -45,7 +45,7 @@ struct RenderRun {
   host::OffscreenRenderer& renderer;
   LeadIn* leadIn;  // null without --loop
   FrameStats& stats;
-  InterruptReport& report;
+  platform::InterruptReport& report;
   double lastDrawSeconds = 0.0;  // the last kept frame's draw (0 before the first)
 
   // The size drawn, supersampling included: "3840x2160".

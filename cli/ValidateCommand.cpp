@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <random>
 
-#include "AtomicFile.h"
 #include "CommandSupport.h"
 #include "Commands.h"
 #include "EnvironmentProbe.h"
@@ -19,6 +18,7 @@
 #include "ReportText.h"
 #include "TestRegistry.h"
 #include "Validation.h"
+#include "platform/AtomicFile.h"
 
 namespace {
 
@@ -120,7 +120,8 @@ class RunningTestLine {
 void writeReport(const std::string& path, const std::string& text) {
   std::string error;
   std::unique_ptr<MadeFolder> made;
-  if (!makeFolderFor(path, made, error) || !writeFileAtomically(path, text, error)) throw CommandFailure(error);
+  if (!makeFolderFor(path, made, error) || !platform::writeFileAtomically(path, text, error))
+    throw CommandFailure(error);
   if (made) made->keep();
 }
 

@@ -179,7 +179,7 @@ class Image {
     return std::nullopt;
   }
 
-  std::optional<LibraryFileVersion> versionResource(uint32_t resourceRva) const {
+  std::optional<platform::LibraryFileVersion> versionResource(uint32_t resourceRva) const {
     const uint64_t root = offsetOf(resourceRva);
     const auto type = resourceEntry(root, root, versionResourceType, true);
     if (!type) return std::nullopt;
@@ -218,10 +218,10 @@ class Image {
   }
   static uint64_t align4(uint64_t offset) { return (offset + 3) & ~uint64_t{3}; }
 
-  LibraryFileVersion versionInfo(uint64_t begin, uint64_t end) const {
+  platform::LibraryFileVersion versionInfo(uint64_t begin, uint64_t end) const {
     const Node info = node(begin, end);
     if (info.key != "VS_VERSION_INFO") throw Malformed("its version resource has no VS_VERSION_INFO");
-    LibraryFileVersion version;
+    platform::LibraryFileVersion version;
     if (info.valueLength >= 52 && read.u32(info.value) == fixedFileInfoSignature) {
       const uint32_t high = read.u32(info.value + 8), low = read.u32(info.value + 12);
       char numbers[64];

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "LibraryFileVersion.h"
+#include "platform/LibraryFileVersion.h"
 
 struct WindowsImage {
   uint16_t machineCode = 0;
@@ -16,7 +16,7 @@ struct WindowsImage {
   bool isLibrary = false;
   bool is64Bit = false;  // PE32+ rather than PE32
   std::vector<std::string> exports;
-  std::optional<LibraryFileVersion> version;
+  std::optional<platform::LibraryFileVersion> version;
 };
 
 // Whether `bytes` begin as a PE image: "MZ", and "PE\0\0" where the DOS header points.

@@ -1,4 +1,4 @@
-#include "AtomicFile.h"
+#include "platform/AtomicFile.h"
 
 #include <cerrno>
 #include <filesystem>
@@ -6,6 +6,8 @@
 #include <system_error>
 
 #include "AtomicFilePlatform.h"
+
+namespace platform {
 
 namespace {
 
@@ -112,3 +114,5 @@ bool writeFileAtomically(const std::string& path, const std::string& contents, s
   }
   return file->commit(error);
 }
+
+}  // namespace platform

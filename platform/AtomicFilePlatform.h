@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <string>
 
+namespace platform {
+
 namespace atomic_file {
 
 // Opens a new file at `path` for writing, failing when a file of that name is
@@ -25,3 +27,5 @@ bool replace(const std::string& from, const std::string& to, std::string& reason
 void syncFolderOf(const std::string& path);
 
 }  // namespace atomic_file
+
+}  // namespace platform

@@ -8,6 +8,8 @@
 
 #include "AtomicFilePlatform.h"
 
+namespace platform {
+
 namespace atomic_file {
 
 namespace {
@@ -79,3 +81,5 @@ void syncFolderOf(const std::string& path) {
 }
 
 }  // namespace atomic_file
+
+}  // namespace platform

@@ -5,7 +5,9 @@
 #include <filesystem>
 
 #include "AtomicFilePlatform.h"
-#include "SystemMessage.h"
+#include "platform/SystemMessage.h"
+
+namespace platform {
 
 namespace atomic_file {
 
@@ -23,7 +25,7 @@ std::FILE* createNew(const std::string& path, const std::string&, bool& nameTake
   if (handle == INVALID_HANDLE_VALUE) {
     const DWORD code = GetLastError();
     nameTaken = code == ERROR_FILE_EXISTS || code == ERROR_ALREADY_EXISTS;
-    reason = host::systemMessage(code);
+    reason = systemMessage(code);
     return nullptr;
   }
   const int descriptor = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_WRONLY | _O_BINARY);
@@ -46,7 +48,7 @@ bool syncStream(std::FILE* file, std::string& reason) {
   }
   const HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file)));
   if (FlushFileBuffers(handle)) return true;
-  reason = host::systemMessage(GetLastError());
+  reason = systemMessage(GetLastError());
   return false;
 }
 
@@ -55,11 +57,11 @@ bool syncPath(const std::string& path, std::string& reason) {
                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                                     FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) {
-    reason = host::systemMessage(GetLastError());
+    reason = systemMessage(GetLastError());
     return false;
   }
   const bool flushed = FlushFileBuffers(handle) != 0;
-  if (!flushed) reason = host::systemMessage(GetLastError());
+  if (!flushed) reason = systemMessage(GetLastError());
   CloseHandle(handle);
   return flushed;
 }
@@ -67,7 +69,7 @@ bool syncPath(const std::string& path, std::string& reason) {
 bool replace(const std::string& from, const std::string& to, std::string& reason) {
   if (MoveFileExW(wide(from).c_str(), wide(to).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
     return true;
-  reason = host::systemMessage(GetLastError());
+  reason = systemMessage(GetLastError());
   return false;
 }
 
@@ -75,3 +77,5 @@ bool replace(const std::string& from, const std::string& to, std::string& reason
 void syncFolderOf(const std::string&) {}
 
 }  // namespace atomic_file
+
+}  // namespace platform

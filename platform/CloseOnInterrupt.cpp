@@ -1,7 +1,9 @@
-#include "CloseOnInterrupt.h"
+#include "platform/CloseOnInterrupt.h"
 
 #include <atomic>
 #include <csignal>
+
+namespace platform {
 
 namespace {
 
@@ -32,3 +34,5 @@ CloseOnInterrupt::~CloseOnInterrupt() {
 }
 
 bool CloseOnInterrupt::requested() const { return interrupted.load(); }
+
+}  // namespace platform

@@ -1,9 +1,9 @@
 #include <csignal>
 #include <cstring>
 
-#include "CrashName.h"
+#include "platform/CrashName.h"
 
-namespace validator {
+namespace platform {
 
 std::string crashName(int signal) {
   struct Named {
@@ -20,4 +20,4 @@ std::string crashName(int signal) {
   return text;
 }
 
-}  // namespace validator
+}  // namespace platform

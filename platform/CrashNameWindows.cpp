@@ -1,9 +1,9 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "CrashName.h"
+#include "platform/CrashName.h"
 
-namespace validator {
+namespace platform {
 
 std::string crashName(int code) {
   struct Named {
@@ -28,4 +28,4 @@ std::string crashName(int code) {
   return result;
 }
 
-}  // namespace validator
+}  // namespace platform

@@ -1,8 +1,8 @@
-#include "DynamicLibrary.h"
+#include "platform/DynamicLibrary.h"
 
 #include <system_error>
 
-namespace host {
+namespace platform {
 
 std::unique_ptr<DynamicLibrary> DynamicLibrary::open(const std::string& path, std::string& error) {
   // A full path: a bare name means the file in the current folder on every
@@ -22,4 +22,4 @@ std::unique_ptr<DynamicLibrary> DynamicLibrary::open(const std::string& path, st
   return std::unique_ptr<DynamicLibrary>(new DynamicLibrary(handle));
 }
 
-}  // namespace host
+}  // namespace platform

@@ -1,8 +1,8 @@
 #include <dlfcn.h>
 
-#include "DynamicLibrary.h"
+#include "platform/DynamicLibrary.h"
 
-namespace host {
+namespace platform {
 
 void* DynamicLibrary::load(const std::filesystem::path& fullPath, std::string& reason) {
   // Local binding: a plug-in's symbols must not serve another library.
@@ -18,4 +18,4 @@ DynamicLibrary::~DynamicLibrary() { dlclose(handle); }
 
 void* DynamicLibrary::symbol(const char* name) const { return dlsym(handle, name); }
 
-}  // namespace host
+}  // namespace platform

@@ -1,9 +1,9 @@
 #include <windows.h>
 
-#include "DynamicLibrary.h"
-#include "SystemMessage.h"
+#include "platform/DynamicLibrary.h"
+#include "platform/SystemMessage.h"
 
-namespace host {
+namespace platform {
 
 namespace {
 
@@ -36,4 +36,4 @@ void* DynamicLibrary::symbol(const char* name) const {
   return reinterpret_cast<void*>(GetProcAddress(static_cast<HMODULE>(handle), name));
 }
 
-}  // namespace host
+}  // namespace platform

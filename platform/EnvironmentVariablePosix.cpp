@@ -1,11 +1,11 @@
 #include <stdlib.h>
 
-#include "EnvironmentVariable.h"
+#include "platform/EnvironmentVariable.h"
 
-namespace testgl {
+namespace platform {
 
 void setEnvironmentVariable(const char* name, const char* value) { setenv(name, value, 1); }
 
 void unsetEnvironmentVariable(const char* name) { unsetenv(name); }
 
-}  // namespace testgl
+}  // namespace platform

@@ -1,8 +1,8 @@
 #include <stdlib.h>
 
-#include "EnvironmentVariable.h"
+#include "platform/EnvironmentVariable.h"
 
-namespace testgl {
+namespace platform {
 
 // The C runtime's table is the one that getenv reads, in the program and in
 // every DLL that shares its msvcrt.
@@ -12,4 +12,4 @@ void unsetEnvironmentVariable(const char* name) {
   _putenv_s(name, "");  // an empty value removes the variable
 }
 
-}  // namespace testgl
+}  // namespace platform

@@ -1,6 +1,9 @@
-#include "InterruptCleanup.h"
+#include "platform/InterruptCleanup.h"
+#include "InterruptTable.h"
 
 #include <cstring>
+
+namespace platform {
 
 RemoveOnInterrupt::RemoveOnInterrupt(const std::string& text) : path(new char[text.size() + 1]) {
   std::memcpy(path.get(), text.c_str(), text.size() + 1);
@@ -32,3 +35,5 @@ StopOnInterrupt::StopOnInterrupt(std::intptr_t process) : slot(interrupt_cleanup
 StopOnInterrupt::~StopOnInterrupt() {
   if (slot >= 0) interrupt_cleanup::removeProcess(slot);
 }
+
+}  // namespace platform

@@ -14,7 +14,10 @@
 #include <cerrno>
 #include <mutex>
 
-#include "InterruptCleanup.h"
+#include "InterruptTable.h"
+#include "platform/InterruptCleanup.h"
+
+namespace platform {
 
 namespace {
 
@@ -111,3 +114,5 @@ void setReport(const char* line) {
 }
 
 }  // namespace interrupt_cleanup
+
+}  // namespace platform

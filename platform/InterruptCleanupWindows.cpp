@@ -7,7 +7,10 @@
 #include <filesystem>
 #include <mutex>
 
-#include "InterruptCleanup.h"
+#include "InterruptTable.h"
+#include "platform/InterruptCleanup.h"
+
+namespace platform {
 
 namespace {
 
@@ -100,3 +103,5 @@ void setReport(const char* line) {
 }
 
 }  // namespace interrupt_cleanup
+
+}  // namespace platform

@@ -4,7 +4,9 @@
 #include <filesystem>
 #include <vector>
 
-#include "LibraryFileVersion.h"
+#include "platform/LibraryFileVersion.h"
+
+namespace platform {
 
 namespace {
 
@@ -62,3 +64,5 @@ std::optional<LibraryFileVersion> readLibraryFileVersion(const std::string& path
   }
   return version;
 }
+
+}  // namespace platform

@@ -1,8 +1,8 @@
 #include <dlfcn.h>
 
-#include "LoadedLibrary.h"
+#include "platform/LoadedLibrary.h"
 
-namespace testgl {
+namespace platform {
 
 bool libraryIsLoaded(const std::string& path) {
   void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD);
@@ -10,4 +10,4 @@ bool libraryIsLoaded(const std::string& path) {
   return handle != nullptr;
 }
 
-}  // namespace testgl
+}  // namespace platform

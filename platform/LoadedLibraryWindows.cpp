@@ -2,12 +2,12 @@
 
 #include <filesystem>
 
-#include "LoadedLibrary.h"
+#include "platform/LoadedLibrary.h"
 
-namespace testgl {
+namespace platform {
 
 bool libraryIsLoaded(const std::string& path) {
   return GetModuleHandleW(std::filesystem::absolute(path).c_str()) != nullptr;
 }
 
-}  // namespace testgl
+}  // namespace platform

@@ -1,4 +1,4 @@
-#include "PipedProcess.h"
+#include "platform/PipedProcess.h"
 
 #include <atomic>
 #include <cstdlib>
@@ -7,8 +7,10 @@
 #include <thread>
 #include <vector>
 
-#include "InterruptCleanup.h"
 #include "PipedProcessPlatform.h"
+#include "platform/InterruptCleanup.h"
+
+namespace platform {
 
 using namespace piped_process;
 
@@ -232,3 +234,5 @@ std::string messageLines(const std::string& text) {
     joined += (joined.empty() ? "" : "; ") + lines[i];
   return joined;
 }
+
+}  // namespace platform

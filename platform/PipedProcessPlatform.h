@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+namespace platform {
+
 namespace piped_process {
 
 // A pipe end or a started program: a file descriptor or a process id on
@@ -77,3 +79,5 @@ class BrokenPipesFail {
 };
 
 }  // namespace piped_process
+
+}  // namespace platform

@@ -12,10 +12,12 @@
 #include <cstring>
 #include <thread>
 
-#include "PipedProcess.h"
 #include "PipedProcessPlatform.h"
+#include "platform/PipedProcess.h"
 
 extern char** environ;
+
+namespace platform {
 
 namespace piped_process {
 
@@ -168,3 +170,5 @@ void PipedProcess::sendSignal(int number) {
   const piped_process::Handle process = processHandle();
   if (process != piped_process::noHandle) kill(static_cast<pid_t>(process), number);
 }
+
+}  // namespace platform

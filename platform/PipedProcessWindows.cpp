@@ -3,7 +3,9 @@
 #include <filesystem>
 
 #include "PipedProcessPlatform.h"
-#include "SystemMessage.h"
+#include "platform/SystemMessage.h"
+
+namespace platform {
 
 namespace piped_process {
 
@@ -60,7 +62,7 @@ bool makePipe(Handle& readEnd, Handle& writeEnd, std::string& reason) {
   HANDLE reading = nullptr;
   HANDLE writing = nullptr;
   if (!CreatePipe(&reading, &writing, nullptr, 0)) {
-    reason = host::systemMessage(GetLastError());
+    reason = systemMessage(GetLastError());
     return false;
   }
   readEnd = reinterpret_cast<Handle>(reading);
@@ -121,7 +123,7 @@ Handle spawn(const std::vector<std::string>& arguments, Handle input, Handle out
   closeIfOpen(startup.hStdOutput);
   closeIfOpen(startup.hStdError);
   if (!created) {
-    reason = host::systemMessage(code);
+    reason = systemMessage(code);
     return noHandle;
   }
   CloseHandle(started.hThread);
@@ -132,7 +134,7 @@ bool waitForEnd(Handle process, Ending& ending, std::string& reason) {
   DWORD status = 0;
   if (WaitForSingleObject(handleOf(process), INFINITE) != WAIT_OBJECT_0 ||
       !GetExitCodeProcess(handleOf(process), &status)) {
-    reason = host::systemMessage(GetLastError());
+    reason = systemMessage(GetLastError());
     return false;
   }
   ending.status = status;
@@ -158,3 +160,5 @@ BrokenPipesFail::BrokenPipesFail() = default;
 BrokenPipesFail::~BrokenPipesFail() = default;
 
 }  // namespace piped_process
+
+}  // namespace platform

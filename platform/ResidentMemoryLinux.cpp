@@ -2,9 +2,9 @@
 
 #include <fstream>
 
-#include "ResidentMemory.h"
+#include "platform/ResidentMemory.h"
 
-namespace validator {
+namespace platform {
 
 long long residentBytes() {
   std::ifstream statm("/proc/self/statm");
@@ -16,4 +16,4 @@ long long residentBytes() {
 
 bool runningUnderWine() { return false; }
 
-}  // namespace validator
+}  // namespace platform

@@ -2,9 +2,9 @@
 
 #include <psapi.h>
 
-#include "ResidentMemory.h"
+#include "platform/ResidentMemory.h"
 
-namespace validator {
+namespace platform {
 
 long long residentBytes() {
   PROCESS_MEMORY_COUNTERS counters{};
@@ -19,4 +19,4 @@ bool runningUnderWine() {
   return ntdll != nullptr && ::GetProcAddress(ntdll, "wine_get_version") != nullptr;
 }
 
-}  // namespace validator
+}  // namespace platform

@@ -1,8 +1,8 @@
 #include <windows.h>
 
-#include "SystemMessage.h"
+#include "platform/SystemMessage.h"
 
-namespace host {
+namespace platform {
 
 std::string systemMessage(unsigned long code) {
   char* buffer = nullptr;
@@ -20,4 +20,4 @@ std::string systemMessage(unsigned long code) {
   return text + " (error " + std::to_string(code) + ")";
 }
 
-}  // namespace host
+}  // namespace platform

@@ -2,7 +2,9 @@
 
 #include <cstdint>
 
-#include "ThreadTime.h"
+#include "platform/ThreadTime.h"
+
+namespace platform {
 
 double threadMicroseconds() {
   FILETIME creation, exit, kernel, user;
@@ -12,3 +14,5 @@ double threadMicroseconds() {
   };
   return static_cast<double>(ticks(kernel) + ticks(user)) / 10.0;  // 100 ns ticks
 }
+
+}  // namespace platform

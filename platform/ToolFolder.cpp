@@ -1,3 +1,7 @@
-#include "ToolFolder.h"
+#include "platform/ToolFolder.h"
+
+namespace platform {
 
 std::string toolFolder() { return executablePath().parent_path().string(); }
+
+}  // namespace platform

@@ -1,9 +1,13 @@
 #include <system_error>
 
-#include "ToolFolder.h"
+#include "platform/ToolFolder.h"
+
+namespace platform {
 
 std::filesystem::path executablePath() {
   std::error_code error;
   std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
   return error ? std::filesystem::path() : self;
 }
+
+}  // namespace platform

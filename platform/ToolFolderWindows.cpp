@@ -2,7 +2,9 @@
 
 #include <vector>
 
-#include "ToolFolder.h"
+#include "platform/ToolFolder.h"
+
+namespace platform {
 
 std::filesystem::path executablePath() {
   std::vector<wchar_t> buffer(MAX_PATH);
@@ -14,3 +16,5 @@ std::filesystem::path executablePath() {
     buffer.resize(buffer.size() * 2);
   }
 }
+
+}  // namespace platform

@@ -1,8 +1,8 @@
 #include "OutputPlan.h"
 
-#include "PipedProcess.h"
 #include "VideoEncoder.h"
 #include "VideoFormats.h"
+#include "platform/PipedProcess.h"
 
 namespace {
 
@@ -12,7 +12,7 @@ bool isVideoExtension(const std::string& extension) {
 }
 
 VideoSettings videoSettingsOf(const OutputRequest& request, const OutputForm& form, const ProgramFinder& findProgram) {
-  const ProgramFinder& find = findProgram ? findProgram : findProgramOnPath;
+  const ProgramFinder& find = findProgram ? findProgram : platform::findProgramOnPath;
   VideoSettings video;
   video.path = request.path;
   video.extension = form.extension;

@@ -7,8 +7,8 @@
 #include <cstdio>
 #include <thread>
 
-#include "CloseOnInterrupt.h"
 #include "PreviewRun.h"
+#include "platform/CloseOnInterrupt.h"
 
 namespace livepreview {
 
@@ -106,7 +106,7 @@ bool closesAfterThisFrame(const PreviewRun& run) {
 // One frame, at the pace: the window's events and keys, a reload, the
 // plug-in's frame and the picture, saving, the panel, and on closing the
 // screenshot. True when the preview closes after it.
-bool showFrame(PreviewRun& run, const CloseOnInterrupt& interrupt) {
+bool showFrame(PreviewRun& run, const platform::CloseOnInterrupt& interrupt) {
   std::this_thread::sleep_until(run.pacer.nextFrameAt());
   run.window.beginFrame(run.controls.paused || !run.view.instance);
   if (interrupt.requested()) run.window.requestClose();
@@ -159,7 +159,7 @@ bool runLivePreview(const LivePreviewSettings& settings, PreviewStart start, std
                     PreviewWindow& window) {
   livepreview::PreviewRun run(settings, std::move(start), std::move(script), window);
   livepreview::startPreview(run);
-  const CloseOnInterrupt interrupt;
+  const platform::CloseOnInterrupt interrupt;
   while (!livepreview::showFrame(run, interrupt)) {
   }
   if (settings.stats) livepreview::printStats(run);

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "InterruptCleanup.h"
+#include "platform/InterruptCleanup.h"
 
 std::string formatDuration(double seconds) {
   const long whole = std::lround(seconds < 0 ? 0 : seconds);
@@ -63,7 +63,7 @@ void ProgressLine::finish() {
 
 ProgressTicker::ProgressTicker(std::function<void(double seconds)> tick) {
   // The thread never takes the interruption signals: their handler runs on the main thread.
-  const InterruptsHeldBack heldBack;
+  const platform::InterruptsHeldBack heldBack;
   thread = std::thread([this, tick = std::move(tick)] {
     const auto started = std::chrono::steady_clock::now();
     std::unique_lock<std::mutex> guard(lock);

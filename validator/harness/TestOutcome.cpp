@@ -1,6 +1,6 @@
 #include "TestOutcome.h"
 
-#include "CrashName.h"
+#include "platform/CrashName.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -62,7 +62,7 @@ std::vector<std::string> TestOutcome::problems() const {
                      " (a sanitizer, valgrind or the plug-in ended it; see its output)" + during(lastStep));
       break;
     case TestEnding::Crashed:
-      list.push_back("crashed with " + crashName(signal) + during(lastStep));
+      list.push_back("crashed with " + platform::crashName(signal) + during(lastStep));
       break;
     case TestEnding::TimedOut:
       list.push_back(std::string("did not finish within its time limit of ") + seconds + " s and was killed (a hang)" +

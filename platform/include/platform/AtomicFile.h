@@ -11,7 +11,9 @@
 #include <memory>
 #include <string>
 
-#include "InterruptCleanup.h"
+#include "platform/InterruptCleanup.h"
+
+namespace platform {
 
 class AtomicFile {
  public:
@@ -52,3 +54,5 @@ class AtomicFile {
 
 // Writes `contents` to `path` through an AtomicFile; false and a one-line reason in `error` on failure.
 bool writeFileAtomically(const std::string& path, const std::string& contents, std::string& error);
+
+}  // namespace platform

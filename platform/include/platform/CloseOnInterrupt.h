@@ -3,6 +3,8 @@
 // flag; the second ends the process as it would have without the object.
 #pragma once
 
+namespace platform {
+
 class CloseOnInterrupt {
  public:
   CloseOnInterrupt();
@@ -13,3 +15,5 @@ class CloseOnInterrupt {
 
   bool requested() const;
 };
+
+}  // namespace platform

@@ -4,8 +4,8 @@
 
 #include <string>
 
-namespace validator {
+namespace platform {
 
 std::string crashName(int code);
 
-}  // namespace validator
+}  // namespace platform

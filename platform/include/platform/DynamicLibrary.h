@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-namespace host {
+namespace platform {
 
 class DynamicLibrary {
  public:
@@ -28,4 +28,4 @@ class DynamicLibrary {
   void* handle;
 };
 
-}  // namespace host
+}  // namespace platform

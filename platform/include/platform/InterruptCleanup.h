@@ -16,6 +16,8 @@
 #include <memory>
 #include <string>
 
+namespace platform {
+
 // A file to remove when the tool is interrupted, for as long as this object lives.
 class RemoveOnInterrupt {
  public:
@@ -76,17 +78,4 @@ class InterruptsHeldBack {
   std::unique_ptr<SavedMask> saved;  // the thread's earlier signal mask
 };
 
-// The registration table and the handler: one implementation per platform.
-namespace interrupt_cleanup {
-
-constexpr int slotCount = 64;
-
-// Each returns the slot taken, or -1 when the table is full.
-int addFile(const char* path);
-void removeFile(int slot);
-int addProcess(std::intptr_t process);
-void removeProcess(int slot);
-// The line to print, or null for none; it stays readable until replaced.
-void setReport(const char* line);
-
-}  // namespace interrupt_cleanup
+}  // namespace platform

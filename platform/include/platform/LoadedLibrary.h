@@ -4,8 +4,8 @@
 
 #include <string>
 
-namespace testgl {
+namespace platform {
 
 bool libraryIsLoaded(const std::string& path);
 
-}  // namespace testgl
+}  // namespace platform

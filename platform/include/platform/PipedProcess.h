@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+namespace platform {
+
 // The full path of the program `name` in a folder of PATH, or empty
 // (on Windows `name` gets ".exe" and PATH is split at ';').
 std::string findProgramOnPath(const std::string& name);
@@ -101,3 +103,5 @@ class PipedProcess {
 // The last non-empty lines of a program's messages joined by "; ", for a
 // one-line error; empty when there are none.
 std::string messageLines(const std::string& text);
+
+}  // namespace platform

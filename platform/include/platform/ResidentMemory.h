@@ -1,7 +1,7 @@
 // The process's resident memory, for growth checks.
 #pragma once
 
-namespace validator {
+namespace platform {
 
 // Resident bytes of this process now (Linux: /proc/self/statm; Windows: the
 // working set); -1 when unknown.
@@ -13,4 +13,4 @@ long long residentBytes();
 // nothing about the plug-in (or about Windows).
 bool runningUnderWine();
 
-}  // namespace validator
+}  // namespace platform

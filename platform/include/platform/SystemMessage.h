@@ -4,8 +4,8 @@
 
 #include <string>
 
-namespace host {
+namespace platform {
 
 std::string systemMessage(unsigned long code);
 
-}  // namespace host
+}  // namespace platform

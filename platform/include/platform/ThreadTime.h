@@ -2,5 +2,9 @@
 // driver's rasterizer threads. One file a platform.
 #pragma once
 
+namespace platform {
+
 // In microseconds, from an arbitrary start.
 double threadMicroseconds();
+
+}  // namespace platform

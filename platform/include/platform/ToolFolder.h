@@ -5,8 +5,12 @@
 #include <filesystem>
 #include <string>
 
+namespace platform {
+
 // Path of the running executable; empty when the system does not tell.
 std::filesystem::path executablePath();
 
 // The folder of this executable; empty when the system does not tell.
 std::string toolFolder();
+
+}  // namespace platform
