@@ -8,7 +8,7 @@
 #include <system_error>
 
 #include "WindowsImage.h"
-#include "platform/ToolFolder.h"
+#include "platform/SystemPaths.h"
 
 #ifndef TESSALOQUIN_PLUGIN_FILE
 #define TESSALOQUIN_PLUGIN_FILE "Tessaloquin.so"

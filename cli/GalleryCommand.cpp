@@ -19,6 +19,7 @@
 #include "ParameterBands.h"
 #include "ProgressLine.h"
 #include "ShapeKinds.h"
+#include "platform/SystemPaths.h"
 
 namespace {
 
@@ -146,7 +147,8 @@ CLI::App& addGalleryCommand(CLI::App& app, GalleryOptions& options) {
   command->add_option("--supersample", options.supersample, "Draw each cell K times larger and average down")
       ->check(CLI::Range(1, 8))
       ->capture_default_str();
-  command->add_option("--font", options.fontPath, "TrueType font for the labels (default " + defaultFontPath() + ")");
+  command->add_option("--font", options.fontPath,
+                      "TrueType font for the labels (default " + platform::defaultFontPath() + ")");
   command->add_option("-o,--output", options.outputPath, "PNG file to write")->capture_default_str();
   return *command;
 }
@@ -158,7 +160,8 @@ int runGallery(const GalleryOptions& options) {
   if (!canWriteFileAt(options.outputPath, error, MissingFolder::MakeOneLevel))
     throw CommandFailure(error, usageStatus);
   const int fontSize = std::max(11, options.cellSize / 12);
-  auto font = FontFace::open(options.fontPath.empty() ? defaultFontPath() : options.fontPath, fontSize, error);
+  auto font =
+      FontFace::open(options.fontPath.empty() ? platform::defaultFontPath() : options.fontPath, fontSize, error);
   if (!font) throw CommandFailure(error);
 
   const LoadedPlugin plugin = loadPluginWithSettings(options.common);

@@ -6,6 +6,8 @@
 #include <iterator>
 #include <stdexcept>
 
+#include "platform/DynamicLibrary.h"
+
 namespace {
 
 // A read outside the file or against its own headers.
@@ -270,6 +272,8 @@ std::optional<WindowsImage> readWindowsImage(const std::vector<uint8_t>& bytes, 
     return std::nullopt;
   }
 }
+
+bool loadsWindowsImages() { return platform::loaderTakesWindowsImages(); }
 
 bool isWindowsImageFile(const std::string& path) {
   std::ifstream file(path, std::ios::binary);

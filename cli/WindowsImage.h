@@ -31,7 +31,7 @@ std::optional<WindowsImage> readWindowsImage(const std::vector<uint8_t>& bytes, 
 bool isWindowsImageFile(const std::string& path);
 // Whether this build's tool loads Windows images (the Windows tool's does):
 // where it does not, a Windows plug-in is described instead of loaded
-// (WindowsImagePosix.cpp, WindowsImageWindows.cpp).
+// (platform::loaderTakesWindowsImages).
 bool loadsWindowsImages();
 
 // The file at `path` read whole; nothing, with `error`, when it cannot be.

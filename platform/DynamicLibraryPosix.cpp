@@ -1,6 +1,7 @@
 #include <dlfcn.h>
 
 #include "platform/DynamicLibrary.h"
+#include "platform/LibraryFileVersion.h"
 
 namespace platform {
 
@@ -17,5 +18,12 @@ void* DynamicLibrary::load(const std::filesystem::path& fullPath, std::string& r
 DynamicLibrary::~DynamicLibrary() { dlclose(handle); }
 
 void* DynamicLibrary::symbol(const char* name) const { return dlsym(handle, name); }
+
+bool loadedLibraryFilesStayLocked() { return false; }
+
+bool loaderTakesWindowsImages() { return false; }
+
+// Libraries here carry no version resource (LibraryFileVersion.h).
+std::optional<LibraryFileVersion> readLibraryFileVersion(const std::string&) { return std::nullopt; }
 
 }  // namespace platform

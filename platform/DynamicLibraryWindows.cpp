@@ -36,4 +36,8 @@ void* DynamicLibrary::symbol(const char* name) const {
   return reinterpret_cast<void*>(GetProcAddress(static_cast<HMODULE>(handle), name));
 }
 
+bool loadedLibraryFilesStayLocked() { return true; }
+
+bool loaderTakesWindowsImages() { return true; }
+
 }  // namespace platform

@@ -171,4 +171,6 @@ void PipedProcess::sendSignal(int number) {
   if (process != piped_process::noHandle) kill(static_cast<pid_t>(process), number);
 }
 
+unsigned long thisProcessId() { return static_cast<unsigned long>(getpid()); }
+
 }  // namespace platform

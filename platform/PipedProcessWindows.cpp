@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "PipedProcessPlatform.h"
+#include "platform/PipedProcess.h"
 #include "platform/SystemMessage.h"
 
 namespace platform {
@@ -160,5 +161,7 @@ BrokenPipesFail::BrokenPipesFail() = default;
 BrokenPipesFail::~BrokenPipesFail() = default;
 
 }  // namespace piped_process
+
+unsigned long thisProcessId() { return GetCurrentProcessId(); }
 
 }  // namespace platform

@@ -6,10 +6,6 @@
 #include <string>
 #include <vector>
 
-// The font used when none is named: DejaVu Sans from Debian's fonts-dejavu-core
-// on Linux, Arial from the Windows fonts folder on Windows.
-std::string defaultFontPath();
-
 // An RGBA image, 4 bytes a pixel, rows top first.
 struct Rgba8Image {
   int width = 0;

@@ -5,10 +5,12 @@
 #include <map>
 #include <sstream>
 
-#include "VideoEncoderPlatform.h"
 #include "VideoFormats.h"
 
 namespace {
+
+// How to get ffmpeg when it is not on PATH, for this platform (cli/output/CMakeLists.txt).
+constexpr char ffmpegInstallHint[] = TESSALOQUIN_FFMPEG_INSTALL_HINT;
 
 std::string replacedAll(std::string text, const std::string& from, const std::string& to) {
   for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))

@@ -8,7 +8,7 @@
 #include <system_error>
 
 #include "OutputPaths.h"
-#include "platform/ToolFolder.h"
+#include "platform/SystemPaths.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "PipedChild.h"
 #include "platform/PipedProcess.h"
-#include "platform/ToolFolder.h"
+#include "platform/SystemPaths.h"
 
 namespace {
 

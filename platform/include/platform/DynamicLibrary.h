@@ -28,4 +28,13 @@ class DynamicLibrary {
   void* handle;
 };
 
+// Whether this system's loader keeps a loaded library's file locked until the
+// library is unloaded (Windows does), so that it cannot be removed meanwhile;
+// the POSIX loaders keep what they have mapped of a removed file.
+bool loadedLibraryFilesStayLocked();
+
+// Whether this system's loader loads Windows images (PE files): the Windows
+// one does; elsewhere a Windows plug-in can only be read, not loaded.
+bool loaderTakesWindowsImages();
+
 }  // namespace platform

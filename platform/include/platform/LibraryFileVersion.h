@@ -14,7 +14,8 @@ struct LibraryFileVersion {
 };
 
 // The version resource of the library at `path`; nothing when it has none.
-// Linux libraries carry no such resource: there the answer is always nothing.
+// Linux libraries carry no such resource: there the answer is always nothing
+// (DynamicLibraryPosix.cpp).
 std::optional<LibraryFileVersion> readLibraryFileVersion(const std::string& path);
 
 }  // namespace platform

@@ -100,6 +100,9 @@ class PipedProcess {
   bool stopped = false;  // by `stop`
 };
 
+// The id of this process.
+unsigned long thisProcessId();
+
 // The last non-empty lines of a program's messages joined by "; ", for a
 // one-line error; empty when there are none.
 std::string messageLines(const std::string& text);

@@ -1,6 +1,6 @@
 #include <system_error>
 
-#include "platform/ToolFolder.h"
+#include "platform/SystemPaths.h"
 
 namespace platform {
 
@@ -9,5 +9,7 @@ std::filesystem::path executablePath() {
   std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
   return error ? std::filesystem::path() : self;
 }
+
+std::string defaultFontPath() { return "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"; }
 
 }  // namespace platform

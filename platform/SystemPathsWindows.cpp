@@ -1,8 +1,9 @@
 #include <windows.h>
 
+#include <cstdlib>
 #include <vector>
 
-#include "platform/ToolFolder.h"
+#include "platform/SystemPaths.h"
 
 namespace platform {
 
@@ -15,6 +16,12 @@ std::filesystem::path executablePath() {
     if (buffer.size() >= 32768) return {};  // longer than any Windows path
     buffer.resize(buffer.size() * 2);
   }
+}
+
+std::string defaultFontPath() {
+  // Windows names its own folder in SystemRoot.
+  const char* windows = std::getenv("SystemRoot");
+  return std::string(windows != nullptr && *windows != '\0' ? windows : "C:\\Windows") + "\\Fonts\\arial.ttf";
 }
 
 }  // namespace platform

@@ -1,4 +1,4 @@
-#include "platform/ToolFolder.h"
+#include "platform/SystemPaths.h"
 
 namespace platform {
 

@@ -1,7 +1,9 @@
-// Keeps the GL driver's libraries loaded once a context has loaded them.
+// The GL driver's libraries kept loaded once a context has loaded them, and
+// the variables it reads when it starts (GlContext.h).
 #include <dlfcn.h>
 #include <link.h>
 
+#include <cstdlib>
 #include <cstring>
 
 #include "GlContext.h"
@@ -29,5 +31,7 @@ int pin(dl_phdr_info* info, size_t, void*) {
 }  // namespace
 
 void pinGlDriverLibraries() { dl_iterate_phdr(pin, nullptr); }
+
+void setGlDriverVariable(const char* name, const char* value) { ::setenv(name, value, 0); }
 
 }  // namespace host
