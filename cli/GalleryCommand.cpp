@@ -11,15 +11,15 @@
 #include "CommandSupport.h"
 #include "Commands.h"
 #include "ContactSheet.h"
-#include "FrameStats.h"
 #include "ImageFile.h"
 #include "OffscreenRenderer.h"
 #include "OutputPaths.h"
 #include "ParameterAssignments.h"
 #include "ParameterBands.h"
-#include "ProgressLine.h"
 #include "ShapeKinds.h"
 #include "platform/SystemPaths.h"
+#include "reporting/FrameStats.h"
+#include "reporting/ProgressLine.h"
 
 namespace {
 
@@ -99,16 +99,16 @@ bool placeCells(const std::vector<GalleryRow>& rows, const ParameterNames& names
 // Draws one cell: a fresh instance, its values, frames 1 .. frame with the
 // earlier ones skipped.
 bool drawCell(host::OffscreenRenderer& renderer, const std::vector<ParameterAssignment>& settings, long frame,
-              FrameStats& stats, Rgba8Image& picture, std::string& error) {
+              reporting::FrameStats& stats, Rgba8Image& picture, std::string& error) {
   if (!renderer.restart(error)) return false;
   stats.addInstantiation(renderer.instantiationSeconds());
   if (!applySettings(renderer.instance(), settings, error)) return false;
   const Clock::time_point skipStart = Clock::now();
   if (!renderer.drawUpTo(frame - 1, false, error)) return false;
-  stats.addSkipped(frame - 1, secondsSince(skipStart), false);
+  stats.addSkipped(frame - 1, reporting::secondsSince(skipStart), false);
   const Clock::time_point start = Clock::now();
   if (!renderer.drawUpTo(frame, true, error)) return false;
-  stats.addFrame(secondsSince(start));
+  stats.addFrame(reporting::secondsSince(start));
   const host::Picture read = renderer.readPicture();
   picture.width = read.width;
   picture.height = read.height;
@@ -118,8 +118,8 @@ bool drawCell(host::OffscreenRenderer& renderer, const std::vector<ParameterAssi
 
 // Draws every cell into its place on the sheet. The progress line is gone when this returns.
 bool drawCells(host::OffscreenRenderer& renderer, const std::vector<PlacedCell>& cells, long frame,
-               ContactSheet& sheet, FrameStats& stats, std::string& error) {
-  ProgressLine progress("cell", static_cast<long>(cells.size()));
+               ContactSheet& sheet, reporting::FrameStats& stats, std::string& error) {
+  reporting::ProgressLine progress("cell", static_cast<long>(cells.size()));
   long done = 0;
   for (const PlacedCell& cell : cells) {
     Rgba8Image picture;
@@ -180,7 +180,7 @@ int runGallery(const GalleryOptions& options) {
 
   ContactSheet sheet(static_cast<int>(columns), static_cast<int>(rows.size()), options.cellSize, *font);
   sheet.setTitle(host::pluginDisplayName(*plugin.library) + "  -  frame " + std::to_string(options.frame));
-  FrameStats stats;
+  reporting::FrameStats stats;
   if (!drawCells(*renderer, cells, options.frame, sheet, stats, error)) throw CommandFailure(error);
 
   const Rgba8Image& image = sheet.image();

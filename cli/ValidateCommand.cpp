@@ -12,13 +12,13 @@
 #include "GlHostState.h"
 #include "GlStateCapture.h"
 #include "OutputPaths.h"
-#include "ProgressLine.h"
 #include "ReportJson.h"
 #include "ReportJunit.h"
 #include "ReportText.h"
 #include "TestRegistry.h"
 #include "Validation.h"
 #include "platform/AtomicFile.h"
+#include "reporting/ProgressLine.h"
 
 namespace {
 
@@ -104,7 +104,7 @@ class RunningTestLine {
     if (test.name == shownTest && whole == shownSecond) return;
     shownTest = test.name;
     shownSecond = whole;
-    line.showStep(std::string("running ") + test.name, formatDuration(static_cast<double>(whole)));
+    line.showStep(std::string("running ") + test.name, reporting::formatDuration(static_cast<double>(whole)));
   }
   void clear() {
     line.finish();
@@ -112,7 +112,7 @@ class RunningTestLine {
   }
 
  private:
-  ProgressLine line{"test", 0};
+  reporting::ProgressLine line{"test", 0};
   std::string shownTest;
   long shownSecond = -1;
 };

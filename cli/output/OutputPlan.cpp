@@ -51,8 +51,9 @@ std::optional<OutputForm> outputFormOf(const std::string& path, std::string& err
   return form;
 }
 
-std::optional<OutputPlan> planOutput(const OutputRequest& request, const OutputForm& form, const FrameRange& kept,
-                                     std::string& error, const ProgramFinder& findProgram) {
+std::optional<OutputPlan> planOutput(const OutputRequest& request, const OutputForm& form,
+                                     const timing::FrameRange& kept, std::string& error,
+                                     const ProgramFinder& findProgram) {
   const std::string& path = request.path;
   if (request.isFloat != form.isFloat()) {
     error = request.isFloat ? "--float writes .pfm files, not '" + path + "'"

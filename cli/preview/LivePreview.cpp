@@ -62,7 +62,7 @@ void drawFrame(PreviewRun& run) {
     if (!run.watch) throw PreviewFailure(error);
     return loseInstance(run, error);
   }
-  const double seconds = secondsSince(start);
+  const double seconds = reporting::secondsSince(start);
   if (run.settings.stats) run.stats.addFrame(seconds);
   run.panel.frameMilliseconds = seconds * 1e3;
   for (int key : keysAt(run.script, view.frame)) pressKey(run, key);

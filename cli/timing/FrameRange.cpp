@@ -1,7 +1,9 @@
-#include "FrameRange.h"
+#include "timing/FrameRange.h"
 
 #include <cerrno>
 #include <cstdlib>
+
+namespace timing {
 
 namespace {
 
@@ -30,3 +32,5 @@ std::optional<FrameRange> parseFrameRange(const std::string& text, std::string& 
   }
   return range;
 }
+
+}  // namespace timing

@@ -1,9 +1,11 @@
-#include "FrameRate.h"
+#include "timing/FrameRate.h"
 
 #include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <numeric>
+
+namespace timing {
 
 namespace {
 
@@ -95,3 +97,5 @@ std::optional<FrameRate> parseFrameRate(const std::string& text, std::string& er
 }
 
 FrameRate wholeRate(int perSecond) { return FrameRate{perSecond, 1}; }
+
+}  // namespace timing

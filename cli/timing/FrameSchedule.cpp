@@ -1,9 +1,11 @@
-#include "FrameSchedule.h"
+#include "timing/FrameSchedule.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+
+namespace timing {
 
 namespace {
 
@@ -41,10 +43,10 @@ FrameSchedule videoSchedule(const FrameRange& hostFrames, int hostRate, const Fr
   return schedule;
 }
 
-std::optional<Seconds> parseSeconds(const std::string& text, const std::string& option, std::string& error) {
-  const std::string problem = option + " " + text + ": a time is seconds as a plain decimal such as 2 or 0.5, " +
-                              "from 0 to " + std::to_string(largestSeconds) + ", with at most " +
-                              std::to_string(largestDecimals) + " decimals";
+std::optional<Seconds> parseSeconds(const std::string& text, std::string& error) {
+  const std::string problem = "a time is seconds as a plain decimal such as 2 or 0.5, from 0 to " +
+                              std::to_string(largestSeconds) + ", with at most " + std::to_string(largestDecimals) +
+                              " decimals";
   long long whole = 0;
   long long fraction = 0;
   int decimals = 0;
@@ -106,3 +108,5 @@ std::string formatSeconds(double seconds) {
   if (shown.back() == '.') shown.pop_back();
   return shown + " s";
 }
+
+}  // namespace timing

@@ -1,6 +1,8 @@
-#include "LoopFade.h"
+#include "timing/LoopFade.h"
 
 #include <algorithm>
+
+namespace timing {
 
 std::optional<LoopFade::Mix> LoopFade::mixAt(long position) const {
   const long k = position - (clipFrames - fadeFrames);
@@ -29,3 +31,5 @@ host::Picture mixedPicture(const host::Picture& own, const host::Picture& leadIn
 long loopStartDelay(const FrameSchedule& kept, long fadeFrames) {
   return std::max(0L, 1 - kept.hostFrameAt(-fadeFrames));
 }
+
+}  // namespace timing

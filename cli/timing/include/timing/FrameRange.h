@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+namespace timing {
+
 // The largest frame number the tool draws to (about 19 days at 60 Hz).
 constexpr long largestFrameNumber = 100000000;
 
@@ -17,3 +19,5 @@ struct FrameRange {
 
 // "A:B" with 1 <= A <= B; nullopt and a one-line reason in `error` otherwise.
 std::optional<FrameRange> parseFrameRange(const std::string& text, std::string& error);
+
+}  // namespace timing

@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+namespace timing {
+
 struct FrameRate {
   long long numerator = 0;    // frames...
   long long denominator = 1;  // ...in this many seconds
@@ -29,3 +31,5 @@ std::optional<FrameRate> parseFrameRate(const std::string& text, std::string& er
 
 // The rate of `perSecond` whole frames a second.
 FrameRate wholeRate(int perSecond);
+
+}  // namespace timing

@@ -12,8 +12,10 @@
 #include <optional>
 #include <string>
 
-#include "FrameRange.h"
-#include "FrameRate.h"
+#include "timing/FrameRange.h"
+#include "timing/FrameRate.h"
+
+namespace timing {
 
 struct FrameSchedule {
   long first = 1;       // host frame of the first kept frame
@@ -41,9 +43,10 @@ struct Seconds {
   long long micros = 0;
 };
 
-// Nullopt and a one-line reason naming `option` in `error` for anything but a
-// plain decimal from 0 to 10000000 with at most 6 decimals.
-std::optional<Seconds> parseSeconds(const std::string& text, const std::string& option, std::string& error);
+// Nullopt and a one-line reason in `error` (what a time may be, without the
+// text: the caller names where it came from) for anything but a plain decimal
+// from 0 to 10000000 with at most 6 decimals.
+std::optional<Seconds> parseSeconds(const std::string& text, std::string& error);
 
 // The host frame on screen `time` after frame 1 began: 1 + floor(time x rate).
 long long hostFrameAtTime(Seconds time, int hostRate);
@@ -55,3 +58,5 @@ long long nearestFramesIn(Seconds duration, const FrameRate& rate);
 
 // "2 s", "0.5 s", "1.667 s".
 std::string formatSeconds(double seconds);
+
+}  // namespace timing

@@ -14,8 +14,10 @@
 #include <optional>
 #include <string>
 
-#include "FrameSchedule.h"
 #include "Picture.h"
+#include "timing/FrameSchedule.h"
+
+namespace timing {
 
 struct LoopFade {
   long clipFrames = 0;  // N
@@ -40,3 +42,5 @@ long loopStartDelay(const FrameSchedule& kept, long fadeFrames);
 
 // (1 - weight) x `own` + weight x `leadIn`, pixel by pixel, of two pictures of one size.
 host::Picture mixedPicture(const host::Picture& own, const host::Picture& leadIn, double weight);
+
+}  // namespace timing

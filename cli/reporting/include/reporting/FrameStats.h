@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+namespace reporting {
+
 // The seconds from `start` to now on the steady clock, which the figures are
 // measured on.
 inline double secondsSince(std::chrono::steady_clock::time_point start) {
@@ -47,3 +49,5 @@ class FrameStats {
 
 // The median of `values` (the mean of the middle two for an even count); 0 when empty.
 double median(std::vector<double> values);
+
+}  // namespace reporting

@@ -1,8 +1,10 @@
-#include "FrameStats.h"
+#include "reporting/FrameStats.h"
 
 #include <algorithm>
 #include <cstdarg>
 #include <cstdio>
+
+namespace reporting {
 
 double median(std::vector<double> values) {
   if (values.empty()) return 0.0;
@@ -60,3 +62,5 @@ std::string FrameStats::report(const std::string& frameSize) const {
   }
   return text;
 }
+
+}  // namespace reporting

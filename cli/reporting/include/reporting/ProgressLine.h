@@ -10,6 +10,8 @@
 #include <string>
 #include <thread>
 
+namespace reporting {
+
 class ProgressLine {
  public:
   // `what` names the unit ("frame", "cell"); `total` is how many there will be.
@@ -56,3 +58,5 @@ class ProgressTicker {
   bool stopping = false;
   std::thread thread;
 };
+
+}  // namespace reporting

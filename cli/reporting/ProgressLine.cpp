@@ -1,4 +1,4 @@
-#include "ProgressLine.h"
+#include "reporting/ProgressLine.h"
 
 #include <unistd.h>
 
@@ -6,6 +6,8 @@
 #include <cstdio>
 
 #include "platform/InterruptCleanup.h"
+
+namespace reporting {
 
 std::string formatDuration(double seconds) {
   const long whole = std::lround(seconds < 0 ? 0 : seconds);
@@ -81,3 +83,5 @@ ProgressTicker::~ProgressTicker() {
   stopRequested.notify_one();
   thread.join();
 }
+
+}  // namespace reporting
