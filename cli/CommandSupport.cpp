@@ -9,6 +9,7 @@
 
 #include "WindowsImage.h"
 #include "platform/SystemPaths.h"
+#include "tessaloquin_knowledge/ParameterAliases.h"
 
 #ifndef TESSALOQUIN_PLUGIN_FILE
 #define TESSALOQUIN_PLUGIN_FILE "Tessaloquin.so"
@@ -94,7 +95,7 @@ LoadedPlugin loadPluginWithSettings(const CommonOptions& options) {
   auto library = host::PluginLibrary::load(pluginFileOf(options.pluginPath), error);
   if (!library) throw CommandFailure(error);
   LoadedPlugin plugin{std::move(library), ParameterNames({}, {}), {}};
-  plugin.names = ParameterNames::of(*plugin.library);
+  plugin.names = tessaloquin_knowledge::parameterNamesOf(*plugin.library);
   if (!collectSettings(plugin.names, options.presetPath, options.assignments, plugin.settings, error))
     throw CommandFailure(error, usageStatus);
   return plugin;

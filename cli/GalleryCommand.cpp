@@ -15,56 +15,15 @@
 #include "OffscreenRenderer.h"
 #include "OutputPaths.h"
 #include "ParameterAssignments.h"
-#include "ParameterBands.h"
-#include "ShapeKinds.h"
 #include "platform/SystemPaths.h"
 #include "reporting/FrameStats.h"
 #include "reporting/ProgressLine.h"
+#include "tessaloquin_knowledge/ParameterAliases.h"
+#include "tessaloquin_knowledge/TessaloquinGallery.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-// What the contact sheet of this project's plug-in shows: every shape kind
-// filled and outlined, each palette, each mirror-fold level. Cells name their
-// parameters by display name and are resolved like --set.
-struct GalleryCell {
-  std::string label;
-  std::vector<std::pair<std::string, float>> values;  // display name, value
-};
-
-struct GalleryRow {
-  std::vector<GalleryCell> cells;
-};
-
-std::vector<GalleryRow> tessaloquinGallery() {
-  std::vector<GalleryRow> rows(3);
-  for (int kind = 0; kind < shapekind::count; ++kind) {
-    const std::string name = shapekind::kinds[kind].name;
-    const float value = shapekind::sliderValue(kind);
-    rows[0].cells.push_back({name + " fill", {{"Shape Type", value}, {"Fill/Stroke", 1.0f}}});
-    rows[1].cells.push_back({name + " stroke", {{"Shape Type", value}, {"Fill/Stroke", 0.0f}}});
-  }
-  // The last row looks at all twenty shapes from further out: the palettes on
-  // filled hexagons, where the gradient shows, the folds on outlined ones.
-  constexpr int hexagon = shapekind::indexNamed("hexagon");
-  static_assert(hexagon >= 0, "a kind of the table");
-  const std::vector<std::pair<std::string, float>> wide = {
-      {"Shape Type", shapekind::sliderValue(hexagon)}, {"Shape Count", 1.0f}, {"Zoom / Camera", 0.1f}};
-  const std::pair<const char*, float> palettes[3] = {{"manual", 0.1f}, {"gradient", 0.3f}, {"rainbow", 0.7f}};
-  for (const auto& [name, value] : palettes) {
-    GalleryCell cell{std::string(name) + " palette", wide};
-    cell.values.push_back({"Fill/Stroke", 1.0f});
-    cell.values.push_back({"Palette Mode", value});
-    rows[2].cells.push_back(cell);
-  }
-  for (int level = 0; level < 5; ++level) {
-    GalleryCell cell{"fold " + std::to_string(level), wide};
-    cell.values.push_back({"Mirror Mode", 0.1f + 0.2f * static_cast<float>(level)});
-    rows[2].cells.push_back(cell);
-  }
-  return rows;
-}
 
 // A cell of the layout with its place on the sheet and every value it is drawn with.
 struct PlacedCell {
@@ -76,11 +35,11 @@ struct PlacedCell {
 
 // Each cell's own values on top of the command's `base` settings, by their
 // names in this plug-in; false and a one-line reason when one is missing.
-bool placeCells(const std::vector<GalleryRow>& rows, const ParameterNames& names,
+bool placeCells(const std::vector<tessaloquin_knowledge::GalleryRow>& rows, const ParameterNames& names,
                 const std::vector<ParameterAssignment>& base, std::vector<PlacedCell>& cells, std::string& error) {
   for (size_t row = 0; row < rows.size(); ++row) {
     for (size_t column = 0; column < rows[row].cells.size(); ++column) {
-      const GalleryCell& cell = rows[row].cells[column];
+      const tessaloquin_knowledge::GalleryCell& cell = rows[row].cells[column];
       PlacedCell placed{static_cast<int>(column), static_cast<int>(row), cell.label, base};
       for (const auto& [name, value] : cell.values) {
         const auto param = names.find(name, error);
@@ -165,11 +124,15 @@ int runGallery(const GalleryOptions& options) {
   if (!font) throw CommandFailure(error);
 
   const LoadedPlugin plugin = loadPluginWithSettings(options.common);
-  const std::vector<GalleryRow> rows = tessaloquinGallery();
+  if (!tessaloquin_knowledge::isTessaloquin(*plugin.library))
+    throw CommandFailure("the gallery is laid out for KLYD Tessaloquin's parameters: " +
+                             host::pluginDisplayName(*plugin.library) + " is another plug-in",
+                         usageStatus);
+  const std::vector<tessaloquin_knowledge::GalleryRow> rows = tessaloquin_knowledge::tessaloquinGallery();
   std::vector<PlacedCell> cells;
   if (!placeCells(rows, plugin.names, plugin.settings, cells, error)) throw CommandFailure(error, usageStatus);
   size_t columns = 0;
-  for (const GalleryRow& row : rows) columns = std::max(columns, row.cells.size());
+  for (const tessaloquin_knowledge::GalleryRow& row : rows) columns = std::max(columns, row.cells.size());
 
   auto context = host::createGlContext(options.common.backend, error);
   if (!context) throw CommandFailure(error);

@@ -1,8 +1,10 @@
-#include "ParameterAliases.h"
+#include "tessaloquin_knowledge/ParameterAliases.h"
 
 #include <cstring>
 
 #include "ParameterTable.h"
+
+namespace tessaloquin_knowledge {
 
 namespace {
 
@@ -20,6 +22,10 @@ std::vector<ParameterAlias> knownAliases(const host::PluginLibrary& library) {
   return tessaloquinAliases(library.parameters());
 }
 
+ParameterNames parameterNamesOf(const host::PluginLibrary& library) {
+  return ParameterNames(library.parameters(), knownAliases(library));
+}
+
 std::vector<ParameterAlias> tessaloquinAliases(const std::vector<host::ParameterInfo>& parameters) {
   std::vector<ParameterAlias> aliases;
   for (const ParameterDescription& description : parameterTable) {
@@ -29,3 +35,5 @@ std::vector<ParameterAlias> tessaloquinAliases(const std::vector<host::Parameter
   }
   return aliases;
 }
+
+}  // namespace tessaloquin_knowledge

@@ -1,7 +1,9 @@
-#include "ParameterBands.h"
+#include "tessaloquin_knowledge/ParameterBands.h"
 
-#include "ParameterAliases.h"
 #include "ShapeKinds.h"
+#include "tessaloquin_knowledge/ParameterAliases.h"
+
+namespace tessaloquin_knowledge {
 
 const char* shapeKindName(float shapeType) { return shapekind::drawnForSlider(shapeType).name; }
 
@@ -38,3 +40,5 @@ std::string ParameterBands::nameOf(uint32_t index, float value) const {
     if (entry.index == index) return entry.name(value);
   return std::string();
 }
+
+}  // namespace tessaloquin_knowledge

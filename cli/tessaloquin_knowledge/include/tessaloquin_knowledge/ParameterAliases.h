@@ -6,6 +6,8 @@
 #include "ParameterNames.h"
 #include "PluginLibrary.h"
 
+namespace tessaloquin_knowledge {
+
 // Whether `library` is this project's own plug-in: its unique ID is "KTQ1".
 bool isTessaloquin(const host::PluginLibrary& library);
 
@@ -15,7 +17,12 @@ bool isTessaloquin(const host::PluginLibrary& library);
 // display name. Empty for any other plug-in.
 std::vector<ParameterAlias> knownAliases(const host::PluginLibrary& library);
 
+// The library's parameters with the aliases known for it (knownAliases).
+ParameterNames parameterNamesOf(const host::PluginLibrary& library);
+
 // The uniform-name aliases of this project's plug-in for those of
 // `parameters` whose display name it has (what knownAliases gives once it
 // knows the library is that plug-in).
 std::vector<ParameterAlias> tessaloquinAliases(const std::vector<host::ParameterInfo>& parameters);
+
+}  // namespace tessaloquin_knowledge

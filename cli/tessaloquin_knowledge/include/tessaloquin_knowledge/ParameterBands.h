@@ -7,6 +7,8 @@
 
 #include "PluginLibrary.h"
 
+namespace tessaloquin_knowledge {
+
 // The name of the shape kind the plug-in draws for this "Shape Type" value
 // (plugin/ShapeKinds.h), its fallback's past the last kind.
 const char* shapeKindName(float shapeType);
@@ -33,3 +35,5 @@ class ParameterBands {
   };
   std::vector<Banded> banded;
 };
+
+}  // namespace tessaloquin_knowledge
