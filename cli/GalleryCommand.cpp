@@ -58,7 +58,7 @@ bool placeCells(const std::vector<tessaloquin_knowledge::GalleryRow>& rows, cons
 // Draws one cell: a fresh instance, its values, frames 1 .. frame with the
 // earlier ones skipped.
 bool drawCell(host::OffscreenRenderer& renderer, const std::vector<ParameterAssignment>& settings, long frame,
-              reporting::FrameStats& stats, Rgba8Image& picture, std::string& error) {
+              reporting::FrameStats& stats, fonts::Rgba8Image& picture, std::string& error) {
   if (!renderer.restart(error)) return false;
   stats.addInstantiation(renderer.instantiationSeconds());
   if (!applySettings(renderer.instance(), settings, error)) return false;
@@ -81,7 +81,7 @@ bool drawCells(host::OffscreenRenderer& renderer, const std::vector<PlacedCell>&
   reporting::ProgressLine progress("cell", static_cast<long>(cells.size()));
   long done = 0;
   for (const PlacedCell& cell : cells) {
-    Rgba8Image picture;
+    fonts::Rgba8Image picture;
     if (!drawCell(renderer, cell.settings, frame, stats, picture, error)) return false;
     sheet.place(cell.column, cell.row, picture, cell.label);
     progress.update(++done, cell.label);
@@ -119,8 +119,8 @@ int runGallery(const GalleryOptions& options) {
   if (!canWriteFileAt(options.outputPath, error, MissingFolder::MakeOneLevel))
     throw CommandFailure(error, usageStatus);
   const int fontSize = std::max(11, options.cellSize / 12);
-  auto font =
-      FontFace::open(options.fontPath.empty() ? platform::defaultFontPath() : options.fontPath, fontSize, error);
+  auto font = fonts::FontFace::open(options.fontPath.empty() ? platform::defaultFontPath() : options.fontPath,
+                                    fontSize, error);
   if (!font) throw CommandFailure(error);
 
   const LoadedPlugin plugin = loadPluginWithSettings(options.common);
@@ -146,7 +146,7 @@ int runGallery(const GalleryOptions& options) {
   reporting::FrameStats stats;
   if (!drawCells(*renderer, cells, options.frame, sheet, stats, error)) throw CommandFailure(error);
 
-  const Rgba8Image& image = sheet.image();
+  const fonts::Rgba8Image& image = sheet.image();
   std::unique_ptr<MadeFolder> made;
   if (!makeFolderFor(options.outputPath, made, error) ||
       !writePng(options.outputPath, image.pixels, image.width, image.height, error))

@@ -1,9 +1,11 @@
-#include "FontFace.h"
+#include "fonts/FontFace.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
 #include <algorithm>
+
+namespace fonts {
 
 struct FontFace::Handles {
   FT_Library library = nullptr;
@@ -70,3 +72,5 @@ void FontFace::draw(Rgba8Image& image, int x, int y, const std::string& text, Co
     penX += glyph->advance.x;
   }
 }
+
+}  // namespace fonts

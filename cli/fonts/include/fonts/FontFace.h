@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+namespace fonts {
+
 // An RGBA image, 4 bytes a pixel, rows top first.
 struct Rgba8Image {
   int width = 0;
@@ -38,3 +40,5 @@ class FontFace {
   explicit FontFace(std::unique_ptr<Handles> handles);
   std::unique_ptr<Handles> handles;
 };
+
+}  // namespace fonts
