@@ -33,7 +33,7 @@
 #include "RenderTarget.h"
 #include "ShapeKinds.h"
 #include "TessaloquinV4.h"
-#include "ThreadTime.h"
+#include "platform/ThreadTime.h"
 
 namespace {
 
@@ -127,9 +127,9 @@ HostFigures hostPerFrame(const host::PluginLibrary& plugin, const Setting& setti
   instance->draw(target->framebuffer());
   glFinish();
   const auto start = Clock::now();
-  const double cpuStart = threadMicroseconds();
+  const double cpuStart = platform::threadMicroseconds();
   for (int frame = 0; frame < frames; ++frame) instance->draw(target->framebuffer());
-  const double cpu = threadMicroseconds() - cpuStart;
+  const double cpu = platform::threadMicroseconds() - cpuStart;
   glFinish();
   figures.wallMicroseconds = millisecondsSince(start) * 1e3 / frames;
   figures.threadMicroseconds = cpu / frames;

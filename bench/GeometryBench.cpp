@@ -24,7 +24,7 @@
 #include "ShaderSources.h"
 #include "ShapeKinds.h"
 #include "TessaloquinV4.h"
-#include "ThreadTime.h"
+#include "platform/ThreadTime.h"
 
 namespace {
 
@@ -118,9 +118,9 @@ bool measure(const Libraries& libraries, const Setting& setting, int width, int 
       for (int frame = 0; frame < framesPerRound; ++frame) {
         target->bind();
         const auto start = Clock::now();
-        const double cpuStart = threadMicroseconds();
+        const double cpuStart = platform::threadMicroseconds();
         instances[v]->draw(target->framebuffer());
-        threadUs[v].push_back(threadMicroseconds() - cpuStart);
+        threadUs[v].push_back(platform::threadMicroseconds() - cpuStart);
         glFinish();
         frames.push_back(millisecondsSince(start));
       }

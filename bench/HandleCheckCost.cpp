@@ -9,7 +9,7 @@
 #include "FFGLCurrentContext.h"
 #include "FFGLInstanceRegistry.h"
 #include "PluginInstance.h"
-#include "ThreadTime.h"
+#include "platform/ThreadTime.h"
 
 namespace {
 
@@ -24,9 +24,9 @@ template <typename Call>
 double nanosecondsPerCall(Call call) {
   double best = 1e30;
   for (int run = 0; run < 3; ++run) {
-    const double start = threadMicroseconds();
+    const double start = platform::threadMicroseconds();
     for (int index = 0; index < callsPerFigure; ++index) call(index);
-    const double elapsed = (threadMicroseconds() - start) * 1e3;
+    const double elapsed = (platform::threadMicroseconds() - start) * 1e3;
     if (elapsed / callsPerFigure < best) best = elapsed / callsPerFigure;
   }
   return best;

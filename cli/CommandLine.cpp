@@ -5,7 +5,7 @@
 #include <exception>
 #include <filesystem>
 
-#include "ToolFolder.h"
+#include "platform/SystemPaths.h"
 
 #include "OptionSuggestion.h"
 
@@ -114,7 +114,7 @@ int CommandLine::reportParseError(const CLI::ParseError& error) const {
 int CommandLine::run(int argc, const char* const* argv) {
   std::error_code noFolder;
   const std::filesystem::path startFolder = std::filesystem::current_path(noFolder);
-  validateOptions.toolPath = toolAsStarted(argc > 0 ? argv[0] : "", startFolder, executablePath());
+  validateOptions.toolPath = platform::toolAsStarted(argc > 0 ? argv[0] : "", startFolder, platform::executablePath());
   try {
     parse(argc, argv);
   } catch (const CLI::ParseError& error) {

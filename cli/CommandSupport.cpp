@@ -7,8 +7,9 @@
 #include <map>
 #include <system_error>
 
-#include "ToolFolder.h"
 #include "WindowsImage.h"
+#include "platform/SystemPaths.h"
+#include "tessaloquin_knowledge/ParameterAliases.h"
 
 #ifndef TESSALOQUIN_PLUGIN_FILE
 #define TESSALOQUIN_PLUGIN_FILE "Tessaloquin.so"
@@ -63,7 +64,7 @@ void addCommonOptions(CLI::App& command, CommonOptions& options, unsigned which)
 }
 
 std::string defaultPluginPath() {
-  const std::filesystem::path self = executablePath();
+  const std::filesystem::path self = platform::executablePath();
   if (self.empty()) return TESSALOQUIN_PLUGIN_FILE;
   return (self.parent_path() / TESSALOQUIN_PLUGIN_FILE).string();
 }
@@ -94,7 +95,7 @@ LoadedPlugin loadPluginWithSettings(const CommonOptions& options) {
   auto library = host::PluginLibrary::load(pluginFileOf(options.pluginPath), error);
   if (!library) throw CommandFailure(error);
   LoadedPlugin plugin{std::move(library), ParameterNames({}, {}), {}};
-  plugin.names = ParameterNames::of(*plugin.library);
+  plugin.names = tessaloquin_knowledge::parameterNamesOf(*plugin.library);
   if (!collectSettings(plugin.names, options.presetPath, options.assignments, plugin.settings, error))
     throw CommandFailure(error, usageStatus);
   return plugin;

@@ -11,61 +11,20 @@
 #include "CommandSupport.h"
 #include "Commands.h"
 #include "ContactSheet.h"
-#include "FrameStats.h"
 #include "ImageFile.h"
 #include "NumberOption.h"
 #include "OffscreenRenderer.h"
 #include "OutputPaths.h"
 #include "ParameterAssignments.h"
-#include "ParameterBands.h"
-#include "ProgressLine.h"
-#include "ShapeKinds.h"
+#include "platform/SystemPaths.h"
+#include "reporting/FrameStats.h"
+#include "reporting/ProgressLine.h"
+#include "tessaloquin_knowledge/ParameterAliases.h"
+#include "tessaloquin_knowledge/TessaloquinGallery.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-// What the contact sheet of this project's plug-in shows: every shape kind
-// filled and outlined, each palette, each mirror-fold level. Cells name their
-// parameters by display name and are resolved like --set.
-struct GalleryCell {
-  std::string label;
-  std::vector<std::pair<std::string, float>> values;  // display name, value
-};
-
-struct GalleryRow {
-  std::vector<GalleryCell> cells;
-};
-
-std::vector<GalleryRow> tessaloquinGallery() {
-  std::vector<GalleryRow> rows(3);
-  for (int kind = 0; kind < shapekind::count; ++kind) {
-    const std::string name = shapekind::kinds[kind].name;
-    const float value = shapekind::sliderValue(kind);
-    rows[0].cells.push_back({name + " filled", {{"Shape Type", value}, {"Fill/Stroke", 1.0f}}});
-    rows[1].cells.push_back({name + " outline", {{"Shape Type", value}, {"Fill/Stroke", 0.0f}}});
-  }
-  // The last row looks at all twenty shapes from further out: the palettes on
-  // filled hexagons, where the gradient shows, the folds on outlined ones.
-  constexpr int hexagon = shapekind::indexNamed("hexagon");
-  static_assert(hexagon >= 0, "a kind of the table");
-  const std::vector<std::pair<std::string, float>> wide = {
-      {"Shape Type", shapekind::sliderValue(hexagon)}, {"Shape Count", 1.0f}, {"Zoom / Camera", 0.1f}};
-  // Named as the preview and the performers' text name the steps.
-  for (const float value : {0.1f, 0.3f, 0.7f}) {
-    GalleryCell cell{paletteModeName(value), wide};
-    cell.values.push_back({"Fill/Stroke", 1.0f});
-    cell.values.push_back({"Palette Mode", value});
-    rows[2].cells.push_back(cell);
-  }
-  for (int level = 0; level < 5; ++level) {
-    const float value = 0.1f + 0.2f * static_cast<float>(level);
-    GalleryCell cell{std::string("mirror ") + mirrorFoldName(value), wide};
-    cell.values.push_back({"Mirror Mode", value});
-    rows[2].cells.push_back(cell);
-  }
-  return rows;
-}
 
 // A cell of the layout with its place on the sheet and every value it is drawn with.
 struct PlacedCell {
@@ -77,11 +36,11 @@ struct PlacedCell {
 
 // Each cell's own values on top of the command's `base` settings, by their
 // names in this plug-in; false and a one-line reason when one is missing.
-bool placeCells(const std::vector<GalleryRow>& rows, const ParameterNames& names,
+bool placeCells(const std::vector<tessaloquin_knowledge::GalleryRow>& rows, const ParameterNames& names,
                 const std::vector<ParameterAssignment>& base, std::vector<PlacedCell>& cells, std::string& error) {
   for (size_t row = 0; row < rows.size(); ++row) {
     for (size_t column = 0; column < rows[row].cells.size(); ++column) {
-      const GalleryCell& cell = rows[row].cells[column];
+      const tessaloquin_knowledge::GalleryCell& cell = rows[row].cells[column];
       PlacedCell placed{static_cast<int>(column), static_cast<int>(row), cell.label, base};
       for (const auto& [name, value] : cell.values) {
         const auto param = names.find(name, error);
@@ -100,16 +59,16 @@ bool placeCells(const std::vector<GalleryRow>& rows, const ParameterNames& names
 // Draws one cell: a fresh instance, its values, frames 1 .. frame with the
 // earlier ones skipped.
 bool drawCell(host::OffscreenRenderer& renderer, const std::vector<ParameterAssignment>& settings, long frame,
-              FrameStats& stats, Rgba8Image& picture, std::string& error) {
+              reporting::FrameStats& stats, fonts::Rgba8Image& picture, std::string& error) {
   if (!renderer.restart(error)) return false;
   stats.addInstantiation(renderer.instantiationSeconds());
   if (!applySettings(renderer.instance(), settings, error)) return false;
   const Clock::time_point skipStart = Clock::now();
   if (!renderer.drawUpTo(frame - 1, host::DrawSize::OnePixel, error)) return false;
-  stats.addSkipped(frame - 1, secondsSince(skipStart), host::DrawSize::OnePixel);
+  stats.addSkipped(frame - 1, reporting::secondsSince(skipStart), host::DrawSize::OnePixel);
   const Clock::time_point start = Clock::now();
   if (!renderer.drawUpTo(frame, host::DrawSize::Full, error)) return false;
-  stats.addFrame(secondsSince(start));
+  stats.addFrame(reporting::secondsSince(start));
   const host::Picture read = renderer.readPicture();
   picture.width = read.width;
   picture.height = read.height;
@@ -119,11 +78,11 @@ bool drawCell(host::OffscreenRenderer& renderer, const std::vector<ParameterAssi
 
 // Draws every cell into its place on the sheet. The progress line is gone when this returns.
 bool drawCells(host::OffscreenRenderer& renderer, const std::vector<PlacedCell>& cells, long frame,
-               ContactSheet& sheet, FrameStats& stats, std::string& error) {
-  ProgressLine progress("cell", static_cast<long>(cells.size()));
+               ContactSheet& sheet, reporting::FrameStats& stats, std::string& error) {
+  reporting::ProgressLine progress("cell", static_cast<long>(cells.size()));
   long done = 0;
   for (const PlacedCell& cell : cells) {
-    Rgba8Image picture;
+    fonts::Rgba8Image picture;
     if (!drawCell(renderer, cell.settings, frame, stats, picture, error)) return false;
     sheet.place(cell.column, cell.row, picture, cell.label);
     progress.update(++done, cell.label);
@@ -148,7 +107,8 @@ CLI::App& addGalleryCommand(CLI::App& app, GalleryOptions& options) {
   command->add_option("--supersample", options.supersample, "Draw each cell K times larger and average down")
       ->check(numberFrom(1, 8))
       ->capture_default_str();
-  command->add_option("--font", options.fontPath, "TrueType font for the labels (default " + defaultFontPath() + ")");
+  command->add_option("--font", options.fontPath,
+                      "TrueType font for the labels (default " + platform::defaultFontPath() + ")");
   command->add_option("-o,--output", options.outputPath, "PNG file to write")->capture_default_str();
   return *command;
 }
@@ -160,15 +120,20 @@ int runGallery(const GalleryOptions& options) {
   if (!canWriteFileAt(options.outputPath, error, MissingFolder::MakeOneLevel))
     throw CommandFailure(error, usageStatus);
   const int fontSize = std::max(11, options.cellSize / 12);
-  auto font = FontFace::open(options.fontPath.empty() ? defaultFontPath() : options.fontPath, fontSize, error);
+  auto font = fonts::FontFace::open(options.fontPath.empty() ? platform::defaultFontPath() : options.fontPath,
+                                    fontSize, error);
   if (!font) throw CommandFailure(error);
 
   const LoadedPlugin plugin = loadPluginWithSettings(options.common);
-  const std::vector<GalleryRow> rows = tessaloquinGallery();
+  if (!tessaloquin_knowledge::isTessaloquin(*plugin.library))
+    throw CommandFailure("the gallery is laid out for KLYD Tessaloquin's parameters: " +
+                             host::pluginDisplayName(*plugin.library) + " is another plug-in",
+                         usageStatus);
+  const std::vector<tessaloquin_knowledge::GalleryRow> rows = tessaloquin_knowledge::tessaloquinGallery();
   std::vector<PlacedCell> cells;
   if (!placeCells(rows, plugin.names, plugin.settings, cells, error)) throw CommandFailure(error, usageStatus);
   size_t columns = 0;
-  for (const GalleryRow& row : rows) columns = std::max(columns, row.cells.size());
+  for (const tessaloquin_knowledge::GalleryRow& row : rows) columns = std::max(columns, row.cells.size());
 
   auto context = host::createGlContext(options.common.backend, error);
   if (!context) throw CommandFailure(error);
@@ -179,10 +144,10 @@ int runGallery(const GalleryOptions& options) {
 
   ContactSheet sheet(static_cast<int>(columns), static_cast<int>(rows.size()), options.cellSize, *font);
   sheet.setTitle(host::pluginDisplayName(*plugin.library) + "  -  frame " + std::to_string(options.frame));
-  FrameStats stats;
+  reporting::FrameStats stats;
   if (!drawCells(*renderer, cells, options.frame, sheet, stats, error)) throw CommandFailure(error);
 
-  const Rgba8Image& image = sheet.image();
+  const fonts::Rgba8Image& image = sheet.image();
   std::unique_ptr<MadeFolder> made;
   if (!makeFolderFor(options.outputPath, made, error) ||
       !writePng(options.outputPath, image.pixels, image.width, image.height, error))

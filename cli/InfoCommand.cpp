@@ -8,9 +8,9 @@
 
 #include "CommandSupport.h"
 #include "Commands.h"
-#include "LibraryFileVersion.h"
 #include "PluginLibrary.h"
 #include "WindowsImage.h"
+#include "platform/LibraryFileVersion.h"
 
 namespace {
 
@@ -70,7 +70,7 @@ int runInfo(const InfoOptions& options) {
     if (extended->about) std::printf("About        %s\n", extended->about);
   }
   // What Windows shows in the file's properties (a Windows library's version resource).
-  if (const auto fileVersion = readLibraryFileVersion(path)) {
+  if (const auto fileVersion = platform::readLibraryFileVersion(path)) {
     std::printf("File version %s (%s)\n", fileVersion->fileVersion.c_str(), fileVersion->fileNumbers.c_str());
     std::printf("Product      %s %s\n", fileVersion->productName.c_str(), fileVersion->productVersion.c_str());
   }

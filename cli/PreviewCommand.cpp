@@ -126,7 +126,7 @@ int runPreview(const PreviewOptions& options) {
   PreviewStart start = loadForPreview(options);
   // Ctrl+C or SIGTERM closes the window as closing it by hand does (the
   // screenshot is written), then the preview ends as an interrupted render does.
-  const CloseOnInterrupt interrupt;
+  const platform::CloseOnInterrupt interrupt;
   std::string error;
   auto window = PreviewWindow::open(options.width, options.height,
                                     host::pluginDisplayName(start.plugin->library()) + " - tessaloquin preview",

@@ -6,8 +6,6 @@
 
 #include "CommandSupport.h"
 #include "Commands.h"
-#include "FrameStats.h"
-#include "InterruptCleanup.h"
 #include "NumberOption.h"
 #include "OffscreenRenderer.h"
 #include "ParameterAssignments.h"
@@ -17,12 +15,14 @@
 #include "SequenceLeftovers.h"
 #include "SizeAndRateOptions.h"
 #include "VideoFormats.h"
+#include "platform/InterruptCleanup.h"
+#include "reporting/FrameStats.h"
 
 namespace {
 
 // The --sweep values resolved against the plug-in's parameters; throws a usage failure for a wrong one.
 std::vector<ParameterSweep> parseSweeps(const RenderOptions& options, const ParameterNames& names,
-                                        const FrameSchedule& kept) {
+                                        const timing::FrameSchedule& kept) {
   std::vector<ParameterSweep> sweeps;
   std::string error;
   for (const std::string& text : options.sweeps) {
@@ -53,7 +53,7 @@ host::OffscreenSettings offscreenOf(const RenderOptions& options) {
                                  options.floatPath.empty() ? host::PixelFormat::Rgba8 : host::PixelFormat::Rgba32F};
 }
 
-Drawing startDrawing(const host::PluginLibrary& plugin, const RenderOptions& options, FrameStats& stats) {
+Drawing startDrawing(const host::PluginLibrary& plugin, const RenderOptions& options, reporting::FrameStats& stats) {
   std::string error;
   Drawing drawing;
   drawing.context = host::createGlContext(options.common.backend, error);
@@ -69,7 +69,7 @@ Drawing startDrawing(const host::PluginLibrary& plugin, const RenderOptions& opt
 
 // The values of the first drawn frame: the preset and --set, and each sweep's start.
 void applyStartValues(const host::PluginInstance& instance, const std::vector<ParameterAssignment>& settings,
-                      const std::vector<ParameterSweep>& sweeps, const FrameRange& span) {
+                      const std::vector<ParameterSweep>& sweeps, const timing::FrameRange& span) {
   std::string error;
   if (!applySettings(instance, settings, error)) throw CommandFailure(error);
   setSweptValues(instance, sweeps, span.first, span);
@@ -131,7 +131,7 @@ CLI::App& addRenderCommand(CLI::App& app, RenderOptions& options) {
   auto* frames = command
                      ->add_option("--frames", options.frames,
                                   "Frames to draw: a still is frame N, a sequence or video frames 1 to N")
-                     ->check(numberFrom(1L, largestFrameNumber))
+                     ->check(numberFrom(1L, timing::largestFrameNumber))
                      ->capture_default_str();
   auto* range = command->add_option("--range", options.range, "FIRST:LAST, the frames to keep (a sequence or video)")
                     ->excludes(frames);
@@ -195,12 +195,12 @@ int runRender(const RenderOptions& options) {
   const LoadedPlugin plugin = loadPluginWithSettings(options.common);
   const std::vector<ParameterSweep> sweeps = parseSweeps(options, plugin.names, plan.schedule);
 
-  FrameStats stats;
+  reporting::FrameStats stats;
   Drawing drawing = startDrawing(*plugin.library, options, stats);
   host::OffscreenRenderer& renderer = *drawing.renderer;
   applyStartValues(renderer.instance(), plugin.settings, sweeps, plan.schedule.span());
   openOutputs(plan);
-  InterruptReport report(interruptionLine(plan, 0));
+  platform::InterruptReport report(interruptionLine(plan, 0));
 
   LeadIn leadIn;
   if (plan.loop) {

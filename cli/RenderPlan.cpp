@@ -4,8 +4,8 @@
 #include <string>
 
 #include "CommandSupport.h"
-#include "FrameRange.h"
 #include "VideoFormats.h"
+#include "timing/FrameRange.h"
 
 namespace {
 
@@ -13,17 +13,17 @@ constexpr int defaultVideoRate = 60;
 
 void note(const std::string& text) { std::fprintf(stderr, "tessaloquin: note: %s\n", text.c_str()); }
 
-Seconds secondsOption(const std::string& text, const char* option) {
+timing::Seconds secondsOption(const std::string& text, const char* option) {
   std::string error;
-  const auto seconds = parseSeconds(text, option, error);
-  if (!seconds) throw CommandFailure(error, usageStatus);
+  const auto seconds = timing::parseSeconds(text, error);
+  if (!seconds) throw CommandFailure(std::string(option) + " " + text + ": " + error, usageStatus);
   return *seconds;
 }
 
 void checkLargestFrame(long long last) {
-  if (last > largestFrameNumber)
+  if (last > timing::largestFrameNumber)
     throw CommandFailure("that reaches frame " + std::to_string(last) + ", beyond the last the tool draws, " +
-                             std::to_string(largestFrameNumber),
+                             std::to_string(timing::largestFrameNumber),
                          usageStatus);
 }
 
@@ -33,21 +33,21 @@ std::string atHostRate(int hostRate) { return " at " + std::to_string(hostRate) 
 // duration must be a whole number of video frames at a whole rate, and is the
 // nearest whole number at a broadcast rate such as 29.97 (said in a note); for
 // a sequence it must be a whole number of host frames.
-FrameSchedule framesOfTimes(const RenderOptions& options, const FrameRate& videoRate) {
+timing::FrameSchedule framesOfTimes(const RenderOptions& options, const timing::FrameRate& videoRate) {
   const int hostRate = options.hostRate;
   if (options.duration.empty())
     throw CommandFailure("--start needs --duration, the length of the sequence or video", usageStatus);
-  const long long first =
-      hostFrameAtTime(options.start.empty() ? Seconds{} : secondsOption(options.start, "--start"), hostRate);
-  const Seconds duration = secondsOption(options.duration, "--duration");
+  const long long first = timing::hostFrameAtTime(
+      options.start.empty() ? timing::Seconds{} : secondsOption(options.start, "--start"), hostRate);
+  const timing::Seconds duration = secondsOption(options.duration, "--duration");
   if (duration.micros == 0) throw CommandFailure("--duration must be longer than 0 s", usageStatus);
-  const FrameRate rate = videoRate.asked() ? videoRate : wholeRate(hostRate);
-  auto count = wholeFramesIn(duration, rate);
+  const timing::FrameRate rate = videoRate.asked() ? videoRate : timing::wholeRate(hostRate);
+  auto count = timing::wholeFramesIn(duration, rate);
   if (!count && rate.denominator != 1) {
-    count = nearestFramesIn(duration, rate);
+    count = timing::nearestFramesIn(duration, rate);
     note("--duration " + options.duration + " s at " + rate.text() +
          " fps is no whole number of frames; the clip has " + std::to_string(*count) + " (" +
-         formatSeconds(static_cast<double>(*count) / rate.perSecond()) + ")");
+         timing::formatSeconds(static_cast<double>(*count) / rate.perSecond()) + ")");
   }
   if (!count) {
     const std::string unit = videoRate.asked() ? "video frames at " + videoRate.text() + " fps"
@@ -58,7 +58,8 @@ FrameSchedule framesOfTimes(const RenderOptions& options, const FrameRate& video
   }
   const std::string asked =
       options.duration + " s" + (options.start.empty() ? "" : " from " + options.start + " s") + atHostRate(hostRate);
-  const FrameSchedule schedule{static_cast<long>(first), static_cast<long>(*count), hostRate, videoRate, asked};
+  const timing::FrameSchedule schedule{static_cast<long>(first), static_cast<long>(*count), hostRate, videoRate,
+                                       asked};
   checkLargestFrame(schedule.last());
   return schedule;
 }
@@ -67,7 +68,7 @@ FrameSchedule framesOfTimes(const RenderOptions& options, const FrameRate& video
 // (--at, --start, --duration) at the host rate: --range A:B; --frames N gives
 // frames 1 to N for a sequence or video and frame N alone for a still.
 // `videoRate` is a video's frame rate, not asked when there is no video.
-FrameSchedule framesToKeep(const RenderOptions& options, bool sequence, const FrameRate& videoRate) {
+timing::FrameSchedule framesToKeep(const RenderOptions& options, bool sequence, const timing::FrameRate& videoRate) {
   const int hostRate = options.hostRate;
   if (!options.start.empty() || !options.duration.empty()) {
     if (!sequence)
@@ -77,26 +78,26 @@ FrameSchedule framesToKeep(const RenderOptions& options, bool sequence, const Fr
           usageStatus);
     return framesOfTimes(options, videoRate);
   }
-  FrameRange hostFrames{options.frames, options.frames};
+  timing::FrameRange hostFrames{options.frames, options.frames};
   std::string asked;
   if (!options.at.empty()) {
     if (sequence)
       throw CommandFailure("--at picks the frame of a still; a sequence or video takes --start and --duration",
                            usageStatus);
-    const long long frame = hostFrameAtTime(secondsOption(options.at, "--at"), hostRate);
+    const long long frame = timing::hostFrameAtTime(secondsOption(options.at, "--at"), hostRate);
     checkLargestFrame(frame);
     hostFrames = {static_cast<long>(frame), static_cast<long>(frame)};
     asked = "on screen at " + options.at + " s" + atHostRate(hostRate);
   } else if (!options.range.empty()) {
     std::string error;
-    const auto range = parseFrameRange(options.range, error);
+    const auto range = timing::parseFrameRange(options.range, error);
     if (!range) throw CommandFailure(error, usageStatus);
     hostFrames = *range;
   } else if (sequence) {
     hostFrames = {1, options.frames};
   }
-  if (videoRate.asked()) return videoSchedule(hostFrames, hostRate, videoRate);
-  return FrameSchedule{hostFrames.first, hostFrames.count(), hostRate, FrameRate{}, asked};
+  if (videoRate.asked()) return timing::videoSchedule(hostFrames, hostRate, videoRate);
+  return timing::FrameSchedule{hostFrames.first, hostFrames.count(), hostRate, timing::FrameRate{}, asked};
 }
 
 // --loop SECONDS: the fade over that time, at the video's rate or the host's
@@ -104,20 +105,20 @@ FrameSchedule framesToKeep(const RenderOptions& options, bool sequence, const Fr
 // whose start was not asked starts later when there are not enough of them.
 void planLoop(const RenderOptions& options, bool sequence, RenderPlan& plan) {
   if (!sequence) throw CommandFailure("--loop makes a video, GIF or sequence loop; a still is one frame", usageStatus);
-  const Seconds fade = secondsOption(options.loop, "--loop");
+  const timing::Seconds fade = secondsOption(options.loop, "--loop");
   if (fade.micros == 0) throw CommandFailure("--loop must be longer than 0 s", usageStatus);
-  FrameSchedule& kept = plan.schedule;
-  const FrameRate rate = kept.videoRate.asked() ? kept.videoRate : wholeRate(kept.hostRate);
+  timing::FrameSchedule& kept = plan.schedule;
+  const timing::FrameRate rate = kept.videoRate.asked() ? kept.videoRate : timing::wholeRate(kept.hostRate);
   std::string error;
-  plan.loop = planLoopFade(kept.count, static_cast<long>(nearestFramesIn(fade, rate)), error);
+  plan.loop = timing::planLoopFade(kept.count, static_cast<long>(timing::nearestFramesIn(fade, rate)), error);
   if (!plan.loop) throw CommandFailure(error, usageStatus);
-  const long delay = loopStartDelay(kept, plan.loop->fadeFrames);
+  const long delay = timing::loopStartDelay(kept, plan.loop->fadeFrames);
   if (delay == 0) return;
   const std::string needed = "--loop " + options.loop + " fades the clip's end into the " +
-                             formatSeconds(static_cast<double>(fade.micros) / 1e6) + " before its start";
+                             timing::formatSeconds(static_cast<double>(fade.micros) / 1e6) + " before its start";
   if (!options.start.empty() || !options.range.empty())
     throw CommandFailure(needed + ", which begins before the first frame; start the clip at " +
-                             formatSeconds(static_cast<double>(kept.first + delay - 1) / kept.hostRate) +
+                             timing::formatSeconds(static_cast<double>(kept.first + delay - 1) / kept.hostRate) +
                              " (host frame " + std::to_string(kept.first + delay) + ") or later",
                          usageStatus);
   kept.first += delay;
@@ -166,14 +167,14 @@ RenderPlan planRender(const RenderOptions& options) {
   if (!video && (!options.codec.empty() || !options.quality.empty()))
     throw CommandFailure("--codec and --quality are for a video (.mp4, .mov, .mkv, .webm)", usageStatus);
 
-  FrameRate videoRate = wholeRate(defaultVideoRate);
+  timing::FrameRate videoRate = timing::wholeRate(defaultVideoRate);
   if (!options.framesPerSecond.empty()) {
-    const auto asked = parseFrameRate(options.framesPerSecond, error);
+    const auto asked = timing::parseFrameRate(options.framesPerSecond, error);
     if (!asked) throw CommandFailure("--fps: " + error, usageStatus);
     videoRate = *asked;
   }
   const bool gifDefaultRate = gif && options.framesPerSecond.empty();
-  if (gifDefaultRate) videoRate = wholeRate(defaultGifRate(options.hostRate));
+  if (gifDefaultRate) videoRate = timing::wholeRate(defaultGifRate(options.hostRate));
   if (gif && !gifDefaultRate) {
     const std::string timing = gifTimingNote(videoRate);
     if (!timing.empty()) note(timing);
@@ -182,7 +183,7 @@ RenderPlan planRender(const RenderOptions& options) {
     note("--fps is a video's frame rate; a still or a sequence keeps host frames as they come");
 
   RenderPlan plan;
-  plan.schedule = framesToKeep(options, sequence, video ? videoRate : FrameRate{});
+  plan.schedule = framesToKeep(options, sequence, video ? videoRate : timing::FrameRate{});
   if (!options.loop.empty()) planLoop(options, sequence, plan);
   for (size_t i = 0; i < requests.size(); ++i) {
     requests[i].framesPerSecond = videoRate;

@@ -9,9 +9,9 @@
 
 #include "Commands.h"
 #include "FrameOutput.h"
-#include "FrameSchedule.h"
-#include "LoopFade.h"
 #include "OutputPlan.h"
+#include "timing/FrameSchedule.h"
+#include "timing/LoopFade.h"
 
 struct OutputTarget {
   OutputPlan plan;
@@ -19,9 +19,9 @@ struct OutputTarget {
 };
 
 struct RenderPlan {
-  FrameSchedule schedule;
+  timing::FrameSchedule schedule;
   std::vector<OutputTarget> targets;
-  std::optional<LoopFade> loop;  // --loop
+  std::optional<timing::LoopFade> loop;  // --loop
 };
 
 // The outputs (-o, or tessaloquin.png when neither -o nor --float is given,

@@ -4,8 +4,8 @@
 #include <optional>
 
 #include "CommandSupport.h"
-#include "LoopFade.h"
-#include "ProgressLine.h"
+#include "reporting/ProgressLine.h"
+#include "timing/LoopFade.h"
 
 namespace {
 
@@ -22,7 +22,7 @@ void drawFramesBetween(RenderRun& run, long frame) {
   host::OffscreenRenderer& renderer = run.renderer;
   const long count = frame - 1 - renderer.framesDrawn();
   if (count < 1) return;
-  const FrameRange span = run.plan.schedule.span();
+  const timing::FrameRange span = run.plan.schedule.span();
   const Clock::time_point start = Clock::now();
   // Each frame's values are set before it is drawn: the first here, the next after each.
   const auto setNext = [&](long drawn) {
@@ -31,7 +31,7 @@ void drawFramesBetween(RenderRun& run, long frame) {
   setNext(renderer.framesDrawn());
   std::string error;
   if (!renderer.drawUpTo(frame - 1, run.earlierDrawSize(), error, setNext)) throw CommandFailure(error);
-  run.stats.addBetween(count, secondsSince(start), run.earlierDrawSize());
+  run.stats.addBetween(count, reporting::secondsSince(start), run.earlierDrawSize());
 }
 
 // "45%" of `done` in `total`.
@@ -43,25 +43,26 @@ std::string percent(int done, int total) {
 // the progress line shows the draw's time (one call into the plug-in, which
 // says nothing until it returns), with the last kept frame's as the likely
 // length of this one, and the read-back's rows.
-host::Picture drawAndRead(RenderRun& run, ProgressLine& progress, long frame) {
+host::Picture drawAndRead(RenderRun& run, reporting::ProgressLine& progress, long frame) {
   const bool large = run.largeFrames();
   const std::string label = "frame " + std::to_string(frame) + ": ";
   const Clock::time_point start = Clock::now();
   std::string error;
   bool drawn = false;
   {
-    std::optional<ProgressTicker> ticker;
+    std::optional<reporting::ProgressTicker> ticker;
     if (large) {
-      const std::string likely = run.lastDrawSeconds > 0 ? " of about " + formatDuration(run.lastDrawSeconds) : "";
+      const std::string likely =
+          run.lastDrawSeconds > 0 ? " of about " + reporting::formatDuration(run.lastDrawSeconds) : "";
       ticker.emplace([&progress, label, size = run.drawnSize(), likely](double seconds) {
         progress.showStep(label + "drawing at " + size + " (one call into the plug-in),",
-                          formatDuration(seconds) + likely);
+                          reporting::formatDuration(seconds) + likely);
       });
     }
     drawn = run.renderer.drawUpTo(frame, host::DrawSize::Full, error);
   }
   if (!drawn) throw CommandFailure(error);
-  run.lastDrawSeconds = secondsSince(start);
+  run.lastDrawSeconds = reporting::secondsSince(start);
   run.stats.addFrame(run.lastDrawSeconds);
   const RowProgress readRows = [&progress, label](int done, int total) {
     progress.showStep(label + "reading back", percent(done, total));
@@ -85,7 +86,7 @@ const host::Picture& drawLeadIn(RenderRun& run, long frame) {
 }
 
 // Hands `picture`, host frame `frame`, to every output.
-void writeToOutputs(RenderRun& run, ProgressLine& progress, long frame, const host::Picture& picture) {
+void writeToOutputs(RenderRun& run, reporting::ProgressLine& progress, long frame, const host::Picture& picture) {
   for (OutputTarget& target : run.plan.targets) {
     const std::string label = "frame " + std::to_string(frame) + ": writing " + target.plan.path;
     const RowProgress writeRows = [&progress, label](int done, int total) {
@@ -110,7 +111,7 @@ bool RenderRun::largeFrames() const {
 }
 
 void setSweptValues(const host::PluginInstance& instance, const std::vector<ParameterSweep>& sweeps, long frame,
-                    const FrameRange& span) {
+                    const timing::FrameRange& span) {
   for (const ParameterSweep& sweep : sweeps) {
     if (instance.setParameter(sweep.index, sweep.valueAt(frame - span.first, span.count())) != FF_SUCCESS)
       throw CommandFailure("the plug-in refused a value of the sweep of \"" + sweep.name + "\"");
@@ -130,19 +131,19 @@ void drawEarlierFrames(RenderRun& run) {
   const long count = run.plan.schedule.first - 1;
   if (count < 1) return;
   const host::DrawSize size = run.earlierDrawSize();
-  ProgressLine progress(size == host::DrawSize::Full ? "earlier frame" : "skipped frame", count);
+  reporting::ProgressLine progress(size == host::DrawSize::Full ? "earlier frame" : "skipped frame", count);
   const Clock::time_point start = Clock::now();
   std::string error;
   if (!run.renderer.drawUpTo(count, size, error,
                              [&progress](long frame) { progress.update(frame, "frame " + std::to_string(frame)); }))
     throw CommandFailure(error);
-  run.stats.addSkipped(count, secondsSince(start), size);
+  run.stats.addSkipped(count, reporting::secondsSince(start), size);
 }
 
 void drawKeptFrames(RenderRun& run) {
-  const FrameSchedule& kept = run.plan.schedule;
-  const FrameRange span = kept.span();
-  ProgressLine progress("frame", kept.count);
+  const timing::FrameSchedule& kept = run.plan.schedule;
+  const timing::FrameRange span = kept.span();
+  reporting::ProgressLine progress("frame", kept.count);
   host::Picture picture;
   host::Picture mixed;  // a loop's tail frame
   long pictureFrame = 0;
@@ -158,7 +159,8 @@ void drawKeptFrames(RenderRun& run) {
     // A loop's tail: the picture mixed with its lead-in frame's (the drawn one
     // stays as it is, for the next video frame that holds it).
     const auto mix = run.plan.loop ? run.plan.loop->mixAt(position) : std::nullopt;
-    if (mix) mixed = mixedPicture(picture, drawLeadIn(run, kept.hostFrameAt(mix->leadInPosition)), mix->weight);
+    if (mix)
+      mixed = timing::mixedPicture(picture, drawLeadIn(run, kept.hostFrameAt(mix->leadInPosition)), mix->weight);
     writeToOutputs(run, progress, frame, mix ? mixed : picture);
     run.report.update(interruptionLine(run.plan, position + 1));
     progress.update(position + 1, "frame " + std::to_string(frame));

@@ -7,20 +7,20 @@
 #include <vector>
 
 #include "Commands.h"
-#include "FrameRange.h"
-#include "FrameStats.h"
-#include "InterruptCleanup.h"
 #include "OffscreenRenderer.h"
 #include "ParameterAssignments.h"
 #include "Picture.h"
 #include "PluginInstance.h"
 #include "RenderPlan.h"
+#include "platform/InterruptCleanup.h"
+#include "reporting/FrameStats.h"
+#include "timing/FrameRange.h"
 
 // Sets each swept parameter to its value on host frame `frame`: from its start
 // on the first kept frame to its end on the last, frames between included.
 // Throws a CommandFailure when the plug-in refuses one.
 void setSweptValues(const host::PluginInstance& instance, const std::vector<ParameterSweep>& sweeps, long frame,
-                    const FrameRange& span);
+                    const timing::FrameRange& span);
 
 // The line an interruption prints: what is kept of each output, and for a
 // sequence or video how far the render came.
@@ -44,8 +44,8 @@ struct RenderRun {
   const std::vector<ParameterSweep>& sweeps;
   host::OffscreenRenderer& renderer;
   LeadIn* leadIn;  // null without --loop
-  FrameStats& stats;
-  InterruptReport& report;
+  reporting::FrameStats& stats;
+  platform::InterruptReport& report;
   double lastDrawSeconds = 0.0;  // the last kept frame's draw (0 before the first)
 
   // The size drawn, supersampling included: "3840x2160".

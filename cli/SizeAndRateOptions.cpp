@@ -1,7 +1,7 @@
 #include "SizeAndRateOptions.h"
 
-#include "FrameRate.h"
 #include "FrameSize.h"
+#include "timing/FrameRate.h"
 
 CLI::Option* addSizeOption(CLI::App& command, int& width, int& height, CLI::Option* widthOption,
                            CLI::Option* heightOption, int largest, const std::string& defaultSize) {
@@ -29,7 +29,7 @@ CLI::Validator frameRateCheck() {
   return CLI::Validator(
       [](std::string& text) -> std::string {
         std::string error;
-        return parseFrameRate(text, error) ? std::string() : error;
+        return timing::parseFrameRate(text, error) ? std::string() : error;
       },
       "");
 }

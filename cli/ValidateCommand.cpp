@@ -6,19 +6,19 @@
 #include <filesystem>
 #include <random>
 
-#include "AtomicFile.h"
 #include "CommandSupport.h"
 #include "Commands.h"
 #include "EnvironmentProbe.h"
 #include "GlHostState.h"
 #include "GlStateCapture.h"
 #include "OutputPaths.h"
-#include "ProgressLine.h"
 #include "ReportJson.h"
 #include "ReportJunit.h"
 #include "ReportText.h"
 #include "TestRegistry.h"
 #include "Validation.h"
+#include "platform/AtomicFile.h"
+#include "reporting/ProgressLine.h"
 
 namespace {
 
@@ -104,7 +104,7 @@ class RunningTestLine {
     if (test.name == shownTest && whole == shownSecond) return;
     shownTest = test.name;
     shownSecond = whole;
-    line.showStep(std::string("running ") + test.name, formatDuration(static_cast<double>(whole)));
+    line.showStep(std::string("running ") + test.name, reporting::formatDuration(static_cast<double>(whole)));
   }
   void clear() {
     line.finish();
@@ -112,7 +112,7 @@ class RunningTestLine {
   }
 
  private:
-  ProgressLine line{"test", 0};
+  reporting::ProgressLine line{"test", 0};
   std::string shownTest;
   long shownSecond = -1;
 };
@@ -120,7 +120,8 @@ class RunningTestLine {
 void writeReport(const std::string& path, const std::string& text) {
   std::string error;
   std::unique_ptr<MadeFolder> made;
-  if (!makeFolderFor(path, made, error) || !writeFileAtomically(path, text, error)) throw CommandFailure(error);
+  if (!makeFolderFor(path, made, error) || !platform::writeFileAtomically(path, text, error))
+    throw CommandFailure(error);
   if (made) made->keep();
 }
 

@@ -6,6 +6,8 @@
 #include <iterator>
 #include <stdexcept>
 
+#include "platform/DynamicLibrary.h"
+
 namespace {
 
 // A read outside the file or against its own headers.
@@ -182,7 +184,7 @@ class Image {
     return std::nullopt;
   }
 
-  std::optional<LibraryFileVersion> versionResource(uint32_t resourceRva) const {
+  std::optional<platform::LibraryFileVersion> versionResource(uint32_t resourceRva) const {
     const uint64_t root = offsetOf(resourceRva);
     const auto type = resourceEntry(root, root, versionResourceType, Points::AtDirectory);
     if (!type) return std::nullopt;
@@ -221,10 +223,10 @@ class Image {
   }
   static uint64_t align4(uint64_t offset) { return (offset + 3) & ~uint64_t{3}; }
 
-  LibraryFileVersion versionInfo(uint64_t begin, uint64_t end) const {
+  platform::LibraryFileVersion versionInfo(uint64_t begin, uint64_t end) const {
     const Node info = node(begin, end);
     if (info.key != "VS_VERSION_INFO") throw Malformed("its version resource has no VS_VERSION_INFO");
-    LibraryFileVersion version;
+    platform::LibraryFileVersion version;
     if (info.valueLength >= 52 && read.u32(info.value) == fixedFileInfoSignature) {
       const uint32_t high = read.u32(info.value + 8), low = read.u32(info.value + 12);
       char numbers[64];
@@ -273,6 +275,8 @@ std::optional<WindowsImage> readWindowsImage(const std::vector<uint8_t>& bytes, 
     return std::nullopt;
   }
 }
+
+bool loadsWindowsImages() { return platform::loaderTakesWindowsImages(); }
 
 bool isWindowsImageFile(const std::string& path) {
   std::ifstream file(path, std::ios::binary);

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "LibraryFileVersion.h"
+#include "platform/LibraryFileVersion.h"
 
 struct WindowsImage {
   uint16_t machineCode = 0;
@@ -16,7 +16,7 @@ struct WindowsImage {
   bool isLibrary = false;
   bool is64Bit = false;  // PE32+ rather than PE32
   std::vector<std::string> exports;
-  std::optional<LibraryFileVersion> version;
+  std::optional<platform::LibraryFileVersion> version;
 };
 
 // Whether `bytes` begin as a PE image: "MZ", and "PE\0\0" where the DOS header points.
@@ -31,7 +31,7 @@ std::optional<WindowsImage> readWindowsImage(const std::vector<uint8_t>& bytes, 
 bool isWindowsImageFile(const std::string& path);
 // Whether this build's tool loads Windows images (the Windows tool's does):
 // where it does not, a Windows plug-in is described instead of loaded
-// (WindowsImagePosix.cpp, WindowsImageWindows.cpp).
+// (platform::loaderTakesWindowsImages).
 bool loadsWindowsImages();
 
 // The file at `path` read whole; nothing, with `error`, when it cannot be.

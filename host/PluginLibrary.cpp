@@ -7,7 +7,7 @@ namespace host {
 bool isFailedPointer(FFMixed answer) { return answer.PointerValue == nullptr || answer.UIntValue == FF_FAIL; }
 
 std::unique_ptr<PluginLibrary> PluginLibrary::load(const std::string& path, std::string& error) {
-  auto library = DynamicLibrary::open(path, error);
+  auto library = platform::DynamicLibrary::open(path, error);
   if (!library) return nullptr;
   auto entry = reinterpret_cast<FFPlugMainFunction>(library->symbol("plugMain"));
   if (entry == nullptr) {

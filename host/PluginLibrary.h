@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "DynamicLibrary.h"
 #include "FFGLTypes.h"
+#include "platform/DynamicLibrary.h"
 
 namespace host {
 
@@ -51,7 +51,7 @@ class PluginLibrary {
  private:
   PluginLibrary() = default;
 
-  std::unique_ptr<DynamicLibrary> library;
+  std::unique_ptr<platform::DynamicLibrary> library;
   FFPlugMainFunction plugMain = nullptr;
   FFSetLogCallbackFunction setLogCallback = nullptr;
   std::string libraryPath;

@@ -10,11 +10,11 @@
 #include "GlCallChecker.h"
 #include "HostCalls.h"
 #include "HostileValues.h"
-#include "ResidentMemory.h"
 #include "SanitizerBuild.h"
 #include "TestContext.h"
 #include "TestRegistry.h"
 #include "WorkloadSizing.h"
+#include "platform/ResidentMemory.h"
 
 namespace validator {
 
@@ -155,7 +155,7 @@ void longRun(TestContext& context) {
     if (plugin.draw(instance, frame->record()) != FF_SUCCESS) ++failedDraws;
     if (number % every != 0) continue;
     glFinish();  // let the driver's queue drain, so that memory reads steady
-    last = residentBytes();
+    last = platform::residentBytes();
     if (number == warmUp) baseline = last;
     context.step("long run: frame " + std::to_string(number) + " of " + std::to_string(frames) + " at 8x8, resident " +
                  std::to_string(last / 1024) + " KiB");
@@ -172,7 +172,7 @@ void longRun(TestContext& context) {
   const int afterWarmUp = frames - warmUp;
   context.note("resident memory grew by " + std::to_string(growth) + " bytes over " + std::to_string(afterWarmUp) +
                " frames after a warm-up of " + std::to_string(warmUp));
-  if (builtWithAddressSanitizer || runningUnderValgrind() || runningUnderWine()) {
+  if (builtWithAddressSanitizer || runningUnderValgrind() || platform::runningUnderWine()) {
     // A sanitizer keeps freed blocks in quarantine and valgrind grows its own
     // translations and shadow memory: resident memory says nothing about the
     // plug-in there, and their leak checks look at the heap instead. Under

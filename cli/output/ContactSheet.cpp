@@ -5,13 +5,13 @@
 
 namespace {
 
-constexpr Colour background{22, 22, 28};
-constexpr Colour labelColour{215, 215, 225};
-constexpr Colour titleColour{255, 255, 255};
+constexpr fonts::Colour background{22, 22, 28};
+constexpr fonts::Colour labelColour{215, 215, 225};
+constexpr fonts::Colour titleColour{255, 255, 255};
 
 }  // namespace
 
-ContactSheet::ContactSheet(int columns, int rows, int cellSize, const FontFace& font)
+ContactSheet::ContactSheet(int columns, int rows, int cellSize, const fonts::FontFace& font)
     : font(font), cellSize(cellSize), gap(6) {
   const int lineHeight = font.ascent() * 3 / 2;
   labelHeight = lineHeight + gap;
@@ -35,7 +35,7 @@ void ContactSheet::setTitle(const std::string& title) {
   font.draw(sheet, gap, gap + font.ascent(), title, titleColour);
 }
 
-void ContactSheet::place(int column, int row, const Rgba8Image& picture, const std::string& label) {
+void ContactSheet::place(int column, int row, const fonts::Rgba8Image& picture, const std::string& label) {
   const int left = cellLeft(column);
   const int top = cellTop(row);
   const int rows = std::min(picture.height, cellSize);

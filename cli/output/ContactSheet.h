@@ -3,27 +3,27 @@
 
 #include <string>
 
-#include "FontFace.h"
+#include "fonts/FontFace.h"
 
 class ContactSheet {
  public:
-  ContactSheet(int columns, int rows, int cellSize, const FontFace& font);
+  ContactSheet(int columns, int rows, int cellSize, const fonts::FontFace& font);
 
   void setTitle(const std::string& title);
   // Puts `picture` (cellSize x cellSize, rows top first) into the cell at
   // `column`, `row` with `label` centred under it.
-  void place(int column, int row, const Rgba8Image& picture, const std::string& label);
+  void place(int column, int row, const fonts::Rgba8Image& picture, const std::string& label);
 
-  const Rgba8Image& image() const { return sheet; }
+  const fonts::Rgba8Image& image() const { return sheet; }
 
  private:
   int cellLeft(int column) const;
   int cellTop(int row) const;
 
-  const FontFace& font;
+  const fonts::FontFace& font;
   int cellSize;
   int labelHeight;
   int titleHeight;
   int gap;
-  Rgba8Image sheet;
+  fonts::Rgba8Image sheet;
 };

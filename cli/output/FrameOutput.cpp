@@ -16,13 +16,13 @@ std::string untouched(const std::string& path) {
   return std::filesystem::exists(path, error) ? path + " was left as it was" : path + " was not written";
 }
 
-std::string framesText(const FrameRange& kept) {
+std::string framesText(const timing::FrameRange& kept) {
   if (kept.count() == 1) return "frame " + std::to_string(kept.first);
   return "frames " + std::to_string(kept.first) + " to " + std::to_string(kept.last);
 }
 
 // How the host frames became the video's: "every 2nd", "every one".
-std::string samplingText(const FrameSchedule& kept) {
+std::string samplingText(const timing::FrameSchedule& kept) {
   // Host frames a video frame: HZ x D / N, compared as HZ x D against N.
   const long long rate = static_cast<long long>(kept.hostRate) * kept.videoRate.denominator;
   const long long fps = kept.videoRate.numerator;
@@ -78,7 +78,7 @@ class ImageFiles final : public FrameOutput {
     return olderFilesOf(*plan.pattern, written);
   }
 
-  std::string summary(const FrameSchedule& kept) const override {
+  std::string summary(const timing::FrameSchedule& kept) const override {
     const std::string size = std::to_string(width) + "x" + std::to_string(height);
     const std::string asked = kept.asked.empty() ? "" : ", " + kept.asked;
     if (files == 1) return firstFile + " (" + size + ", frame " + std::to_string(kept.first) + asked + ")";
@@ -119,11 +119,11 @@ class Video final : public FrameOutput {
 
   std::string keptOnInterrupt() const override { return untouchedBefore; }
 
-  std::string summary(const FrameSchedule& kept) const override {
+  std::string summary(const timing::FrameSchedule& kept) const override {
     return settings.path + " (" + std::to_string(frames) + " frames, " + std::to_string(settings.width) + "x" +
            std::to_string(settings.height) + ", " + settings.codec + ", " + settings.framesPerSecond.text() + " fps" +
            (settings.framesPerSecond.denominator == 1 ? "" : " (" + settings.framesPerSecond.ratio() + ")") +
-           (gifDefaultRate ? " (the GIF default)" : "") + ", " + formatSeconds(kept.seconds()) + "; host " +
+           (gifDefaultRate ? " (the GIF default)" : "") + ", " + timing::formatSeconds(kept.seconds()) + "; host " +
            framesText(kept.span()) + " at " + std::to_string(kept.hostRate) + " Hz, " + samplingText(kept) + ")";
   }
 

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "FrameSchedule.h"
 #include "ImageFile.h"
 #include "OutputPaths.h"
 #include "OutputPlan.h"
 #include "Picture.h"
+#include "timing/FrameSchedule.h"
 
 class FrameOutput {
  public:
@@ -22,7 +22,7 @@ class FrameOutput {
   virtual bool finish(std::string& error) = 0;
   // What was written, for the closing line: "still.png (640x360, frame 5)",
   // "clip.mp4 (60 frames, 640x360, 30 fps, 2 s; host frames 1 to 119 at 60 Hz, every 2nd)".
-  virtual std::string summary(const FrameSchedule& kept) const = 0;
+  virtual std::string summary(const timing::FrameSchedule& kept) const = 0;
   // What an interruption now keeps of the output, for the line the tool then
   // prints: "clip.mp4 was left as it was", "12 files of out/f-%03d.png were
   // written (out/f-001.png .. out/f-012.png) and are kept".

@@ -9,7 +9,7 @@
 #include <functional>
 #include <utility>
 
-#include "AtomicFile.h"
+#include "platform/AtomicFile.h"
 
 namespace {
 
@@ -87,7 +87,7 @@ struct PngRows {
 };
 
 bool writePngRows(const std::string& path, int width, int height, const PngRows& rows, std::string& error) {
-  auto file = AtomicFile::create(path, error);
+  auto file = platform::AtomicFile::create(path, error);
   if (!file) return false;
   PngWriteState state;
   state.file = file->stream();
@@ -152,7 +152,7 @@ bool readPng(const std::string& path, std::vector<uint8_t>& pixels, int& width, 
 
 bool writePfm(const std::string& path, const host::Picture& picture, std::string& error, const RowProgress& onRows) {
   static_assert(sizeof(float) == 4, "PFM stores 32-bit floats");
-  auto file = AtomicFile::create(path, error);
+  auto file = platform::AtomicFile::create(path, error);
   if (!file) return false;
   std::FILE* stream = file->stream();
   // The sign of the scale tells the byte order of the floats that follow.

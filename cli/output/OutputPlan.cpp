@@ -1,8 +1,8 @@
 #include "OutputPlan.h"
 
-#include "PipedProcess.h"
 #include "VideoEncoder.h"
 #include "VideoFormats.h"
+#include "platform/PipedProcess.h"
 
 namespace {
 
@@ -12,7 +12,7 @@ bool isVideoExtension(const std::string& extension) {
 }
 
 VideoSettings videoSettingsOf(const OutputRequest& request, const OutputForm& form, const ProgramFinder& findProgram) {
-  const ProgramFinder& find = findProgram ? findProgram : findProgramOnPath;
+  const ProgramFinder& find = findProgram ? findProgram : platform::findProgramOnPath;
   VideoSettings video;
   video.path = request.path;
   video.extension = form.extension;
@@ -51,8 +51,9 @@ std::optional<OutputForm> outputFormOf(const std::string& path, std::string& err
   return form;
 }
 
-std::optional<OutputPlan> planOutput(const OutputRequest& request, const OutputForm& form, const FrameRange& kept,
-                                     std::string& error, const ProgramFinder& findProgram) {
+std::optional<OutputPlan> planOutput(const OutputRequest& request, const OutputForm& form,
+                                     const timing::FrameRange& kept, std::string& error,
+                                     const ProgramFinder& findProgram) {
   const std::string& path = request.path;
   if (request.isFloat != form.isFloat()) {
     error = request.isFloat ? "--float writes .pfm files, not '" + path + "'"

@@ -10,9 +10,9 @@
 #include <optional>
 #include <string>
 
-#include "FrameRange.h"
-#include "FrameRate.h"
 #include "OutputPaths.h"
+#include "timing/FrameRange.h"
+#include "timing/FrameRate.h"
 
 enum class OutputKind { Png, PngSequence, Pfm, PfmSequence, Video };
 
@@ -23,7 +23,7 @@ struct OutputRequest {
   int width = 0;
   int height = 0;
   // A video's settings.
-  FrameRate framesPerSecond = wholeRate(60);
+  timing::FrameRate framesPerSecond = timing::wholeRate(60);
   bool gifDefaultRate = false;  // the rate is the GIF default (VideoFormats.h), not asked
   std::string codec;            // empty: the container's default
   std::string quality;          // empty: not asked
@@ -50,10 +50,10 @@ struct VideoSettings {
   std::string extension;  // the path's, which picks ffmpeg's container
   int width = 0;
   int height = 0;
-  FrameRate framesPerSecond = wholeRate(60);  // exact: the stream says 30000/1001
-  std::string codec;                          // VideoFormats.h: the one asked, or the container's default
-  std::string quality;                        // draft, standard or high; empty: not asked (standard)
-  std::string ffmpeg;                         // the programs found; empty when not there
+  timing::FrameRate framesPerSecond = timing::wholeRate(60);  // exact: the stream says 30000/1001
+  std::string codec;    // VideoFormats.h: the one asked, or the container's default
+  std::string quality;  // draft, standard or high; empty: not asked (standard)
+  std::string ffmpeg;   // the programs found; empty when not there
   std::string ffprobe;
 };
 
@@ -78,5 +78,6 @@ using ProgramFinder = std::function<std::string(const std::string& name)>;
 // and writable (or one level to make); for video ffmpeg, a codec the
 // container holds and a size it takes. Nullopt and a one-line reason in
 // `error` otherwise. `findProgram` (empty: findProgramOnPath) finds ffmpeg and ffprobe.
-std::optional<OutputPlan> planOutput(const OutputRequest& request, const OutputForm& form, const FrameRange& kept,
-                                     std::string& error, const ProgramFinder& findProgram = {});
+std::optional<OutputPlan> planOutput(const OutputRequest& request, const OutputForm& form,
+                                     const timing::FrameRange& kept, std::string& error,
+                                     const ProgramFinder& findProgram = {});

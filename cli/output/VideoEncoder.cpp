@@ -5,10 +5,12 @@
 #include <map>
 #include <sstream>
 
-#include "VideoEncoderPlatform.h"
 #include "VideoFormats.h"
 
 namespace {
+
+// How to get ffmpeg when it is not on PATH, for this platform (cli/output/CMakeLists.txt).
+constexpr char ffmpegInstallHint[] = TESSALOQUIN_FFMPEG_INSTALL_HINT;
 
 std::string replacedAll(std::string text, const std::string& from, const std::string& to) {
   for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
@@ -43,7 +45,7 @@ bool checkVideoSettings(const VideoSettings& settings, std::string& error) {
 std::unique_ptr<VideoEncoder> VideoEncoder::start(const VideoSettings& settings, std::string& error) {
   // ffmpeg writes the temporary file by its name, which keeps the clip's
   // extension: ffmpeg chooses the container by it.
-  auto file = AtomicFile::create(settings.path, error);
+  auto file = platform::AtomicFile::create(settings.path, error);
   if (!file) return nullptr;
   file->closeStream();
 
@@ -72,15 +74,15 @@ std::unique_ptr<VideoEncoder> VideoEncoder::start(const VideoSettings& settings,
 
   // At -loglevel error every line ffmpeg prints is an error, and some (a
   // trailer that could not be written for want of space) come with exit status 0.
-  CapturedOutputs captured;
+  platform::CapturedOutputs captured;
   captured.errors = true;
-  auto process = PipedProcess::start("ffmpeg", arguments, error, captured);
+  auto process = platform::PipedProcess::start("ffmpeg", arguments, error, captured);
   if (!process) return nullptr;
   return std::unique_ptr<VideoEncoder>(new VideoEncoder(settings, std::move(file), std::move(process)));
 }
 
-VideoEncoder::VideoEncoder(const VideoSettings& settings, std::unique_ptr<AtomicFile> file,
-                           std::unique_ptr<PipedProcess> process)
+VideoEncoder::VideoEncoder(const VideoSettings& settings, std::unique_ptr<platform::AtomicFile> file,
+                           std::unique_ptr<platform::PipedProcess> process)
     : settings(settings),
       file(std::move(file)),
       process(std::move(process)),
@@ -107,7 +109,7 @@ bool VideoEncoder::write(const std::vector<uint8_t>& rgbaTopFirst, std::string& 
   std::string ended;
   const bool exitedCleanly = process->finish(ended);
   finished = true;
-  const std::string said = messageLines(process->errors());
+  const std::string said = platform::messageLines(process->errors());
   error = "ffmpeg stopped taking frames for " + settings.path;
   if (!exitedCleanly)
     error += ": " + asTheClip(ended);
@@ -127,7 +129,7 @@ bool VideoEncoder::finish(std::string& error) {
     error = "cannot write " + settings.path + ": " + asTheClip(ended);
     return false;
   }
-  const std::string said = messageLines(process->errors());
+  const std::string said = platform::messageLines(process->errors());
   if (!said.empty()) {
     error = "cannot write " + settings.path + ": ffmpeg: " + asTheClip(said);
     return false;
@@ -154,13 +156,13 @@ bool VideoEncoder::readBack(std::string& error) const {
                                               "-of",
                                               "default=noprint_wrappers=1",
                                               "file:" + file->temporaryPath()};
-  CapturedOutputs captured;
+  platform::CapturedOutputs captured;
   captured.output = true;
   captured.errors = true;
   std::string failure;
-  auto probe = PipedProcess::start("ffprobe", arguments, failure, captured);
+  auto probe = platform::PipedProcess::start("ffprobe", arguments, failure, captured);
   if (probe && !probe->finish(failure)) probe.reset();
-  const std::string problem = probe ? messageLines(probe->errors()) : failure;
+  const std::string problem = probe ? platform::messageLines(probe->errors()) : failure;
   const auto values = probe ? keyValues(probe->output()) : std::map<std::string, std::string>();
   const auto value = [&values](const char* key) {
     const auto found = values.find(key);

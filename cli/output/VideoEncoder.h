@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "AtomicFile.h"
 #include "OutputPlan.h"
-#include "PipedProcess.h"
+#include "platform/AtomicFile.h"
+#include "platform/PipedProcess.h"
 
 // Whether a video can be made as `settings` asks: ffmpeg was found, the
 // container holds the codec and the size suits it (H.264 and VP9 want an even
@@ -39,14 +39,15 @@ class VideoEncoder {
   bool finish(std::string& error);
 
  private:
-  VideoEncoder(const VideoSettings& settings, std::unique_ptr<AtomicFile> file, std::unique_ptr<PipedProcess> process);
+  VideoEncoder(const VideoSettings& settings, std::unique_ptr<platform::AtomicFile> file,
+               std::unique_ptr<platform::PipedProcess> process);
   // ffmpeg's messages with the temporary name shown as the clip's own.
   std::string asTheClip(const std::string& messages) const;
   bool readBack(std::string& error) const;
 
   VideoSettings settings;
-  std::unique_ptr<AtomicFile> file;  // goes after ffmpeg has stopped writing it
-  std::unique_ptr<PipedProcess> process;
+  std::unique_ptr<platform::AtomicFile> file;  // goes after ffmpeg has stopped writing it
+  std::unique_ptr<platform::PipedProcess> process;
   size_t frameBytes;
   long framesWritten = 0;
   bool finished = false;

@@ -168,7 +168,7 @@ int defaultGifRate(int hostRate) {
   return 10;
 }
 
-std::string gifTimingNote(const FrameRate& framesPerSecond) {
+std::string gifTimingNote(const timing::FrameRate& framesPerSecond) {
   if (framesPerSecond.numerator > 50 * framesPerSecond.denominator)
     return "a GIF stores frame delays in hundredths of a second and most readers show a delay under 2/100 s "
            "as 1/10 s, so at " +

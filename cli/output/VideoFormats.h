@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "FrameRate.h"
+#include "timing/FrameRate.h"
 
 // The codecs --codec names: h264, vp9, prores (intra-frame, for editing),
 // ffv1 (lossless, intra-frame) and gif.
@@ -36,4 +36,4 @@ std::string probedCodecName(const std::string& codec);
 int defaultGifRate(int hostRate);
 // Empty when a GIF at `framesPerSecond` plays as asked; otherwise what a
 // viewer will see instead, for a note.
-std::string gifTimingNote(const FrameRate& framesPerSecond);
+std::string gifTimingNote(const timing::FrameRate& framesPerSecond);

@@ -2,8 +2,6 @@
 
 #include <cctype>
 
-#include "ParameterAliases.h"
-
 std::string looseName(const std::string& name) {
   std::string loose;
   for (const char c : name) {
@@ -15,10 +13,6 @@ std::string looseName(const std::string& name) {
 
 ParameterNames::ParameterNames(std::vector<host::ParameterInfo> parameters, std::vector<ParameterAlias> aliases)
     : all(std::move(parameters)), aliases(std::move(aliases)) {}
-
-ParameterNames ParameterNames::of(const host::PluginLibrary& library) {
-  return ParameterNames(library.parameters(), knownAliases(library));
-}
 
 std::optional<host::ParameterInfo> ParameterNames::find(const std::string& name, std::string& error) const {
   for (const host::ParameterInfo& param : all)

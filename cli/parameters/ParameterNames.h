@@ -25,9 +25,6 @@ class ParameterNames {
  public:
   ParameterNames(std::vector<host::ParameterInfo> parameters, std::vector<ParameterAlias> aliases);
 
-  // The plug-in's parameters with the aliases known for it (see ParameterAliases.h).
-  static ParameterNames of(const host::PluginLibrary& library);
-
   // The parameter `name` means; nullopt and a one-line reason in `error`
   // (listing the valid names) when it means none or more than one.
   std::optional<host::ParameterInfo> find(const std::string& name, std::string& error) const;

@@ -11,8 +11,8 @@
 #include <fstream>
 #include <system_error>
 
-#include "AtomicFile.h"
 #include "PresetLibrary.h"
+#include "platform/AtomicFile.h"
 
 namespace {
 
@@ -97,5 +97,5 @@ bool savePreset(const std::string& path, const ParameterNames& names, const std:
   for (const host::ParameterInfo& param : names.parameters()) {
     if (param.index < values.size()) preset[param.name] = shortestDecimal(values[param.index]);
   }
-  return writeFileAtomically(path, preset.dump(2) + "\n", error);
+  return platform::writeFileAtomically(path, preset.dump(2) + "\n", error);
 }

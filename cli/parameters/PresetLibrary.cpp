@@ -8,7 +8,7 @@
 #include <system_error>
 
 #include "OutputPaths.h"
-#include "ToolFolder.h"
+#include "platform/SystemPaths.h"
 
 namespace {
 
@@ -37,7 +37,7 @@ std::string namesOf(const std::vector<ShippedPreset>& presets) {
 }  // namespace
 
 std::string shippedPresetFolder() {
-  const std::string tool = toolFolder();
+  const std::string tool = platform::toolFolder();
   if (tool.empty()) return {};
   for (const fs::path& folder :
        {fs::path(tool) / "presets", fs::path(tool) / ".." / "share" / "tessaloquin" / "presets"})

@@ -7,7 +7,8 @@
 #include <system_error>
 #include <vector>
 
-#include "LibraryCopyPlatform.h"
+#include "platform/DynamicLibrary.h"
+#include "platform/PipedProcess.h"
 
 namespace fs = std::filesystem;
 
@@ -17,8 +18,8 @@ namespace {
 fs::path copyName(const fs::path& original, std::error_code& error) {
   static std::atomic<unsigned> copies{0};
   const fs::path folder = fs::temp_directory_path(error);
-  return folder / ("tessaloquin-preview-" + std::to_string(thisProcessId()) + "-" + std::to_string(++copies) +
-                   original.extension().string());
+  return folder / ("tessaloquin-preview-" + std::to_string(platform::thisProcessId()) + "-" +
+                   std::to_string(++copies) + original.extension().string());
 }
 
 // Little-endian unsigned field of `size` bytes at `offset`; 0 past the end.
@@ -60,6 +61,10 @@ std::unique_ptr<LibraryCopy> LibraryCopy::make(const std::string& original, File
 }
 
 LibraryCopy::~LibraryCopy() { removeFile(); }
+
+void LibraryCopy::removeFileOnceLoaded() {
+  if (!platform::loadedLibraryFilesStayLocked()) removeFile();
+}
 
 void LibraryCopy::removeFile() {
   if (removed) return;

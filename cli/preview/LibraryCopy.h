@@ -27,7 +27,7 @@ class LibraryCopy {
   void removeFile();
   // Once the library is loaded from the copy: removes it where the loader
   // keeps what it has mapped (POSIX); on Windows, which locks a loaded DLL, it
-  // stays until the destructor (LibraryCopyPosix.cpp, LibraryCopyWindows.cpp).
+  // stays until the destructor (platform::loadedLibraryFilesStayLocked).
   void removeFileOnceLoaded();
 
  private:

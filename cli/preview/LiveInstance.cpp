@@ -23,7 +23,7 @@ std::string timeOfDay() {
 bool instantiate(PreviewRun& run, std::string& error) {
   const Clock::time_point start = Clock::now();
   run.view.instance = host::PluginInstance::create(run.plugin->library(), viewportOf(*run.view.target));
-  run.stats.addInstantiation(secondsSince(start));
+  run.stats.addInstantiation(reporting::secondsSince(start));
   if (!run.view.instance) {
     error = run.plugin->file() + " failed to instantiate";
     return false;
@@ -60,7 +60,7 @@ bool drawForward(PreviewRun& run, std::string& error) {
   const long skipped = view.frame - 1;
   const Clock::time_point start = Clock::now();
   if (!run.frameDrawer->drawUpTo(frames, skipped, nullptr, error)) return false;
-  const double skippedSeconds = secondsSince(start);
+  const double skippedSeconds = reporting::secondsSince(start);
   if (!run.frameDrawer->drawUpTo(frames, view.frame, view.target.get(), error)) return false;
   if (skipped > 0) run.stats.addSkipped(skipped, skippedSeconds, host::DrawSize::OnePixel);
   return true;

@@ -7,8 +7,8 @@
 #include <cstdio>
 #include <thread>
 
-#include "CloseOnInterrupt.h"
 #include "PreviewRun.h"
+#include "platform/CloseOnInterrupt.h"
 
 namespace livepreview {
 
@@ -62,7 +62,7 @@ void drawFrame(PreviewRun& run) {
     if (!run.watch) throw PreviewFailure(error);
     return loseInstance(run, error);
   }
-  const double seconds = secondsSince(start);
+  const double seconds = reporting::secondsSince(start);
   if (run.settings.stats) run.stats.addFrame(seconds);
   run.panel.frameMilliseconds = seconds * 1e3;
   for (int key : keysAt(run.script, view.frame)) pressKey(run, key);
@@ -85,7 +85,7 @@ void drawAndShow(PreviewRun& run) {
 // The panel, when shown, and the messages over the picture.
 void drawPanel(PreviewRun& run) {
   static const ParameterNames noNames{{}, {}};
-  static const ParameterBands noBands;
+  static const tessaloquin_knowledge::ParameterBands noBands;
   run.panel.frame = run.view.frame;
   run.panel.paused = run.controls.paused;
   const bool panelShown = run.controls.panelShown;
@@ -106,7 +106,7 @@ bool closesAfterThisFrame(const PreviewRun& run) {
 // One frame, at the pace: the window's events and keys, a reload, the
 // plug-in's frame and the picture, saving, the panel, and on closing the
 // screenshot. True when the preview closes after it.
-bool showFrame(PreviewRun& run, const CloseOnInterrupt& interrupt) {
+bool showFrame(PreviewRun& run, const platform::CloseOnInterrupt& interrupt) {
   std::this_thread::sleep_until(run.pacer.nextFrameAt());
   run.window.beginFrame(run.controls.paused || !run.view.instance);
   if (interrupt.requested()) run.window.requestClose();
@@ -156,7 +156,7 @@ PreviewRun::~PreviewRun() {
 }  // namespace livepreview
 
 bool runLivePreview(const LivePreviewSettings& settings, PreviewStart start, std::vector<ScriptedKey> script,
-                    PreviewWindow& window, const CloseOnInterrupt& interrupt) {
+                    PreviewWindow& window, const platform::CloseOnInterrupt& interrupt) {
   livepreview::PreviewRun run(settings, std::move(start), std::move(script), window);
   livepreview::startPreview(run);
   while (!livepreview::showFrame(run, interrupt)) {

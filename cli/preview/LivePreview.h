@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "CloseOnInterrupt.h"
+#include "platform/CloseOnInterrupt.h"
 #include "LibraryWatch.h"
 #include "ParameterAssignments.h"
 #include "PreviewKeys.h"
@@ -48,4 +48,4 @@ class PreviewFailure : public std::runtime_error {
 // the keys of `script` at their frames. False when a save that was asked for
 // failed. Throws PreviewFailure.
 bool runLivePreview(const LivePreviewSettings& settings, PreviewStart start, std::vector<ScriptedKey> script,
-                    PreviewWindow& window, const CloseOnInterrupt& interrupt);
+                    PreviewWindow& window, const platform::CloseOnInterrupt& interrupt);

@@ -26,7 +26,8 @@ std::string escapedForFormat(const std::string& text) {
   return escaped;
 }
 
-void drawControl(const host::ParameterInfo& param, const ParameterBands& bands, const host::PluginInstance& instance) {
+void drawControl(const host::ParameterInfo& param, const tessaloquin_knowledge::ParameterBands& bands,
+                 const host::PluginInstance& instance) {
   const float value = instance.parameter(param.index);
   const ParameterControl control = controlFor(param, value, bands);
   const std::string id = "##" + std::to_string(param.index);
@@ -51,7 +52,8 @@ void drawControl(const host::ParameterInfo& param, const ParameterBands& bands, 
 
 }  // namespace
 
-ParameterControl controlFor(const host::ParameterInfo& param, float value, const ParameterBands& bands) {
+ParameterControl controlFor(const host::ParameterInfo& param, float value,
+                            const tessaloquin_knowledge::ParameterBands& bands) {
   ParameterControl control;
   if (param.type == FF_TYPE_BOOLEAN) {
     control.checkbox = true;
@@ -67,8 +69,8 @@ ParameterControl controlFor(const host::ParameterInfo& param, float value, const
   return control;
 }
 
-void drawParameterPanel(const ParameterNames& names, const ParameterBands& bands, const host::PluginInstance* instance,
-                        const PanelStatus& status) {
+void drawParameterPanel(const ParameterNames& names, const tessaloquin_knowledge::ParameterBands& bands,
+                        const host::PluginInstance* instance, const PanelStatus& status) {
   const ImVec2 display = ImGui::GetIO().DisplaySize;
   const float width = widthWithin(display);
   ImGui::SetNextWindowPos(ImVec2(panelMargin, panelMargin), ImGuiCond_FirstUseEver);

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "ParameterBands.h"
 #include "ParameterNames.h"
 #include "PluginInstance.h"
+#include "tessaloquin_knowledge/ParameterBands.h"
 
 struct PanelStatus {
   std::string pluginName;
@@ -33,13 +33,14 @@ struct ParameterControl {
   std::string band;      // a slider's step
 };
 
-ParameterControl controlFor(const host::ParameterInfo& param, float value, const ParameterBands& bands);
+ParameterControl controlFor(const host::ParameterInfo& param, float value,
+                            const tessaloquin_knowledge::ParameterBands& bands);
 
 // The panel, sized to what it holds (scrolling only when the window is too
 // low for it). Shows the controls at the instance's current values and sends
 // the values the user sets to the instance; only the status without an instance.
-void drawParameterPanel(const ParameterNames& names, const ParameterBands& bands, const host::PluginInstance* instance,
-                        const PanelStatus& status);
+void drawParameterPanel(const ParameterNames& names, const tessaloquin_knowledge::ParameterBands& bands,
+                        const host::PluginInstance* instance, const PanelStatus& status);
 
 // `heading` and the plug-in's `messages` across the bottom of the window, in
 // red for a `failure`.

@@ -12,12 +12,12 @@
 
 #include "FramePacer.h"
 #include "FrameSequenceDrawer.h"
-#include "FrameStats.h"
 #include "LibraryWatch.h"
 #include "LivePreview.h"
 #include "ParameterPanel.h"
 #include "PluginInstance.h"
 #include "RenderTarget.h"
+#include "reporting/FrameStats.h"
 
 namespace livepreview {
 
@@ -64,7 +64,7 @@ struct PreviewRun {
   std::map<std::string, float> keptValues;  // by parameter name, across reloads
   ShownMessages messages;
   PreviewControls controls;
-  FrameStats stats;
+  reporting::FrameStats stats;
   FramePacer pacer;
   PanelStatus panel;
   int width = 0;  // the window's framebuffer, as last asked

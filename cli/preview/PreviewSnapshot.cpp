@@ -53,7 +53,7 @@ void saveWhenAsked(PreviewRun& run) {
 }
 
 void writeScreenshot(const PreviewRun& run) {
-  const Rgba8Image shown = run.window.readBackBuffer();
+  const fonts::Rgba8Image shown = run.window.readBackBuffer();
   std::string error;
   if (!writePng(run.settings.screenshotPath, shown.pixels, shown.width, shown.height, error))
     throw PreviewFailure(error);

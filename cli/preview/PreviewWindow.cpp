@@ -156,8 +156,8 @@ void PreviewWindow::drawPanel() {
   ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
 }
 
-Rgba8Image PreviewWindow::readBackBuffer() const {
-  Rgba8Image image;
+fonts::Rgba8Image PreviewWindow::readBackBuffer() const {
+  fonts::Rgba8Image image;
   framebufferSize(image.width, image.height);
   std::vector<uint8_t> pixels(static_cast<size_t>(image.width) * image.height * 4);
   glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);

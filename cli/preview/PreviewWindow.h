@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "FontFace.h"
+#include "fonts/FontFace.h"
 
 struct GLFWwindow;
 
@@ -44,7 +44,7 @@ class PreviewWindow {
   // Draws the panel over what is in the window's back buffer.
   void drawPanel();
   // What the window will show next (the back buffer), rows top first.
-  Rgba8Image readBackBuffer() const;
+  fonts::Rgba8Image readBackBuffer() const;
   // Shows the back buffer (without waiting for the display's refresh).
   void present();
 

@@ -1,5 +1,7 @@
 #include "PreviewedLibrary.h"
 
+#include "tessaloquin_knowledge/ParameterAliases.h"
+
 namespace {
 
 std::string replacedAll(std::string text, const std::string& from, const std::string& to) {
@@ -16,8 +18,8 @@ PreviewedLibrary::PreviewedLibrary(std::string file, std::unique_ptr<LibraryCopy
     : shownPath(std::move(file)),
       copy(std::move(copy)),
       plugin(std::move(plugin)),
-      parameterNames(ParameterNames::of(*this->plugin)),
-      parameterBands(ParameterBands::of(*this->plugin)) {}
+      parameterNames(tessaloquin_knowledge::parameterNamesOf(*this->plugin)),
+      parameterBands(tessaloquin_knowledge::ParameterBands::of(*this->plugin)) {}
 
 std::unique_ptr<PreviewedLibrary> PreviewedLibrary::load(const std::string& file, std::unique_ptr<LibraryCopy> copy,
                                                          std::string& error) {

@@ -9,9 +9,9 @@
 #include <string>
 
 #include "LibraryCopy.h"
-#include "ParameterBands.h"
 #include "ParameterNames.h"
 #include "PluginLibrary.h"
+#include "tessaloquin_knowledge/ParameterBands.h"
 
 class PreviewedLibrary {
  public:
@@ -26,7 +26,7 @@ class PreviewedLibrary {
   const std::string& file() const { return shownPath; }
   const host::PluginLibrary& library() const { return *plugin; }
   const ParameterNames& names() const { return parameterNames; }
-  const ParameterBands& bands() const { return parameterBands; }
+  const tessaloquin_knowledge::ParameterBands& bands() const { return parameterBands; }
 
  private:
   PreviewedLibrary(std::string file, std::unique_ptr<LibraryCopy> copy, std::unique_ptr<host::PluginLibrary> plugin);
@@ -36,5 +36,5 @@ class PreviewedLibrary {
   std::unique_ptr<LibraryCopy> copy;
   std::unique_ptr<host::PluginLibrary> plugin;
   ParameterNames parameterNames;
-  ParameterBands parameterBands;
+  tessaloquin_knowledge::ParameterBands parameterBands;
 };

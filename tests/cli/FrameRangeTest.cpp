@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "FrameRange.h"
+#include "timing/FrameRange.h"
 
 namespace {
 
@@ -17,13 +17,13 @@ TEST(FrameRange, FirstAndLastAreFramesFromOneToTheLargest) {
       {"1:10", 1, 10},
       {"5:5", 5, 5},
       {"120:3600", 120, 3600},
-      {"1:100000000", 1, largestFrameNumber},
-      {"100000000:100000000", largestFrameNumber, largestFrameNumber},
+      {"1:100000000", 1, timing::largestFrameNumber},
+      {"100000000:100000000", timing::largestFrameNumber, timing::largestFrameNumber},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     std::string error;
-    const auto range = parseFrameRange(c.text, error);
+    const auto range = timing::parseFrameRange(c.text, error);
     ASSERT_TRUE(range) << error;
     EXPECT_EQ(range->first, c.first);
     EXPECT_EQ(range->last, c.last);
@@ -58,7 +58,7 @@ TEST(FrameRange, AnythingElseIsRefusedWithItsReason) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     std::string error;
-    EXPECT_FALSE(parseFrameRange(c.text, error));
+    EXPECT_FALSE(timing::parseFrameRange(c.text, error));
     EXPECT_EQ(error, c.error);
   }
 }

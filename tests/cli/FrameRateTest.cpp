@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "FrameRate.h"
-#include "FrameSchedule.h"
 #include "FrameSize.h"
+#include "timing/FrameRate.h"
+#include "timing/FrameSchedule.h"
 
 namespace {
 
@@ -38,7 +38,7 @@ TEST(FrameRate, WholeDecimalBroadcastAndRatioFormsAreKeptExactly) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     std::string error;
-    const auto rate = parseFrameRate(c.text, error);
+    const auto rate = timing::parseFrameRate(c.text, error);
     ASSERT_TRUE(rate) << error;
     EXPECT_EQ(rate->numerator, c.numerator);
     EXPECT_EQ(rate->denominator, c.denominator);
@@ -52,7 +52,7 @@ TEST(FrameRate, AWrongRateSaysWhatIsAcceptedInOneLine) {
                            "29.9701", "30/1001/1", "1e3", "2400000/1"}) {
     SCOPED_TRACE(text);
     std::string error;
-    EXPECT_FALSE(parseFrameRate(text, error));
+    EXPECT_FALSE(timing::parseFrameRate(text, error));
     EXPECT_EQ(error, "'" + std::string(text) +
                          "' is no frame rate: a frame rate is a whole number or a decimal from 1 to 240 (30, "
                          "12.5), a broadcast rate (23.976, 29.97, 59.94) or a ratio (24000/1001, 30000/1001, "
@@ -93,7 +93,7 @@ TEST(FrameSize, SizesAreWidthByHeightOrACommonName) {
 TEST(FrameSchedule, EachVideoFrameIsTheHostFrameOnScreenAtItsTime) {
   struct Case {
     int hostRate;
-    FrameRate rate;
+    timing::FrameRate rate;
     long first;
     std::vector<long> hostFrames;  // of video frames 0, 1, 2 ...
   };
@@ -109,12 +109,12 @@ TEST(FrameSchedule, EachVideoFrameIsTheHostFrameOnScreenAtItsTime) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.hostRate) + " Hz at " + c.rate.ratio());
-    const FrameSchedule schedule = videoSchedule({c.first, c.first + 1000}, c.hostRate, c.rate);
+    const timing::FrameSchedule schedule = timing::videoSchedule({c.first, c.first + 1000}, c.hostRate, c.rate);
     for (size_t k = 0; k < c.hostFrames.size(); ++k)
       EXPECT_EQ(schedule.hostFrameAt(static_cast<long>(k)), c.hostFrames[k]) << "video frame " << k;
   }
   // Over a long run at 29.97: video frame k shows the host frame of k x 1001 / 500 exactly, with no drift.
-  const FrameSchedule broadcast = videoSchedule({1, 600001}, 60, {30000, 1001});
+  const timing::FrameSchedule broadcast = timing::videoSchedule({1, 600001}, 60, {30000, 1001});
   EXPECT_EQ(broadcast.hostFrameAt(499), 1 + 499 * 1001 / 500);
   EXPECT_EQ(broadcast.hostFrameAt(500), 1 + 1001);
   EXPECT_EQ(broadcast.hostFrameAt(299700), 1 + 299700 * 1001 / 500);  // 599999.4 host frames on
@@ -122,23 +122,32 @@ TEST(FrameSchedule, EachVideoFrameIsTheHostFrameOnScreenAtItsTime) {
   EXPECT_LE(broadcast.last(), 600001);
   // The frames a video would have had before its first, for a fade from them.
   EXPECT_EQ(broadcast.hostFrameAt(-1), 1 - 3);
-  const FrameSchedule thirty = videoSchedule({61, 120}, 60, {30, 1});
+  const timing::FrameSchedule thirty = timing::videoSchedule({61, 120}, 60, {30, 1});
   EXPECT_EQ(thirty.hostFrameAt(-1), 59);
   EXPECT_EQ(thirty.hostFrameAt(-30), 1);
 }
 
 TEST(FrameSchedule, DurationsInFramesOfAWholeOrBroadcastRate) {
   std::string error;
-  const Seconds twoSeconds = *parseSeconds("2", "--duration", error);
-  const Seconds tenSeconds = *parseSeconds("10.01", "--duration", error);
-  EXPECT_EQ(wholeFramesIn(twoSeconds, {30, 1}), 60);
-  EXPECT_EQ(wholeFramesIn(twoSeconds, {30000, 1001}), std::nullopt);
-  EXPECT_EQ(nearestFramesIn(twoSeconds, {30000, 1001}), 60);
-  EXPECT_EQ(wholeFramesIn(tenSeconds, {30000, 1001}), 300);
-  EXPECT_EQ(nearestFramesIn(*parseSeconds("0.001", "--duration", error), {24000, 1001}), 1);
+  const timing::Seconds twoSeconds = *timing::parseSeconds("2", error);
+  const timing::Seconds tenSeconds = *timing::parseSeconds("10.01", error);
+  EXPECT_EQ(timing::wholeFramesIn(twoSeconds, {30, 1}), 60);
+  EXPECT_EQ(timing::wholeFramesIn(twoSeconds, {30000, 1001}), std::nullopt);
+  EXPECT_EQ(timing::nearestFramesIn(twoSeconds, {30000, 1001}), 60);
+  EXPECT_EQ(timing::wholeFramesIn(tenSeconds, {30000, 1001}), 300);
+  EXPECT_EQ(timing::nearestFramesIn(*timing::parseSeconds("0.001", error), {24000, 1001}), 1);
   // The longest time at the largest ratio stays within 64 bits.
-  EXPECT_EQ(wholeFramesIn(*parseSeconds("10000000", "--duration", error), {240000, 1001}), std::nullopt);
-  EXPECT_EQ(nearestFramesIn(*parseSeconds("10000000", "--duration", error), {240000, 1001}), 2397602398LL);
+  EXPECT_EQ(timing::wholeFramesIn(*timing::parseSeconds("10000000", error), {240000, 1001}), std::nullopt);
+  EXPECT_EQ(timing::nearestFramesIn(*timing::parseSeconds("10000000", error), {240000, 1001}), 2397602398LL);
+}
+
+// The reason says what a time may be and leaves naming the option to the command line.
+TEST(FrameSchedule, SecondsRefusedWithWhatATimeMayBe) {
+  for (const char* text : {"", ".", "-1", "1e3", "2x", "1.0000001", "10000001"}) {
+    std::string error;
+    EXPECT_FALSE(timing::parseSeconds(text, error).has_value()) << text;
+    EXPECT_EQ(error.rfind("a time is seconds as a plain decimal", 0), 0u) << text << ": " << error;
+  }
 }
 
 }  // namespace

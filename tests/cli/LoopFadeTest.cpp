@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "LoopFade.h"
+#include "timing/LoopFade.h"
 
 namespace {
 
@@ -25,7 +25,7 @@ TEST(LoopFade, TheTailMovesOneStepAFrameIntoTheFramesBeforeTheFirst) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.fade) + " of " + std::to_string(c.clip));
     std::string error;
-    const auto loop = planLoopFade(c.clip, c.fade, error);
+    const auto loop = timing::planLoopFade(c.clip, c.fade, error);
     ASSERT_TRUE(loop) << error;
     size_t next = 0;
     for (long position = -1; position <= c.clip; ++position) {
@@ -44,14 +44,14 @@ TEST(LoopFade, TheTailMovesOneStepAFrameIntoTheFramesBeforeTheFirst) {
 
 TEST(LoopFade, AFadeLongerThanTheClipIsRefused) {
   std::string error;
-  EXPECT_FALSE(planLoopFade(10, 11, error));
+  EXPECT_FALSE(timing::planLoopFade(10, 11, error));
   EXPECT_EQ(error, "--loop fades over 11 frames, but the clip has 10; make the fade no longer than the clip");
-  EXPECT_FALSE(planLoopFade(10, 0, error));
+  EXPECT_FALSE(timing::planLoopFade(10, 0, error));
 }
 
 TEST(LoopFade, TheClipStartsLateEnoughForItsLeadIn) {
   struct Case {
-    FrameSchedule kept;
+    timing::FrameSchedule kept;
     long fade;
     long delay;
   };
@@ -65,15 +65,15 @@ TEST(LoopFade, TheClipStartsLateEnoughForItsLeadIn) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.kept.first) + " at " + c.kept.videoRate.ratio());
-    EXPECT_EQ(loopStartDelay(c.kept, c.fade), c.delay);
+    EXPECT_EQ(timing::loopStartDelay(c.kept, c.fade), c.delay);
   }
 }
 
 TEST(LoopFade, MixedPicturesAreTheWeightedSums) {
   host::Picture own{1, 1, {0.0f, 1.0f, 0.5f, 1.0f}};
   host::Picture leadIn{1, 1, {1.0f, 0.0f, 0.5f, 1.0f}};
-  EXPECT_EQ(mixedPicture(own, leadIn, 0.25).rgba, (std::vector<float>{0.25f, 0.75f, 0.5f, 1.0f}));
-  EXPECT_EQ(mixedPicture(own, leadIn, 1.0).rgba, leadIn.rgba);
+  EXPECT_EQ(timing::mixedPicture(own, leadIn, 0.25).rgba, (std::vector<float>{0.25f, 0.75f, 0.5f, 1.0f}));
+  EXPECT_EQ(timing::mixedPicture(own, leadIn, 1.0).rgba, leadIn.rgba);
 }
 
 }  // namespace

@@ -78,7 +78,7 @@ class PlanOutput : public ScratchFolder {
     return asked;
   }
 
-  std::optional<OutputPlan> plan(const OutputRequest& asked, FrameRange kept, std::string& error,
+  std::optional<OutputPlan> plan(const OutputRequest& asked, timing::FrameRange kept, std::string& error,
                                  const ProgramFinder& find = bothPrograms) const {
     const auto form = outputFormOf(asked.path, error);
     if (!form) return std::nullopt;
@@ -90,7 +90,7 @@ TEST_F(PlanOutput, PicturesGoToTheirFileOrTheFileOfEachFrame) {
   struct Case {
     const char* name;
     bool isFloat;
-    FrameRange kept;
+    timing::FrameRange kept;
     const char* firstFile;
     long laterFrame;
     const char* laterFile;
@@ -150,7 +150,7 @@ TEST_F(PlanOutput, AVideoGetsItsCodecExtensionRateAndPrograms) {
     EXPECT_EQ(video.quality, c.quality);
     EXPECT_EQ(video.width, 640);
     EXPECT_EQ(video.height, 360);
-    EXPECT_EQ(video.framesPerSecond, (FrameRate{30000, 1001}));
+    EXPECT_EQ(video.framesPerSecond, (timing::FrameRate{30000, 1001}));
     EXPECT_EQ(video.ffmpeg, "/usr/bin/ffmpeg");
     EXPECT_EQ(video.ffprobe, "/usr/bin/ffprobe");
   }
@@ -168,7 +168,7 @@ TEST_F(PlanOutput, TheFirstFaultOfARequestIsSaid) {
   struct Case {
     const char* name;
     bool isFloat;
-    FrameRange kept;
+    timing::FrameRange kept;
     const char* codec;
     int width;
     ProgramFinder find;

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "ParameterAliases.h"
 #include "ParameterAssignments.h"
 #include "ParameterNames.h"
 #include "ParameterTable.h"
+#include "tessaloquin_knowledge/ParameterAliases.h"
 
 namespace {
 
@@ -28,7 +28,7 @@ ParameterNames tessaloquinNames() {
   std::vector<host::ParameterInfo> parameters;
   for (uint32_t index = 0; index < parameter::count; ++index)
     parameters.push_back(parameter(index, parameterTable[index].displayName, parameterTable[index].type));
-  return ParameterNames(parameters, tessaloquinAliases(parameters));
+  return ParameterNames(parameters, tessaloquin_knowledge::tessaloquinAliases(parameters));
 }
 
 // The value each parameter ends with once `settings` are sent in order.
@@ -114,14 +114,14 @@ TEST(ParameterNames, LooseNameKeepsLowerCaseLettersAndDigits) {
 // The plug-in's aliases are its uniform names, offered only for display names
 // the library really has.
 TEST(ParameterAliases, AreTheUniformNamesOfTheParametersTheLibraryHas) {
-  const std::vector<ParameterAlias> some =
-      tessaloquinAliases({parameter(0, "Chaos"), parameter(1, "Sparkle"), parameter(2, "Fill/Stroke")});
+  const std::vector<ParameterAlias> some = tessaloquin_knowledge::tessaloquinAliases(
+      {parameter(0, "Chaos"), parameter(1, "Sparkle"), parameter(2, "Fill/Stroke")});
   ASSERT_EQ(some.size(), 2u);
   EXPECT_EQ(some[0].alias, "fillMode");
   EXPECT_EQ(some[0].displayName, "Fill/Stroke");
   EXPECT_EQ(some[1].alias, "noiseAmt");
   EXPECT_EQ(some[1].displayName, "Chaos");
-  EXPECT_TRUE(tessaloquinAliases({parameter(0, "Sparkle"), parameter(1, "chaos")}).empty());
+  EXPECT_TRUE(tessaloquin_knowledge::tessaloquinAliases({parameter(0, "Sparkle"), parameter(1, "chaos")}).empty());
 
   const ParameterNames names = tessaloquinNames();
   ASSERT_EQ(names.parameters().size(), parameter::count);

@@ -6,23 +6,22 @@
 #include <mutex>
 
 #include "PipedChild.h"
-#include "PipedProcess.h"
-#include "PipedProcessPlatform.h"
-#include "ToolFolder.h"
+#include "platform/PipedProcess.h"
+#include "platform/SystemPaths.h"
 
 namespace {
 
 using namespace std::chrono_literals;
 
-CapturedOutputs kept(bool output, bool errors) {
-  CapturedOutputs captured;
+platform::CapturedOutputs kept(bool output, bool errors) {
+  platform::CapturedOutputs captured;
   captured.output = output;
   captured.errors = errors;
   return captured;
 }
 
 std::vector<std::string> child(std::vector<std::string> arguments) {
-  arguments.insert(arguments.begin(), toolFolder() + "/piped_child" + piped_process::programSuffix);
+  arguments.insert(arguments.begin(), platform::toolFolder() + "/piped_child" + PROGRAM_SUFFIX);
   return arguments;
 }
 
@@ -40,17 +39,18 @@ TEST(PipedProcess, TakesInAllOfALargeOutputOnBothPipes) {
   std::mutex lock;
   std::string seenOutput;
   std::string seenErrors;
-  CapturedOutputs captured{true, true,
-                           [&](const char* data, size_t size) {
-                             const std::lock_guard<std::mutex> guard(lock);
-                             seenOutput.append(data, size);
-                           },
-                           [&](const char* data, size_t size) {
-                             const std::lock_guard<std::mutex> guard(lock);
-                             seenErrors.append(data, size);
-                           }};
+  platform::CapturedOutputs captured{true, true,
+                                     [&](const char* data, size_t size) {
+                                       const std::lock_guard<std::mutex> guard(lock);
+                                       seenOutput.append(data, size);
+                                     },
+                                     [&](const char* data, size_t size) {
+                                       const std::lock_guard<std::mutex> guard(lock);
+                                       seenErrors.append(data, size);
+                                     }};
   std::string error;
-  auto process = PipedProcess::start("piped_child", child({"write", std::to_string(bytes)}), error, captured);
+  auto process =
+      platform::PipedProcess::start("piped_child", child({"write", std::to_string(bytes)}), error, captured);
   ASSERT_NE(process, nullptr) << error;
   EXPECT_TRUE(process->finish(error)) << error;
   const std::string expected = pattern(bytes);
@@ -66,7 +66,7 @@ TEST(PipedProcess, TakesInAllOfALargeOutputOnBothPipes) {
 TEST(PipedProcess, WritesItsInputThrough) {
   const std::string sent = pattern(1u << 20);
   std::string error;
-  auto process = PipedProcess::start("piped_child", child({"copy"}), error, kept(true, false));
+  auto process = platform::PipedProcess::start("piped_child", child({"copy"}), error, kept(true, false));
   ASSERT_NE(process, nullptr) << error;
   EXPECT_TRUE(process->write(reinterpret_cast<const uint8_t*>(sent.data()), sent.size()));
   EXPECT_TRUE(process->finish(error)) << error;
@@ -76,10 +76,10 @@ TEST(PipedProcess, WritesItsInputThrough) {
 // With no input, a child that reads its input to the end ends by itself
 // (without it, it would wait for `finish` to close the pipe).
 TEST(PipedProcess, NoInputIsAtItsEndFromTheStart) {
-  StartOptions options;
+  platform::StartOptions options;
   options.noInput = true;
   std::string error;
-  auto process = PipedProcess::start("piped_child", child({"copy"}), error, kept(true, false), options);
+  auto process = platform::PipedProcess::start("piped_child", child({"copy"}), error, kept(true, false), options);
   ASSERT_NE(process, nullptr) << error;
   EXPECT_TRUE(process->hasEnded(30s)) << "the child still waits for input";
   EXPECT_TRUE(process->finish(error)) << error;
@@ -90,7 +90,7 @@ TEST(PipedProcess, NoInputIsAtItsEndFromTheStart) {
 // one that ends in time keeps its own status.
 TEST(PipedProcess, AChildThatRunsOnIsEndedAtTheDeadline) {
   std::string error;
-  auto hanging = PipedProcess::start("piped_child", child({"hang"}), error);
+  auto hanging = platform::PipedProcess::start("piped_child", child({"hang"}), error);
   ASSERT_NE(hanging, nullptr) << error;
   EXPECT_FALSE(hanging->hasEnded(50ms));
   EXPECT_FALSE(hanging->finish(200ms, error));
@@ -98,7 +98,7 @@ TEST(PipedProcess, AChildThatRunsOnIsEndedAtTheDeadline) {
   EXPECT_TRUE(hanging->hasEnded());
   EXPECT_EQ(hanging->exitStatus(), std::nullopt);
 
-  auto ending = PipedProcess::start("piped_child", child({"exit", "3"}), error, kept(false, true));
+  auto ending = platform::PipedProcess::start("piped_child", child({"exit", "3"}), error, kept(false, true));
   ASSERT_NE(ending, nullptr) << error;
   EXPECT_FALSE(ending->finish(30s, error));
   EXPECT_EQ(error, "piped_child failed with status 3: ending as asked");

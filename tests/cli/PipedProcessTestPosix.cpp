@@ -6,7 +6,7 @@
 
 #include <chrono>
 
-#include "PipedProcess.h"
+#include "platform/PipedProcess.h"
 
 namespace {
 
@@ -19,7 +19,7 @@ std::vector<std::string> shell(const std::string& script) { return {"/bin/sh", "
 
 TEST(PipedProcessPosix, ASignalReachesTheChildAndIsTheEnding) {
   std::string error;
-  auto process = PipedProcess::start("sh", shell("exec sleep 60"), error);
+  auto process = platform::PipedProcess::start("sh", shell("exec sleep 60"), error);
   ASSERT_NE(process, nullptr) << error;
   process->sendSignal(SIGTERM);
   EXPECT_FALSE(process->finish(30s, error));
@@ -34,11 +34,12 @@ TEST(PipedProcessPosix, ASignalReachesTheChildAndIsTheEnding) {
 // program it started lives (here the first one).
 TEST(PipedProcessPosix, TheChildStartsWithNoSignalBlockedOrIgnored) {
   std::string error;
-  auto alive = PipedProcess::start("sh", shell("exec sleep 60"), error);
+  auto alive = platform::PipedProcess::start("sh", shell("exec sleep 60"), error);
   ASSERT_NE(alive, nullptr) << error;
   for (const int number : {SIGINT, SIGTERM, SIGPIPE}) {
     SCOPED_TRACE(number);
-    auto process = PipedProcess::start("sh", shell("kill -" + std::to_string(number) + " $$; exit 0"), error);
+    auto process =
+        platform::PipedProcess::start("sh", shell("kill -" + std::to_string(number) + " $$; exit 0"), error);
     ASSERT_NE(process, nullptr) << error;
     EXPECT_FALSE(process->finish(30s, error)) << "the signal was held back";
     EXPECT_EQ(process->endingSignal(), number);
@@ -47,11 +48,11 @@ TEST(PipedProcessPosix, TheChildStartsWithNoSignalBlockedOrIgnored) {
 }
 
 TEST(PipedProcessPosix, OnATerminalAllThreeAreTheTerminalAndWhatItShowsIsKept) {
-  StartOptions options;
+  platform::StartOptions options;
   options.onTerminal = true;
   std::string error;
-  auto process = PipedProcess::start("sh", shell("test -t 0 && test -t 1 && test -t 2 && echo shown >&2"), error,
-                                     CapturedOutputs{}, options);
+  auto process = platform::PipedProcess::start("sh", shell("test -t 0 && test -t 1 && test -t 2 && echo shown >&2"),
+                                               error, platform::CapturedOutputs{}, options);
   ASSERT_NE(process, nullptr) << error;
   EXPECT_TRUE(process->finish(30s, error)) << error;
   EXPECT_EQ(process->errors(), "shown\r\n");  // a terminal ends its lines so
@@ -60,10 +61,10 @@ TEST(PipedProcessPosix, OnATerminalAllThreeAreTheTerminalAndWhatItShowsIsKept) {
 // A program the child started, still holding the pipe after the child has
 // ended, does not hold up `finish`: what is in the pipe is taken in, and no more.
 TEST(PipedProcessPosix, AGrandchildHoldingThePipeDoesNotHoldUpTheFinish) {
-  CapturedOutputs captured;
+  platform::CapturedOutputs captured;
   captured.output = true;
   std::string error;
-  auto process = PipedProcess::start("sh", shell("sleep 120 & echo $!; echo started"), error, captured);
+  auto process = platform::PipedProcess::start("sh", shell("sleep 120 & echo $!; echo started"), error, captured);
   ASSERT_NE(process, nullptr) << error;
   const auto started = std::chrono::steady_clock::now();
   EXPECT_TRUE(process->finish(30s, error)) << error;

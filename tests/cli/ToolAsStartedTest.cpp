@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "ToolFolder.h"
+#include "platform/SystemPaths.h"
 
 namespace {
 
@@ -41,8 +41,8 @@ TEST(ToolAsStarted, APathIsMadeAbsoluteAndABareNameIsTheExecutable) {
       {"/usr/local/bin/tessaloquin", "/usr/local/bin/tessaloquin"},
   };
 #endif
-  for (const auto& item : cases) EXPECT_EQ(toolAsStarted(item.argv0, start, executable), item.expected) << item.argv0;
-  EXPECT_EQ(toolAsStarted("tessaloquin", start, {}), "") << "an executable the system does not name";
+  for (const auto& item : cases) EXPECT_EQ(platform::toolAsStarted(item.argv0, start, executable), item.expected) << item.argv0;
+  EXPECT_EQ(platform::toolAsStarted("tessaloquin", start, {}), "") << "an executable the system does not name";
 }
 
 }  // namespace

@@ -143,19 +143,19 @@ TEST(VideoFormats, AGifRateThatItsDelaysCannotKeepGetsANote) {
   const std::string uneven = "a GIF stores frame delays in hundredths of a second: at ";
   const std::string evenRates = " (rates that divide 100, such as 20, 25 or 50, are even)";
   struct Case {
-    FrameRate rate;
+    timing::FrameRate rate;
     std::string note;
   };
   const Case cases[] = {
-      {wholeRate(20), ""},
-      {wholeRate(25), ""},
-      {wholeRate(50), ""},
-      {wholeRate(10), ""},
+      {timing::wholeRate(20), ""},
+      {timing::wholeRate(25), ""},
+      {timing::wholeRate(50), ""},
+      {timing::wholeRate(10), ""},
       {{25, 2}, ""},  // 12.5 fps: 8/100 s
-      {wholeRate(30), uneven + "30 fps they alternate 3/100 and 4/100 s" + evenRates},
-      {wholeRate(15), uneven + "15 fps they alternate 6/100 and 7/100 s" + evenRates},
+      {timing::wholeRate(30), uneven + "30 fps they alternate 3/100 and 4/100 s" + evenRates},
+      {timing::wholeRate(15), uneven + "15 fps they alternate 6/100 and 7/100 s" + evenRates},
       {{30000, 1001}, uneven + "29.97 fps they alternate 3/100 and 4/100 s" + evenRates},
-      {wholeRate(60),
+      {timing::wholeRate(60),
        "a GIF stores frame delays in hundredths of a second and most readers show a delay under 2/100 s as 1/10 s, "
        "so at 60 fps it plays slower than asked; 50 fps or less plays right"},
       {{60000, 1001},

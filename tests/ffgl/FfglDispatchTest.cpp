@@ -4,11 +4,11 @@
 #include <cstdlib>
 #include <string>
 
-#include "DynamicLibrary.h"
-#include "EnvironmentVariable.h"
 #include "FFGLFloatBits.h"
 #include "PluginLibrary.h"
 #include "TestGl.h"
+#include "platform/DynamicLibrary.h"
+#include "platform/EnvironmentVariable.h"
 
 namespace {
 
@@ -16,18 +16,18 @@ class FfglDispatch : public ::testing::Test {
  protected:
   void SetUp() override {
     testgl::context();
-    testgl::unsetEnvironmentVariable("RECORDING_PLUGIN_FAIL");
+    platform::unsetEnvironmentVariable("RECORDING_PLUGIN_FAIL");
     std::string error;
     plugin = host::PluginLibrary::load(RECORDING_PLUGIN, error);
     ASSERT_TRUE(plugin) << error;
-    symbols = host::DynamicLibrary::open(RECORDING_PLUGIN, error);
+    symbols = platform::DynamicLibrary::open(RECORDING_PLUGIN, error);
     ASSERT_TRUE(symbols) << error;
     takeLog = reinterpret_cast<const char* (*)()>(symbols->symbol("recordedCalls"));
     ASSERT_NE(takeLog, nullptr);
     plugin->deinitialise();
     takeLog();
   }
-  void TearDown() override { testgl::unsetEnvironmentVariable("RECORDING_PLUGIN_FAIL"); }
+  void TearDown() override { platform::unsetEnvironmentVariable("RECORDING_PLUGIN_FAIL"); }
 
   std::string log() { return takeLog(); }
 
@@ -37,7 +37,7 @@ class FfglDispatch : public ::testing::Test {
   }
 
   std::unique_ptr<host::PluginLibrary> plugin;
-  std::unique_ptr<host::DynamicLibrary> symbols;
+  std::unique_ptr<platform::DynamicLibrary> symbols;
   const char* (*takeLog)() = nullptr;
 };
 
@@ -101,7 +101,7 @@ TEST_F(FfglDispatch, FailedStepsUndoTheInstantiation) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.failingStep);
-    testgl::setEnvironmentVariable("RECORDING_PLUGIN_FAIL", row.failingStep);
+    platform::setEnvironmentVariable("RECORDING_PLUGIN_FAIL", row.failingStep);
     EXPECT_EQ(instantiate().UIntValue, FF_FAIL);
     EXPECT_EQ(log(), row.expectedLog);
   }

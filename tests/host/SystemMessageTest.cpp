@@ -5,13 +5,13 @@
 
 #include <string>
 
-#include "SystemMessage.h"
+#include "platform/SystemMessage.h"
 
 namespace {
 
 TEST(SystemMessage, KnownCodesGiveTheSystemsTextOnOneLine) {
   for (const DWORD code : {DWORD{ERROR_FILE_NOT_FOUND}, DWORD{ERROR_INTERNAL_ERROR}, DWORD{ERROR_NOT_ENOUGH_MEMORY}}) {
-    const std::string text = host::systemMessage(code);
+    const std::string text = platform::systemMessage(code);
     const std::string suffix = " (error " + std::to_string(code) + ")";
     ASSERT_GT(text.size(), suffix.size()) << text;
     EXPECT_EQ(text.substr(text.size() - suffix.size()), suffix) << text;
@@ -23,7 +23,7 @@ TEST(SystemMessage, KnownCodesGiveTheSystemsTextOnOneLine) {
 }
 
 TEST(SystemMessage, UnknownCodeStillNamesItsNumber) {
-  EXPECT_EQ(host::systemMessage(0x2000ABCDu), "unknown reason (error 536914893)");
+  EXPECT_EQ(platform::systemMessage(0x2000ABCDu), "unknown reason (error 536914893)");
 }
 
 }  // namespace

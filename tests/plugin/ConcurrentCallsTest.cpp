@@ -12,8 +12,8 @@
 #include <thread>
 #include <vector>
 
-#include "LoadedLibrary.h"
 #include "TestGl.h"
+#include "platform/LoadedLibrary.h"
 
 namespace {
 
@@ -50,15 +50,15 @@ constexpr int threadCount = 8;
 template <typename Cycle>
 void overLoadCycles(int cycles, Cycle cycle) {
   const std::string path = testgl::pluginPath();
-  ASSERT_FALSE(testgl::libraryIsLoaded(path)) << "another part of the test process holds the library";
+  ASSERT_FALSE(platform::libraryIsLoaded(path)) << "another part of the test process holds the library";
   for (int round = 0; round < cycles; ++round) {
     SCOPED_TRACE("load cycle " + std::to_string(round));
     auto plugin = testgl::loadPlugin(path);
     ASSERT_TRUE(plugin);
-    ASSERT_TRUE(testgl::libraryIsLoaded(path)) << "the check of a loaded library cannot see it";
+    ASSERT_TRUE(platform::libraryIsLoaded(path)) << "the check of a loaded library cannot see it";
     cycle(*plugin);
     plugin.reset();
-    ASSERT_FALSE(testgl::libraryIsLoaded(path)) << "the library stayed loaded, so the next cycle tests nothing new";
+    ASSERT_FALSE(platform::libraryIsLoaded(path)) << "the library stayed loaded, so the next cycle tests nothing new";
     if (::testing::Test::HasFailure()) return;
   }
 }
@@ -208,7 +208,7 @@ TEST(ConcurrentInstances, EachThreadReadsItsOwnDisplayText) {
     EXPECT_EQ(foreignTexts[index], 0) << "thread " << index << " of " << callsPerThread << " calls";
   // Per-thread text buffers must not keep the library from being unloaded.
   plugin.reset();
-  EXPECT_FALSE(testgl::libraryIsLoaded(testgl::pluginPath()));
+  EXPECT_FALSE(platform::libraryIsLoaded(testgl::pluginPath()));
 }
 
 }  // namespace

@@ -9,11 +9,11 @@
 #include "PictureRenderer.h"
 #include "TestGl.h"
 
-// Whether this platform's GLEW counts GLEW_ERROR_NO_GLX_DISPLAY as a success
-// (GlewAnswerLinux.cpp, GlewAnswerWindows.cpp).
-extern const bool noGlxDisplayIsSuccess;
-
 namespace {
+
+// Whether this platform's GLEW counts GLEW_ERROR_NO_GLX_DISPLAY as a success
+// (NO_GLX_DISPLAY_IS_SUCCESS, from tests/plugin/CMakeLists.txt).
+constexpr bool noGlxDisplayIsSuccess = NO_GLX_DISPLAY_IS_SUCCESS;
 
 TEST(GlewAnswer, OnlySuccessAndTheMissingGlxDisplayCount) {
   EXPECT_TRUE(ffglGlewAnswerIsSuccess(GLEW_OK));

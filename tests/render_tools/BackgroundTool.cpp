@@ -11,7 +11,7 @@ constexpr std::chrono::milliseconds patience = std::chrono::seconds(60);
 
 // The full path of a program the wrappers below need.
 std::string systemProgram(const std::string& name) {
-  const std::string path = findProgramOnPath(name);
+  const std::string path = platform::findProgramOnPath(name);
   if (path.empty()) throw std::runtime_error(name + " is not on PATH");
   return path;
 }
@@ -56,13 +56,13 @@ BackgroundTool::BackgroundTool(const std::vector<std::string>& arguments, const 
       changed.notify_all();
     };
   };
-  CapturedOutputs captured{true, true, keep(outText), keep(errText)};
-  StartOptions options;
+  platform::CapturedOutputs captured{true, true, keep(outText), keep(errText)};
+  platform::StartOptions options;
   options.noInput = true;
   options.onTerminal = start.onTerminal;
   std::string error;
-  process = PipedProcess::start("tessaloquin", commandFor(concatenated({TESSALOQUIN_TOOL}, arguments), start), error,
-                                captured, options);
+  process = platform::PipedProcess::start(
+      "tessaloquin", commandFor(concatenated({TESSALOQUIN_TOOL}, arguments), start), error, captured, options);
   if (!process) errText = error;
 }
 

@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "PipedProcess.h"
 #include "ToolRunner.h"
+#include "platform/PipedProcess.h"
 
 // How the tool is started.
 struct ToolStart {
@@ -64,7 +64,7 @@ class BackgroundTool {
   void finish(std::optional<std::chrono::milliseconds> deadline = std::nullopt);
   ToolResult result() const;
 
-  std::unique_ptr<PipedProcess> process;  // null when it could not start
+  std::unique_ptr<platform::PipedProcess> process;  // null when it could not start
   bool finished = false;
   mutable std::mutex lock;
   std::condition_variable changed;

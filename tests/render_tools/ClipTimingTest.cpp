@@ -194,7 +194,7 @@ TEST(Times, TimesThatCannotBeKeptFailClearly) {
                                     {{"--at", "1", "-o", sequence}, "--at picks the frame of a still"},
                                     {{"--duration", "1", "-o", still}, "a still is one frame"},
                                     {{"--start", "1", "-o", clip}, "--start needs --duration"},
-                                    {{"--at", "-1", "-o", still}, "a time is seconds"},
+                                    {{"--at", "-1", "-o", still}, "--at -1: a time is seconds"},
                                     {{"--at", "1e3", "-o", still}, "a time is seconds"},
                                     {{"--at", "1.0000001", "-o", still}, "at most 6 decimals"},
                                     {{"--at", "2000000", "-o", still}, "beyond the last"},

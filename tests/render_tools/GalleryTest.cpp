@@ -74,12 +74,15 @@ TEST(Gallery, SheetHoldsEveryCellWithItsLabel) {
 
 TEST(Gallery, WrongRequestsFailCleanly) {
   const ScratchFolder folder;
-  expectEachFailsCleanly({"gallery"},
-                         {{{"--font", folder.path("none.ttf"), "-o", folder.path("s.png")}, "cannot read the font"},
-                          {{"-o", folder.path("s.jpg")}, "written as .png"},
-                          {{"-o", folder.path("missing/deeper/s.png")},
-                           "the folder " + folder.path("missing/deeper") + " does not exist"},
-                          {{"--set", "Sparkle=1", "-o", folder.path("s.png")}, "\"Shape Type\" (shapeMode)"}});
+  expectEachFailsCleanly(
+      {"gallery"}, {{{"--font", folder.path("none.ttf"), "-o", folder.path("s.png")}, "cannot read the font"},
+                    {{"-o", folder.path("s.jpg")}, "written as .png"},
+                    {{"-o", folder.path("missing/deeper/s.png")},
+                     "the folder " + folder.path("missing/deeper") + " does not exist"},
+                    {{"--set", "Sparkle=1", "-o", folder.path("s.png")}, "\"Shape Type\" (shapeMode)"},
+                    // The layout is KLYD Tessaloquin's: another plug-in is told so, whatever its parameters.
+                    {{ONE_SLIDER_PLUGIN, "-o", folder.path("s.png")},
+                     "the gallery is laid out for KLYD Tessaloquin's parameters: Healthy Source is another plug-in"}});
   EXPECT_EQ(folder.entries(), std::vector<std::string>{});
 }
 

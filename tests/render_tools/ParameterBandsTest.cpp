@@ -7,11 +7,12 @@
 #include <map>
 
 #include "OffscreenRenderer.h"
-#include "ParameterBands.h"
 #include "ParameterNames.h"
 #include "ParameterTable.h"
 #include "ShapeKinds.h"
 #include "TestGl.h"
+#include "tessaloquin_knowledge/ParameterAliases.h"
+#include "tessaloquin_knowledge/ParameterBands.h"
 
 namespace {
 
@@ -43,7 +44,7 @@ TEST(ParameterBands, EachStepNameIsTheStepThePluginDraws) {
   testgl::context();
   auto library = testgl::loadPlugin();
   ASSERT_TRUE(library);
-  const ParameterBands bands = ParameterBands::of(*library);
+  const tessaloquin_knowledge::ParameterBands bands = tessaloquin_knowledge::ParameterBands::of(*library);
   std::string error;
   auto renderer = host::OffscreenRenderer::create(*library, {64, 64, 1, host::PixelFormat::Rgba8}, error);
   ASSERT_TRUE(renderer) << error;
@@ -87,7 +88,7 @@ TEST(ParameterBands, EachStepNameIsTheStepThePluginDraws) {
 TEST(ParameterBands, OnlyTessaloquinsSteppedSlidersHaveNames) {
   auto tessaloquin = testgl::loadPlugin();
   ASSERT_TRUE(tessaloquin);
-  const ParameterBands bands = ParameterBands::of(*tessaloquin);
+  const tessaloquin_knowledge::ParameterBands bands = tessaloquin_knowledge::ParameterBands::of(*tessaloquin);
   const struct {
     const char* parameter;
     float value;
@@ -99,7 +100,7 @@ TEST(ParameterBands, OnlyTessaloquinsSteppedSlidersHaveNames) {
       {"Mirror Mode", 0.0f, "none"},      {"Mirror Mode", 0.2f, "none"},
       {"Mirror Mode", 0.81f, "16-way"},   {"Travel", 0.9f, ""},
   };
-  const ParameterNames names = ParameterNames::of(*tessaloquin);
+  const ParameterNames names = tessaloquin_knowledge::parameterNamesOf(*tessaloquin);
   for (const auto& c : cases) {
     std::string error;
     const auto param = names.find(c.parameter, error);
@@ -110,7 +111,7 @@ TEST(ParameterBands, OnlyTessaloquinsSteppedSlidersHaveNames) {
   // Another plug-in's parameter 1 is no shape type, whatever it is called.
   auto other = testgl::loadPlugin(ONE_SLIDER_PLUGIN);
   ASSERT_TRUE(other);
-  const ParameterBands none = ParameterBands::of(*other);
+  const tessaloquin_knowledge::ParameterBands none = tessaloquin_knowledge::ParameterBands::of(*other);
   for (uint32_t index = 0; index < 16; ++index) EXPECT_EQ(none.nameOf(index, 0.45f), "") << index;
 }
 

@@ -6,9 +6,9 @@
 #include <fstream>
 #include <ostream>
 
-#include "PipedProcess.h"
 #include "ToolRunner.h"
 #include "VideoProbe.h"
+#include "platform/PipedProcess.h"
 
 namespace {
 
@@ -86,7 +86,8 @@ void writeFakeFfmpeg(const ScratchFolder& folder, const std::string& extraArgume
   {
     std::ofstream fake(folder.path("ffmpeg"));
     fake << "#!/bin/bash\nargs=(\"$@\"); out=\"${args[-1]}\"; unset 'args[-1]'\n"
-         << "'" << findProgramOnPath("ffmpeg") << "' \"${args[@]}\" " << extraArguments << " \"$out\" || exit $?\n"
+         << "'" << platform::findProgramOnPath("ffmpeg") << "' \"${args[@]}\" " << extraArguments
+         << " \"$out\" || exit $?\n"
          << "out=\"${out#file:}\"\n"
          << after << "\n";
   }

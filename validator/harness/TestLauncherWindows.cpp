@@ -20,10 +20,10 @@
 #include "ChildRequest.h"
 #include "ResultChannel.h"
 #include "StartAttempts.h"
-#include "SystemMessage.h"
 #include "TestLauncher.h"
 #include "TestRegistry.h"
 #include "TestRunner.h"
+#include "platform/SystemMessage.h"
 
 namespace validator {
 
@@ -60,7 +60,7 @@ class Handle {
 // Not enough memory resources are available to process this command (error 8)".
 std::string failedCall(const char* call) {
   const DWORD code = ::GetLastError();
-  return std::string(call) + " failed: " + host::systemMessage(code);
+  return std::string(call) + " failed: " + platform::systemMessage(code);
 }
 
 // A pipe whose `childEnd` (read or write) alone is inherited by the child.

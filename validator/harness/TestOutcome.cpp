@@ -1,6 +1,6 @@
 #include "TestOutcome.h"
 
-#include "CrashName.h"
+#include "platform/CrashName.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -76,7 +76,7 @@ std::vector<std::string> TestOutcome::endingProblems() const {
                      " (a sanitizer, valgrind or the plug-in ended it; see its output)" + during(lastStep));
       break;
     case TestEnding::Crashed:
-      list.push_back("crashed with " + crashName(signal) + during(lastStep));
+      list.push_back("crashed with " + platform::crashName(signal) + during(lastStep));
       break;
     case TestEnding::TimedOut: {
       // A hang when the child fell silent (its steps are its heartbeat) for

@@ -1,3 +1,0 @@
-#include "WindowsImage.h"
-
-bool loadsWindowsImages() { return true; }

@@ -1,9 +1,0 @@
-#include <system_error>
-
-#include "ToolFolder.h"
-
-std::filesystem::path executablePath() {
-  std::error_code error;
-  std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
-  return error ? std::filesystem::path() : self;
-}

@@ -1,3 +1,0 @@
-#include "VideoEncoderPlatform.h"
-
-const char ffmpegInstallHint[] = "Debian: apt-get install ffmpeg";

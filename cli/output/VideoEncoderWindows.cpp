@@ -1,3 +1,0 @@
-#include "VideoEncoderPlatform.h"
-
-const char ffmpegInstallHint[] = "put ffmpeg.exe in a folder of PATH";

@@ -1,0 +1,39 @@
+// Names for the steps that some sliders of known plug-ins are cut into.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "PluginLibrary.h"
+
+namespace tessaloquin_knowledge {
+
+// The name of the shape kind the plug-in draws for this "Shape Type" value
+// (plugin/ShapeKinds.h), its fallback's past the last kind.
+const char* shapeKindName(float shapeType);
+// "one colour" below 0.2, "gradient" below 0.4, "rainbow" from there.
+const char* paletteModeName(float paletteMode);
+// "none" (no fold), then "2-way", "4-way", "8-way" and "16-way" above 0.2, 0.4, 0.6 and 0.8.
+const char* mirrorFoldName(float mirrorMode);
+
+class ParameterBands {
+ public:
+  // For this project's own plug-in (unique ID "KTQ1"): "Shape Type", "Palette
+  // Mode" and "Mirror Mode", where the library has a parameter of that name.
+  // None for any other plug-in.
+  static ParameterBands of(const host::PluginLibrary& library);
+
+  // The name of the step that `value` falls in for the parameter at `index`;
+  // empty for a parameter that is not cut into steps.
+  std::string nameOf(uint32_t index, float value) const;
+
+ private:
+  struct Banded {
+    uint32_t index;
+    const char* (*name)(float value);
+  };
+  std::vector<Banded> banded;
+};
+
+}  // namespace tessaloquin_knowledge

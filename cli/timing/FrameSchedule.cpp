@@ -1,0 +1,112 @@
+#include "timing/FrameSchedule.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+
+namespace timing {
+
+namespace {
+
+constexpr long long microsPerSecond = 1000000;
+constexpr long long largestSeconds = 10000000;  // about 116 days
+constexpr int largestDecimals = 6;
+
+// floor(a / b) for b > 0, also for a negative a.
+long long floorDivision(long long a, long long b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
+
+}  // namespace
+
+long FrameSchedule::hostFrameAt(long position) const {
+  if (!videoRate.asked()) return first + position;
+  // The host frame on screen at position / F seconds: floor(position x HZ x D / N) frames on.
+  return first + static_cast<long>(floorDivision(static_cast<long long>(position) * hostRate * videoRate.denominator,
+                                                 videoRate.numerator));
+}
+
+double FrameSchedule::seconds() const {
+  return videoRate.asked() ? static_cast<double>(count) / videoRate.perSecond()
+                           : static_cast<double>(count) / hostRate;
+}
+
+FrameSchedule videoSchedule(const FrameRange& hostFrames, int hostRate, const FrameRate& videoRate) {
+  FrameSchedule schedule;
+  schedule.first = hostFrames.first;
+  schedule.hostRate = hostRate;
+  schedule.videoRate = videoRate;
+  // Video frame k shows host frame first + floor(k x HZ x D / N), which stays
+  // within the range for k < count x N / (HZ x D).
+  const long long scaled = static_cast<long long>(hostFrames.count()) * videoRate.numerator;
+  const long long step = static_cast<long long>(hostRate) * videoRate.denominator;
+  schedule.count = static_cast<long>((scaled + step - 1) / step);
+  return schedule;
+}
+
+std::optional<Seconds> parseSeconds(const std::string& text, std::string& error) {
+  const std::string problem = "a time is seconds as a plain decimal such as 2 or 0.5, from 0 to " +
+                              std::to_string(largestSeconds) + ", with at most " + std::to_string(largestDecimals) +
+                              " decimals";
+  long long whole = 0;
+  long long fraction = 0;
+  int decimals = 0;
+  bool digits = false;
+  bool point = false;
+  for (char c : text) {
+    if (c == '.' && !point) {
+      point = true;
+      continue;
+    }
+    if (!std::isdigit(static_cast<unsigned char>(c))) {
+      error = problem;
+      return std::nullopt;
+    }
+    digits = true;
+    if (point) {
+      if (++decimals > largestDecimals) {
+        error = problem;
+        return std::nullopt;
+      }
+      fraction = fraction * 10 + (c - '0');
+    } else {
+      whole = whole * 10 + (c - '0');
+      if (whole > largestSeconds) {
+        error = problem;
+        return std::nullopt;
+      }
+    }
+  }
+  if (!digits) {
+    error = problem;
+    return std::nullopt;
+  }
+  for (int i = decimals; i < largestDecimals; ++i) fraction *= 10;
+  return Seconds{whole * microsPerSecond + fraction};
+}
+
+long long hostFrameAtTime(Seconds time, int hostRate) { return 1 + time.micros * hostRate / microsPerSecond; }
+
+std::optional<long long> wholeFramesIn(Seconds duration, const FrameRate& rate) {
+  // micros x N / (10^6 x D); at most 10^13 x 10^6 before the division, within 64 bits.
+  const long long scaled = duration.micros * rate.numerator;
+  const long long per = microsPerSecond * rate.denominator;
+  if (scaled % per != 0) return std::nullopt;
+  return scaled / per;
+}
+
+long long nearestFramesIn(Seconds duration, const FrameRate& rate) {
+  const long long scaled = duration.micros * rate.numerator;
+  const long long per = microsPerSecond * rate.denominator;
+  return std::max(1LL, (scaled + per / 2) / per);
+}
+
+std::string formatSeconds(double seconds) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.3f", seconds);
+  std::string shown = text;
+  while (shown.back() == '0') shown.pop_back();
+  if (shown.back() == '.') shown.pop_back();
+  return shown + " s";
+}
+
+}  // namespace timing

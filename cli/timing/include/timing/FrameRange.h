@@ -1,0 +1,23 @@
+// The frames a render draws and keeps. Frame N is the picture a host shows
+// after drawing N frames; frames are counted from 1.
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace timing {
+
+// The largest frame number the tool draws to (about 19 days at 60 Hz).
+constexpr long largestFrameNumber = 100000000;
+
+struct FrameRange {
+  long first = 1;
+  long last = 1;
+
+  long count() const { return last - first + 1; }
+};
+
+// "A:B" with 1 <= A <= B; nullopt and a one-line reason in `error` otherwise.
+std::optional<FrameRange> parseFrameRange(const std::string& text, std::string& error);
+
+}  // namespace timing

@@ -1,0 +1,35 @@
+// Frame rates as a ratio of whole numbers, so that the broadcast rates are
+// kept exactly: 29.97 fps is 30000/1001, and a video's stream says so.
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace timing {
+
+struct FrameRate {
+  long long numerator = 0;    // frames...
+  long long denominator = 1;  // ...in this many seconds
+
+  bool asked() const { return numerator > 0; }
+  double perSecond() const { return static_cast<double>(numerator) / static_cast<double>(denominator); }
+  // "30", "29.97", "12.5": as a person names the rate.
+  std::string text() const;
+  // "30/1", "30000/1001": as ffmpeg and ffprobe write it.
+  std::string ratio() const;
+  bool operator==(const FrameRate& other) const {
+    return numerator == other.numerator && denominator == other.denominator;
+  }
+};
+
+// Frames a second from 1 to 240, as a whole number ("30"), a decimal ("12.5";
+// one that a broadcast rate rounds to, such as 23.976, 29.97 or 59.94, is that
+// rate: 24000/1001, 30000/1001, 60000/1001) or a ratio of whole numbers
+// ("30000/1001"). Nullopt and a one-line reason saying what is accepted in
+// `error` otherwise.
+std::optional<FrameRate> parseFrameRate(const std::string& text, std::string& error);
+
+// The rate of `perSecond` whole frames a second.
+FrameRate wholeRate(int perSecond);
+
+}  // namespace timing

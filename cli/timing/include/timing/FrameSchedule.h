@@ -1,0 +1,62 @@
+// Which host frames a render keeps, and times in seconds turned into them.
+// A host shows one plug-in frame every 1/HZ s (the host rate), so frame N is
+// on screen from (N - 1)/HZ s to N/HZ s. A still or a numbered sequence keeps
+// host frames as they come; a video at F frames a second keeps, for each of
+// its frames, the host frame on screen at that frame's time, so that it plays
+// at the speed a host shows: every HZ/F-th host frame, and where HZ/F is no
+// whole number (60 Hz at 25 fps, or at 29.97 fps) steps of the two whole
+// numbers around it (2 and 3, or 2 and 3 once in 1000 frames), as a recording
+// of the host's screen would.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "timing/FrameRange.h"
+#include "timing/FrameRate.h"
+
+namespace timing {
+
+struct FrameSchedule {
+  long first = 1;       // host frame of the first kept frame
+  long count = 1;       // frames kept
+  int hostRate = 60;    // host frames a second
+  FrameRate videoRate;  // a video's rate; not asked: every host frame from `first` on
+  std::string asked;    // how times in seconds were taken ("on screen at 1 s at 60 Hz"), for messages
+
+  // The host frame of kept frame `position` (0 .. count - 1; before 0, the
+  // frames a video would have had before its first).
+  long hostFrameAt(long position) const;
+  long last() const { return hostFrameAt(count - 1); }
+  // The host frames from the first kept one to the last.
+  FrameRange span() const { return {first, last()}; }
+  // Seconds the kept frames last: count / the video's rate, or the host frames' time.
+  double seconds() const;
+};
+
+// Host frames `first` to `last` as a video at `videoRate`.
+FrameSchedule videoSchedule(const FrameRange& hostFrames, int hostRate, const FrameRate& videoRate);
+
+// A time in seconds as written on the command line ("2", "0.5", "12.25"), kept
+// exactly in millionths so that turning it into frames never rounds.
+struct Seconds {
+  long long micros = 0;
+};
+
+// Nullopt and a one-line reason in `error` (what a time may be, without the
+// text: the caller names where it came from) for anything but a plain decimal
+// from 0 to 10000000 with at most 6 decimals.
+std::optional<Seconds> parseSeconds(const std::string& text, std::string& error);
+
+// The host frame on screen `time` after frame 1 began: 1 + floor(time x rate).
+long long hostFrameAtTime(Seconds time, int hostRate);
+
+// Frames of `rate` in `duration`, when that is a whole number of them.
+std::optional<long long> wholeFramesIn(Seconds duration, const FrameRate& rate);
+// The whole number of frames of `rate` nearest to `duration`, at least 1.
+long long nearestFramesIn(Seconds duration, const FrameRate& rate);
+
+// "2 s", "0.5 s", "1.667 s".
+std::string formatSeconds(double seconds);
+
+}  // namespace timing

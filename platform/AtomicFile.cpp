@@ -1,0 +1,118 @@
+#include "platform/AtomicFile.h"
+
+#include <cerrno>
+#include <filesystem>
+#include <random>
+#include <system_error>
+
+#include "AtomicFilePlatform.h"
+
+namespace platform {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The file a target names: a symbolic link is followed, so that the link
+// stays and the file it points to is the one replaced.
+fs::path fileBehind(const std::string& target) {
+  std::error_code error;
+  if (!fs::is_symlink(target, error)) return fs::path(target);
+  const fs::path resolved = fs::weakly_canonical(target, error);
+  return error ? fs::path(target) : resolved;
+}
+
+std::string randomLetters(std::mt19937& random, int count) {
+  static const char letters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+  std::uniform_int_distribution<int> pick(0, static_cast<int>(sizeof letters) - 2);
+  std::string text;
+  for (int i = 0; i < count; ++i) text += letters[pick(random)];
+  return text;
+}
+
+}  // namespace
+
+std::unique_ptr<AtomicFile> AtomicFile::create(const std::string& target, std::string& error) {
+  const fs::path file = fileBehind(target);
+  const fs::path folder = file.parent_path();
+  const std::string stem = file.stem().string();
+  const std::string extension = file.extension().string();
+  std::mt19937 random{std::random_device{}()};
+  std::string reason = "no free temporary name";
+  for (int attempt = 0; attempt < 32; ++attempt) {
+    const std::string name = "." + stem + ".tessaloquin-" + randomLetters(random, 6) + extension;
+    const std::string temporary = (folder / name).string();
+    // Made and registered together: an interruption in between finds it registered.
+    const InterruptsHeldBack heldBack;
+    auto cleanup = std::make_unique<RemoveOnInterrupt>(temporary);
+    bool nameTaken = false;
+    std::FILE* stream = atomic_file::createNew(temporary, file.string(), nameTaken, reason);
+    if (stream == nullptr) {
+      if (nameTaken) continue;
+      break;
+    }
+    std::unique_ptr<AtomicFile> created(new AtomicFile(target, temporary, stream));
+    created->resolvedTarget = file.string();
+    created->interruptCleanup = std::move(cleanup);
+    return created;
+  }
+  error = "cannot write " + target + ": " + reason;
+  return nullptr;
+}
+
+AtomicFile::AtomicFile(std::string target, std::string temporary, std::FILE* file)
+    : targetPath(std::move(target)), temporary(std::move(temporary)), file(file) {}
+
+AtomicFile::~AtomicFile() {
+  if (!committed) discard();
+}
+
+void AtomicFile::closeStream() {
+  if (file != nullptr) std::fclose(file);
+  file = nullptr;
+}
+
+void AtomicFile::discard() {
+  closeStream();
+  std::error_code ignored;
+  fs::remove(temporary, ignored);
+  interruptCleanup.reset();
+}
+
+bool AtomicFile::commit(std::string& error) {
+  if (committed) return true;
+  std::string reason;
+  bool written = true;
+  if (file != nullptr) {
+    written = atomic_file::syncStream(file, reason);
+    const int closed = std::fclose(file);
+    file = nullptr;
+    if (written && closed != 0) {
+      written = false;
+      reason = std::error_code(errno, std::generic_category()).message();
+    }
+  } else {
+    written = atomic_file::syncPath(temporary, reason);
+  }
+  if (!written || !atomic_file::replace(temporary, resolvedTarget, reason)) {
+    discard();
+    error = "cannot write " + targetPath + ": " + reason;
+    return false;
+  }
+  committed = true;
+  interruptCleanup.reset();
+  atomic_file::syncFolderOf(resolvedTarget);
+  return true;
+}
+
+bool writeFileAtomically(const std::string& path, const std::string& contents, std::string& error) {
+  auto file = AtomicFile::create(path, error);
+  if (!file) return false;
+  if (std::fwrite(contents.data(), 1, contents.size(), file->stream()) != contents.size()) {
+    error = "cannot write " + path + ": " + std::error_code(errno, std::generic_category()).message();
+    return false;
+  }
+  return file->commit(error);
+}
+
+}  // namespace platform

@@ -1,0 +1,26 @@
+// The registration table behind InterruptCleanup.h and its handler, one
+// implementation per platform (InterruptCleanupPosix.cpp,
+// InterruptCleanupWindows.cpp).
+#pragma once
+
+#include <cstdint>
+
+namespace platform {
+
+namespace interrupt_cleanup {
+
+constexpr int slotCount = 64;
+
+// Each returns the slot taken, or -1 when the table is full.
+int addFile(const char* path);
+void removeFile(int slot);
+int addProcess(std::intptr_t process);
+void removeProcess(int slot);
+// The line to print, or null for none; it stays readable until replaced.
+void setReport(const char* line);
+// Whether a line is left open on standard error (setInterruptLineOpen).
+void setLineOpen(bool open);
+
+}  // namespace interrupt_cleanup
+
+}  // namespace platform

@@ -1,0 +1,58 @@
+// A file that appears whole or not at all. It is written under a temporary
+// name in the target's folder (".NAME.tessaloquin-XXXXXX.EXT": hidden, and
+// with the target's extension, which some writers such as ffmpeg go by) and
+// renamed over the target only when it is complete and on the disk. Until
+// then the target keeps what it held; the temporary file is removed when the
+// object goes without a commit, on every failure, and when the tool is
+// interrupted (InterruptCleanup.h).
+#pragma once
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "platform/InterruptCleanup.h"
+
+namespace platform {
+
+class AtomicFile {
+ public:
+  // Creates the empty temporary file for `target`; null and a one-line reason
+  // naming `target` in `error` when it cannot be made.
+  static std::unique_ptr<AtomicFile> create(const std::string& target, std::string& error);
+  ~AtomicFile();
+  AtomicFile(const AtomicFile&) = delete;
+  AtomicFile& operator=(const AtomicFile&) = delete;
+
+  // The name that the file gets on commit, as it was asked for.
+  const std::string& target() const { return targetPath; }
+  // Where the file is written until then.
+  const std::string& temporaryPath() const { return temporary; }
+
+  // Open for writing, binary, until `closeStream` or `commit`.
+  std::FILE* stream() const { return file; }
+  // Closes the stream, for a file that another program writes by its path.
+  void closeStream();
+
+  // Writes out what is buffered, waits until it is on the disk, and renames
+  // the file over the target. False and a one-line reason naming the target
+  // in `error` when any step fails; the temporary file is then removed and the
+  // target left as it was.
+  bool commit(std::string& error);
+
+ private:
+  AtomicFile(std::string target, std::string temporary, std::FILE* file);
+  void discard();
+
+  std::string targetPath;
+  std::string resolvedTarget;  // the file renamed over: a link's file, or the target
+  std::string temporary;
+  std::FILE* file;
+  std::unique_ptr<RemoveOnInterrupt> interruptCleanup;
+  bool committed = false;
+};
+
+// Writes `contents` to `path` through an AtomicFile; false and a one-line reason in `error` on failure.
+bool writeFileAtomically(const std::string& path, const std::string& contents, std::string& error);
+
+}  // namespace platform

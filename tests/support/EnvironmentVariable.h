@@ -1,9 +1,0 @@
-// Setting and removing an environment variable of this process, on every platform.
-#pragma once
-
-namespace testgl {
-
-void setEnvironmentVariable(const char* name, const char* value);
-void unsetEnvironmentVariable(const char* name);
-
-}  // namespace testgl
