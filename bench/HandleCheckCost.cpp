@@ -39,14 +39,16 @@ double lookUpNanoseconds(int live, int threads) {
   FFGLInstanceRegistry registry;
   // Only addresses: the registry never reads through them.
   std::vector<char> objects(static_cast<size_t>(live) * 64);
+  std::vector<const void*> handles;
   for (int index = 0; index < live; ++index)
-    registry.add(reinterpret_cast<CFFGLPlugin*>(&objects[static_cast<size_t>(index) * 64]), FFGLContextIdentity{});
+    handles.push_back(
+        registry.add(reinterpret_cast<CFFGLPlugin*>(&objects[static_cast<size_t>(index) * 64]), FFGLContextIdentity{}));
   std::atomic<int> waiting{threads};
   std::vector<double> figures(static_cast<size_t>(threads), 0.0);
   std::vector<std::thread> workers;
   for (int thread = 0; thread < threads; ++thread) {
     workers.emplace_back([&, thread] {
-      const void* handle = &objects[static_cast<size_t>(thread) * 64];
+      const void* handle = handles[static_cast<size_t>(thread)];
       waiting.fetch_sub(1);
       while (waiting.load() > 0) std::this_thread::yield();
       int found = 0;

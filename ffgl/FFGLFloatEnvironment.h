@@ -1,0 +1,92 @@
+// The calling thread's floating-point environment around one call into the
+// layer. Hosts written in some languages run with floating-point exceptions
+// unmasked (invalid operation, division by zero, overflow): a comparison with
+// a NaN parameter, in the layer, the plug-in or the GL driver it calls, would
+// then end the host with SIGFPE. Each call runs in the default environment
+// instead (every exception masked, rounding to nearest, denormals kept), and
+// leaves the host's environment as it found it, bit for bit: the whole of
+// MXCSR (modes and sticky flags) and the x87 control word and exception flags.
+// The sticky flags the call raises (inexact at almost every frame) do not
+// reach the host, and the flags the host had raised stay raised. What is not
+// put back is what no program reads as a setting: the x87 condition codes and
+// the address of its last instruction, which only x87 arithmetic changes.
+//
+// Cheap when the host keeps the defaults, as most do: two register reads on
+// the way in, and on the way out one read and one compare for each unit.
+#pragma once
+
+#include <cstdint>
+
+#if defined(__x86_64__) || defined(_M_X64)
+#include <xmmintrin.h>
+
+class FFGLFloatEnvironment {
+ public:
+  FFGLFloatEnvironment() noexcept {
+    hostMxcsr = _mm_getcsr();
+    __asm__ volatile("fnstcw %0" : "=m"(hostX87Control));
+    __asm__ volatile("fnstsw %0" : "=m"(hostX87Status));
+    if ((hostMxcsr & ~mxcsrFlags) != defaultMxcsr) _mm_setcsr(defaultMxcsr);
+    if (hostX87Control != defaultX87Control) loadX87Control(defaultX87Control);
+  }
+  ~FFGLFloatEnvironment() {
+    if (_mm_getcsr() != hostMxcsr) _mm_setcsr(hostMxcsr);
+    uint16_t status = 0;
+    __asm__ volatile("fnstsw %0" : "=m"(status));
+    if (((status ^ hostX87Status) & x87Flags) != 0) {
+      restoreX87FlagsAndControl();
+    } else {
+      uint16_t control = 0;
+      __asm__ volatile("fnstcw %0" : "=m"(control));
+      if (control != hostX87Control) loadX87Control(hostX87Control);
+    }
+  }
+  FFGLFloatEnvironment(const FFGLFloatEnvironment&) = delete;
+  FFGLFloatEnvironment& operator=(const FFGLFloatEnvironment&) = delete;
+
+ private:
+  // Every exception masked, round to nearest, no flush to zero, no denormals as zero.
+  static constexpr uint32_t defaultMxcsr = 0x1F80u;
+  static constexpr uint32_t mxcsrFlags = 0x3Fu;
+  // Every exception masked, 64-bit precision, round to nearest (the x86-64 default).
+  static constexpr uint16_t defaultX87Control = 0x037Fu;
+  // The six exception flags, the stack fault and the error summary.
+  static constexpr uint16_t x87Flags = 0xFFu;
+
+  static void loadX87Control(uint16_t control) noexcept { __asm__ volatile("fldcw %0" : : "m"(control)); }
+
+  // The x87 flags can only be written through the whole environment: saved
+  // (which masks every exception), given the host's flags and control word,
+  // and loaded again.
+  void restoreX87FlagsAndControl() noexcept {
+    struct {
+      uint16_t control, unused1, status, unused2;
+      uint32_t rest[5];
+    } environment;
+    __asm__ volatile("fnstenv %0" : "=m"(environment));
+    environment.control = hostX87Control;
+    environment.status = static_cast<uint16_t>((environment.status & ~x87Flags) | (hostX87Status & x87Flags));
+    __asm__ volatile("fldenv %0" : : "m"(environment));
+  }
+
+  uint32_t hostMxcsr;
+  uint16_t hostX87Control;
+  uint16_t hostX87Status;
+};
+
+#else
+#include <cfenv>
+
+// Elsewhere the standard's own: the whole environment saved, every exception
+// masked for the call, and the environment put back.
+class FFGLFloatEnvironment {
+ public:
+  FFGLFloatEnvironment() noexcept { std::feholdexcept(&host); }
+  ~FFGLFloatEnvironment() { std::fesetenv(&host); }
+  FFGLFloatEnvironment(const FFGLFloatEnvironment&) = delete;
+  FFGLFloatEnvironment& operator=(const FFGLFloatEnvironment&) = delete;
+
+ private:
+  std::fenv_t host;
+};
+#endif
