@@ -1,0 +1,147 @@
+// A host that destroys an instance's context without code 19 and makes a new
+// one, which the driver may place at the old one's address: the check of the
+// current context then passes, and the instance's GL names mean the host's new
+// objects there, or nothing. The state the instance meets is the same when its
+// objects go from a context that stays: that is how the first test makes it,
+// in a context of its own. Frames draw nothing and touch none of the host's
+// objects or uniforms; the de-instantiation frees the instance and deletes
+// nothing. The second holds the check itself against host objects of the
+// very names, which only a new context gives: in one, each name means the
+// host's object, and the label tells them apart.
+#include <GL/glew.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "HostGlObjects.h"
+#include "PluginMessages.h"
+#include "TessaloquinV4.h"
+#include "TestGl.h"
+
+namespace {
+
+const FFViewportRecord viewport{0, 0, 32, 18};
+
+// A new context of the backend under test, made current, kept to the end of
+// the process: the EGL back end's destruction ends the display, which the
+// process's other contexts share.
+host::GlContext* newKeptContext() {
+  std::string error;
+  std::unique_ptr<host::GlContext> made = host::createGlContext(testgl::backendUnderTest(), error);
+  EXPECT_TRUE(made) << error;
+  if (!made || !made->makeCurrent()) return nullptr;
+  return made.release();
+}
+
+TEST(ReusedContext, TheHostsObjectsUnderTheInstancesNamesAreLeftUntouched) {
+  testgl::context();
+  ASSERT_TRUE(newKeptContext());
+  auto plugin = testgl::loadPlugin();
+  ASSERT_TRUE(plugin);
+  const LiveObjects before;
+  const FFMixed made = plugin->callWithPointer(FF_INSTANTIATE_GL, &viewport);
+  ASSERT_FALSE(host::isFailedPointer(made));
+  void* const handle = made.PointerValue;
+  const GlNames instanceNames = madeBetween(before, LiveObjects());
+  ASSERT_NE(instanceNames.program, 0u);
+  ASSERT_NE(instanceNames.vertexArray, 0u);
+  ASSERT_NE(instanceNames.buffer, 0u);
+
+  // The instance's objects go, as with their context; the host makes its own.
+  glDeleteProgram(instanceNames.program);
+  glDeleteVertexArrays(1, &instanceNames.vertexArray);
+  glDeleteBuffers(1, &instanceNames.buffer);
+  const GlNames hostNames = makeHostObjectsNamed(GlNames{64, 1, 1});
+  ASSERT_NE(hostNames.program, 0u);
+  glUseProgram(hostNames.program);
+  glUniform1f(glGetUniformLocation(hostNames.program, "baseSize"), 0.125f);
+  std::string error;
+  auto target = host::RenderTarget::create(32, 18, host::PixelFormat::Rgba8, error);
+  ASSERT_TRUE(target) << error;
+  target->bind();
+  glClearColor(0.0f, 1.0f, 0.0f, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT);
+  const std::vector<uint8_t> cleared = target->readRgba8();
+  ASSERT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+
+  host::PluginMessages captured(host::PluginMessages::PassOn::no);
+  const FFProcessRecord frame{0, nullptr, target->framebuffer()};
+  EXPECT_EQ(plugin->callWithPointer(FF_PROCESS_OPENGL, &frame, handle).UIntValue, FF_FAIL);
+  EXPECT_EQ(plugin->callWithPointer(FF_PROCESS_OPENGL, &frame, handle).UIntValue, FF_FAIL);
+  EXPECT_EQ(target->readRgba8(), cleared) << "a frame was drawn into the host's framebuffer";
+  EXPECT_EQ(uniformOf(hostNames.program, "baseSize"), 0.125f) << "the host's program got the instance's values";
+  EXPECT_EQ(uniformOf(hostNames.program, "time"), 0.0f) << "the host's program got the instance's clock";
+  GLint current = 0;
+  glGetIntegerv(GL_CURRENT_PROGRAM, &current);
+  EXPECT_EQ(static_cast<GLuint>(current), hostNames.program);
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)) << "the check raised a GL error in the host's context";
+
+  EXPECT_EQ(plugin->call(FF_DEINSTANTIATE_GL, 0u, handle).UIntValue, FF_FAIL);
+  EXPECT_EQ(glIsProgram(hostNames.program), GL_TRUE);
+  EXPECT_EQ(glIsVertexArray(hostNames.vertexArray), GL_TRUE);
+  EXPECT_EQ(glIsBuffer(hostNames.buffer), GL_TRUE);
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+  EXPECT_EQ(plugin->call(FF_GET_PARAMETER, 0u, handle).UIntValue, FF_FAIL) << "the instance is not freed";
+
+  const auto lines = testgl::errLines(captured.finish());
+  ASSERT_EQ(lines.size(), 2u) << "one line for the frames, one for the de-instantiation";
+  EXPECT_NE(lines[0].find("frame not drawn"), std::string::npos) << lines[0];
+  EXPECT_NE(lines[1].find("freed without deleting its GL objects"), std::string::npos) << lines[1];
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  target.reset();
+  ASSERT_TRUE(testgl::context().makeCurrent());
+}
+
+TEST(ReusedContext, TheCheckTellsTheInstancesObjectsFromTheHostsOfTheSameNames) {
+  testgl::context();
+  host::GlContext* const made = newKeptContext();
+  ASSERT_TRUE(made);
+  TessaloquinV4 instance;
+  ASSERT_EQ(instance.SetupGl(&viewport), FF_SUCCESS);
+  EXPECT_TRUE(instance.OwnGlObjects().allOwn()) << "in the context it was made in";
+
+  // A new context of the host's, its objects under the instance's names.
+  ASSERT_TRUE(newKeptContext());
+  const GlNames wanted{instance.programName(), 1, 1};
+  const GlNames hostNames = makeHostObjectsNamed(wanted);
+  ASSERT_EQ(hostNames.program, instance.programName());
+  EXPECT_FALSE(instance.OwnGlObjects().allOwn())
+      << "the host's program, vertex array and buffer passed for the instance's";
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)) << "the check raised a GL error";
+
+  ASSERT_TRUE(made->makeCurrent());
+  EXPECT_TRUE(instance.OwnGlObjects().allOwn());
+  instance.ReleaseGl();
+  ASSERT_TRUE(testgl::context().makeCurrent());
+}
+
+// In its own context, with its objects in place, the instance draws and its
+// code 19 deletes them: the check costs a sound host nothing.
+TEST(ReusedContext, TheInstancesOwnObjectsPassTheCheck) {
+  testgl::context();
+  auto plugin = testgl::loadPlugin();
+  ASSERT_TRUE(plugin);
+  const LiveObjects before;
+  auto instance = host::PluginInstance::create(*plugin, viewport);
+  ASSERT_TRUE(instance);
+  const GlNames names = madeBetween(before, LiveObjects());
+  std::string error;
+  auto target = host::RenderTarget::create(32, 18, host::PixelFormat::Rgba8, error);
+  ASSERT_TRUE(target) << error;
+  host::PluginMessages captured(host::PluginMessages::PassOn::no);
+  for (int frame = 0; frame < 3; ++frame) {
+    target->bind();
+    EXPECT_EQ(instance->draw(target->framebuffer()), FF_SUCCESS);
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  instance.reset();
+  EXPECT_EQ(glIsProgram(names.program), GL_FALSE) << "code 19 left the program";
+  EXPECT_EQ(glIsVertexArray(names.vertexArray), GL_FALSE) << "code 19 left the vertex array";
+  EXPECT_EQ(glIsBuffer(names.buffer), GL_FALSE) << "code 19 left the buffer";
+  EXPECT_TRUE(testgl::errLines(captured.finish()).empty());
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+}  // namespace
