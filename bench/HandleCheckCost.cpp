@@ -41,8 +41,8 @@ double lookUpNanoseconds(int live, int threads) {
   std::vector<char> objects(static_cast<size_t>(live) * 64);
   std::vector<const void*> handles;
   for (int index = 0; index < live; ++index)
-    handles.push_back(
-        registry.add(reinterpret_cast<CFFGLPlugin*>(&objects[static_cast<size_t>(index) * 64]), FFGLContextIdentity{}));
+    handles.push_back(registry.add(reinterpret_cast<CFFGLPlugin*>(&objects[static_cast<size_t>(index) * 64]),
+                                   FFGLContextIdentity{}));
   std::atomic<int> waiting{threads};
   std::vector<double> figures(static_cast<size_t>(threads), 0.0);
   std::vector<std::thread> workers;
