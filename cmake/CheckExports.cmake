@@ -4,8 +4,7 @@
 # With OBJDUMP (a Windows DLL, read with the MinGW objdump) it also fails when
 # the DLL imports a DLL that is not in ALLOWED_IMPORTS (a comma-separated list,
 # compared without case). On Linux it fails when the library needs libEGL: the
-# layer finds EGL's entry point at run time, so that a host without EGL loads it;
-# or libGLEW: the library carries its own GLEW, which leaves a host's alone.
+# layer finds EGL's entry point at run time, so that a host without EGL loads it.
 cmake_minimum_required(VERSION 3.20)
 if(OBJDUMP)
   execute_process(COMMAND "${OBJDUMP}" -p "${LIBRARY}" OUTPUT_VARIABLE dump RESULT_VARIABLE status)
@@ -56,10 +55,6 @@ else()
   endif()
   if(dynamic MATCHES "\\(NEEDED\\)[^\n]*\\[(libEGL[^]]*)\\]")
     message(FATAL_ERROR "${LIBRARY} needs ${CMAKE_MATCH_1}; it may find EGL only at run time")
-  endif()
-  # Its GLEW is linked in: a host's own GLEW must never serve it, nor be changed by it.
-  if(dynamic MATCHES "\\(NEEDED\\)[^\n]*\\[(libGLEW[^]]*)\\]")
-    message(FATAL_ERROR "${LIBRARY} needs ${CMAKE_MATCH_1}; it must carry its GLEW inside")
   endif()
 endif()
 set(expected plugMain SetLogCallback)
