@@ -3,16 +3,21 @@
 // unmasked (invalid operation, division by zero, overflow): a comparison with
 // a NaN parameter, in the layer, the plug-in or the GL driver it calls, would
 // then end the host with SIGFPE. Each call runs in the default environment
-// instead (every exception masked, rounding to nearest, denormals kept), and
-// leaves the host's environment as it found it, bit for bit: the whole of
-// MXCSR (modes and sticky flags) and the x87 control word and exception flags.
-// The sticky flags the call raises (inexact at almost every frame) do not
-// reach the host, and the flags the host had raised stay raised. What is not
-// put back is what no program reads as a setting: the x87 condition codes and
-// the address of its last instruction, which only x87 arithmetic changes.
+// instead (every exception masked, rounding to nearest, denormals kept, so
+// that the host's rounding mode changes no result either), and gives the host
+// back its own:
+// - MXCSR, the SSE unit's modes, masks and sticky flags, whole: the flags a
+//   call raises (inexact at almost every frame) do not reach the host, and
+//   the flags the host had raised stay raised;
+// - the x87 control word (masks, rounding, precision).
+// The x87 status flags are not saved: neither the layer nor the plug-in runs
+// an x87 instruction (x86-64 code computes with SSE), the x87 status word is
+// the caller's to save in both x86-64 calling conventions, and reading it
+// would cost each call as much again.
 //
-// Cheap when the host keeps the defaults, as most do: two register reads on
-// the way in, and on the way out one read and one compare for each unit.
+// Cost a call: one MXCSR read and one x87 control-word read on the way in,
+// one MXCSR write on the way out (a read and a compare would cost more), and
+// two writes more for each unit whose modes the host has changed.
 #pragma once
 
 #include <cstdint>
@@ -25,21 +30,12 @@ class FFGLFloatEnvironment {
   FFGLFloatEnvironment() noexcept {
     hostMxcsr = _mm_getcsr();
     __asm__ volatile("fnstcw %0" : "=m"(hostX87Control));
-    __asm__ volatile("fnstsw %0" : "=m"(hostX87Status));
     if ((hostMxcsr & ~mxcsrFlags) != defaultMxcsr) _mm_setcsr(defaultMxcsr);
     if (hostX87Control != defaultX87Control) loadX87Control(defaultX87Control);
   }
   ~FFGLFloatEnvironment() {
-    if (_mm_getcsr() != hostMxcsr) _mm_setcsr(hostMxcsr);
-    uint16_t status = 0;
-    __asm__ volatile("fnstsw %0" : "=m"(status));
-    if (((status ^ hostX87Status) & x87Flags) != 0) {
-      restoreX87FlagsAndControl();
-    } else {
-      uint16_t control = 0;
-      __asm__ volatile("fnstcw %0" : "=m"(control));
-      if (control != hostX87Control) loadX87Control(hostX87Control);
-    }
+    _mm_setcsr(hostMxcsr);
+    if (hostX87Control != defaultX87Control) loadX87Control(hostX87Control);
   }
   FFGLFloatEnvironment(const FFGLFloatEnvironment&) = delete;
   FFGLFloatEnvironment& operator=(const FFGLFloatEnvironment&) = delete;
@@ -50,28 +46,11 @@ class FFGLFloatEnvironment {
   static constexpr uint32_t mxcsrFlags = 0x3Fu;
   // Every exception masked, 64-bit precision, round to nearest (the x86-64 default).
   static constexpr uint16_t defaultX87Control = 0x037Fu;
-  // The six exception flags, the stack fault and the error summary.
-  static constexpr uint16_t x87Flags = 0xFFu;
 
   static void loadX87Control(uint16_t control) noexcept { __asm__ volatile("fldcw %0" : : "m"(control)); }
 
-  // The x87 flags can only be written through the whole environment: saved
-  // (which masks every exception), given the host's flags and control word,
-  // and loaded again.
-  void restoreX87FlagsAndControl() noexcept {
-    struct {
-      uint16_t control, unused1, status, unused2;
-      uint32_t rest[5];
-    } environment;
-    __asm__ volatile("fnstenv %0" : "=m"(environment));
-    environment.control = hostX87Control;
-    environment.status = static_cast<uint16_t>((environment.status & ~x87Flags) | (hostX87Status & x87Flags));
-    __asm__ volatile("fldenv %0" : : "m"(environment));
-  }
-
   uint32_t hostMxcsr;
   uint16_t hostX87Control;
-  uint16_t hostX87Status;
 };
 
 #else
