@@ -25,6 +25,7 @@
 #include <utility>
 #include <vector>
 
+#include "BenchTiming.h"
 #include "EvaluationCount.h"
 #include "GlContext.h"
 #include "GuardCost.h"
@@ -40,16 +41,9 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double millisecondsSince(Clock::time_point start) {
-  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-double median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
-}
+using bench::Clock;
+using bench::median;
+using bench::millisecondsSince;
 
 struct Setting {
   const char* name;

@@ -8,11 +8,11 @@
 #include <cstdio>
 #include <vector>
 
+#include "BenchTiming.h"
 #include "FFGLFloatEnvironment.h"
 #include "FFGLOwnedGlObjects.h"
 #include "PluginInstance.h"
 #include "ShaderSources.h"
-#include "ThreadTime.h"
 
 namespace {
 
@@ -20,31 +20,17 @@ constexpr int callsPerFigure = 1000000;
 
 volatile unsigned int kept = 0;
 
-// Nanoseconds of the thread's CPU time per call, best of three runs.
 template <typename Call>
 double nanosecondsPerCall(Call call, int calls = callsPerFigure) {
-  double best = 1e30;
-  for (int run = 0; run < 3; ++run) {
-    const double start = threadMicroseconds();
-    for (int index = 0; index < calls; ++index) call(index);
-    best = std::min(best, (threadMicroseconds() - start) * 1e3 / calls);
-  }
-  return best;
+  return bench::nanosecondsPerCall(calls, call);
 }
 
 // One float operation inside, as a call makes some.
 void floatWork(int index) { kept = kept + static_cast<unsigned int>(static_cast<float>(index) * 1.5f > 3.0f); }
 
-using Clock = std::chrono::steady_clock;
-
-double millisecondsSince(Clock::time_point start) {
-  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-double median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
-}
+using bench::Clock;
+using bench::median;
+using bench::millisecondsSince;
 
 GLuint compiled(GLenum stage, const char* source) {
   const GLuint shader = glCreateShader(stage);

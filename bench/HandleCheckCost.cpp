@@ -6,10 +6,10 @@
 #include <thread>
 #include <vector>
 
+#include "BenchTiming.h"
 #include "FFGLCurrentContext.h"
 #include "FFGLInstanceRegistry.h"
 #include "PluginInstance.h"
-#include "ThreadTime.h"
 
 namespace {
 
@@ -17,19 +17,9 @@ constexpr int callsPerFigure = 2000000;
 
 volatile uint32_t answersKept = 0;
 
-// Nanoseconds of the calling thread's CPU time per call of `call`, the best of
-// three runs of callsPerFigure: on a busy machine the wall time would count the
-// time the thread waited for a core.
 template <typename Call>
 double nanosecondsPerCall(Call call) {
-  double best = 1e30;
-  for (int run = 0; run < 3; ++run) {
-    const double start = threadMicroseconds();
-    for (int index = 0; index < callsPerFigure; ++index) call(index);
-    const double elapsed = (threadMicroseconds() - start) * 1e3;
-    if (elapsed / callsPerFigure < best) best = elapsed / callsPerFigure;
-  }
-  return best;
+  return bench::nanosecondsPerCall(callsPerFigure, call);
 }
 
 // Nanoseconds per look-up in a registry of `live` instances, with `threads`

@@ -74,43 +74,18 @@ TEST_F(ForeignContext, FramesDrawNothingAndTheDeinstantiationDeletesNothingThere
   ASSERT_EQ(hostNames.program, instanceNames.program);
   ASSERT_EQ(hostNames.vertexArray, instanceNames.vertexArray);
   ASSERT_EQ(hostNames.buffer, instanceNames.buffer);
-  glUseProgram(hostNames.program);
-  glUniform1f(glGetUniformLocation(hostNames.program, "baseSize"), 0.125f);
   std::string error;
   auto foreignTarget = host::RenderTarget::create(32, 18, host::PixelFormat::Rgba8, error);
   ASSERT_TRUE(foreignTarget) << error;
-  foreignTarget->bind();
-  glClearColor(0.0f, 1.0f, 0.0f, 1.0f);
-  glClear(GL_COLOR_BUFFER_BIT);
-  const std::vector<uint8_t> cleared = foreignTarget->readRgba8();
-  ASSERT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 
   host::PluginMessages captured(host::PluginMessages::PassOn::no);
-  const FFProcessRecord foreignFrame{0, nullptr, foreignTarget->framebuffer()};
-  EXPECT_EQ(plugin->callWithPointer(FF_PROCESS_OPENGL, &foreignFrame, handle).UIntValue, FF_FAIL);
-  EXPECT_EQ(plugin->callWithPointer(FF_PROCESS_OPENGL, &foreignFrame, handle).UIntValue, FF_FAIL);
-  EXPECT_EQ(foreignTarget->readRgba8(), cleared) << "a frame was drawn into the host's framebuffer";
-  EXPECT_EQ(uniformOf(hostNames.program, "baseSize"), 0.125f) << "the host's program got the instance's values";
-  EXPECT_EQ(uniformOf(hostNames.program, "time"), 0.0f) << "the host's program got the instance's clock";
-  GLint current = 0;
-  glGetIntegerv(GL_CURRENT_PROGRAM, &current);
-  EXPECT_EQ(static_cast<GLuint>(current), hostNames.program);
+  expectFramesRefusedAndHostStateKept(*plugin, handle, hostNames.program, *foreignTarget);
 
   EXPECT_EQ(drawInOwnContext(), FF_SUCCESS) << "in its own context the instance still draws";
 
   // De-instantiated in the host's context: freed, the host's objects kept.
   ASSERT_TRUE(foreign.makeCurrent());
-  EXPECT_EQ(plugin->call(FF_DEINSTANTIATE_GL, 0u, handle).UIntValue, FF_FAIL);
-  EXPECT_EQ(glIsProgram(hostNames.program), GL_TRUE);
-  EXPECT_EQ(glIsVertexArray(hostNames.vertexArray), GL_TRUE);
-  EXPECT_EQ(glIsBuffer(hostNames.buffer), GL_TRUE);
-  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
-  EXPECT_EQ(plugin->call(FF_GET_PARAMETER, 0u, handle).UIntValue, FF_FAIL) << "the instance is not freed";
-
-  const auto lines = testgl::errLines(captured.finish());
-  ASSERT_EQ(lines.size(), 2u) << "one line for the frames, one for the de-instantiation";
-  EXPECT_NE(lines[0].find("frame not drawn"), std::string::npos) << lines[0];
-  EXPECT_NE(lines[1].find("freed without deleting its GL objects"), std::string::npos) << lines[1];
+  expectFreedWithHostObjectsKept(*plugin, handle, hostNames, captured);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   foreignTarget.reset();
   expectObjectsLeftAndDeleteThem();

@@ -1,6 +1,11 @@
 #include "HostGlObjects.h"
 
+#include <gtest/gtest.h>
+
+#include <vector>
+
 #include "ShaderSources.h"
+#include "TestGl.h"
 
 namespace {
 
@@ -75,4 +80,42 @@ float uniformOf(GLuint program, const char* name) {
   float value = -1.0f;
   glGetUniformfv(program, glGetUniformLocation(program, name), &value);
   return value;
+}
+
+void expectFramesRefusedAndHostStateKept(const host::PluginLibrary& plugin, void* handle, GLuint hostProgram,
+                                         const host::RenderTarget& target) {
+  glUseProgram(hostProgram);
+  glUniform1f(glGetUniformLocation(hostProgram, "baseSize"), 0.125f);
+  target.bind();
+  glClearColor(0.0f, 1.0f, 0.0f, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT);
+  const std::vector<uint8_t> cleared = target.readRgba8();
+  ASSERT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+
+  const FFProcessRecord frame{0, nullptr, target.framebuffer()};
+  EXPECT_EQ(plugin.callWithPointer(FF_PROCESS_OPENGL, &frame, handle).UIntValue, FF_FAIL);
+  EXPECT_EQ(plugin.callWithPointer(FF_PROCESS_OPENGL, &frame, handle).UIntValue, FF_FAIL);
+  EXPECT_EQ(target.readRgba8(), cleared) << "a frame was drawn into the host's framebuffer";
+  EXPECT_EQ(uniformOf(hostProgram, "baseSize"), 0.125f) << "the host's program got the instance's values";
+  EXPECT_EQ(uniformOf(hostProgram, "time"), 0.0f) << "the host's program got the instance's clock";
+  GLint current = 0;
+  glGetIntegerv(GL_CURRENT_PROGRAM, &current);
+  EXPECT_EQ(static_cast<GLuint>(current), hostProgram);
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR))
+      << "a refused frame raised a GL error in the host's context";
+}
+
+void expectFreedWithHostObjectsKept(const host::PluginLibrary& plugin, void* handle, const GlNames& hostNames,
+                                    host::PluginMessages& captured) {
+  EXPECT_EQ(plugin.call(FF_DEINSTANTIATE_GL, 0u, handle).UIntValue, FF_FAIL);
+  EXPECT_EQ(glIsProgram(hostNames.program), GL_TRUE);
+  EXPECT_EQ(glIsVertexArray(hostNames.vertexArray), GL_TRUE);
+  EXPECT_EQ(glIsBuffer(hostNames.buffer), GL_TRUE);
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+  EXPECT_EQ(plugin.call(FF_GET_PARAMETER, 0u, handle).UIntValue, FF_FAIL) << "the instance is not freed";
+
+  const auto lines = testgl::errLines(captured.finish());
+  ASSERT_EQ(lines.size(), 2u) << "one line for the frames, one for the de-instantiation";
+  EXPECT_NE(lines[0].find("frame not drawn"), std::string::npos) << lines[0];
+  EXPECT_NE(lines[1].find("freed without deleting its GL objects"), std::string::npos) << lines[1];
 }

@@ -6,6 +6,11 @@
 #include <GL/glew.h>
 
 #include <set>
+#include <string>
+
+#include "PluginLibrary.h"
+#include "PluginMessages.h"
+#include "RenderTarget.h"
 
 struct GlNames {
   GLuint program = 0;
@@ -33,3 +38,18 @@ GlNames makeHostObjectsNamed(const GlNames& wanted);
 
 // The value of a float uniform of `program`.
 float uniformOf(GLuint program, const char* name);
+
+// A host that draws `handle` where its names mean the host's objects: with
+// `hostProgram` current and its baseSize at 0.125, `target` bound and
+// cleared, two code 17 calls answer FF_FAIL, and the framebuffer, the
+// program's uniforms, the current program and GL's error state stay as the
+// host left them. Fails the calling test otherwise.
+void expectFramesRefusedAndHostStateKept(const host::PluginLibrary& plugin, void* handle, GLuint hostProgram,
+                                         const host::RenderTarget& target);
+
+// Then code 19 there: it answers FF_FAIL and frees the instance (a later call
+// with its handle fails) without deleting `hostNames`' objects, and the
+// plug-in's diagnostics, captured since before the frames, hold one line for
+// the refused frames and one for the de-instantiation.
+void expectFreedWithHostObjectsKept(const host::PluginLibrary& plugin, void* handle, const GlNames& hostNames,
+                                    host::PluginMessages& captured);

@@ -55,40 +55,14 @@ TEST(ReusedContext, TheHostsObjectsUnderTheInstancesNamesAreLeftUntouched) {
   glDeleteBuffers(1, &instanceNames.buffer);
   const GlNames hostNames = makeHostObjectsNamed(GlNames{64, 1, 1});
   ASSERT_NE(hostNames.program, 0u);
-  glUseProgram(hostNames.program);
-  glUniform1f(glGetUniformLocation(hostNames.program, "baseSize"), 0.125f);
   std::string error;
   auto target = host::RenderTarget::create(32, 18, host::PixelFormat::Rgba8, error);
   ASSERT_TRUE(target) << error;
-  target->bind();
-  glClearColor(0.0f, 1.0f, 0.0f, 1.0f);
-  glClear(GL_COLOR_BUFFER_BIT);
-  const std::vector<uint8_t> cleared = target->readRgba8();
-  ASSERT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 
   host::PluginMessages captured(host::PluginMessages::PassOn::no);
-  const FFProcessRecord frame{0, nullptr, target->framebuffer()};
-  EXPECT_EQ(plugin->callWithPointer(FF_PROCESS_OPENGL, &frame, handle).UIntValue, FF_FAIL);
-  EXPECT_EQ(plugin->callWithPointer(FF_PROCESS_OPENGL, &frame, handle).UIntValue, FF_FAIL);
-  EXPECT_EQ(target->readRgba8(), cleared) << "a frame was drawn into the host's framebuffer";
-  EXPECT_EQ(uniformOf(hostNames.program, "baseSize"), 0.125f) << "the host's program got the instance's values";
-  EXPECT_EQ(uniformOf(hostNames.program, "time"), 0.0f) << "the host's program got the instance's clock";
-  GLint current = 0;
-  glGetIntegerv(GL_CURRENT_PROGRAM, &current);
-  EXPECT_EQ(static_cast<GLuint>(current), hostNames.program);
-  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)) << "the check raised a GL error in the host's context";
+  expectFramesRefusedAndHostStateKept(*plugin, handle, hostNames.program, *target);
 
-  EXPECT_EQ(plugin->call(FF_DEINSTANTIATE_GL, 0u, handle).UIntValue, FF_FAIL);
-  EXPECT_EQ(glIsProgram(hostNames.program), GL_TRUE);
-  EXPECT_EQ(glIsVertexArray(hostNames.vertexArray), GL_TRUE);
-  EXPECT_EQ(glIsBuffer(hostNames.buffer), GL_TRUE);
-  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
-  EXPECT_EQ(plugin->call(FF_GET_PARAMETER, 0u, handle).UIntValue, FF_FAIL) << "the instance is not freed";
-
-  const auto lines = testgl::errLines(captured.finish());
-  ASSERT_EQ(lines.size(), 2u) << "one line for the frames, one for the de-instantiation";
-  EXPECT_NE(lines[0].find("frame not drawn"), std::string::npos) << lines[0];
-  EXPECT_NE(lines[1].find("freed without deleting its GL objects"), std::string::npos) << lines[1];
+  expectFreedWithHostObjectsKept(*plugin, handle, hostNames, captured);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   target.reset();
   ASSERT_TRUE(testgl::context().makeCurrent());
