@@ -9,15 +9,17 @@
 // - MXCSR, the SSE unit's modes, masks and sticky flags, whole: the flags a
 //   call raises (inexact at almost every frame) do not reach the host, and
 //   the flags the host had raised stay raised;
-// - the x87 control word (masks, rounding, precision).
-// The x87 status flags are not saved: neither the layer nor the plug-in runs
-// an x87 instruction (x86-64 code computes with SSE), the x87 status word is
-// the caller's to save in both x86-64 calling conventions, and reading it
-// would cost each call as much again.
+// - the x87 control word (masks, rounding, precision) and exception flags:
+//   neither the layer nor the plug-in runs an x87 instruction (x86-64 code
+//   computes with SSE), but the GL driver may (under wine it raises inexact
+//   there at every frame).
+// Left alone are only the x87 condition codes and the address of its last
+// instruction, which no program reads as a setting.
 //
-// Cost a call: one MXCSR read and one x87 control-word read on the way in,
-// one MXCSR write on the way out (a read and a compare would cost more), and
-// two writes more for each unit whose modes the host has changed.
+// Cost a call: an MXCSR read and the x87 control and status words' on the way
+// in; an MXCSR write and the two x87 words again on the way out (reading
+// MXCSR again would cost more than writing it); and writes of the units whose
+// modes the host changed or whose x87 flags the call raised.
 #pragma once
 
 #include <cstdint>
@@ -30,12 +32,21 @@ class FFGLFloatEnvironment {
   FFGLFloatEnvironment() noexcept {
     hostMxcsr = _mm_getcsr();
     __asm__ volatile("fnstcw %0" : "=m"(hostX87Control));
+    __asm__ volatile("fnstsw %0" : "=a"(hostX87Status));
     if ((hostMxcsr & ~mxcsrFlags) != defaultMxcsr) _mm_setcsr(defaultMxcsr);
     if (hostX87Control != defaultX87Control) loadX87Control(defaultX87Control);
   }
   ~FFGLFloatEnvironment() {
     _mm_setcsr(hostMxcsr);
-    if (hostX87Control != defaultX87Control) loadX87Control(hostX87Control);
+    uint16_t status = 0;
+    __asm__ volatile("fnstsw %0" : "=a"(status));
+    if (((status ^ hostX87Status) & x87Flags) != 0) {
+      restoreX87FlagsAndControl();
+      return;
+    }
+    uint16_t control = 0;
+    __asm__ volatile("fnstcw %0" : "=m"(control));
+    if (control != hostX87Control) loadX87Control(hostX87Control);
   }
   FFGLFloatEnvironment(const FFGLFloatEnvironment&) = delete;
   FFGLFloatEnvironment& operator=(const FFGLFloatEnvironment&) = delete;
@@ -46,11 +57,28 @@ class FFGLFloatEnvironment {
   static constexpr uint32_t mxcsrFlags = 0x3Fu;
   // Every exception masked, 64-bit precision, round to nearest (the x86-64 default).
   static constexpr uint16_t defaultX87Control = 0x037Fu;
+  // The six exception flags, the stack fault and the error summary.
+  static constexpr uint16_t x87Flags = 0xFFu;
 
   static void loadX87Control(uint16_t control) noexcept { __asm__ volatile("fldcw %0" : : "m"(control)); }
 
+  // The x87 flags can only be written through the whole environment: saved
+  // (which masks every exception), given the host's flags and control word,
+  // and loaded again.
+  void restoreX87FlagsAndControl() noexcept {
+    struct {
+      uint16_t control, unused1, status, unused2;
+      uint32_t rest[5];
+    } environment;
+    __asm__ volatile("fnstenv %0" : "=m"(environment));
+    environment.control = hostX87Control;
+    environment.status = static_cast<uint16_t>((environment.status & ~x87Flags) | (hostX87Status & x87Flags));
+    __asm__ volatile("fldenv %0" : : "m"(environment));
+  }
+
   uint32_t hostMxcsr;
   uint16_t hostX87Control;
+  uint16_t hostX87Status;
 };
 
 #else
