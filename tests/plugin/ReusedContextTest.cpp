@@ -32,7 +32,10 @@ host::GlContext* newKeptContext() {
   std::unique_ptr<host::GlContext> made = host::createGlContext(testgl::backendUnderTest(), error);
   EXPECT_TRUE(made) << error;
   if (!made || !made->makeCurrent()) return nullptr;
-  return made.release();
+  // Held where the leak checker sees them to the end, as testgl keeps its own.
+  static auto* const kept = new std::vector<host::GlContext*>();
+  kept->push_back(made.release());
+  return kept->back();
 }
 
 TEST(ReusedContext, TheHostsObjectsUnderTheInstancesNamesAreLeftUntouched) {
