@@ -65,7 +65,11 @@ double hostBuildMs() {
 void printFloatEnvironmentCost() {
   const double none = nanosecondsPerCall([](int index) { floatWork(index); });
   const double guard = nanosecondsPerCall([](int index) {
-    const FFGLFloatEnvironment environment;
+    const FFGLFloatEnvironment environment(false);
+    floatWork(index);
+  });
+  const double guardAroundDriver = nanosecondsPerCall([](int index) {
+    const FFGLFloatEnvironment environment(true);
     floatWork(index);
   });
   std::fenv_t host;
@@ -80,7 +84,7 @@ void printFloatEnvironmentCost() {
   const unsigned int traps = 0x1F80u & ~0x0680u;
   _mm_setcsr(traps);
   const double guardUnderTraps = nanosecondsPerCall([](int index) {
-    const FFGLFloatEnvironment environment;
+    const FFGLFloatEnvironment environment(true);
     floatWork(index);
   });
   std::fesetenv(&host);
@@ -88,8 +92,10 @@ void printFloatEnvironmentCost() {
               callsPerFigure);
   std::printf(
       "  nothing (comparisons that do not raise on NaN cost the same) %.1f; the layer's guard, host defaults %.1f "
-      "(+%.1f),\n  host traps unmasked %.1f (+%.1f); feholdexcept and fesetenv %.1f (+%.1f)\n",
-      none, guard, guard - none, guardUnderTraps, guardUnderTraps - none, standard, standard - none);
+      "(+%.1f),\n  with the x87 flags (codes 7, 17, 18, 19) %.1f (+%.1f), and host traps unmasked %.1f (+%.1f);\n"
+      "  feholdexcept and fesetenv %.1f (+%.1f)\n",
+      none, guard, guard - none, guardAroundDriver, guardAroundDriver - none, guardUnderTraps, guardUnderTraps - none,
+      standard, standard - none);
 }
 
 void printOwnedObjectsCheckCost() {

@@ -312,6 +312,13 @@ FFMixed dispatchInstance(uint32_t code, FFMixed input, void* handle) {
   }
 }
 
+// The codes that run code other than the layer's and the plug-in's: the GL
+// driver's (17, 18, 19) and the C library's number formatting (7).
+bool mayRunX87Code(uint32_t code) {
+  return code == FF_PROCESS_OPENGL || code == FF_INSTANTIATE_GL || code == FF_DEINSTANTIATE_GL ||
+         code == FF_GET_PARAMETER_DISPLAY;
+}
+
 }  // namespace
 
 extern "C" {
@@ -319,7 +326,7 @@ extern "C" {
 FFGL_EXPORT FFMixed FFGL_CALL plugMain(uint32_t functionCode, FFMixed inputValue, void* instanceId) {
   // Every call runs with floating-point exceptions masked, and the host's
   // environment is put back as it was on every return.
-  const FFGLFloatEnvironment hostEnvironment;
+  const FFGLFloatEnvironment hostEnvironment(mayRunX87Code(functionCode));
   try {
     FFMixed answer{};
     if (dispatchGlobal(functionCode, inputValue, answer)) return answer;

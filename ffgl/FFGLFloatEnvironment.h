@@ -9,17 +9,20 @@
 // - MXCSR, the SSE unit's modes, masks and sticky flags, whole: the flags a
 //   call raises (inexact at almost every frame) do not reach the host, and
 //   the flags the host had raised stay raised;
-// - the x87 control word (masks, rounding, precision) and exception flags:
-//   neither the layer nor the plug-in runs an x87 instruction (x86-64 code
+// - the x87 control word (masks, rounding, precision) and exception flags.
+//   Neither the layer nor the plug-in runs an x87 instruction (x86-64 code
 //   computes with SSE), but the GL driver may (under wine it raises inexact
-//   there at every frame).
+//   there at every frame), and so may the C library's number formatting: the
+//   flags are saved and put back around the calls that run such code, and
+//   need not be around the others.
 // Left alone are only the x87 condition codes and the address of its last
 // instruction, which no program reads as a setting.
 //
-// Cost a call: an MXCSR read and the x87 control and status words' on the way
-// in; an MXCSR write and the two x87 words again on the way out (reading
-// MXCSR again would cost more than writing it); and writes of the units whose
-// modes the host changed or whose x87 flags the call raised.
+// Cost a call: an MXCSR read and the x87 control word's on the way in, an
+// MXCSR write on the way out (reading MXCSR again would cost more than
+// writing it); around a call that may run x87 code, the x87 status word read
+// on the way in and out and the control word again; and writes of the units
+// whose modes the host changed or whose x87 flags the call raised.
 #pragma once
 
 #include <cstdint>
@@ -29,15 +32,21 @@
 
 class FFGLFloatEnvironment {
  public:
-  FFGLFloatEnvironment() noexcept {
+  // `mayRunX87Code`: whether the call may run code that is not the layer's
+  // or the plug-in's own (the GL driver, the C library's formatting).
+  explicit FFGLFloatEnvironment(bool mayRunX87Code) noexcept : watchX87Flags(mayRunX87Code) {
     hostMxcsr = _mm_getcsr();
     __asm__ volatile("fnstcw %0" : "=m"(hostX87Control));
-    __asm__ volatile("fnstsw %0" : "=a"(hostX87Status));
+    if (watchX87Flags) __asm__ volatile("fnstsw %0" : "=a"(hostX87Status));
     if ((hostMxcsr & ~mxcsrFlags) != defaultMxcsr) _mm_setcsr(defaultMxcsr);
     if (hostX87Control != defaultX87Control) loadX87Control(defaultX87Control);
   }
   ~FFGLFloatEnvironment() {
     _mm_setcsr(hostMxcsr);
+    if (!watchX87Flags) {
+      if (hostX87Control != defaultX87Control) loadX87Control(hostX87Control);
+      return;
+    }
     uint16_t status = 0;
     __asm__ volatile("fnstsw %0" : "=a"(status));
     if (((status ^ hostX87Status) & x87Flags) != 0) {
@@ -76,9 +85,10 @@ class FFGLFloatEnvironment {
     __asm__ volatile("fldenv %0" : : "m"(environment));
   }
 
+  const bool watchX87Flags;
   uint32_t hostMxcsr;
   uint16_t hostX87Control;
-  uint16_t hostX87Status;
+  uint16_t hostX87Status = 0;
 };
 
 #else
@@ -88,7 +98,7 @@ class FFGLFloatEnvironment {
 // masked for the call, and the environment put back.
 class FFGLFloatEnvironment {
  public:
-  FFGLFloatEnvironment() noexcept { std::feholdexcept(&host); }
+  explicit FFGLFloatEnvironment(bool) noexcept { std::feholdexcept(&host); }
   ~FFGLFloatEnvironment() { std::fesetenv(&host); }
   FFGLFloatEnvironment(const FFGLFloatEnvironment&) = delete;
   FFGLFloatEnvironment& operator=(const FFGLFloatEnvironment&) = delete;
