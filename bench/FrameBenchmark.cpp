@@ -8,7 +8,10 @@
 // - the host-side time per frame into a 1x1 viewport, and the layer bounds alone;
 // - slot-layer evaluations per pixel and per 8x4-pixel block, counted in the
 //   CPU model: the GPU work, whatever the renderer;
-// - what the layer's checks of the host's handle and GL context cost a call.
+// - what the layer's checks of the host's handle and GL context cost a call,
+//   the check of the instance's GL objects a frame, and the floating-point
+//   environment's guard a call;
+// - code 18 against the host's own compile and link of the same texts.
 // Asserts nothing.
 #include <GL/glew.h>
 
@@ -23,8 +26,10 @@
 #include <vector>
 
 #include "BenchSupport.h"
+#include "BenchTiming.h"
 #include "EvaluationCount.h"
 #include "GlContext.h"
+#include "GuardCost.h"
 #include "HandleCheckCost.h"
 #include "LayerReach.h"
 #include "ParameterTable.h"
@@ -246,5 +251,8 @@ int main(int argc, char** argv) {
     std::printf("%-34s %12.2f %12.2f %14.2f\n", (std::string("heaviest, frame ") + std::to_string(frame)).c_str(),
                 count.fullPerPixel, count.culledPerPixel, count.culledPerBlock);
   }
-  return printHandleCheckCost(*plugins.culled) ? 0 : 1;
+  if (!printHandleCheckCost(*plugins.culled)) return 1;
+  printOwnedObjectsCheckCost();
+  printFloatEnvironmentCost();
+  return printInstantiationAgainstHostBuild(*plugins.culled) ? 0 : 1;
 }

@@ -6,10 +6,10 @@
 #include <thread>
 #include <vector>
 
+#include "BenchTiming.h"
 #include "FFGLCurrentContext.h"
 #include "FFGLInstanceRegistry.h"
 #include "PluginInstance.h"
-#include "platform/ThreadTime.h"
 
 namespace {
 
@@ -17,19 +17,9 @@ constexpr int callsPerFigure = 2000000;
 
 volatile uint32_t answersKept = 0;
 
-// Nanoseconds of the calling thread's CPU time per call of `call`, the best of
-// three runs of callsPerFigure: on a busy machine the wall time would count the
-// time the thread waited for a core.
 template <typename Call>
 double nanosecondsPerCall(Call call) {
-  double best = 1e30;
-  for (int run = 0; run < 3; ++run) {
-    const double start = platform::threadMicroseconds();
-    for (int index = 0; index < callsPerFigure; ++index) call(index);
-    const double elapsed = (platform::threadMicroseconds() - start) * 1e3;
-    if (elapsed / callsPerFigure < best) best = elapsed / callsPerFigure;
-  }
-  return best;
+  return bench::nanosecondsPerCall(callsPerFigure, call);
 }
 
 // Nanoseconds per look-up in a registry of `live` instances, with `threads`
@@ -39,14 +29,16 @@ double lookUpNanoseconds(int live, int threads) {
   FFGLInstanceRegistry registry;
   // Only addresses: the registry never reads through them.
   std::vector<char> objects(static_cast<size_t>(live) * 64);
+  std::vector<const void*> handles;
   for (int index = 0; index < live; ++index)
-    registry.add(reinterpret_cast<CFFGLPlugin*>(&objects[static_cast<size_t>(index) * 64]), FFGLContextIdentity{});
+    handles.push_back(registry.add(reinterpret_cast<CFFGLPlugin*>(&objects[static_cast<size_t>(index) * 64]),
+                                   FFGLContextIdentity{}));
   std::atomic<int> waiting{threads};
   std::vector<double> figures(static_cast<size_t>(threads), 0.0);
   std::vector<std::thread> workers;
   for (int thread = 0; thread < threads; ++thread) {
     workers.emplace_back([&, thread] {
-      const void* handle = &objects[static_cast<size_t>(thread) * 64];
+      const void* handle = handles[static_cast<size_t>(thread)];
       waiting.fetch_sub(1);
       while (waiting.load() > 0) std::this_thread::yield();
       int found = 0;

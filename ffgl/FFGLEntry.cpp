@@ -6,6 +6,7 @@
 #include "FFGLCurrentContext.h"
 #include "FFGLDebuggerOutput.h"
 #include "FFGLFloatBits.h"
+#include "FFGLFloatEnvironment.h"
 #include "FFGLGlew.h"
 #include "FFGLInstanceRegistry.h"
 #include "FFGLPlugin.h"
@@ -141,17 +142,24 @@ FFMixed instantiate(const FFViewportRecord* viewport) {
   // de-instantiation are held against it.
   const FFGLContextIdentity context = ffglCurrentContext();
   if (!setUpGl(*object, viewport)) return failure();
-  if (!liveInstances.add(object.get(), context)) {
+  void* const handle = liveInstances.add(object.get(), context);
+  if (handle == nullptr) {
     object->ReleaseGl();
     return failure();
   }
-  return ffglMixedFromPointer(object.release());
+  object.release();  // the registry's now, until code 19
+  return ffglMixedFromPointer(handle);
 }
 
 // Whether the calling thread has the instance's own context current. Its GL
 // names mean other objects in any other context (a host's program, vertex
 // array and buffer of the same names), or nothing without one.
 bool inOwnContext(const FFGLInstanceRecord& record) { return ffglIsCurrentContext(record.context); }
+
+// Whether the instance's GL objects are still its own in the current context:
+// a context destroyed without code 19 can come back at the same address, with
+// the host's objects under the instance's names.
+bool holdsOwnObjects(const FFGLInstanceRecord& record) { return record.object->OwnGlObjects().allOwn(); }
 
 FFResult deinstantiate(void* handle) {
   const std::unique_ptr<FFGLInstanceRecord> record = liveInstances.remove(handle);
@@ -164,6 +172,12 @@ FFResult deinstantiate(void* handle) {
     writeDebuggerOutput(
         "ERR: instance freed without deleting its GL objects: the current GL context is not the one it was made "
         "in");
+    return FF_FAIL;
+  }
+  if (!holdsOwnObjects(*record)) {
+    writeDebuggerOutput(
+        "ERR: instance freed without deleting its GL objects: they are not in the current GL context (was the "
+        "context it was made in destroyed?)");
     return FF_FAIL;
   }
   object->ReleaseGl();
@@ -187,6 +201,13 @@ FFResult processOpenGl(FFGLInstanceRecord& record, const FFProcessRecord* frame)
   if (!inOwnContext(record)) {
     if (!record.foreignContextReported.exchange(true))
       writeDebuggerOutput("ERR: frame not drawn: the current GL context is not the one the instance was made in");
+    return FF_FAIL;
+  }
+  if (!holdsOwnObjects(record)) {
+    if (!record.foreignContextReported.exchange(true))
+      writeDebuggerOutput(
+          "ERR: frame not drawn: the instance's GL objects are not in the current GL context (was the context it "
+          "was made in destroyed?)");
     return FF_FAIL;
   }
   CFFGLPlugin* const object = record.object;
@@ -291,11 +312,21 @@ FFMixed dispatchInstance(uint32_t code, FFMixed input, void* handle) {
   }
 }
 
+// The codes that run code other than the layer's and the plug-in's: the GL
+// driver's (17, 18, 19) and the C library's number formatting (7).
+bool mayRunX87Code(uint32_t code) {
+  return code == FF_PROCESS_OPENGL || code == FF_INSTANTIATE_GL || code == FF_DEINSTANTIATE_GL ||
+         code == FF_GET_PARAMETER_DISPLAY;
+}
+
 }  // namespace
 
 extern "C" {
 
 FFGL_EXPORT FFMixed FFGL_CALL plugMain(uint32_t functionCode, FFMixed inputValue, void* instanceId) {
+  // Every call runs with floating-point exceptions masked, and the host's
+  // environment is put back as it was on every return.
+  const FFGLFloatEnvironment hostEnvironment(mayRunX87Code(functionCode));
   try {
     FFMixed answer{};
     if (dispatchGlobal(functionCode, inputValue, answer)) return answer;

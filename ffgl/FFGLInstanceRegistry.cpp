@@ -1,23 +1,43 @@
 #include "FFGLInstanceRegistry.h"
 
-#include <cstdint>
 #include <thread>
 
-FFGLInstanceRegistry::Shard& FFGLInstanceRegistry::shardOf(const void* handle) {
-  // Objects are at least 16-byte aligned: the low bits say nothing. A
-  // multiplicative hash spreads the rest over the shards.
-  const uint64_t bits = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(handle)) >> 4;
-  return shards[(bits * 0x9E3779B97F4A7C15ull) >> 58];  // the top 6 bits: 64 shards
+#include "FFGLTypes.h"
+
+namespace {
+
+// Odd, so that multiplying by it is one-to-one on 64-bit values: distinct
+// serial numbers give distinct handles. It spreads them over the 64 bits, so
+// that neither a small number nor a pointer a host has lying about is a live
+// handle by chance.
+constexpr uint64_t handleSpread = 0x9E3779B97F4A7C15ull;
+
+}  // namespace
+
+const void* FFGLInstanceRegistry::handleOf(uint64_t serial) {
+  return reinterpret_cast<const void*>(static_cast<uintptr_t>(serial * handleSpread));
 }
 
-bool FFGLInstanceRegistry::add(CFFGLPlugin* object, const FFGLContextIdentity& context) noexcept {
+FFGLInstanceRegistry::Shard& FFGLInstanceRegistry::shardOf(const void* handle) {
+  // Handles are spread already: their top 6 bits pick one of the 64 shards.
+  return shards[static_cast<uint64_t>(reinterpret_cast<uintptr_t>(handle)) >> 58];
+}
+
+void* FFGLInstanceRegistry::add(CFFGLPlugin* object, const FFGLContextIdentity& context) noexcept {
   try {
     auto record = std::make_unique<FFGLInstanceRecord>(object, context);
-    Shard& shard = shardOf(object);
+    // Numbers start at 1 (0 would give the null handle); the one in 2^32 whose
+    // low half reads FF_FAIL is passed over. 2^64 instantiations never come.
+    const void* handle = nullptr;
+    do {
+      handle = handleOf(registered.fetch_add(1, std::memory_order_relaxed) + 1);
+    } while (static_cast<uint32_t>(reinterpret_cast<uintptr_t>(handle)) == FF_FAIL);
+    Shard& shard = shardOf(handle);
     const std::lock_guard<std::mutex> lock(shard.mutex);
-    return shard.live.emplace(object, std::move(record)).second;
+    if (!shard.live.emplace(handle, std::move(record)).second) return nullptr;
+    return const_cast<void*>(handle);
   } catch (...) {
-    return false;  // std::bad_alloc, or the mutex's std::system_error
+    return nullptr;  // std::bad_alloc, or the mutex's std::system_error
   }
 }
 

@@ -3,6 +3,11 @@
 // touches it: a handle that was never handed out, or that code 19 has taken
 // back, is not found, and the call answers FF_FAIL.
 //
+// A handle is not the object's address, which the allocator hands out again
+// once the object is freed: it is a value this registry hands out once per
+// process (a count of the instances registered, spread over the 64 bits), so
+// that a handle kept after its code 19 never reaches an instance made later.
+//
 // A call holds its instance for as long as it runs (a Use), so that a code 19
 // made at the same time on another thread waits for it instead of freeing the
 // object under it. The set is split by handle into shards, each behind a mutex
@@ -14,6 +19,7 @@
 #include <array>
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <unordered_map>
@@ -58,9 +64,11 @@ class FFGLInstanceRegistry {
     FFGLInstanceRecord* record = nullptr;
   };
 
-  // Registers a new instance under its own address as handle; false, and
-  // nothing registered, when memory runs out.
-  bool add(CFFGLPlugin* object, const FFGLContextIdentity& context) noexcept;
+  // Registers a new instance and returns its handle, one never handed out
+  // before in this process: not null, and its low 32 bits never FF_FAIL (the
+  // host's test of a failed code 18). Null, and nothing registered, when
+  // memory runs out.
+  void* add(CFFGLPlugin* object, const FFGLContextIdentity& context) noexcept;
   // The live instance of `handle`, held until the Use goes.
   Use find(const void* handle);
   // Takes the instance of `handle` out: no later find sees it. Returns once no
@@ -75,6 +83,9 @@ class FFGLInstanceRegistry {
   static constexpr size_t shardCount = 64;
 
   Shard& shardOf(const void* handle);
+  static const void* handleOf(uint64_t serial);
 
   std::array<Shard, shardCount> shards;
+  // Instances registered so far: each takes the next number for its handle.
+  std::atomic<uint64_t> registered{0};
 };

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "FFGLOwnedGlObjects.h"
 #include "FFGLPluginManager.h"
 #include "FFGLTypes.h"
 
@@ -36,8 +37,16 @@ class CFFGLPlugin : public CFFGLPluginManager {
   bool HasDrawnFirstFrame() const { return drawnFirstFrame; }
   void MarkFirstFrameDrawn() { drawnFirstFrame = true; }
 
+  // The GL objects the instance made in SetupGl: the layer draws a frame or
+  // calls ReleaseGl only while they are all its own in the current context.
+  const FFGLOwnedGlObjects& OwnGlObjects() const { return ownGlObjects; }
+
  protected:
   explicit CFFGLPlugin(TopLeftTextures topLeftTextures);
+
+  // SetupGl adds every GL object that RenderFrame or ReleaseGl uses, once it
+  // exists (FFGLOwnedGlObjects::add).
+  void AddOwnGlObject(FFGLOwnedGlObjects::Kind kind, unsigned int name) { ownGlObjects.add(kind, name); }
 
  private:
   // What the host hands over (time, beat, host name, sample rate, viewport),
@@ -52,6 +61,7 @@ class CFFGLPlugin : public CFFGLPluginManager {
   uint32_t sampleRate = 0;
   FFViewportRecord viewport{};
   bool drawnFirstFrame = false;
+  FFGLOwnedGlObjects ownGlObjects;
 };
 
 // The factory a plug-in registers: writes a new object into `instance`, or null and FF_FAIL.

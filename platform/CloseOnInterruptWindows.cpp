@@ -8,8 +8,8 @@
 #include <atomic>
 #include <csignal>
 
-#include "platform/CloseOnInterrupt.h"
 #include "InterruptTable.h"
+#include "platform/CloseOnInterrupt.h"
 
 namespace platform {
 

@@ -75,6 +75,10 @@ FFResult TessaloquinV4::SetupGl(const FFViewportRecord*) {
   glBufferData(GL_ARRAY_BUFFER, sizeof quadVertices, quadVertices, GL_STATIC_DRAW);
   glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
   glEnableVertexAttribArray(0);
+  // What the frames and ReleaseGl use, checked by the layer before each.
+  AddOwnGlObject(FFGLOwnedGlObjects::Kind::program, shaderProgram);
+  AddOwnGlObject(FFGLOwnedGlObjects::Kind::vertexArray, quadVertexArray);
+  AddOwnGlObject(FFGLOwnedGlObjects::Kind::buffer, quadVertexBuffer);
 
   // Hosts expect their default GL state back: nothing the plug-in made stays
   // bound after a call. The vertex array keeps the buffer and attribute 0,
@@ -107,6 +111,9 @@ void TessaloquinV4::setUpRectangles(GLuint vertexShader) {
   glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
   glEnableVertexAttribArray(0);
   glBindVertexArray(0);
+  AddOwnGlObject(FFGLOwnedGlObjects::Kind::program, backgroundProgram);
+  AddOwnGlObject(FFGLOwnedGlObjects::Kind::vertexArray, rectangleVertexArray);
+  AddOwnGlObject(FFGLOwnedGlObjects::Kind::buffer, rectangleVertexBuffer);
 }
 
 bool TessaloquinV4::drawRectangles(const float* values, const LayerReach& reach, const GLint* viewport, GLint width,

@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/CloseOnInterrupt.h"
 #include "LibraryWatch.h"
 #include "ParameterAssignments.h"
 #include "PreviewKeys.h"
 #include "PreviewWindow.h"
 #include "PreviewedLibrary.h"
+#include "platform/CloseOnInterrupt.h"
 
 struct LivePreviewSettings {
   int hostRate = 60;             // frames a second shown

@@ -41,7 +41,8 @@ TEST(ToolAsStarted, APathIsMadeAbsoluteAndABareNameIsTheExecutable) {
       {"/usr/local/bin/tessaloquin", "/usr/local/bin/tessaloquin"},
   };
 #endif
-  for (const auto& item : cases) EXPECT_EQ(platform::toolAsStarted(item.argv0, start, executable), item.expected) << item.argv0;
+  for (const auto& item : cases)
+    EXPECT_EQ(platform::toolAsStarted(item.argv0, start, executable), item.expected) << item.argv0;
   EXPECT_EQ(platform::toolAsStarted("tessaloquin", start, {}), "") << "an executable the system does not name";
 }
 

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cstring>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -91,6 +92,41 @@ TEST_F(InstanceHandles, AHandleTakenBackByCode19IsRefused) {
   expectEveryCallRefused(made.PointerValue, "the handle of a de-instantiated instance");
 }
 
+// The allocator hands a freed object's memory to the next object of its size,
+// so an instance made right after a code 19 often lands where the old one was.
+// Its handle is a new one all the same: the old handle, a second code 19
+// among its calls, reaches nothing, and the new instance goes on drawing.
+TEST_F(InstanceHandles, AStaleHandleNeverReachesAnInstanceMadeAfterIt) {
+  std::set<void*> handedOut;
+  for (int round = 0; round < 6; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    const FFMixed stale = plugin->callWithPointer(FF_INSTANTIATE_GL, &viewport);
+    ASSERT_FALSE(host::isFailedPointer(stale));
+    EXPECT_TRUE(handedOut.insert(stale.PointerValue).second) << "a handle handed out twice";
+    EXPECT_EQ(plugin->call(FF_DEINSTANTIATE_GL, 0u, stale.PointerValue).UIntValue, FF_SUCCESS);
+
+    auto fresh = host::PluginInstance::create(*plugin, viewport);
+    ASSERT_TRUE(fresh);
+    EXPECT_TRUE(handedOut.insert(fresh->handle()).second) << "a handle handed out twice";
+    ASSERT_EQ(fresh->setParameter(3, 0.25f), FF_SUCCESS);
+    expectEveryCallRefused(stale.PointerValue, "the handle of an instance de-instantiated before this one was made");
+
+    EXPECT_EQ(fresh->parameter(3), 0.25f) << "a call with the stale handle reached the new instance";
+    target->bind();
+    EXPECT_EQ(fresh->draw(target->framebuffer()), FF_SUCCESS);
+    EXPECT_NE(target->readRgba8(), cleared);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glClearColor(1.0f, 0.0f, 1.0f, 1.0f);
+    target->bind();
+    glClear(GL_COLOR_BUFFER_BIT);
+  }
+  for (void* handle : handedOut) {
+    EXPECT_NE(handle, nullptr);
+    EXPECT_NE(static_cast<uint32_t>(reinterpret_cast<uintptr_t>(handle)), FF_FAIL)
+        << "a host would read the handle as a failed code 18";
+  }
+}
+
 // A host's interface thread that goes on setting and reading a parameter while
 // its render thread removes the instance: the calls that began before code 19
 // end before the object goes, and every later one answers FF_FAIL (a sanitizer
@@ -123,7 +159,7 @@ TEST_F(InstanceHandles, HandlesNeverHandedOutAreRefusedAndNothingIsReadThroughTh
   auto live = host::PluginInstance::create(*plugin, viewport);
   ASSERT_TRUE(live);
   ASSERT_EQ(live->setParameter(3, 0.25f), FF_SUCCESS);
-  auto* const liveBytes = static_cast<unsigned char*>(live->handle());
+  const uintptr_t liveHandle = reinterpret_cast<uintptr_t>(live->handle());
 
   // Host memory that looks like nothing in particular, and must stay as it is.
   std::vector<unsigned char> hostMemory(4096, 0xA5);
@@ -135,8 +171,8 @@ TEST_F(InstanceHandles, HandlesNeverHandedOutAreRefusedAndNothingIsReadThroughTh
   const Handle handles[] = {
       {"a pointer to host memory", hostMemory.data()},
       {"a pointer into host memory", hostMemory.data() + 1000},
-      {"a pointer into a live instance", liveBytes + 8},
-      {"a pointer just before a live instance", liveBytes - 16},
+      {"a live handle plus 8", reinterpret_cast<void*>(liveHandle + 8)},
+      {"a live handle minus 16", reinterpret_cast<void*>(liveHandle - 16)},
       {"a small number", reinterpret_cast<void*>(static_cast<uintptr_t>(0x1234))},
       {"FF_FAIL as a handle", reinterpret_cast<void*>(static_cast<uintptr_t>(FF_FAIL))},
       {"every bit set", reinterpret_cast<void*>(~static_cast<uintptr_t>(0))},

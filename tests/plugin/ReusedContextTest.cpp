@@ -1,0 +1,126 @@
+// A host that destroys an instance's context without code 19 and makes a new
+// one, which the driver may place at the old one's address: the check of the
+// current context then passes, and the instance's GL names mean the host's new
+// objects there, or nothing. The state the instance meets is the same when its
+// objects go from a context that stays: that is how the first test makes it,
+// in a context of its own. Frames draw nothing and touch none of the host's
+// objects or uniforms; the de-instantiation frees the instance and deletes
+// nothing. The second holds the check itself against host objects of the
+// very names, which only a new context gives: in one, each name means the
+// host's object, and the label tells them apart.
+#include <GL/glew.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "HostGlObjects.h"
+#include "PluginMessages.h"
+#include "TessaloquinV4.h"
+#include "TestGl.h"
+
+namespace {
+
+const FFViewportRecord viewport{0, 0, 32, 18};
+
+// A new context of the backend under test, made current, kept to the end of
+// the process: the EGL back end's destruction ends the display, which the
+// process's other contexts share.
+host::GlContext* newKeptContext() {
+  std::string error;
+  std::unique_ptr<host::GlContext> made = host::createGlContext(testgl::backendUnderTest(), error);
+  EXPECT_TRUE(made) << error;
+  if (!made || !made->makeCurrent()) return nullptr;
+  // Held where the leak checker sees them to the end, as testgl keeps its own.
+  static auto* const kept = new std::vector<host::GlContext*>();
+  kept->push_back(made.release());
+  return kept->back();
+}
+
+TEST(ReusedContext, TheHostsObjectsUnderTheInstancesNamesAreLeftUntouched) {
+  testgl::context();
+  ASSERT_TRUE(newKeptContext());
+  auto plugin = testgl::loadPlugin();
+  ASSERT_TRUE(plugin);
+  const LiveObjects before;
+  const FFMixed made = plugin->callWithPointer(FF_INSTANTIATE_GL, &viewport);
+  ASSERT_FALSE(host::isFailedPointer(made));
+  void* const handle = made.PointerValue;
+  const GlNames instanceNames = madeBetween(before, LiveObjects());
+  ASSERT_NE(instanceNames.program, 0u);
+  ASSERT_NE(instanceNames.vertexArray, 0u);
+  ASSERT_NE(instanceNames.buffer, 0u);
+
+  // The instance's objects go, as with their context; the host makes its own.
+  for (GLuint program : instanceNames.allPrograms) glDeleteProgram(program);
+  for (GLuint vertexArray : instanceNames.allVertexArrays) glDeleteVertexArrays(1, &vertexArray);
+  for (GLuint buffer : instanceNames.allBuffers) glDeleteBuffers(1, &buffer);
+  const GlNames hostNames = makeHostObjectsNamed(namesWanted(64, 1, 1));
+  ASSERT_NE(hostNames.program, 0u);
+  std::string error;
+  auto target = host::RenderTarget::create(32, 18, host::PixelFormat::Rgba8, error);
+  ASSERT_TRUE(target) << error;
+
+  host::PluginMessages captured(host::PluginMessages::PassOn::no);
+  expectFramesRefusedAndHostStateKept(*plugin, handle, hostNames.program, *target);
+
+  expectFreedWithHostObjectsKept(*plugin, handle, hostNames, captured);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  target.reset();
+  ASSERT_TRUE(testgl::context().makeCurrent());
+}
+
+TEST(ReusedContext, TheCheckTellsTheInstancesObjectsFromTheHostsOfTheSameNames) {
+  testgl::context();
+  host::GlContext* const made = newKeptContext();
+  ASSERT_TRUE(made);
+  TessaloquinV4 instance;
+  ASSERT_EQ(instance.SetupGl(&viewport), FF_SUCCESS);
+  EXPECT_TRUE(instance.OwnGlObjects().allOwn()) << "in the context it was made in";
+
+  // A new context of the host's, its objects under the instance's names.
+  ASSERT_TRUE(newKeptContext());
+  const GlNames wanted = namesWanted(instance.programName(), 1, 1);
+  const GlNames hostNames = makeHostObjectsNamed(wanted);
+  ASSERT_EQ(hostNames.program, instance.programName());
+  EXPECT_FALSE(instance.OwnGlObjects().allOwn())
+      << "the host's program, vertex array and buffer passed for the instance's";
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)) << "the check raised a GL error";
+
+  ASSERT_TRUE(made->makeCurrent());
+  EXPECT_TRUE(instance.OwnGlObjects().allOwn());
+  instance.ReleaseGl();
+  ASSERT_TRUE(testgl::context().makeCurrent());
+}
+
+// In its own context, with its objects in place, the instance draws and its
+// code 19 deletes them: the check costs a sound host nothing.
+TEST(ReusedContext, TheInstancesOwnObjectsPassTheCheck) {
+  testgl::context();
+  auto plugin = testgl::loadPlugin();
+  ASSERT_TRUE(plugin);
+  const LiveObjects before;
+  auto instance = host::PluginInstance::create(*plugin, viewport);
+  ASSERT_TRUE(instance);
+  const GlNames names = madeBetween(before, LiveObjects());
+  std::string error;
+  auto target = host::RenderTarget::create(32, 18, host::PixelFormat::Rgba8, error);
+  ASSERT_TRUE(target) << error;
+  host::PluginMessages captured(host::PluginMessages::PassOn::no);
+  for (int frame = 0; frame < 3; ++frame) {
+    target->bind();
+    EXPECT_EQ(instance->draw(target->framebuffer()), FF_SUCCESS);
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  instance.reset();
+  ASSERT_FALSE(names.allPrograms.empty());
+  for (GLuint program : names.allPrograms) EXPECT_EQ(glIsProgram(program), GL_FALSE) << "code 19 left a program";
+  for (GLuint vertexArray : names.allVertexArrays)
+    EXPECT_EQ(glIsVertexArray(vertexArray), GL_FALSE) << "code 19 left a vertex array";
+  for (GLuint buffer : names.allBuffers) EXPECT_EQ(glIsBuffer(buffer), GL_FALSE) << "code 19 left a buffer";
+  EXPECT_TRUE(testgl::errLines(captured.finish()).empty());
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+}  // namespace
