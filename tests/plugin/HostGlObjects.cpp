@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "ShaderSources.h"
@@ -17,7 +18,7 @@ std::set<GLuint> liveNames(IsLive isLive) {
   return live;
 }
 
-// The one name of `after` that is not in `before`; 0 unless there is exactly one.
+// The names of `after` that are not in `before`, in ascending order.
 std::vector<GLuint> newNames(const std::set<GLuint>& before, const std::set<GLuint>& after) {
   std::vector<GLuint> found;
   for (GLuint name : after)
@@ -25,13 +26,25 @@ std::vector<GLuint> newNames(const std::set<GLuint>& before, const std::set<GLui
   return found;
 }
 
-GLuint firstOf(const std::vector<GLuint>& names) { return names.empty() ? 0 : names.front(); }
-
 GLuint compileStage(GLenum stage, const char* source) {
   const GLuint shader = glCreateShader(stage);
   glShaderSource(shader, 1, &source, nullptr);
   glCompileShader(shader);
   return shader;
+}
+
+// Names made by `make` (and kept made by `use`) until the last of `wanted`:
+// those of them that are `wanted`'s.
+template <typename Make, typename Use>
+std::vector<GLuint> makeNamed(const std::vector<GLuint>& wanted, Make make, Use use) {
+  std::vector<GLuint> made;
+  if (wanted.empty()) return made;
+  for (GLuint name = make(); name != 0; name = make()) {
+    use(name);
+    if (std::find(wanted.begin(), wanted.end(), name) != wanted.end()) made.push_back(name);
+    if (name >= wanted.back()) break;
+  }
+  return made;
 }
 
 }  // namespace
@@ -42,38 +55,38 @@ LiveObjects::LiveObjects()
       buffers(liveNames([](GLuint name) { return glIsBuffer(name) == GL_TRUE; })) {}
 
 GlNames madeBetween(const LiveObjects& before, const LiveObjects& after) {
-  GlNames names;
-  names.allPrograms = newNames(before.programs, after.programs);
-  names.allVertexArrays = newNames(before.vertexArrays, after.vertexArrays);
-  names.allBuffers = newNames(before.buffers, after.buffers);
-  names.program = firstOf(names.allPrograms);
-  names.vertexArray = firstOf(names.allVertexArrays);
-  names.buffer = firstOf(names.allBuffers);
-  return names;
+  return {newNames(before.programs, after.programs), newNames(before.vertexArrays, after.vertexArrays),
+          newNames(before.buffers, after.buffers)};
 }
 
 GlNames makeHostObjectsNamed(const GlNames& wanted) {
   GlNames made;
-  for (GLuint name = glCreateProgram(); name != 0 && name <= wanted.program; name = glCreateProgram()) {
-    made.program = name;
-    if (name == wanted.program) break;
-  }
   const GLuint vertex = compileStage(GL_VERTEX_SHADER, vertexShaderSource);
   const GLuint fragment = compileStage(GL_FRAGMENT_SHADER, fragmentShaderSource);
-  glAttachShader(made.program, vertex);
-  glAttachShader(made.program, fragment);
-  glBindAttribLocation(made.program, 0, "position");
-  glLinkProgram(made.program);
-  for (;;) {
-    glGenVertexArrays(1, &made.vertexArray);
-    glBindVertexArray(made.vertexArray);
-    if (made.vertexArray == 0 || made.vertexArray >= wanted.vertexArray) break;
-  }
-  for (;;) {
-    glGenBuffers(1, &made.buffer);
-    glBindBuffer(GL_ARRAY_BUFFER, made.buffer);
-    if (made.buffer == 0 || made.buffer >= wanted.buffer) break;
-  }
+  made.programs = makeNamed(
+      wanted.programs, [] { return glCreateProgram(); },
+      [&](GLuint program) {
+        glAttachShader(program, vertex);
+        glAttachShader(program, fragment);
+        glBindAttribLocation(program, 0, "position");
+        glLinkProgram(program);
+      });
+  made.vertexArrays = makeNamed(
+      wanted.vertexArrays,
+      [] {
+        GLuint name = 0;
+        glGenVertexArrays(1, &name);
+        return name;
+      },
+      [](GLuint name) { glBindVertexArray(name); });
+  made.buffers = makeNamed(
+      wanted.buffers,
+      [] {
+        GLuint name = 0;
+        glGenBuffers(1, &name);
+        return name;
+      },
+      [](GLuint name) { glBindBuffer(GL_ARRAY_BUFFER, name); });
   const float data[4] = {1.0f, 2.0f, 3.0f, 4.0f};
   glBufferData(GL_ARRAY_BUFFER, sizeof data, data, GL_STATIC_DRAW);
   return made;
@@ -85,8 +98,10 @@ float uniformOf(GLuint program, const char* name) {
   return value;
 }
 
-void expectFramesRefusedAndHostStateKept(const host::PluginLibrary& plugin, void* handle, GLuint hostProgram,
+void expectFramesRefusedAndHostStateKept(const host::PluginLibrary& plugin, void* handle, const GlNames& hostNames,
                                          const host::RenderTarget& target) {
+  ASSERT_FALSE(hostNames.programs.empty());
+  const GLuint hostProgram = hostNames.programs.front();
   glUseProgram(hostProgram);
   glUniform1f(glGetUniformLocation(hostProgram, "baseSize"), 0.125f);
   target.bind();
@@ -100,7 +115,8 @@ void expectFramesRefusedAndHostStateKept(const host::PluginLibrary& plugin, void
   EXPECT_EQ(plugin.callWithPointer(FF_PROCESS_OPENGL, &frame, handle).UIntValue, FF_FAIL);
   EXPECT_EQ(target.readRgba8(), cleared) << "a frame was drawn into the host's framebuffer";
   EXPECT_EQ(uniformOf(hostProgram, "baseSize"), 0.125f) << "the host's program got the instance's values";
-  EXPECT_EQ(uniformOf(hostProgram, "time"), 0.0f) << "the host's program got the instance's clock";
+  for (GLuint program : hostNames.programs)
+    EXPECT_EQ(uniformOf(program, "time"), 0.0f) << "the host's program got the instance's clock";
   GLint current = 0;
   glGetIntegerv(GL_CURRENT_PROGRAM, &current);
   EXPECT_EQ(static_cast<GLuint>(current), hostProgram);
@@ -111,9 +127,9 @@ void expectFramesRefusedAndHostStateKept(const host::PluginLibrary& plugin, void
 void expectFreedWithHostObjectsKept(const host::PluginLibrary& plugin, void* handle, const GlNames& hostNames,
                                     host::PluginMessages& captured) {
   EXPECT_EQ(plugin.call(FF_DEINSTANTIATE_GL, 0u, handle).UIntValue, FF_FAIL);
-  EXPECT_EQ(glIsProgram(hostNames.program), GL_TRUE);
-  EXPECT_EQ(glIsVertexArray(hostNames.vertexArray), GL_TRUE);
-  EXPECT_EQ(glIsBuffer(hostNames.buffer), GL_TRUE);
+  for (GLuint program : hostNames.programs) EXPECT_EQ(glIsProgram(program), GL_TRUE);
+  for (GLuint vertexArray : hostNames.vertexArrays) EXPECT_EQ(glIsVertexArray(vertexArray), GL_TRUE);
+  for (GLuint buffer : hostNames.buffers) EXPECT_EQ(glIsBuffer(buffer), GL_TRUE);
   EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
   EXPECT_EQ(plugin.call(FF_GET_PARAMETER, 0u, handle).UIntValue, FF_FAIL) << "the instance is not freed";
 

@@ -48,22 +48,22 @@ TEST(ReusedContext, TheHostsObjectsUnderTheInstancesNamesAreLeftUntouched) {
   ASSERT_FALSE(host::isFailedPointer(made));
   void* const handle = made.PointerValue;
   const GlNames instanceNames = madeBetween(before, LiveObjects());
-  ASSERT_NE(instanceNames.program, 0u);
-  ASSERT_NE(instanceNames.vertexArray, 0u);
-  ASSERT_NE(instanceNames.buffer, 0u);
+  ASSERT_FALSE(instanceNames.programs.empty());
+  ASSERT_FALSE(instanceNames.vertexArrays.empty());
+  ASSERT_FALSE(instanceNames.buffers.empty());
 
   // The instance's objects go, as with their context; the host makes its own.
-  for (GLuint program : instanceNames.allPrograms) glDeleteProgram(program);
-  for (GLuint vertexArray : instanceNames.allVertexArrays) glDeleteVertexArrays(1, &vertexArray);
-  for (GLuint buffer : instanceNames.allBuffers) glDeleteBuffers(1, &buffer);
-  const GlNames hostNames = makeHostObjectsNamed(namesWanted(64, 1, 1));
-  ASSERT_NE(hostNames.program, 0u);
+  for (GLuint program : instanceNames.programs) glDeleteProgram(program);
+  for (GLuint vertexArray : instanceNames.vertexArrays) glDeleteVertexArrays(1, &vertexArray);
+  for (GLuint buffer : instanceNames.buffers) glDeleteBuffers(1, &buffer);
+  const GlNames hostNames = makeHostObjectsNamed(GlNames{{64}, {1}, {1}});
+  ASSERT_FALSE(hostNames.programs.empty());
   std::string error;
   auto target = host::RenderTarget::create(32, 18, host::PixelFormat::Rgba8, error);
   ASSERT_TRUE(target) << error;
 
   host::PluginMessages captured(host::PluginMessages::PassOn::no);
-  expectFramesRefusedAndHostStateKept(*plugin, handle, hostNames.program, *target);
+  expectFramesRefusedAndHostStateKept(*plugin, handle, hostNames, *target);
 
   expectFreedWithHostObjectsKept(*plugin, handle, hostNames, captured);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -81,9 +81,8 @@ TEST(ReusedContext, TheCheckTellsTheInstancesObjectsFromTheHostsOfTheSameNames) 
 
   // A new context of the host's, its objects under the instance's names.
   ASSERT_TRUE(newKeptContext());
-  const GlNames wanted = namesWanted(instance.programName(), 1, 1);
-  const GlNames hostNames = makeHostObjectsNamed(wanted);
-  ASSERT_EQ(hostNames.program, instance.programName());
+  const GlNames hostNames = makeHostObjectsNamed(GlNames{{instance.programName()}, {1}, {1}});
+  ASSERT_EQ(hostNames.programs, std::vector<GLuint>{instance.programName()});
   EXPECT_FALSE(instance.OwnGlObjects().allOwn())
       << "the host's program, vertex array and buffer passed for the instance's";
   EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)) << "the check raised a GL error";
@@ -114,11 +113,11 @@ TEST(ReusedContext, TheInstancesOwnObjectsPassTheCheck) {
   }
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   instance.reset();
-  ASSERT_FALSE(names.allPrograms.empty());
-  for (GLuint program : names.allPrograms) EXPECT_EQ(glIsProgram(program), GL_FALSE) << "code 19 left a program";
-  for (GLuint vertexArray : names.allVertexArrays)
+  ASSERT_FALSE(names.programs.empty());
+  for (GLuint program : names.programs) EXPECT_EQ(glIsProgram(program), GL_FALSE) << "code 19 left a program";
+  for (GLuint vertexArray : names.vertexArrays)
     EXPECT_EQ(glIsVertexArray(vertexArray), GL_FALSE) << "code 19 left a vertex array";
-  for (GLuint buffer : names.allBuffers) EXPECT_EQ(glIsBuffer(buffer), GL_FALSE) << "code 19 left a buffer";
+  for (GLuint buffer : names.buffers) EXPECT_EQ(glIsBuffer(buffer), GL_FALSE) << "code 19 left a buffer";
   EXPECT_TRUE(testgl::errLines(captured.finish()).empty());
   EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
