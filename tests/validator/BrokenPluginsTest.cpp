@@ -13,6 +13,7 @@
 #include "TestRegistry.h"
 #include "Validation.h"
 #include "ValidationRun.h"
+#include "platform/ResidentMemory.h"
 
 namespace {
 
@@ -122,9 +123,9 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 // Resident memory is judged only where it says something about the plug-in
-// (not under a sanitizer or valgrind, whose own memory grows).
+// (not under a sanitizer or valgrind, whose own memory grows, nor under wine).
 TEST(BrokenPlugin, MemoryThatGrowsEveryFrameFailsTheLongRun) {
-  if (validator::builtWithAddressSanitizer || validator::runningUnderValgrind())
+  if (validator::builtWithAddressSanitizer || validator::runningUnderValgrind() || platform::runningUnderWine())
     GTEST_SKIP() << "resident memory is not judged in this build";
   validator::ValidatorSettings settings = quickSettings("BrokenGrowsEveryFrame");
   settings.onlyTests = {"stress.long-run"};
