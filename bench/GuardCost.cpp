@@ -40,12 +40,13 @@ GLuint compiled(GLenum stage, const char* source) {
   return shader;
 }
 
-// The host's own build of the plug-in's program; milliseconds, to the link's end.
-double hostBuildMs() {
+// The host's own build of one of the plug-in's programs, the vertex text
+// with `fragmentSource`; milliseconds, to the link's end.
+double hostBuildMs(const char* fragmentSource) {
   glFinish();
   const auto start = Clock::now();
   const GLuint vertex = compiled(GL_VERTEX_SHADER, vertexShaderSource);
-  const GLuint fragment = compiled(GL_FRAGMENT_SHADER, fragmentShaderSource);
+  const GLuint fragment = compiled(GL_FRAGMENT_SHADER, fragmentSource);
   const GLuint program = glCreateProgram();
   glAttachShader(program, vertex);
   glAttachShader(program, fragment);
@@ -124,7 +125,7 @@ void printOwnedObjectsCheckCost() {
 
 bool printInstantiationAgainstHostBuild(const host::PluginLibrary& plugin) {
   constexpr int rounds = 5;
-  std::vector<double> instantiation, hostBuild, glew;
+  std::vector<double> instantiation, hostBuild, backgroundBuild, glew;
   const FFViewportRecord viewport{0, 0, 64, 36};
   for (int round = 0; round < rounds; ++round) {
     glFinish();
@@ -134,14 +135,21 @@ bool printInstantiationAgainstHostBuild(const host::PluginLibrary& plugin) {
     instantiation.push_back(millisecondsSince(start));
     if (!instance) return false;
     instance.reset();
-    hostBuild.push_back(hostBuildMs());
+    hostBuild.push_back(hostBuildMs(fragmentShaderSource));
+    backgroundBuild.push_back(hostBuildMs(backgroundFragmentShaderSource));
     start = Clock::now();
     glewExperimental = GL_TRUE;
     glewInit();
     glew.push_back(millisecondsSince(start));
   }
   std::printf("\ncode 18 alone and the host's own compile and link of the same texts, median of %d, in ms:\n", rounds);
-  std::printf("  code 18 %.2f; host build %.2f (x%.2f); glewInit alone %.2f\n", median(instantiation),
-              median(hostBuild), median(instantiation) / median(hostBuild), median(glew));
+  // Code 18 builds both programs (the shapes' and the background's) and runs
+  // glewInit on the library's own GLEW, the same code as the host's here.
+  const double both = median(hostBuild) + median(backgroundBuild);
+  std::printf("  code 18 %.2f; host build %.2f (x%.2f); with the background program too %.2f (x%.2f);\n",
+              median(instantiation), median(hostBuild), median(instantiation) / median(hostBuild), both,
+              median(instantiation) / both);
+  std::printf("  glewInit alone %.2f; the rest of code 18 %.2f\n", median(glew),
+              median(instantiation) - both - median(glew));
   return true;
 }

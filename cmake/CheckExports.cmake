@@ -4,7 +4,8 @@
 # With OBJDUMP (a Windows DLL, read with the MinGW objdump) it also fails when
 # the DLL imports a DLL that is not in ALLOWED_IMPORTS (a comma-separated list,
 # compared without case). On Linux it fails when the library needs libEGL: the
-# layer finds EGL's entry point at run time, so that a host without EGL loads it.
+# layer finds EGL's entry point at run time, so that a host without EGL loads it;
+# or libGLEW: the library carries its own GLEW, which leaves a host's alone.
 cmake_minimum_required(VERSION 3.25)
 if(OBJDUMP)
   execute_process(COMMAND "${OBJDUMP}" -p "${LIBRARY}" OUTPUT_VARIABLE dump RESULT_VARIABLE status)
@@ -55,6 +56,10 @@ else()
   endif()
   if(dynamic MATCHES "\\(NEEDED\\)[^\n]*\\[(libEGL[^]]*)\\]")
     message(FATAL_ERROR "${LIBRARY} needs ${CMAKE_MATCH_1}; it may find EGL only at run time")
+  endif()
+  # Its GLEW is linked in: a host's own GLEW must never serve it, nor be changed by it.
+  if(dynamic MATCHES "\\(NEEDED\\)[^\n]*\\[(libGLEW[^]]*)\\]")
+    message(FATAL_ERROR "${LIBRARY} needs ${CMAKE_MATCH_1}; it must carry its GLEW inside")
   endif()
 endif()
 set(expected plugMain SetLogCallback)

@@ -1,10 +1,10 @@
 # ffgl_plugin_module(<target> <source>... [SHADERS <symbol> <GLSL file>...]
 #                    [SHADER_DEFINE <name>] [EXPORTS <symbol>...])
 # An FFGL 2 plug-in library as a host loads it, on the project's FFGL layer
-# (the ffgl and ffgl_glew objects are linked in):
+# (the ffgl and ffgl_glew objects are linked in, and a static GLEW of its own):
 # - no "lib" in front of its name (MinGW would add one), hidden visibility;
 # - exports plugMain and SetLogCallback only, and EXPORTS: a version script on
-#   Linux (where it must also leave no symbol unresolved), FFGL_EXPORT's
+#   Linux (where it must also leave no symbol unresolved and need no libGLEW), FFGL_EXPORT's
 #   dllexport on Windows; cmake/CheckExports.cmake checks it after every link,
 #   on Windows also that the DLL imports system DLLs only (what a performer
 #   copies is the one file; the toolchain links the runtime statically);
@@ -25,14 +25,16 @@ function(ffgl_plugin_module target)
   add_library(${target} MODULE ${sources})
   tessaloquin_use_warnings(${target})
   set_target_properties(${target} PROPERTIES PREFIX "" CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
-  target_link_libraries(${target} PRIVATE ffgl ffgl_glew GLEW::GLEW OpenGL::GL)
+  target_link_libraries(${target} PRIVATE ffgl ffgl_glew ffgl_private_glew OpenGL::GL)
 
   set(exports plugMain SetLogCallback ${module_EXPORTS})
   if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
     list(JOIN exports ";\n    " global)
     set(script "${CMAKE_CURRENT_BINARY_DIR}/${target}.exports.map")
     file(CONFIGURE OUTPUT "${script}" CONTENT "{\n  global:\n    ${global};\n  local:\n    *;\n};\n")
-    target_link_options(${target} PRIVATE "-Wl,--version-script=${script}" -Wl,--no-undefined)
+    # --exclude-libs: the static GLEW's symbols stay the library's own, even
+    # where the version script would not reach (a host's GLEW cannot stand in).
+    target_link_options(${target} PRIVATE "-Wl,--version-script=${script}" -Wl,--no-undefined -Wl,--exclude-libs,ALL)
     set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${script}")
   endif()
   if(WIN32)

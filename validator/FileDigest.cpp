@@ -1,8 +1,10 @@
 #include "FileDigest.h"
 
+#include <algorithm>
 #include <array>
+#include <cstddef>
 #include <fstream>
-#include <iterator>
+#include <vector>
 
 namespace validator {
 
@@ -59,30 +61,56 @@ void compress(std::array<uint32_t, 8>& state, const unsigned char* block) {
   state[7] += h;
 }
 
+// SHA-256 fed in pieces: whole blocks are compressed as they come, the rest
+// waits in `pending` for the next piece or the end.
+class Sha256 {
+ public:
+  void add(const unsigned char* data, size_t size) {
+    length += size;
+    while (size > 0) {
+      const size_t taken = std::min(size, pending.size() - pendingSize);
+      std::copy(data, data + taken, pending.begin() + static_cast<std::ptrdiff_t>(pendingSize));
+      pendingSize += taken;
+      data += taken;
+      size -= taken;
+      if (pendingSize == pending.size()) {
+        compress(state, pending.data());
+        pendingSize = 0;
+      }
+    }
+  }
+
+  std::string hex() {
+    // The last bytes, a 1 bit, zeros and the length in bits as 64 bits big-endian.
+    unsigned char tail[128] = {};
+    std::copy(pending.begin(), pending.begin() + static_cast<std::ptrdiff_t>(pendingSize), tail);
+    tail[pendingSize] = 0x80;
+    const size_t tailSize = pendingSize < 56 ? 64 : 128;
+    const uint64_t bits = length * 8;
+    for (int i = 0; i < 8; ++i)
+      tail[tailSize - 1 - static_cast<size_t>(i)] = static_cast<unsigned char>(bits >> (8 * i));
+    for (size_t at = 0; at < tailSize; at += 64) compress(state, tail + at);
+    static const char digits[] = "0123456789abcdef";
+    std::string text;
+    for (uint32_t word : state)
+      for (int shift = 28; shift >= 0; shift -= 4) text += digits[(word >> shift) & 0xF];
+    return text;
+  }
+
+ private:
+  std::array<uint32_t, 8> state = {0x6a09e667, 0xbb67ae85, 0x3c6ef372, 0xa54ff53a,
+                                   0x510e527f, 0x9b05688c, 0x1f83d9ab, 0x5be0cd19};
+  std::array<unsigned char, 64> pending{};
+  size_t pendingSize = 0;
+  uint64_t length = 0;
+};
+
 }  // namespace
 
 std::string sha256Hex(const std::string& bytes) {
-  std::array<uint32_t, 8> state = {0x6a09e667, 0xbb67ae85, 0x3c6ef372, 0xa54ff53a,
-                                   0x510e527f, 0x9b05688c, 0x1f83d9ab, 0x5be0cd19};
-  const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
-  const size_t whole = bytes.size() / 64 * 64;
-  for (size_t at = 0; at < whole; at += 64) compress(state, data + at);
-  // The last bytes, a 1 bit, zeros and the length in bits as 64 bits big-endian.
-  unsigned char tail[128] = {};
-  const size_t rest = bytes.size() - whole;
-  for (size_t i = 0; i < rest; ++i) tail[i] = data[whole + i];
-  tail[rest] = 0x80;
-  const size_t tailSize = rest < 56 ? 64 : 128;
-  const uint64_t bits = static_cast<uint64_t>(bytes.size()) * 8;
-  for (int i = 0; i < 8; ++i)
-    tail[tailSize - 1 - static_cast<size_t>(i)] = static_cast<unsigned char>(bits >> (8 * i));
-  for (size_t at = 0; at < tailSize; at += 64) compress(state, tail + at);
-
-  static const char digits[] = "0123456789abcdef";
-  std::string hex;
-  for (uint32_t word : state)
-    for (int shift = 28; shift >= 0; shift -= 4) hex += digits[(word >> shift) & 0xF];
-  return hex;
+  Sha256 digest;
+  digest.add(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+  return digest.hex();
 }
 
 bool digestFile(const std::string& path, FileDigest& digest, std::string& error) {
@@ -91,13 +119,27 @@ bool digestFile(const std::string& path, FileDigest& digest, std::string& error)
     error = "cannot read " + path;
     return false;
   }
-  const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  // Read in pieces, not into one buffer the file's size: the tests run in
+  // processes forked from this one, and glibc raises its threshold for
+  // serving allocations with mmap to the size of the largest mapped block
+  // freed. A buffer of a 2 MB library would leave the children serving the
+  // driver's 1 MiB blocks from the heap, whose pages then fill slowly (the
+  // long run would judge a growth of resident memory that is not the plug-in's).
+  std::vector<char> piece(64 * 1024);
+  Sha256 sha256;
+  uint64_t size = 0;
+  while (file) {
+    file.read(piece.data(), static_cast<std::streamsize>(piece.size()));
+    const auto got = static_cast<size_t>(file.gcount());
+    sha256.add(reinterpret_cast<const unsigned char*>(piece.data()), got);
+    size += got;
+  }
   if (file.bad()) {
     error = "cannot read all of " + path;
     return false;
   }
-  digest.size = bytes.size();
-  digest.sha256 = sha256Hex(bytes);
+  digest.size = size;
+  digest.sha256 = sha256.hex();
   return true;
 }
 

@@ -61,16 +61,20 @@ epoch=100 refusal date_before_1980 "before 1980, which a zip cannot hold" ":"
 if [ "$kind" = windows ]; then
   refusal library_without_a_notice "Tessaloquin.dll links libglew32.a" 'sed -i "/ libglew32\.a /d" notices/libraries.txt'
 else
-  refusal library_without_a_notice "Tessaloquin.so links libGLEW.so.2.2" 'sed -i "/ libGLEW\.so\.2\.2 /d" notices/libraries.txt'
+  refusal library_without_a_notice "Tessaloquin.so links libGLEW.a" 'sed -i "/ libGLEW\.a /d" notices/libraries.txt'
 fi
-refusal imported_target_without_a_notice "links GLEW::GLEW" 'sed -i "/ GLEW::GLEW /d" notices/libraries.txt'
+if [ "$kind" = windows ]; then
+  refusal imported_target_without_a_notice "links GLEW::GLEW" 'sed -i "/ GLEW::GLEW /d" notices/libraries.txt'
+else
+  refusal imported_target_without_a_notice "links GLEW::glew_s" 'sed -i "/ GLEW::glew_s /d" notices/libraries.txt'
+fi
 refusal notice_file_missing "notices/gcc-runtime.txt, which is missing" 'sed -i "s/ linux-runtime\$/ gcc-runtime/" notices/libraries.txt; rm notices/gcc-runtime.txt'
 refusal no_link_map "no link map library/$(basename "$library").map" 'rm library/*.map'
 if [ "$kind" = windows ]; then
   # The library built with the project's version, the files saying another one.
   refusal resource_of_another_version 'FileVersion is "' "$bump_version; $bump_text; $bump_changes"
 else
-  refusal text_without_glew "needs libGLEW.so.2.2, which docs/Tessaloquin.txt does not name" \
-    'sed -i "s/libGLEW\.so\.2\.2/GLEW/" docs/Tessaloquin.txt'
+  refusal text_without_glx "needs libGLX.so.0, which docs/Tessaloquin.txt does not name" \
+    'sed -i "s/libGLX\.so\.0/GLX/" docs/Tessaloquin.txt'
 fi
 exit $((failures > 0))

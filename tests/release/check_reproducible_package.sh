@@ -104,7 +104,10 @@ if [ "$kind" = windows ]; then
     grep -qF "$part" "$notices" || fail "the notices lack \"$part\""
   done
 else
-  grep -qF "libGLEW.so.2.2" "$notices" || fail "the notices do not name libGLEW.so.2.2"
+  # GLEW, linked in, with its Mesa and Khronos parts; the system libraries it loads.
+  for part in "Copyright (C) 1999-2007  Brian Paul" "Copyright (c) 2007 The Khronos Group Inc." "libGLX.so.0"; do
+    grep -qF "$part" "$notices" || fail "the notices lack \"$part\""
+  done
 fi
 echo "entries in name order, dated $stamp, modes fixed; the text says $version and has its changes;" \
   "LICENSE and the notices"

@@ -8,10 +8,12 @@
 #include <vector>
 
 #include "ReportText.h"
+#include "SanitizerBuild.h"
 #include "TestGl.h"
 #include "TestRegistry.h"
 #include "Validation.h"
 #include "ValidationRun.h"
+#include "platform/ResidentMemory.h"
 
 namespace {
 
@@ -119,6 +121,22 @@ INSTANTIATE_TEST_SUITE_P(
         if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
       return name;
     });
+
+// Resident memory is judged only where it says something about the plug-in
+// (not under a sanitizer or valgrind, whose own memory grows, nor under wine).
+TEST(BrokenPlugin, MemoryThatGrowsEveryFrameFailsTheLongRun) {
+  if (validator::builtWithAddressSanitizer || validator::runningUnderValgrind() || platform::runningUnderWine())
+    GTEST_SKIP() << "resident memory is not judged in this build";
+  validator::ValidatorSettings settings = quickSettings("BrokenGrowsEveryFrame");
+  settings.onlyTests = {"stress.long-run"};
+  const validator::ValidationReport report = testvalidation::runValidation(settings);
+  ASSERT_EQ(report.results.size(), 1u);
+  EXPECT_EQ(report.results[0].outcome.status(), validator::TestStatus::Failed);
+  const std::string text = allText(report.results[0], settings);
+  EXPECT_NE(text.find("resident memory grew by "), std::string::npos) << text;
+  EXPECT_NE(text.find(" KiB over 1800 frames after the warm-up ("), std::string::npos) << text;
+  EXPECT_NE(text.find("the limit is 1024 KiB"), std::string::npos) << text;
+}
 
 TEST(BrokenPlugin, OneStateLeftChangedIsOneFaultAdviceBeforeAllowance) {
   validator::ValidatorSettings settings = quickSettings("BrokenLeavesBlending");

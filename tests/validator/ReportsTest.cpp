@@ -35,6 +35,22 @@ TEST(FileDigest, Sha256GivesTheKnownDigests) {
     EXPECT_EQ(validator::sha256Hex(test.message), test.digest) << test.message.size() << " bytes";
 }
 
+TEST(FileDigest, AFileReadInPiecesGivesTheKnownDigestAndSize) {
+  // A million bytes: many pieces, the last one short and not a whole block.
+  const std::string path = ::testing::TempDir() + "file_digest_million_a.bin";
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  ASSERT_NE(file, nullptr);
+  const std::string bytes(1000000, 'a');
+  ASSERT_EQ(std::fwrite(bytes.data(), 1, bytes.size(), file), bytes.size());
+  ASSERT_EQ(std::fclose(file), 0);
+  validator::FileDigest digest;
+  std::string error;
+  ASSERT_TRUE(validator::digestFile(path, digest, error)) << error;
+  EXPECT_EQ(digest.size, 1000000u);
+  EXPECT_EQ(digest.sha256, "cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0");
+  std::remove(path.c_str());
+}
+
 TEST(FileDigest, MissingFileIsOneLine) {
   validator::FileDigest digest;
   std::string error;
