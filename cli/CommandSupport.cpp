@@ -1,4 +1,4 @@
-#include "CommandSupport.h"
+#include "cli/CommandSupport.h"
 
 #include <CLI/CLI.hpp>
 
@@ -7,7 +7,7 @@
 #include <map>
 #include <system_error>
 
-#include "WindowsImage.h"
+#include "cli/WindowsImage.h"
 #include "platform/SystemPaths.h"
 #include "tessaloquin_knowledge/ParameterAliases.h"
 

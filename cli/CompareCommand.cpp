@@ -5,9 +5,9 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "Commands.h"
-#include "ImageFile.h"
-#include "NumberOption.h"
+#include "cli/Commands.h"
+#include "cli/NumberOption.h"
+#include "output/ImageFile.h"
 
 CLI::App& addCompareCommand(CLI::App& app, CompareOptions& options) {
   CLI::App* command =

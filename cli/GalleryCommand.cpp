@@ -8,14 +8,14 @@
 #include <utility>
 #include <vector>
 
-#include "CommandSupport.h"
-#include "Commands.h"
-#include "ContactSheet.h"
-#include "ImageFile.h"
-#include "NumberOption.h"
-#include "OffscreenRenderer.h"
-#include "OutputPaths.h"
-#include "ParameterAssignments.h"
+#include "cli/CommandSupport.h"
+#include "cli/Commands.h"
+#include "cli/NumberOption.h"
+#include "host/OffscreenRenderer.h"
+#include "output/ContactSheet.h"
+#include "output/ImageFile.h"
+#include "output/OutputPaths.h"
+#include "parameters/ParameterAssignments.h"
 #include "platform/SystemPaths.h"
 #include "reporting/FrameStats.h"
 #include "reporting/ProgressLine.h"

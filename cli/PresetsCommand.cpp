@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "Commands.h"
-#include "PresetLibrary.h"
+#include "cli/Commands.h"
+#include "parameters/PresetLibrary.h"
 
 CLI::App& addPresetsCommand(CLI::App& app) {
   return *app.add_subcommand(

@@ -8,16 +8,16 @@
 
 #include <filesystem>
 
-#include "CommandSupport.h"
-#include "Commands.h"
-#include "LibraryCopy.h"
-#include "LivePreview.h"
-#include "NumberOption.h"
-#include "OutputPaths.h"
-#include "ParameterAssignments.h"
-#include "PreviewKeys.h"
-#include "PreviewWindow.h"
-#include "PreviewedLibrary.h"
+#include "cli/CommandSupport.h"
+#include "cli/Commands.h"
+#include "cli/NumberOption.h"
+#include "output/OutputPaths.h"
+#include "parameters/ParameterAssignments.h"
+#include "preview/LibraryCopy.h"
+#include "preview/LivePreview.h"
+#include "preview/PreviewKeys.h"
+#include "preview/PreviewWindow.h"
+#include "preview/PreviewedLibrary.h"
 
 namespace {
 

@@ -4,17 +4,17 @@
 
 #include <cstdio>
 
-#include "CommandSupport.h"
-#include "Commands.h"
-#include "NumberOption.h"
-#include "OffscreenRenderer.h"
-#include "ParameterAssignments.h"
 #include "RenderInputs.h"
 #include "RenderPlan.h"
 #include "RenderRun.h"
-#include "SequenceLeftovers.h"
 #include "SizeAndRateOptions.h"
-#include "VideoFormats.h"
+#include "cli/CommandSupport.h"
+#include "cli/Commands.h"
+#include "cli/NumberOption.h"
+#include "host/OffscreenRenderer.h"
+#include "output/SequenceLeftovers.h"
+#include "output/VideoFormats.h"
+#include "parameters/ParameterAssignments.h"
 #include "platform/InterruptCleanup.h"
 #include "reporting/FrameStats.h"
 

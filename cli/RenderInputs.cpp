@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <vector>
 
-#include "CommandSupport.h"
-#include "ImageFile.h"
-#include "InputTextures.h"
+#include "cli/CommandSupport.h"
+#include "host/InputTextures.h"
+#include "output/ImageFile.h"
 
 std::string feedRenderInputs(const host::PluginLibrary& plugin, const std::string& inputPath, int width, int height,
                              host::OffscreenRenderer& renderer) {

@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <string>
 
-#include "CommandSupport.h"
-#include "VideoFormats.h"
+#include "cli/CommandSupport.h"
+#include "output/VideoFormats.h"
 #include "timing/FrameRange.h"
 
 namespace {

@@ -7,9 +7,9 @@
 #include <optional>
 #include <vector>
 
-#include "Commands.h"
-#include "FrameOutput.h"
-#include "OutputPlan.h"
+#include "cli/Commands.h"
+#include "output/FrameOutput.h"
+#include "output/OutputPlan.h"
 #include "timing/FrameSchedule.h"
 #include "timing/LoopFade.h"
 

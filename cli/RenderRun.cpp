@@ -3,7 +3,7 @@
 #include <chrono>
 #include <optional>
 
-#include "CommandSupport.h"
+#include "cli/CommandSupport.h"
 #include "reporting/ProgressLine.h"
 #include "timing/LoopFade.h"
 

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "Commands.h"
-#include "OffscreenRenderer.h"
-#include "ParameterAssignments.h"
-#include "Picture.h"
-#include "PluginInstance.h"
 #include "RenderPlan.h"
+#include "cli/Commands.h"
+#include "host/OffscreenRenderer.h"
+#include "host/Picture.h"
+#include "host/PluginInstance.h"
+#include "parameters/ParameterAssignments.h"
 #include "platform/InterruptCleanup.h"
 #include "reporting/FrameStats.h"
 #include "timing/FrameRange.h"

@@ -6,19 +6,19 @@
 #include <filesystem>
 #include <random>
 
-#include "CommandSupport.h"
-#include "Commands.h"
-#include "EnvironmentProbe.h"
-#include "GlHostState.h"
-#include "GlStateCapture.h"
-#include "OutputPaths.h"
-#include "ReportJson.h"
-#include "ReportJunit.h"
-#include "ReportText.h"
-#include "TestRegistry.h"
-#include "Validation.h"
+#include "cli/CommandSupport.h"
+#include "cli/Commands.h"
+#include "harness/ReportJson.h"
+#include "harness/ReportJunit.h"
+#include "harness/ReportText.h"
+#include "harness/TestRegistry.h"
+#include "harness/Validation.h"
+#include "output/OutputPaths.h"
 #include "platform/AtomicFile.h"
 #include "reporting/ProgressLine.h"
+#include "validator/EnvironmentProbe.h"
+#include "validator/GlHostState.h"
+#include "validator/GlStateCapture.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "ContactSheet.h"
+#include "output/ContactSheet.h"
 
 #include <algorithm>
 #include <cstring>

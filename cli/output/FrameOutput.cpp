@@ -1,10 +1,10 @@
-#include "FrameOutput.h"
+#include "output/FrameOutput.h"
 
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
 
-#include "SequenceLeftovers.h"
+#include "output/SequenceLeftovers.h"
 
 #include "VideoEncoder.h"
 

@@ -1,4 +1,4 @@
-#include "ImageFile.h"
+#include "output/ImageFile.h"
 
 #include <png.h>
 

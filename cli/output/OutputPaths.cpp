@@ -1,4 +1,4 @@
-#include "OutputPaths.h"
+#include "output/OutputPaths.h"
 
 #include <unistd.h>
 

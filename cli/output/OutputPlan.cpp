@@ -1,7 +1,7 @@
-#include "OutputPlan.h"
+#include "output/OutputPlan.h"
 
 #include "VideoEncoder.h"
-#include "VideoFormats.h"
+#include "output/VideoFormats.h"
 #include "platform/PipedProcess.h"
 
 namespace {

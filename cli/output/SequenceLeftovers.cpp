@@ -1,4 +1,4 @@
-#include "SequenceLeftovers.h"
+#include "output/SequenceLeftovers.h"
 
 #include <algorithm>
 #include <filesystem>

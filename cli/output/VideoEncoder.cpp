@@ -5,7 +5,7 @@
 #include <map>
 #include <sstream>
 
-#include "VideoFormats.h"
+#include "output/VideoFormats.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "OutputPlan.h"
+#include "output/OutputPlan.h"
 #include "platform/AtomicFile.h"
 #include "platform/PipedProcess.h"
 

@@ -1,4 +1,4 @@
-#include "VideoFormats.h"
+#include "output/VideoFormats.h"
 
 #include <algorithm>
 #include <array>

@@ -1,11 +1,11 @@
-#include "ParameterAssignments.h"
+#include "parameters/ParameterAssignments.h"
 
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
-#include "PresetFile.h"
+#include "parameters/PresetFile.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "ParameterNames.h"
+#include "parameters/ParameterNames.h"
 
 #include <cctype>
 

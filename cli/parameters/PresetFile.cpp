@@ -1,4 +1,4 @@
-#include "PresetFile.h"
+#include "parameters/PresetFile.h"
 
 #include <nlohmann/json.hpp>
 
@@ -11,7 +11,7 @@
 #include <fstream>
 #include <system_error>
 
-#include "PresetLibrary.h"
+#include "parameters/PresetLibrary.h"
 #include "platform/AtomicFile.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "PresetLibrary.h"
+#include "parameters/PresetLibrary.h"
 
 #include <nlohmann/json.hpp>
 
@@ -7,7 +7,7 @@
 #include <fstream>
 #include <system_error>
 
-#include "OutputPaths.h"
+#include "output/OutputPaths.h"
 #include "platform/SystemPaths.h"
 
 namespace {

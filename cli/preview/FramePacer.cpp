@@ -1,4 +1,4 @@
-#include "FramePacer.h"
+#include "preview/FramePacer.h"
 
 #include <cmath>
 

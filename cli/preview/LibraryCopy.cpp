@@ -1,4 +1,4 @@
-#include "LibraryCopy.h"
+#include "preview/LibraryCopy.h"
 
 #include <atomic>
 #include <cstdint>

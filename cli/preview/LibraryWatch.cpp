@@ -1,4 +1,4 @@
-#include "LibraryWatch.h"
+#include "preview/LibraryWatch.h"
 
 #include <system_error>
 #include <utility>

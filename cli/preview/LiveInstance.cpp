@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <ctime>
 
-#include "LibraryCopy.h"
-#include "PluginMessages.h"
 #include "PreviewRun.h"
+#include "host/PluginMessages.h"
+#include "preview/LibraryCopy.h"
 
 namespace livepreview {
 

@@ -1,4 +1,4 @@
-#include "LivePreview.h"
+#include "preview/LivePreview.h"
 
 #include <GL/glew.h>
 #include <GLFW/glfw3.h>

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "ParameterNames.h"
-#include "PluginInstance.h"
+#include "host/PluginInstance.h"
+#include "parameters/ParameterNames.h"
 #include "tessaloquin_knowledge/ParameterBands.h"
 
 struct PanelStatus {

@@ -1,4 +1,4 @@
-#include "PreviewKeys.h"
+#include "preview/PreviewKeys.h"
 
 #include <GLFW/glfw3.h>
 

@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "FramePacer.h"
-#include "FrameSequenceDrawer.h"
-#include "LibraryWatch.h"
-#include "LivePreview.h"
 #include "ParameterPanel.h"
-#include "PluginInstance.h"
-#include "RenderTarget.h"
+#include "host/FrameSequenceDrawer.h"
+#include "host/PluginInstance.h"
+#include "host/RenderTarget.h"
+#include "preview/FramePacer.h"
+#include "preview/LibraryWatch.h"
+#include "preview/LivePreview.h"
 #include "reporting/FrameStats.h"
 
 namespace livepreview {

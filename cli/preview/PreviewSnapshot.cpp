@@ -3,10 +3,10 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "ImageFile.h"
-#include "PictureReadback.h"
-#include "PresetFile.h"
 #include "PreviewRun.h"
+#include "host/PictureReadback.h"
+#include "output/ImageFile.h"
+#include "parameters/PresetFile.h"
 
 namespace livepreview {
 

@@ -1,4 +1,4 @@
-#include "PreviewedLibrary.h"
+#include "preview/PreviewedLibrary.h"
 
 #include "tessaloquin_knowledge/ParameterAliases.h"
 

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "ParameterTable.h"
+#include "plugin/ParameterTable.h"
 
 namespace tessaloquin_knowledge {
 

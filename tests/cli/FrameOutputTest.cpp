@@ -7,9 +7,9 @@
 #include <fstream>
 #include <string>
 
-#include "FrameOutput.h"
-#include "ImageFile.h"
 #include "ScratchFolder.h"
+#include "output/FrameOutput.h"
+#include "output/ImageFile.h"
 
 namespace {
 

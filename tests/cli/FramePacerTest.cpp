@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "FramePacer.h"
+#include "preview/FramePacer.h"
 
 namespace {
 

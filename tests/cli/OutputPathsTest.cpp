@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
-#include "OutputPaths.h"
 #include "ScratchFolder.h"
+#include "output/OutputPaths.h"
 
 namespace {
 

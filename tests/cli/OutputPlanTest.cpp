@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <string>
 
-#include "OutputPlan.h"
 #include "ScratchFolder.h"
+#include "output/OutputPlan.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "ParameterAssignments.h"
-#include "ParameterNames.h"
-#include "ParameterTable.h"
+#include "parameters/ParameterAssignments.h"
+#include "parameters/ParameterNames.h"
+#include "plugin/ParameterTable.h"
 #include "tessaloquin_knowledge/ParameterAliases.h"
 
 namespace {

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "OutputPaths.h"
 #include "ScratchFolder.h"
-#include "SequenceLeftovers.h"
+#include "output/OutputPaths.h"
+#include "output/SequenceLeftovers.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "VideoFormats.h"
+#include "output/VideoFormats.h"
 
 namespace {
 

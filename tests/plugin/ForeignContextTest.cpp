@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "PluginMessages.h"
-#include "ShaderSources.h"
-#include "TestGl.h"
+#include "host/PluginMessages.h"
+#include "plugin/ShaderSources.h"
+#include "testgl/TestGl.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "ShaderSources.h"
-#include "TestGl.h"
+#include "plugin/ShaderSources.h"
+#include "testgl/TestGl.h"
 
 namespace {
 

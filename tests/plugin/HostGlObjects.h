@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "PluginLibrary.h"
-#include "PluginMessages.h"
-#include "RenderTarget.h"
+#include "host/PluginLibrary.h"
+#include "host/PluginMessages.h"
+#include "host/RenderTarget.h"
 
 struct GlNames {
   GLuint program = 0;  // the lowest name of each kind

@@ -3,10 +3,10 @@
 // effect copies its input, so the frame is that picture.
 #include <gtest/gtest.h>
 
-#include "ImageFile.h"
 #include "ImageFiles.h"
-#include "InputTextures.h"
 #include "ToolRunner.h"
+#include "host/InputTextures.h"
+#include "output/ImageFile.h"
 
 namespace {
 

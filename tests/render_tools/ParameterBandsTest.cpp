@@ -6,13 +6,13 @@
 #include <cmath>
 #include <map>
 
-#include "OffscreenRenderer.h"
-#include "ParameterNames.h"
-#include "ParameterTable.h"
-#include "ShapeKinds.h"
-#include "TestGl.h"
+#include "host/OffscreenRenderer.h"
+#include "parameters/ParameterNames.h"
+#include "plugin/ParameterTable.h"
+#include "plugin/ShapeKinds.h"
 #include "tessaloquin_knowledge/ParameterAliases.h"
 #include "tessaloquin_knowledge/ParameterBands.h"
+#include "testgl/TestGl.h"
 
 namespace {
 

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "ReportText.h"
-#include "TestGl.h"
-#include "TestRegistry.h"
-#include "Validation.h"
 #include "ValidationRun.h"
+#include "harness/ReportText.h"
+#include "harness/TestRegistry.h"
+#include "harness/Validation.h"
+#include "testgl/TestGl.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include <functional>
 
-#include "Commands.h"
+#include "cli/Commands.h"
 
 class CommandLine {
  public:

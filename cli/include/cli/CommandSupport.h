@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "GlContext.h"
-#include "ParameterAssignments.h"
-#include "ParameterNames.h"
-#include "PluginLibrary.h"
+#include "host/GlContext.h"
+#include "host/PluginLibrary.h"
+#include "parameters/ParameterAssignments.h"
+#include "parameters/ParameterNames.h"
 
 namespace CLI {
 class App;

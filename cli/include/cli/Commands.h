@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "CommandSupport.h"
+#include "cli/CommandSupport.h"
 
 namespace CLI {
 class App;

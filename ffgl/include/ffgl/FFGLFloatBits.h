@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "FFGLTypes.h"
+#include "ffgl/FFGLTypes.h"
 
 inline FFMixed ffglMixedFromFloat(float value) {
   FFMixed mixed{};

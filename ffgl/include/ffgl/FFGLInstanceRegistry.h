@@ -25,7 +25,7 @@
 #include <unordered_map>
 #include <utility>
 
-#include "FFGLCurrentContext.h"
+#include "ffgl/FFGLCurrentContext.h"
 
 class CFFGLPlugin;
 

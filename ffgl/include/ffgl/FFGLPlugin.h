@@ -4,9 +4,9 @@
 
 #include <cstdint>
 
-#include "FFGLOwnedGlObjects.h"
-#include "FFGLPluginManager.h"
-#include "FFGLTypes.h"
+#include "ffgl/FFGLOwnedGlObjects.h"
+#include "ffgl/FFGLPluginManager.h"
+#include "ffgl/FFGLTypes.h"
 
 class CFFGLPlugin : public CFFGLPluginManager {
  public:

@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "FFGLPlugin.h"
-#include "FFGLTypes.h"
+#include "ffgl/FFGLPlugin.h"
+#include "ffgl/FFGLTypes.h"
 
 class CFFGLPluginInfo {
  public:

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "FFGLTypes.h"
+#include "ffgl/FFGLTypes.h"
 
 // Whether a plug-in takes input textures with their origin at the top left
 // (the answer to the capability query FF_CAP_TOP_LEFT_TEXTURE_ORIENTATION).

@@ -9,10 +9,10 @@
 #include <memory>
 #include <string>
 
-#include "FFGLTypes.h"
-#include "InputTextures.h"
-#include "PluginInstance.h"
-#include "RenderTarget.h"
+#include "ffgl/FFGLTypes.h"
+#include "host/InputTextures.h"
+#include "host/PluginInstance.h"
+#include "host/RenderTarget.h"
 
 namespace host {
 

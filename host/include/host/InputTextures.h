@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "FFGLTypes.h"
-#include "GlObjects.h"
+#include "ffgl/FFGLTypes.h"
+#include "host/GlObjects.h"
 
 namespace host {
 

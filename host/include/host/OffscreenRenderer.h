@@ -10,13 +10,13 @@
 #include <memory>
 #include <string>
 
-#include "DrawSize.h"
-#include "FrameSequenceDrawer.h"
-#include "InputTextures.h"
-#include "Picture.h"
-#include "PluginInstance.h"
-#include "PluginLibrary.h"
-#include "RenderTarget.h"
+#include "host/DrawSize.h"
+#include "host/FrameSequenceDrawer.h"
+#include "host/InputTextures.h"
+#include "host/Picture.h"
+#include "host/PluginInstance.h"
+#include "host/PluginLibrary.h"
+#include "host/RenderTarget.h"
 
 namespace host {
 

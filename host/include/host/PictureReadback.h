@@ -3,8 +3,8 @@
 
 #include <functional>
 
-#include "Picture.h"
-#include "RenderTarget.h"
+#include "host/Picture.h"
+#include "host/RenderTarget.h"
 
 namespace host {
 

@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "FFGLTypes.h"
-#include "PluginLibrary.h"
+#include "ffgl/FFGLTypes.h"
+#include "host/PluginLibrary.h"
 
 namespace host {
 

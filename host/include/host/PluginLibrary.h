@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "FFGLTypes.h"
+#include "ffgl/FFGLTypes.h"
 #include "platform/DynamicLibrary.h"
 
 namespace host {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "GlObjects.h"
+#include "host/GlObjects.h"
 
 namespace host {
 

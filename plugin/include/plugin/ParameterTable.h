@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "FFGLTypes.h"
+#include "ffgl/FFGLTypes.h"
 
 struct ParameterDescription {
   const char* displayName;

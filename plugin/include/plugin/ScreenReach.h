@@ -52,7 +52,7 @@
 
 #include <cstdint>
 
-#include "LayerReach.h"
+#include "plugin/LayerReach.h"
 
 // A rectangle of window pixels, [x0, x1) x [y0, y1).
 struct ScreenRectangle {

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "FFGLPlugin.h"
-#include "LayerReachUniforms.h"
+#include "ffgl/FFGLPlugin.h"
+#include "plugin/LayerReachUniforms.h"
 
 struct LayerReach;
 struct ScreenReach;

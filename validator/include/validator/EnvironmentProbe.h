@@ -6,8 +6,8 @@
 #include <map>
 #include <string>
 
-#include "TestLauncher.h"
-#include "ValidatorSettings.h"
+#include "harness/TestLauncher.h"
+#include "validator/ValidatorSettings.h"
 
 namespace validator {
 

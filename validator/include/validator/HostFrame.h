@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "FFGLTypes.h"
-#include "GlHostState.h"
-#include "GlObjects.h"
-#include "RenderTarget.h"
+#include "ffgl/FFGLTypes.h"
+#include "host/GlObjects.h"
+#include "host/RenderTarget.h"
+#include "validator/GlHostState.h"
 
 namespace validator {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "FFGLTypes.h"
+#include "ffgl/FFGLTypes.h"
 
 namespace validator {
 

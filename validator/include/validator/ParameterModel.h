@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "HostileValues.h"
-#include "PluginSession.h"
+#include "validator/HostileValues.h"
+#include "validator/PluginSession.h"
 
 namespace validator {
 

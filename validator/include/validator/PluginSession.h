@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "FFGLTypes.h"
-#include "Figures.h"
-#include "PluginLibrary.h"
+#include "ffgl/FFGLTypes.h"
+#include "host/PluginLibrary.h"
+#include "validator/Figures.h"
 
 namespace validator {
 

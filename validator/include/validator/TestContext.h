@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "Figures.h"
-#include "GlContext.h"
-#include "HostFrame.h"
-#include "PluginSession.h"
-#include "ResultChannel.h"
-#include "ValidatorSettings.h"
+#include "harness/ResultChannel.h"
+#include "host/GlContext.h"
+#include "validator/Figures.h"
+#include "validator/HostFrame.h"
+#include "validator/PluginSession.h"
+#include "validator/ValidatorSettings.h"
 
 namespace validator {
 

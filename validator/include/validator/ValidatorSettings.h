@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "AllowedGlChanges.h"
-#include "GlContext.h"
+#include "host/GlContext.h"
+#include "validator/AllowedGlChanges.h"
 
 namespace validator {
 

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "ImageFile.h"
-#include "OutputPaths.h"
-#include "OutputPlan.h"
-#include "Picture.h"
+#include "host/Picture.h"
+#include "output/ImageFile.h"
+#include "output/OutputPaths.h"
+#include "output/OutputPlan.h"
 #include "timing/FrameSchedule.h"
 
 class FrameOutput {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "Picture.h"
+#include "host/Picture.h"
 
 // Hears how many rows of `total` are written, as the writing goes.
 using RowProgress = std::function<void(int done, int total)>;

@@ -10,7 +10,7 @@
 #include <optional>
 #include <string>
 
-#include "OutputPaths.h"
+#include "output/OutputPaths.h"
 #include "timing/FrameRange.h"
 #include "timing/FrameRate.h"
 

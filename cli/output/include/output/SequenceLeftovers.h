@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "OutputPaths.h"
+#include "output/OutputPaths.h"
 
 // Of `paths`, those `pattern` names for a frame not in `written` (ascending),
 // in frame order.

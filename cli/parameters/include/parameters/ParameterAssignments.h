@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "ParameterNames.h"
-#include "PluginInstance.h"
+#include "host/PluginInstance.h"
+#include "parameters/ParameterNames.h"
 
 struct ParameterAssignment {
   uint32_t index;

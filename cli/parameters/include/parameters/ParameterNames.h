@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "PluginLibrary.h"
+#include "host/PluginLibrary.h"
 
 // Another name of the parameter whose display name is `displayName`.
 struct ParameterAlias {

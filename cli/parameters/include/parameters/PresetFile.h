@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "ParameterAssignments.h"
-#include "ParameterNames.h"
+#include "parameters/ParameterAssignments.h"
+#include "parameters/ParameterNames.h"
 
 // Reads the preset at `path`, or the shipped preset of that name
 // (PresetLibrary.h); false and a one-line reason in `error` on failure.

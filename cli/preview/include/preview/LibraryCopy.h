@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "LibraryWatch.h"
+#include "preview/LibraryWatch.h"
 
 class LibraryCopy {
  public:

@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "LibraryWatch.h"
-#include "ParameterAssignments.h"
-#include "PreviewKeys.h"
-#include "PreviewWindow.h"
-#include "PreviewedLibrary.h"
+#include "parameters/ParameterAssignments.h"
 #include "platform/CloseOnInterrupt.h"
+#include "preview/LibraryWatch.h"
+#include "preview/PreviewKeys.h"
+#include "preview/PreviewWindow.h"
+#include "preview/PreviewedLibrary.h"
 
 struct LivePreviewSettings {
   int hostRate = 60;             // frames a second shown

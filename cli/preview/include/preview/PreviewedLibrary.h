@@ -8,9 +8,9 @@
 #include <memory>
 #include <string>
 
-#include "LibraryCopy.h"
-#include "ParameterNames.h"
-#include "PluginLibrary.h"
+#include "host/PluginLibrary.h"
+#include "parameters/ParameterNames.h"
+#include "preview/LibraryCopy.h"
 #include "tessaloquin_knowledge/ParameterBands.h"
 
 class PreviewedLibrary {

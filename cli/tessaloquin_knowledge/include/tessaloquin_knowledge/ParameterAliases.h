@@ -3,8 +3,8 @@
 
 #include <vector>
 
-#include "ParameterNames.h"
-#include "PluginLibrary.h"
+#include "host/PluginLibrary.h"
+#include "parameters/ParameterNames.h"
 
 namespace tessaloquin_knowledge {
 

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "ParameterTable.h"
-#include "ShaderModel.h"
-#include "TestGl.h"
+#include "plugin/ParameterTable.h"
+#include "shadermodel/ShaderModel.h"
+#include "testgl/TestGl.h"
 
 namespace picture {
 

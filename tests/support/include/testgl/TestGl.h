@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "GlContext.h"
-#include "PluginInstance.h"
-#include "PluginLibrary.h"
-#include "RenderTarget.h"
+#include "host/GlContext.h"
+#include "host/PluginInstance.h"
+#include "host/PluginLibrary.h"
+#include "host/RenderTarget.h"
 
 namespace testgl {
 

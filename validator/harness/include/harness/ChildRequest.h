@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "ValidatorSettings.h"
+#include "validator/ValidatorSettings.h"
 
 namespace validator {
 

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "Validation.h"
-#include "ValidatorSettings.h"
+#include "harness/Validation.h"
+#include "validator/ValidatorSettings.h"
 
 namespace validator {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "Figures.h"
-#include "TestOutcome.h"
+#include "harness/TestOutcome.h"
+#include "validator/Figures.h"
 
 namespace validator {
 

@@ -7,9 +7,9 @@
 #include <functional>
 #include <memory>
 
-#include "TestCase.h"
-#include "TestOutcome.h"
-#include "ValidatorSettings.h"
+#include "harness/TestCase.h"
+#include "harness/TestOutcome.h"
+#include "validator/ValidatorSettings.h"
 
 namespace validator {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "Figures.h"
-#include "ProblemTally.h"
+#include "harness/ProblemTally.h"
+#include "validator/Figures.h"
 
 namespace validator {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "TestCase.h"
+#include "harness/TestCase.h"
 
 namespace validator {
 

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "Figures.h"
-#include "TestCase.h"
-#include "TestLauncher.h"
-#include "TestOutcome.h"
-#include "ValidatorSettings.h"
+#include "harness/TestCase.h"
+#include "harness/TestLauncher.h"
+#include "harness/TestOutcome.h"
+#include "validator/Figures.h"
+#include "validator/ValidatorSettings.h"
 
 namespace validator {
 
