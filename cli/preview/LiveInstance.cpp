@@ -7,7 +7,7 @@
 #include "host/PluginMessages.h"
 #include "preview/LibraryCopy.h"
 
-namespace livepreview {
+namespace preview {
 
 namespace {
 
@@ -138,4 +138,4 @@ void reloadWhenRebuilt(PreviewRun& run) {
   sayReloaded(run, said);
 }
 
-}  // namespace livepreview
+}  // namespace preview

@@ -10,7 +10,7 @@
 #include "PreviewRun.h"
 #include "platform/CloseOnInterrupt.h"
 
-namespace livepreview {
+namespace preview {
 
 namespace {
 
@@ -153,14 +153,14 @@ PreviewRun::~PreviewRun() {
   dropPlugin(*this);
 }
 
-}  // namespace livepreview
+}  // namespace preview
 
 bool runLivePreview(const LivePreviewSettings& settings, PreviewStart start, std::vector<ScriptedKey> script,
                     PreviewWindow& window, const platform::CloseOnInterrupt& interrupt) {
-  livepreview::PreviewRun run(settings, std::move(start), std::move(script), window);
-  livepreview::startPreview(run);
-  while (!livepreview::showFrame(run, interrupt)) {
+  preview::PreviewRun run(settings, std::move(start), std::move(script), window);
+  preview::startPreview(run);
+  while (!preview::showFrame(run, interrupt)) {
   }
-  if (settings.stats) livepreview::printStats(run);
+  if (settings.stats) preview::printStats(run);
   return !run.saveFailed;
 }

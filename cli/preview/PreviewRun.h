@@ -19,7 +19,7 @@
 #include "preview/LivePreview.h"
 #include "reporting/FrameStats.h"
 
-namespace livepreview {
+namespace preview {
 
 using Clock = std::chrono::steady_clock;
 
@@ -99,4 +99,4 @@ void reloadWhenRebuilt(PreviewRun& run);
 void saveWhenAsked(PreviewRun& run);
 void writeScreenshot(const PreviewRun& run);
 
-}  // namespace livepreview
+}  // namespace preview

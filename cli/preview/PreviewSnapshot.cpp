@@ -8,7 +8,7 @@
 #include "output/ImageFile.h"
 #include "parameters/PresetFile.h"
 
-namespace livepreview {
+namespace preview {
 
 namespace {
 
@@ -61,4 +61,4 @@ void writeScreenshot(const PreviewRun& run) {
               run.view.frame);
 }
 
-}  // namespace livepreview
+}  // namespace preview
