@@ -94,9 +94,9 @@ LoadedPlugin loadPluginWithSettings(const CommonOptions& options) {
   std::string error;
   auto library = host::PluginLibrary::load(pluginFileOf(options.pluginPath), error);
   if (!library) throw CommandFailure(error);
-  LoadedPlugin plugin{std::move(library), ParameterNames({}, {}), {}};
+  LoadedPlugin plugin{std::move(library), parameters::ParameterNames({}, {}), {}};
   plugin.names = tessaloquin_knowledge::parameterNamesOf(*plugin.library);
-  if (!collectSettings(plugin.names, options.presetPath, options.assignments, plugin.settings, error))
+  if (!parameters::collectSettings(plugin.names, options.presetPath, options.assignments, plugin.settings, error))
     throw CommandFailure(error, usageStatus);
   return plugin;
 }

@@ -31,13 +31,14 @@ struct PlacedCell {
   int column;
   int row;
   std::string label;
-  std::vector<ParameterAssignment> settings;
+  std::vector<parameters::ParameterAssignment> settings;
 };
 
 // Each cell's own values on top of the command's `base` settings, by their
 // names in this plug-in; false and a one-line reason when one is missing.
-bool placeCells(const std::vector<tessaloquin_knowledge::GalleryRow>& rows, const ParameterNames& names,
-                const std::vector<ParameterAssignment>& base, std::vector<PlacedCell>& cells, std::string& error) {
+bool placeCells(const std::vector<tessaloquin_knowledge::GalleryRow>& rows, const parameters::ParameterNames& names,
+                const std::vector<parameters::ParameterAssignment>& base, std::vector<PlacedCell>& cells,
+                std::string& error) {
   for (size_t row = 0; row < rows.size(); ++row) {
     for (size_t column = 0; column < rows[row].cells.size(); ++column) {
       const tessaloquin_knowledge::GalleryCell& cell = rows[row].cells[column];
@@ -58,11 +59,11 @@ bool placeCells(const std::vector<tessaloquin_knowledge::GalleryRow>& rows, cons
 
 // Draws one cell: a fresh instance, its values, frames 1 .. frame with the
 // earlier ones skipped.
-bool drawCell(host::OffscreenRenderer& renderer, const std::vector<ParameterAssignment>& settings, long frame,
-              reporting::FrameStats& stats, fonts::Rgba8Image& picture, std::string& error) {
+bool drawCell(host::OffscreenRenderer& renderer, const std::vector<parameters::ParameterAssignment>& settings,
+              long frame, reporting::FrameStats& stats, fonts::Rgba8Image& picture, std::string& error) {
   if (!renderer.restart(error)) return false;
   stats.addInstantiation(renderer.instantiationSeconds());
-  if (!applySettings(renderer.instance(), settings, error)) return false;
+  if (!parameters::applySettings(renderer.instance(), settings, error)) return false;
   const Clock::time_point skipStart = Clock::now();
   if (!renderer.drawUpTo(frame - 1, host::DrawSize::OnePixel, error)) return false;
   stats.addSkipped(frame - 1, reporting::secondsSince(skipStart), host::DrawSize::OnePixel);

@@ -72,8 +72,8 @@ PreviewStart loadForPreview(const PreviewOptions& options) {
   }
   start.plugin = PreviewedLibrary::load(file, std::move(copy), error);
   if (!start.plugin) throw CommandFailure(error);
-  if (!collectSettings(start.plugin->names(), options.common.presetPath, options.common.assignments, start.settings,
-                       error))
+  if (!parameters::collectSettings(start.plugin->names(), options.common.presetPath, options.common.assignments,
+                                   start.settings, error))
     throw CommandFailure(error, usageStatus);
   return start;
 }

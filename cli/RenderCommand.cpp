@@ -21,14 +21,15 @@
 namespace {
 
 // The --sweep values resolved against the plug-in's parameters; throws a usage failure for a wrong one.
-std::vector<ParameterSweep> parseSweeps(const RenderOptions& options, const ParameterNames& names,
-                                        const timing::FrameSchedule& kept) {
-  std::vector<ParameterSweep> sweeps;
+std::vector<parameters::ParameterSweep> parseSweeps(const RenderOptions& options,
+                                                    const parameters::ParameterNames& names,
+                                                    const timing::FrameSchedule& kept) {
+  std::vector<parameters::ParameterSweep> sweeps;
   std::string error;
   for (const std::string& text : options.sweeps) {
-    ParameterSweep sweep{};
-    if (!parseSweep(text, names, sweep, error)) throw CommandFailure(error, usageStatus);
-    for (const ParameterSweep& earlier : sweeps) {
+    parameters::ParameterSweep sweep{};
+    if (!parameters::parseSweep(text, names, sweep, error)) throw CommandFailure(error, usageStatus);
+    for (const parameters::ParameterSweep& earlier : sweeps) {
       if (earlier.index == sweep.index) throw CommandFailure("\"" + sweep.name + "\" is swept twice", usageStatus);
     }
     sweeps.push_back(sweep);
@@ -68,10 +69,11 @@ Drawing startDrawing(const host::PluginLibrary& plugin, const RenderOptions& opt
 }
 
 // The values of the first drawn frame: the preset and --set, and each sweep's start.
-void applyStartValues(const host::PluginInstance& instance, const std::vector<ParameterAssignment>& settings,
-                      const std::vector<ParameterSweep>& sweeps, const timing::FrameRange& span) {
+void applyStartValues(const host::PluginInstance& instance,
+                      const std::vector<parameters::ParameterAssignment>& settings,
+                      const std::vector<parameters::ParameterSweep>& sweeps, const timing::FrameRange& span) {
   std::string error;
-  if (!applySettings(instance, settings, error)) throw CommandFailure(error);
+  if (!parameters::applySettings(instance, settings, error)) throw CommandFailure(error);
   setSweptValues(instance, sweeps, span.first, span);
 }
 
@@ -193,7 +195,7 @@ CLI::App& addRenderCommand(CLI::App& app, RenderOptions& options) {
 int runRender(const RenderOptions& options) {
   RenderPlan plan = planRender(options);
   const LoadedPlugin plugin = loadPluginWithSettings(options.common);
-  const std::vector<ParameterSweep> sweeps = parseSweeps(options, plugin.names, plan.schedule);
+  const std::vector<parameters::ParameterSweep> sweeps = parseSweeps(options, plugin.names, plan.schedule);
 
   reporting::FrameStats stats;
   Drawing drawing = startDrawing(*plugin.library, options, stats);

@@ -110,9 +110,9 @@ bool RenderRun::largeFrames() const {
          largeFramePixels;
 }
 
-void setSweptValues(const host::PluginInstance& instance, const std::vector<ParameterSweep>& sweeps, long frame,
-                    const timing::FrameRange& span) {
-  for (const ParameterSweep& sweep : sweeps) {
+void setSweptValues(const host::PluginInstance& instance, const std::vector<parameters::ParameterSweep>& sweeps,
+                    long frame, const timing::FrameRange& span) {
+  for (const parameters::ParameterSweep& sweep : sweeps) {
     if (instance.setParameter(sweep.index, sweep.valueAt(frame - span.first, span.count())) != FF_SUCCESS)
       throw CommandFailure("the plug-in refused a value of the sweep of \"" + sweep.name + "\"");
   }

@@ -7,6 +7,8 @@
 
 #include "parameters/PresetFile.h"
 
+namespace parameters {
+
 namespace {
 
 // Splits "NAME=REST" at the last '='; false and a reason when there is none.
@@ -117,3 +119,5 @@ bool applySettings(const host::PluginInstance& instance, const std::vector<Param
   }
   return true;
 }
+
+}  // namespace parameters

@@ -2,6 +2,8 @@
 
 #include <cctype>
 
+namespace parameters {
+
 std::string looseName(const std::string& name) {
   std::string loose;
   for (const char c : name) {
@@ -55,3 +57,5 @@ std::string ParameterNames::listing() const {
   }
   return text;
 }
+
+}  // namespace parameters

@@ -14,6 +14,8 @@
 #include "parameters/PresetLibrary.h"
 #include "platform/AtomicFile.h"
 
+namespace parameters {
+
 namespace {
 
 // The shortest decimal that reads back as the same float, so 0.2f is stored as 0.2.
@@ -99,3 +101,5 @@ bool savePreset(const std::string& path, const ParameterNames& names, const std:
   }
   return platform::writeFileAtomically(path, preset.dump(2) + "\n", error);
 }
+
+}  // namespace parameters

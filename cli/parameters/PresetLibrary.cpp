@@ -10,6 +10,8 @@
 #include "output/OutputPaths.h"
 #include "platform/SystemPaths.h"
 
+namespace parameters {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -78,3 +80,5 @@ std::optional<std::string> presetFileOf(const std::string& text, std::string& er
             " (tessaloquin presets describes them), or give a preset's path";
   return std::nullopt;
 }
+
+}  // namespace parameters

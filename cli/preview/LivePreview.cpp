@@ -84,7 +84,7 @@ void drawAndShow(PreviewRun& run) {
 
 // The panel, when shown, and the messages over the picture.
 void drawPanel(PreviewRun& run) {
-  static const ParameterNames noNames{{}, {}};
+  static const parameters::ParameterNames noNames{{}, {}};
   static const tessaloquin_knowledge::ParameterBands noBands;
   run.panel.frame = run.view.frame;
   run.panel.paused = run.controls.paused;

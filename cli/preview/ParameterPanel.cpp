@@ -69,7 +69,7 @@ ParameterControl controlFor(const host::ParameterInfo& param, float value,
   return control;
 }
 
-void drawParameterPanel(const ParameterNames& names, const tessaloquin_knowledge::ParameterBands& bands,
+void drawParameterPanel(const parameters::ParameterNames& names, const tessaloquin_knowledge::ParameterBands& bands,
                         const host::PluginInstance* instance, const PanelStatus& status) {
   const ImVec2 display = ImGui::GetIO().DisplaySize;
   const float width = widthWithin(display);

@@ -39,7 +39,7 @@ ParameterControl controlFor(const host::ParameterInfo& param, float value,
 // The panel, sized to what it holds (scrolling only when the window is too
 // low for it). Shows the controls at the instance's current values and sends
 // the values the user sets to the instance; only the status without an instance.
-void drawParameterPanel(const ParameterNames& names, const tessaloquin_knowledge::ParameterBands& bands,
+void drawParameterPanel(const parameters::ParameterNames& names, const tessaloquin_knowledge::ParameterBands& bands,
                         const host::PluginInstance* instance, const PanelStatus& status);
 
 // `heading` and the plug-in's `messages` across the bottom of the window, in

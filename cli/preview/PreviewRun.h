@@ -56,8 +56,8 @@ struct PreviewRun {
   const LivePreviewSettings& settings;
   PreviewWindow& window;
   const std::vector<ScriptedKey> script;
-  const std::vector<ParameterAssignment> startValues;  // given to the first instance
-  std::unique_ptr<PreviewedLibrary> plugin;            // outlives the instance in `view`
+  const std::vector<parameters::ParameterAssignment> startValues;  // given to the first instance
+  std::unique_ptr<PreviewedLibrary> plugin;                        // outlives the instance in `view`
   LiveView view;
   std::unique_ptr<host::FrameSequenceDrawer> frameDrawer;
   std::optional<LibraryWatch> watch;        // with settings.watch

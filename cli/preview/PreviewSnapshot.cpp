@@ -22,13 +22,13 @@ bool saveSnapshot(PreviewRun& run, std::string& error) {
   const std::string stem = (std::filesystem::path(run.settings.saveFolder) / name).string();
   const host::Picture picture = host::readPicture(*view.target);
   if (!writePng(stem + ".png", host::toRgba8TopFirst(picture), picture.width, picture.height, error)) return false;
-  const ParameterNames& names = run.plugin->names();
+  const parameters::ParameterNames& names = run.plugin->names();
   std::vector<float> values;
   for (const host::ParameterInfo& param : names.parameters()) {
     if (values.size() <= param.index) values.resize(param.index + 1, 0.0f);
     values[param.index] = view.instance->parameter(param.index);
   }
-  if (!savePreset(stem + ".json", names, values, error)) return false;
+  if (!parameters::savePreset(stem + ".json", names, values, error)) return false;
   run.panel.lastSaved = stem + ".png";
   std::printf("saved %s and %s.json (frame %ld)\n", run.panel.lastSaved.c_str(), stem.c_str(), view.frame);
   std::fflush(stdout);

@@ -72,8 +72,8 @@ std::string pluginFileOf(const std::string& path);
 // A plug-in loaded for a command, and the values --preset and --set give it.
 struct LoadedPlugin {
   std::unique_ptr<host::PluginLibrary> library;
-  ParameterNames names;
-  std::vector<ParameterAssignment> settings;
+  parameters::ParameterNames names;
+  std::vector<parameters::ParameterAssignment> settings;
 };
 
 // Loads the plug-in of `options` and resolves its --preset and --set against

@@ -10,6 +10,8 @@
 #include "host/PluginInstance.h"
 #include "parameters/ParameterNames.h"
 
+namespace parameters {
+
 struct ParameterAssignment {
   uint32_t index;
   float value;
@@ -59,3 +61,5 @@ bool collectSettings(const ParameterNames& names, const std::string& presetPath,
 // Sends each value to the instance; false and a reason when the plug-in refuses one.
 bool applySettings(const host::PluginInstance& instance, const std::vector<ParameterAssignment>& settings,
                    std::string& error);
+
+}  // namespace parameters

@@ -15,6 +15,8 @@
 
 #include "host/PluginLibrary.h"
 
+namespace parameters {
+
 // Another name of the parameter whose display name is `displayName`.
 struct ParameterAlias {
   std::string alias;
@@ -40,3 +42,5 @@ class ParameterNames {
 
 // Lower case letters and digits of `name`, everything else dropped.
 std::string looseName(const std::string& name);
+
+}  // namespace parameters

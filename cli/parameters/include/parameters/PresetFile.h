@@ -10,6 +10,8 @@
 #include "parameters/ParameterAssignments.h"
 #include "parameters/ParameterNames.h"
 
+namespace parameters {
+
 // Reads the preset at `path`, or the shipped preset of that name
 // (PresetLibrary.h); false and a one-line reason in `error` on failure.
 bool loadPreset(const std::string& path, const ParameterNames& names, std::vector<ParameterAssignment>& assignments,
@@ -19,3 +21,5 @@ bool loadPreset(const std::string& path, const ParameterNames& names, std::vecto
 // display names as keys, in index order; false and a reason in `error` on failure.
 bool savePreset(const std::string& path, const ParameterNames& names, const std::vector<float>& values,
                 std::string& error);
+
+}  // namespace parameters

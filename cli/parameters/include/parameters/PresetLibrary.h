@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace parameters {
+
 struct ShippedPreset {
   std::string name;  // the file name without .json
   std::string path;
@@ -24,3 +26,5 @@ std::vector<ShippedPreset> shippedPresets();
 // or is a file, else the shipped preset of that name. Nullopt and a one-line
 // reason listing the shipped presets in `error` for an unknown name.
 std::optional<std::string> presetFileOf(const std::string& text, std::string& error);
+
+}  // namespace parameters

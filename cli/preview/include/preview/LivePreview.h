@@ -32,7 +32,7 @@ struct LivePreviewSettings {
 // `loadedVersion` is the version of the file that was copied.
 struct PreviewStart {
   std::unique_ptr<PreviewedLibrary> plugin;
-  std::vector<ParameterAssignment> settings;
+  std::vector<parameters::ParameterAssignment> settings;
   FileStamp loadedVersion;
 };
 

@@ -25,7 +25,7 @@ class PreviewedLibrary {
 
   const std::string& file() const { return shownPath; }
   const host::PluginLibrary& library() const { return *plugin; }
-  const ParameterNames& names() const { return parameterNames; }
+  const parameters::ParameterNames& names() const { return parameterNames; }
   const tessaloquin_knowledge::ParameterBands& bands() const { return parameterBands; }
 
  private:
@@ -35,6 +35,6 @@ class PreviewedLibrary {
   std::string shownPath;
   std::unique_ptr<LibraryCopy> copy;
   std::unique_ptr<host::PluginLibrary> plugin;
-  ParameterNames parameterNames;
+  parameters::ParameterNames parameterNames;
   tessaloquin_knowledge::ParameterBands parameterBands;
 };
