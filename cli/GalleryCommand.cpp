@@ -79,7 +79,7 @@ bool drawCell(host::OffscreenRenderer& renderer, const std::vector<parameters::P
 
 // Draws every cell into its place on the sheet. The progress line is gone when this returns.
 bool drawCells(host::OffscreenRenderer& renderer, const std::vector<PlacedCell>& cells, long frame,
-               ContactSheet& sheet, reporting::FrameStats& stats, std::string& error) {
+               output::ContactSheet& sheet, reporting::FrameStats& stats, std::string& error) {
   reporting::ProgressLine progress("cell", static_cast<long>(cells.size()));
   long done = 0;
   for (const PlacedCell& cell : cells) {
@@ -116,9 +116,9 @@ CLI::App& addGalleryCommand(CLI::App& app, GalleryOptions& options) {
 
 int runGallery(const GalleryOptions& options) {
   std::string error;
-  if (extensionOf(options.outputPath) != ".png")
+  if (output::extensionOf(options.outputPath) != ".png")
     throw CommandFailure("the gallery is written as .png, not '" + options.outputPath + "'", usageStatus);
-  if (!canWriteFileAt(options.outputPath, error, MissingFolder::MakeOneLevel))
+  if (!output::canWriteFileAt(options.outputPath, error, output::MissingFolder::MakeOneLevel))
     throw CommandFailure(error, usageStatus);
   const int fontSize = std::max(11, options.cellSize / 12);
   auto font = fonts::FontFace::open(options.fontPath.empty() ? platform::defaultFontPath() : options.fontPath,
@@ -143,15 +143,15 @@ int runGallery(const GalleryOptions& options) {
   auto renderer = host::OffscreenRenderer::create(*plugin.library, offscreen, error);
   if (!renderer) throw CommandFailure(error);
 
-  ContactSheet sheet(static_cast<int>(columns), static_cast<int>(rows.size()), options.cellSize, *font);
+  output::ContactSheet sheet(static_cast<int>(columns), static_cast<int>(rows.size()), options.cellSize, *font);
   sheet.setTitle(host::pluginDisplayName(*plugin.library) + "  -  frame " + std::to_string(options.frame));
   reporting::FrameStats stats;
   if (!drawCells(*renderer, cells, options.frame, sheet, stats, error)) throw CommandFailure(error);
 
   const fonts::Rgba8Image& image = sheet.image();
-  std::unique_ptr<MadeFolder> made;
-  if (!makeFolderFor(options.outputPath, made, error) ||
-      !writePng(options.outputPath, image.pixels, image.width, image.height, error))
+  std::unique_ptr<output::MadeFolder> made;
+  if (!output::makeFolderFor(options.outputPath, made, error) ||
+      !output::writePng(options.outputPath, image.pixels, image.width, image.height, error))
     throw CommandFailure(error);
   std::string where;
   if (made) {

@@ -27,10 +27,10 @@ void checkPreviewOutputs(const PreviewOptions& options) {
   if (!std::filesystem::is_directory(options.saveFolder, folderError))
     throw CommandFailure("the save folder " + options.saveFolder + " does not exist", usageStatus);
   if (options.screenshotPath.empty()) return;
-  if (extensionOf(options.screenshotPath) != ".png")
+  if (output::extensionOf(options.screenshotPath) != ".png")
     throw CommandFailure("the screenshot is written as .png, not '" + options.screenshotPath + "'", usageStatus);
   std::string error;
-  if (!canWriteFileAt(options.screenshotPath, error)) throw CommandFailure(error, usageStatus);
+  if (!output::canWriteFileAt(options.screenshotPath, error)) throw CommandFailure(error, usageStatus);
 }
 
 // The keys of --key-at and --save-at. Throws a usage failure for a wrong one,

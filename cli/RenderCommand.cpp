@@ -80,7 +80,7 @@ void applyStartValues(const host::PluginInstance& instance,
 void openOutputs(RenderPlan& plan) {
   std::string error;
   for (OutputTarget& target : plan.targets) {
-    target.output = openOutput(target.plan, error);
+    target.output = output::openOutput(target.plan, error);
     if (!target.output) throw CommandFailure(error);
   }
 }
@@ -89,13 +89,13 @@ void openOutputs(RenderPlan& plan) {
 void handleOlderFiles(const OutputTarget& target, bool clean) {
   const std::vector<std::string> older = target.output->olderFiles();
   if (older.empty()) return;
-  const std::string text = olderFilesText(older, target.plan.path);
+  const std::string text = output::olderFilesText(older, target.plan.path);
   if (!clean) {
     std::fprintf(stderr, "tessaloquin: note: the folder also holds %s; --clean removes them\n", text.c_str());
     return;
   }
   std::string error;
-  if (!removeOlderFiles(older, error)) throw CommandFailure(error);
+  if (!output::removeOlderFiles(older, error)) throw CommandFailure(error);
   std::printf("removed %s\n", text.c_str());
 }
 
@@ -178,9 +178,9 @@ CLI::App& addRenderCommand(CLI::App& app, RenderOptions& options) {
       ->add_option("--codec", options.codec,
                    "Video codec: h264 (default for .mp4, .mov, .mkv), vp9 (.webm), "
                    "prores (.mov, .mkv), ffv1 (.mkv, lossless)")
-      ->check(CLI::IsMember(videoCodecNames()));
+      ->check(CLI::IsMember(output::videoCodecNames()));
   command->add_option("--quality", options.quality, "Video quality: draft, standard (default) or high")
-      ->check(CLI::IsMember(videoQualityNames()));
+      ->check(CLI::IsMember(output::videoQualityNames()));
   command->add_option("--loop", options.loop,
                       "SECONDS: make a video, GIF or sequence loop, its end crossfaded over that time into the "
                       "frames before its start (docs/RENDERING.md); the length stays");

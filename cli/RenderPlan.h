@@ -14,8 +14,8 @@
 #include "timing/LoopFade.h"
 
 struct OutputTarget {
-  OutputPlan plan;
-  std::unique_ptr<FrameOutput> output;  // opened when the drawing starts
+  output::OutputPlan plan;
+  std::unique_ptr<output::FrameOutput> output;  // opened when the drawing starts
 };
 
 struct RenderPlan {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+namespace output {
+
 namespace {
 
 constexpr fonts::Colour background{22, 22, 28};
@@ -47,3 +49,5 @@ void ContactSheet::place(int column, int row, const fonts::Rgba8Image& picture, 
   const int labelLeft = left + std::max(0, (cellSize - font.measure(label)) / 2);
   font.draw(sheet, labelLeft, top + cellSize + gap / 2 + font.ascent(), label, labelColour);
 }
+
+}  // namespace output

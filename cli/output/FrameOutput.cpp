@@ -8,6 +8,8 @@
 
 #include "VideoEncoder.h"
 
+namespace output {
+
 namespace {
 
 // What an interrupted write of `path` leaves: the file as it was, or none.
@@ -152,3 +154,5 @@ std::unique_ptr<FrameOutput> openOutput(const OutputPlan& plan, std::string& err
   output->setMadeFolder(std::move(made));
   return output;
 }
+
+}  // namespace output

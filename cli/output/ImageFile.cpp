@@ -11,6 +11,8 @@
 
 #include "platform/AtomicFile.h"
 
+namespace output {
+
 namespace {
 
 constexpr png_uint_32 maxPngSide = 16384;
@@ -175,3 +177,5 @@ bool writePfm(const std::string& path, const host::Picture& picture, std::string
   }
   return file->commit(error);
 }
+
+}  // namespace output

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <filesystem>
 
+namespace output {
+
 bool FramePattern::looksLikePattern(const std::string& text) {
   for (size_t at = text.find('%'); at != std::string::npos; at = text.find('%', at + 2)) {
     if (at + 1 >= text.size() || text[at + 1] != '%') return true;
@@ -140,3 +142,5 @@ bool makeFolderFor(const std::string& path, std::unique_ptr<MadeFolder>& made, s
   made = std::make_unique<MadeFolder>(folder.string());
   return true;
 }
+
+}  // namespace output

@@ -4,6 +4,8 @@
 #include "output/VideoFormats.h"
 #include "platform/PipedProcess.h"
 
+namespace output {
+
 namespace {
 
 bool isVideoExtension(const std::string& extension) {
@@ -80,3 +82,5 @@ std::optional<OutputPlan> planOutput(const OutputRequest& request, const OutputF
   if (!canWriteFileAt(plan.firstFile, error, MissingFolder::MakeOneLevel)) return std::nullopt;
   return plan;
 }
+
+}  // namespace output

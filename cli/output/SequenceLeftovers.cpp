@@ -5,6 +5,8 @@
 #include <system_error>
 #include <utility>
 
+namespace output {
+
 namespace {
 
 // `path` up to and with its last folder separator; empty for a bare name.
@@ -59,3 +61,5 @@ bool removeOlderFiles(const std::vector<std::string>& older, std::string& error)
   }
   return true;
 }
+
+}  // namespace output

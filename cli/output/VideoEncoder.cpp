@@ -7,6 +7,8 @@
 
 #include "output/VideoFormats.h"
 
+namespace output {
+
 namespace {
 
 // How to get ffmpeg when it is not on PATH, for this platform (cli/output/CMakeLists.txt).
@@ -189,3 +191,5 @@ bool VideoEncoder::readBack(std::string& error) const {
   }
   return true;
 }
+
+}  // namespace output

@@ -15,6 +15,8 @@
 #include "platform/AtomicFile.h"
 #include "platform/PipedProcess.h"
 
+namespace output {
+
 // Whether a video can be made as `settings` asks: ffmpeg was found, the
 // container holds the codec and the size suits it (H.264 and VP9 want an even
 // width and height). False and a one-line reason in `error` otherwise.
@@ -52,3 +54,5 @@ class VideoEncoder {
   long framesWritten = 0;
   bool finished = false;
 };
+
+}  // namespace output

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdio>
 
+namespace output {
+
 namespace {
 
 struct Codec {
@@ -183,3 +185,5 @@ std::string gifTimingNote(const timing::FrameRate& framesPerSecond) {
          std::to_string(shorter) + "/100 and " + std::to_string(shorter + 1) +
          "/100 s (rates that divide 100, such as 20, 25 or 50, are even)";
 }
+
+}  // namespace output

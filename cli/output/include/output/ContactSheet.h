@@ -5,6 +5,8 @@
 
 #include "fonts/FontFace.h"
 
+namespace output {
+
 class ContactSheet {
  public:
   ContactSheet(int columns, int rows, int cellSize, const fonts::FontFace& font);
@@ -27,3 +29,5 @@ class ContactSheet {
   int gap;
   fonts::Rgba8Image sheet;
 };
+
+}  // namespace output

@@ -12,6 +12,8 @@
 #include "output/OutputPlan.h"
 #include "timing/FrameSchedule.h"
 
+namespace output {
+
 class FrameOutput {
  public:
   virtual ~FrameOutput() = default;
@@ -41,3 +43,5 @@ class FrameOutput {
 // Opens the output of `plan`, making its folder when it is missing; a video
 // starts ffmpeg here.
 std::unique_ptr<FrameOutput> openOutput(const OutputPlan& plan, std::string& error);
+
+}  // namespace output

@@ -10,6 +10,8 @@
 
 #include "host/Picture.h"
 
+namespace output {
+
 // Hears how many rows of `total` are written, as the writing goes.
 using RowProgress = std::function<void(int done, int total)>;
 
@@ -26,3 +28,5 @@ bool readPng(const std::string& path, std::vector<uint8_t>& pixels, int& width, 
 // stores them; alpha is dropped. False and a one-line reason in `error` on failure.
 bool writePfm(const std::string& path, const host::Picture& picture, std::string& error,
               const RowProgress& onRows = {});
+
+}  // namespace output

@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+namespace output {
+
 // A file name with one frame-number field, "%d" or "%0Nd" (N up to 9), and
 // "%%" for a literal '%'. It is parsed here and never handed to printf, so no
 // other '%' form can reach a format function.
@@ -62,3 +64,5 @@ class MadeFolder {
 // made in `made`, or null when it was there. False and a one-line reason in
 // `error` when it cannot be made.
 bool makeFolderFor(const std::string& path, std::unique_ptr<MadeFolder>& made, std::string& error);
+
+}  // namespace output

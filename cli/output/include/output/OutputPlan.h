@@ -14,6 +14,8 @@
 #include "timing/FrameRange.h"
 #include "timing/FrameRate.h"
 
+namespace output {
+
 enum class OutputKind { Png, PngSequence, Pfm, PfmSequence, Video };
 
 // What an output is asked to be.
@@ -81,3 +83,5 @@ using ProgramFinder = std::function<std::string(const std::string& name)>;
 std::optional<OutputPlan> planOutput(const OutputRequest& request, const OutputForm& form,
                                      const timing::FrameRange& kept, std::string& error,
                                      const ProgramFinder& findProgram = {});
+
+}  // namespace output

@@ -10,6 +10,8 @@
 
 #include "output/OutputPaths.h"
 
+namespace output {
+
 // Of `paths`, those `pattern` names for a frame not in `written` (ascending),
 // in frame order.
 std::vector<std::string> olderFilesAmong(const FramePattern& pattern, const std::vector<std::string>& paths,
@@ -26,3 +28,5 @@ std::string olderFilesText(const std::vector<std::string>& older, const std::str
 // Removes each of `older`; false and a one-line reason in `error` at the first
 // that cannot be removed (those before it are gone).
 bool removeOlderFiles(const std::vector<std::string>& older, std::string& error);
+
+}  // namespace output

@@ -7,6 +7,8 @@
 
 #include "timing/FrameRate.h"
 
+namespace output {
+
 // The codecs --codec names: h264, vp9, prores (intra-frame, for editing),
 // ffv1 (lossless, intra-frame) and gif.
 const std::vector<std::string>& videoCodecNames();
@@ -37,3 +39,5 @@ int defaultGifRate(int hostRate);
 // Empty when a GIF at `framesPerSecond` plays as asked; otherwise what a
 // viewer will see instead, for a note.
 std::string gifTimingNote(const timing::FrameRate& framesPerSecond);
+
+}  // namespace output
