@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+namespace preview {
+
 namespace {
 
 constexpr auto window = std::chrono::seconds(1);
@@ -36,3 +38,5 @@ double FramePacer::reachedRate() const {
   const double seconds = std::chrono::duration<double>(recent.back() - recent.front()).count();
   return seconds > 0.0 ? static_cast<double>(recent.size() - 1) / seconds : 0.0;
 }
+
+}  // namespace preview

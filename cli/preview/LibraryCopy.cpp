@@ -10,6 +10,8 @@
 #include "platform/DynamicLibrary.h"
 #include "platform/PipedProcess.h"
 
+namespace preview {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -98,3 +100,5 @@ bool isWholeLibraryFile(const std::string& path, std::string& error) {
   if (!whole) error = "the file is cut short (is a build still writing it?)";
   return whole;
 }
+
+}  // namespace preview

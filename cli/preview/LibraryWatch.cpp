@@ -3,6 +3,8 @@
 #include <system_error>
 #include <utility>
 
+namespace preview {
+
 FileStamp stampOf(const std::string& path) {
   FileStamp stamp;
   std::error_code error;
@@ -37,3 +39,5 @@ bool LibraryWatch::newVersionSettled(Clock::time_point now) {
   // has removed the old file and not yet written the new one.
   return current.exists && current != inUse && now - seenSince >= settling;
 }
+
+}  // namespace preview

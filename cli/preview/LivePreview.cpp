@@ -153,14 +153,14 @@ PreviewRun::~PreviewRun() {
   dropPlugin(*this);
 }
 
-}  // namespace preview
-
 bool runLivePreview(const LivePreviewSettings& settings, PreviewStart start, std::vector<ScriptedKey> script,
                     PreviewWindow& window, const platform::CloseOnInterrupt& interrupt) {
-  preview::PreviewRun run(settings, std::move(start), std::move(script), window);
-  preview::startPreview(run);
-  while (!preview::showFrame(run, interrupt)) {
+  PreviewRun run(settings, std::move(start), std::move(script), window);
+  startPreview(run);
+  while (!showFrame(run, interrupt)) {
   }
-  if (settings.stats) preview::printStats(run);
+  if (settings.stats) printStats(run);
   return !run.saveFailed;
 }
+
+}  // namespace preview

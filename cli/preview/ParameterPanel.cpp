@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstdio>
 
+namespace preview {
+
 namespace {
 
 constexpr float panelMargin = 10.0f;
@@ -113,3 +115,5 @@ void drawPluginMessages(const std::string& heading, const std::string& messages,
   if (failure) ImGui::PopStyleColor();
   ImGui::End();
 }
+
+}  // namespace preview

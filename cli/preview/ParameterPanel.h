@@ -10,6 +10,8 @@
 #include "parameters/ParameterNames.h"
 #include "tessaloquin_knowledge/ParameterBands.h"
 
+namespace preview {
+
 struct PanelStatus {
   std::string pluginName;
   long frame = 0;
@@ -45,3 +47,5 @@ void drawParameterPanel(const parameters::ParameterNames& names, const tessaloqu
 // `heading` and the plug-in's `messages` across the bottom of the window, in
 // red for a `failure`.
 void drawPluginMessages(const std::string& heading, const std::string& messages, bool failure);
+
+}  // namespace preview

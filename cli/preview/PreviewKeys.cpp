@@ -4,6 +4,8 @@
 
 #include <cctype>
 
+namespace preview {
+
 namespace {
 
 struct NamedKey {
@@ -55,3 +57,5 @@ std::vector<int> keysAt(const std::vector<ScriptedKey>& script, long frame) {
     if (scripted.frame == frame) keys.push_back(scripted.key);
   return keys;
 }
+
+}  // namespace preview

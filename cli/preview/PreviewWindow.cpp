@@ -10,6 +10,8 @@
 #include "host/GlContext.h"
 #include "host/RenderTarget.h"
 
+namespace preview {
+
 namespace {
 
 std::string lastGlfwError() {
@@ -171,3 +173,5 @@ fonts::Rgba8Image PreviewWindow::readBackBuffer() const {
 }
 
 void PreviewWindow::present() { glfwSwapBuffers(state->window); }
+
+}  // namespace preview

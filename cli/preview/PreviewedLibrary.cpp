@@ -2,6 +2,8 @@
 
 #include "tessaloquin_knowledge/ParameterAliases.h"
 
+namespace preview {
+
 namespace {
 
 std::string replacedAll(std::string text, const std::string& from, const std::string& to) {
@@ -37,3 +39,5 @@ std::unique_ptr<PreviewedLibrary> PreviewedLibrary::load(const std::string& file
 }
 
 PreviewedLibrary::~PreviewedLibrary() { plugin->deinitialise(); }
+
+}  // namespace preview

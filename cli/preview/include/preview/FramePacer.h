@@ -9,6 +9,8 @@
 #include <chrono>
 #include <deque>
 
+namespace preview {
+
 class FramePacer {
  public:
   using Clock = std::chrono::steady_clock;
@@ -33,3 +35,5 @@ class FramePacer {
   long long framesOnGrid = 0;            // frames shown since gridStart
   std::deque<Clock::time_point> recent;  // the times of the frames shown in the last second
 };
+
+}  // namespace preview

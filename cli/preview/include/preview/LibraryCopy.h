@@ -9,6 +9,8 @@
 
 #include "preview/LibraryWatch.h"
 
+namespace preview {
+
 class LibraryCopy {
  public:
   // Copies `original` into the temporary folder; `stamp` is the version
@@ -40,3 +42,5 @@ class LibraryCopy {
 // segments reach past its end. Files of any other kind pass: the Windows
 // loader refuses a PE image cut short by itself.
 bool isWholeLibraryFile(const std::string& path, std::string& error);
+
+}  // namespace preview

@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <string>
 
+namespace preview {
+
 // What a rebuild changes about a file: whether it is there, its size and its time.
 struct FileStamp {
   bool exists = false;
@@ -45,3 +47,5 @@ class LibraryWatch {
   Clock::time_point seenSince{};
   Clock::time_point lastLook{};
 };
+
+}  // namespace preview

@@ -16,6 +16,8 @@
 #include "preview/PreviewWindow.h"
 #include "preview/PreviewedLibrary.h"
 
+namespace preview {
+
 struct LivePreviewSettings {
   int hostRate = 60;             // frames a second shown
   bool watch = false;            // load the library anew when it is rebuilt
@@ -49,3 +51,5 @@ class PreviewFailure : public std::runtime_error {
 // failed. Throws PreviewFailure.
 bool runLivePreview(const LivePreviewSettings& settings, PreviewStart start, std::vector<ScriptedKey> script,
                     PreviewWindow& window, const platform::CloseOnInterrupt& interrupt);
+
+}  // namespace preview

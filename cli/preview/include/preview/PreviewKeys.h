@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+namespace preview {
+
 // "S, R, H, F, Space, Esc, Q": the names --key-at takes.
 std::string previewKeyNames();
 
@@ -19,3 +21,5 @@ bool parseScriptedKey(const std::string& text, ScriptedKey& scripted, std::strin
 
 // The keys of `script` for `frame`, in the order given.
 std::vector<int> keysAt(const std::vector<ScriptedKey>& script, long frame);
+
+}  // namespace preview

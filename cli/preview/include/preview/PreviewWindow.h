@@ -14,6 +14,8 @@ namespace host {
 class RenderTarget;
 }
 
+namespace preview {
+
 class PreviewWindow {
  public:
   // Null and a one-line reason in `error` when there is no display or no
@@ -54,3 +56,5 @@ class PreviewWindow {
   static void keyCallback(GLFWwindow* window, int key, int scancode, int action, int mods);
   std::unique_ptr<State> state;
 };
+
+}  // namespace preview

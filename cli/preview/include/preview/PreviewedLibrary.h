@@ -13,6 +13,8 @@
 #include "preview/LibraryCopy.h"
 #include "tessaloquin_knowledge/ParameterBands.h"
 
+namespace preview {
+
 class PreviewedLibrary {
  public:
   // Loads `file`, or `copy` of it when one is given (messages name `file`).
@@ -38,3 +40,5 @@ class PreviewedLibrary {
   parameters::ParameterNames parameterNames;
   tessaloquin_knowledge::ParameterBands parameterBands;
 };
+
+}  // namespace preview
