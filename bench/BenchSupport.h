@@ -9,11 +9,11 @@
 #include <utility>
 #include <vector>
 
-#include "GlContext.h"
-#include "ParameterTable.h"
-#include "PluginInstance.h"
-#include "PluginLibrary.h"
-#include "RenderTarget.h"
+#include "host/GlContext.h"
+#include "host/PluginInstance.h"
+#include "host/PluginLibrary.h"
+#include "host/RenderTarget.h"
+#include "plugin/ParameterTable.h"
 
 namespace bench {
 

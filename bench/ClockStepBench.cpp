@@ -13,7 +13,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "../plugin/TessaloquinV4.h"
+#include "plugin/TessaloquinV4.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "LayerReach.h"
-#include "ShaderModel.h"
+#include "plugin/LayerReach.h"
+#include "shadermodel/ShaderModel.h"
 
 namespace {
 

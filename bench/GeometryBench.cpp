@@ -16,15 +16,15 @@
 #include <vector>
 
 #include "BenchSupport.h"
-#include "GlContext.h"
-#include "LayerReach.h"
-#include "ParameterTable.h"
-#include "RenderTarget.h"
-#include "ScreenReach.h"
-#include "ShaderSources.h"
-#include "ShapeKinds.h"
-#include "TessaloquinV4.h"
+#include "host/GlContext.h"
+#include "host/RenderTarget.h"
 #include "platform/ThreadTime.h"
+#include "plugin/LayerReach.h"
+#include "plugin/ParameterTable.h"
+#include "plugin/ScreenReach.h"
+#include "plugin/ShaderSources.h"
+#include "plugin/ShapeKinds.h"
+#include "plugin/TessaloquinV4.h"
 
 namespace {
 

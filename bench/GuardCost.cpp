@@ -10,10 +10,10 @@
 
 #include "BenchSupport.h"
 #include "BenchTiming.h"
-#include "FFGLFloatEnvironment.h"
-#include "FFGLOwnedGlObjects.h"
-#include "PluginInstance.h"
-#include "ShaderSources.h"
+#include "ffgl/FFGLFloatEnvironment.h"
+#include "ffgl/FFGLOwnedGlObjects.h"
+#include "host/PluginInstance.h"
+#include "plugin/ShaderSources.h"
 
 namespace {
 

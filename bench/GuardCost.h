@@ -3,7 +3,7 @@
 // every frame, and code 18 against a host's own build of the same program.
 #pragma once
 
-#include "PluginLibrary.h"
+#include "host/PluginLibrary.h"
 
 // The floating-point options per call, in ns: the layer's guard with the
 // host's defaults and with traps unmasked, the standard's feholdexcept and

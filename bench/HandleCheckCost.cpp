@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "BenchTiming.h"
-#include "FFGLCurrentContext.h"
-#include "FFGLInstanceRegistry.h"
-#include "PluginInstance.h"
+#include "ffgl/FFGLCurrentContext.h"
+#include "ffgl/FFGLInstanceRegistry.h"
+#include "host/PluginInstance.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // What the layer's checks of a host's handle and GL context cost per call.
 #pragma once
 
-#include "PluginLibrary.h"
+#include "host/PluginLibrary.h"
 
 // Prints the figures: plugMain with a live handle against one rejected before
 // any look-up, the registry's look-up alone with 8 and 64 live instances on 1

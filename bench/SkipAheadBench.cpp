@@ -6,8 +6,8 @@
 #include <string>
 
 #include "DefaultPluginPath.h"
-#include "GlContext.h"
-#include "OffscreenRenderer.h"
+#include "host/GlContext.h"
+#include "host/OffscreenRenderer.h"
 
 namespace {
 

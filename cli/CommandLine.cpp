@@ -1,4 +1,4 @@
-#include "CommandLine.h"
+#include "cli/CommandLine.h"
 
 #include <algorithm>
 #include <cstring>
@@ -7,7 +7,7 @@
 
 #include "platform/SystemPaths.h"
 
-#include "OptionSuggestion.h"
+#include "cli/OptionSuggestion.h"
 
 #ifndef TESSALOQUIN_VERSION
 #define TESSALOQUIN_VERSION "unknown"

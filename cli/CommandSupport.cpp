@@ -1,4 +1,4 @@
-#include "CommandSupport.h"
+#include "cli/CommandSupport.h"
 
 #include <CLI/CLI.hpp>
 
@@ -7,7 +7,7 @@
 #include <map>
 #include <system_error>
 
-#include "WindowsImage.h"
+#include "cli/WindowsImage.h"
 #include "platform/SystemPaths.h"
 #include "tessaloquin_knowledge/ParameterAliases.h"
 
@@ -94,9 +94,9 @@ LoadedPlugin loadPluginWithSettings(const CommonOptions& options) {
   std::string error;
   auto library = host::PluginLibrary::load(pluginFileOf(options.pluginPath), error);
   if (!library) throw CommandFailure(error);
-  LoadedPlugin plugin{std::move(library), ParameterNames({}, {}), {}};
+  LoadedPlugin plugin{std::move(library), parameters::ParameterNames({}, {}), {}};
   plugin.names = tessaloquin_knowledge::parameterNamesOf(*plugin.library);
-  if (!collectSettings(plugin.names, options.presetPath, options.assignments, plugin.settings, error))
+  if (!parameters::collectSettings(plugin.names, options.presetPath, options.assignments, plugin.settings, error))
     throw CommandFailure(error, usageStatus);
   return plugin;
 }

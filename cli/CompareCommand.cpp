@@ -5,9 +5,9 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "Commands.h"
-#include "ImageFile.h"
-#include "NumberOption.h"
+#include "cli/Commands.h"
+#include "cli/NumberOption.h"
+#include "output/ImageFile.h"
 
 CLI::App& addCompareCommand(CLI::App& app, CompareOptions& options) {
   CLI::App* command =
@@ -25,8 +25,8 @@ int runCompare(const CompareOptions& options) {
   std::vector<uint8_t> second;
   int firstWidth = 0, firstHeight = 0, secondWidth = 0, secondHeight = 0;
   std::string error;
-  if (!readPng(options.firstPath, first, firstWidth, firstHeight, error) ||
-      !readPng(options.secondPath, second, secondWidth, secondHeight, error))
+  if (!output::readPng(options.firstPath, first, firstWidth, firstHeight, error) ||
+      !output::readPng(options.secondPath, second, secondWidth, secondHeight, error))
     throw CommandFailure(error, usageStatus);
   if (firstWidth != secondWidth || firstHeight != secondHeight)
     throw CommandFailure(options.firstPath + " is " + std::to_string(firstWidth) + "x" + std::to_string(firstHeight) +

@@ -1,4 +1,4 @@
-#include "FrameSize.h"
+#include "cli/FrameSize.h"
 
 #include <cctype>
 

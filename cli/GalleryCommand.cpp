@@ -8,14 +8,14 @@
 #include <utility>
 #include <vector>
 
-#include "CommandSupport.h"
-#include "Commands.h"
-#include "ContactSheet.h"
-#include "ImageFile.h"
-#include "NumberOption.h"
-#include "OffscreenRenderer.h"
-#include "OutputPaths.h"
-#include "ParameterAssignments.h"
+#include "cli/CommandSupport.h"
+#include "cli/Commands.h"
+#include "cli/NumberOption.h"
+#include "host/OffscreenRenderer.h"
+#include "output/ContactSheet.h"
+#include "output/ImageFile.h"
+#include "output/OutputPaths.h"
+#include "parameters/ParameterAssignments.h"
 #include "platform/SystemPaths.h"
 #include "reporting/FrameStats.h"
 #include "reporting/ProgressLine.h"
@@ -31,13 +31,14 @@ struct PlacedCell {
   int column;
   int row;
   std::string label;
-  std::vector<ParameterAssignment> settings;
+  std::vector<parameters::ParameterAssignment> settings;
 };
 
 // Each cell's own values on top of the command's `base` settings, by their
 // names in this plug-in; false and a one-line reason when one is missing.
-bool placeCells(const std::vector<tessaloquin_knowledge::GalleryRow>& rows, const ParameterNames& names,
-                const std::vector<ParameterAssignment>& base, std::vector<PlacedCell>& cells, std::string& error) {
+bool placeCells(const std::vector<tessaloquin_knowledge::GalleryRow>& rows, const parameters::ParameterNames& names,
+                const std::vector<parameters::ParameterAssignment>& base, std::vector<PlacedCell>& cells,
+                std::string& error) {
   for (size_t row = 0; row < rows.size(); ++row) {
     for (size_t column = 0; column < rows[row].cells.size(); ++column) {
       const tessaloquin_knowledge::GalleryCell& cell = rows[row].cells[column];
@@ -58,11 +59,11 @@ bool placeCells(const std::vector<tessaloquin_knowledge::GalleryRow>& rows, cons
 
 // Draws one cell: a fresh instance, its values, frames 1 .. frame with the
 // earlier ones skipped.
-bool drawCell(host::OffscreenRenderer& renderer, const std::vector<ParameterAssignment>& settings, long frame,
-              reporting::FrameStats& stats, fonts::Rgba8Image& picture, std::string& error) {
+bool drawCell(host::OffscreenRenderer& renderer, const std::vector<parameters::ParameterAssignment>& settings,
+              long frame, reporting::FrameStats& stats, fonts::Rgba8Image& picture, std::string& error) {
   if (!renderer.restart(error)) return false;
   stats.addInstantiation(renderer.instantiationSeconds());
-  if (!applySettings(renderer.instance(), settings, error)) return false;
+  if (!parameters::applySettings(renderer.instance(), settings, error)) return false;
   const Clock::time_point skipStart = Clock::now();
   if (!renderer.drawUpTo(frame - 1, host::DrawSize::OnePixel, error)) return false;
   stats.addSkipped(frame - 1, reporting::secondsSince(skipStart), host::DrawSize::OnePixel);
@@ -78,7 +79,7 @@ bool drawCell(host::OffscreenRenderer& renderer, const std::vector<ParameterAssi
 
 // Draws every cell into its place on the sheet. The progress line is gone when this returns.
 bool drawCells(host::OffscreenRenderer& renderer, const std::vector<PlacedCell>& cells, long frame,
-               ContactSheet& sheet, reporting::FrameStats& stats, std::string& error) {
+               output::ContactSheet& sheet, reporting::FrameStats& stats, std::string& error) {
   reporting::ProgressLine progress("cell", static_cast<long>(cells.size()));
   long done = 0;
   for (const PlacedCell& cell : cells) {
@@ -115,9 +116,9 @@ CLI::App& addGalleryCommand(CLI::App& app, GalleryOptions& options) {
 
 int runGallery(const GalleryOptions& options) {
   std::string error;
-  if (extensionOf(options.outputPath) != ".png")
+  if (output::extensionOf(options.outputPath) != ".png")
     throw CommandFailure("the gallery is written as .png, not '" + options.outputPath + "'", usageStatus);
-  if (!canWriteFileAt(options.outputPath, error, MissingFolder::MakeOneLevel))
+  if (!output::canWriteFileAt(options.outputPath, error, output::MissingFolder::MakeOneLevel))
     throw CommandFailure(error, usageStatus);
   const int fontSize = std::max(11, options.cellSize / 12);
   auto font = fonts::FontFace::open(options.fontPath.empty() ? platform::defaultFontPath() : options.fontPath,
@@ -142,15 +143,15 @@ int runGallery(const GalleryOptions& options) {
   auto renderer = host::OffscreenRenderer::create(*plugin.library, offscreen, error);
   if (!renderer) throw CommandFailure(error);
 
-  ContactSheet sheet(static_cast<int>(columns), static_cast<int>(rows.size()), options.cellSize, *font);
+  output::ContactSheet sheet(static_cast<int>(columns), static_cast<int>(rows.size()), options.cellSize, *font);
   sheet.setTitle(host::pluginDisplayName(*plugin.library) + "  -  frame " + std::to_string(options.frame));
   reporting::FrameStats stats;
   if (!drawCells(*renderer, cells, options.frame, sheet, stats, error)) throw CommandFailure(error);
 
   const fonts::Rgba8Image& image = sheet.image();
-  std::unique_ptr<MadeFolder> made;
-  if (!makeFolderFor(options.outputPath, made, error) ||
-      !writePng(options.outputPath, image.pixels, image.width, image.height, error))
+  std::unique_ptr<output::MadeFolder> made;
+  if (!output::makeFolderFor(options.outputPath, made, error) ||
+      !output::writePng(options.outputPath, image.pixels, image.width, image.height, error))
     throw CommandFailure(error);
   std::string where;
   if (made) {

@@ -6,10 +6,10 @@
 #include <cstring>
 #include <string>
 
-#include "CommandSupport.h"
-#include "Commands.h"
-#include "PluginLibrary.h"
-#include "WindowsImage.h"
+#include "cli/CommandSupport.h"
+#include "cli/Commands.h"
+#include "cli/WindowsImage.h"
+#include "host/PluginLibrary.h"
 #include "platform/LibraryFileVersion.h"
 
 namespace {

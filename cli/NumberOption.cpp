@@ -1,4 +1,4 @@
-#include "NumberOption.h"
+#include "cli/NumberOption.h"
 
 std::string notANumber(const std::string& text, bool whole) {
   double number = 0.0;

@@ -1,4 +1,4 @@
-#include "OptionSuggestion.h"
+#include "cli/OptionSuggestion.h"
 
 #include <algorithm>
 #include <limits>

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "Commands.h"
-#include "PresetLibrary.h"
+#include "cli/Commands.h"
+#include "parameters/PresetLibrary.h"
 
 CLI::App& addPresetsCommand(CLI::App& app) {
   return *app.add_subcommand(
@@ -14,16 +14,16 @@ CLI::App& addPresetsCommand(CLI::App& app) {
 }
 
 int runPresets() {
-  const std::string folder = shippedPresetFolder();
+  const std::string folder = parameters::shippedPresetFolder();
   if (folder.empty())
     throw CommandFailure(
         "the shipped presets are not there: neither a presets folder beside the tool nor "
         "../share/tessaloquin/presets");
-  const std::vector<ShippedPreset> presets = shippedPresets();
+  const std::vector<parameters::ShippedPreset> presets = parameters::shippedPresets();
   std::printf("Presets in %s (--preset NAME):\n", folder.c_str());
   size_t width = 0;
-  for (const ShippedPreset& preset : presets) width = std::max(width, preset.name.size());
-  for (const ShippedPreset& preset : presets)
+  for (const parameters::ShippedPreset& preset : presets) width = std::max(width, preset.name.size());
+  for (const parameters::ShippedPreset& preset : presets)
     std::printf("  %-*s  %s\n", static_cast<int>(width), preset.name.c_str(),
                 preset.description.empty() ? "(no description)" : preset.description.c_str());
   return 0;

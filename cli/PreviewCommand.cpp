@@ -8,16 +8,16 @@
 
 #include <filesystem>
 
-#include "CommandSupport.h"
-#include "Commands.h"
-#include "LibraryCopy.h"
-#include "LivePreview.h"
-#include "NumberOption.h"
-#include "OutputPaths.h"
-#include "ParameterAssignments.h"
-#include "PreviewKeys.h"
-#include "PreviewWindow.h"
-#include "PreviewedLibrary.h"
+#include "cli/CommandSupport.h"
+#include "cli/Commands.h"
+#include "cli/NumberOption.h"
+#include "output/OutputPaths.h"
+#include "parameters/ParameterAssignments.h"
+#include "preview/LibraryCopy.h"
+#include "preview/LivePreview.h"
+#include "preview/PreviewKeys.h"
+#include "preview/PreviewWindow.h"
+#include "preview/PreviewedLibrary.h"
 
 namespace {
 
@@ -27,20 +27,20 @@ void checkPreviewOutputs(const PreviewOptions& options) {
   if (!std::filesystem::is_directory(options.saveFolder, folderError))
     throw CommandFailure("the save folder " + options.saveFolder + " does not exist", usageStatus);
   if (options.screenshotPath.empty()) return;
-  if (extensionOf(options.screenshotPath) != ".png")
+  if (output::extensionOf(options.screenshotPath) != ".png")
     throw CommandFailure("the screenshot is written as .png, not '" + options.screenshotPath + "'", usageStatus);
   std::string error;
-  if (!canWriteFileAt(options.screenshotPath, error)) throw CommandFailure(error, usageStatus);
+  if (!output::canWriteFileAt(options.screenshotPath, error)) throw CommandFailure(error, usageStatus);
 }
 
 // The keys of --key-at and --save-at. Throws a usage failure for a wrong one,
 // and for one after the last frame of --frames, which would never be pressed.
-std::vector<ScriptedKey> scriptOf(const PreviewOptions& options) {
-  std::vector<ScriptedKey> script;
+std::vector<preview::ScriptedKey> scriptOf(const PreviewOptions& options) {
+  std::vector<preview::ScriptedKey> script;
   std::string error;
   for (const std::string& text : options.scriptedKeys) {
-    ScriptedKey scripted{};
-    if (!parseScriptedKey(text, scripted, error)) throw CommandFailure(error, usageStatus);
+    preview::ScriptedKey scripted{};
+    if (!preview::parseScriptedKey(text, scripted, error)) throw CommandFailure(error, usageStatus);
     if (options.frames > 0 && scripted.frame > options.frames)
       throw CommandFailure("--key-at " + text + " comes after the last frame (--frames " +
                                std::to_string(options.frames) + "): the key would never be pressed",
@@ -61,26 +61,26 @@ std::vector<ScriptedKey> scriptOf(const PreviewOptions& options) {
 // The library to show and the values --preset and --set give it; the
 // library is loaded before the window opens, so that a wrong file, name or
 // value is said first. With --watch it is loaded from a private copy.
-PreviewStart loadForPreview(const PreviewOptions& options) {
+preview::PreviewStart loadForPreview(const PreviewOptions& options) {
   const std::string file = pluginFileOf(options.common.pluginPath);
-  PreviewStart start;
+  preview::PreviewStart start;
   std::string error;
-  std::unique_ptr<LibraryCopy> copy;
+  std::unique_ptr<preview::LibraryCopy> copy;
   if (options.watch) {
-    copy = LibraryCopy::make(file, start.loadedVersion, error);
+    copy = preview::LibraryCopy::make(file, start.loadedVersion, error);
     if (!copy) throw CommandFailure(error);
   }
-  start.plugin = PreviewedLibrary::load(file, std::move(copy), error);
+  start.plugin = preview::PreviewedLibrary::load(file, std::move(copy), error);
   if (!start.plugin) throw CommandFailure(error);
-  if (!collectSettings(start.plugin->names(), options.common.presetPath, options.common.assignments, start.settings,
-                       error))
+  if (!parameters::collectSettings(start.plugin->names(), options.common.presetPath, options.common.assignments,
+                                   start.settings, error))
     throw CommandFailure(error, usageStatus);
   return start;
 }
 
 // What the preview is told of the options.
-LivePreviewSettings settingsOf(const PreviewOptions& options) {
-  LivePreviewSettings settings;
+preview::LivePreviewSettings settingsOf(const PreviewOptions& options) {
+  preview::LivePreviewSettings settings;
   settings.hostRate = options.hostRate;
   settings.watch = options.watch;
   settings.frames = options.frames;
@@ -115,28 +115,28 @@ CLI::App& addPreviewCommand(CLI::App& app, PreviewOptions& options) {
   command->add_option("--save-at", options.saveAtFrame, "Save as S does after this frame (for scripted runs)")
       ->check(numberFrom(1L, 100000000L));
   command->add_option("--key-at", options.scriptedKeys,
-                      "N:KEY, press KEY after frame N (for scripted runs); keys " + previewKeyNames());
+                      "N:KEY, press KEY after frame N (for scripted runs); keys " + preview::previewKeyNames());
   command->add_option("--screenshot", options.screenshotPath, "Write the window, panel included, as PNG on closing");
   return *command;
 }
 
 int runPreview(const PreviewOptions& options) {
   checkPreviewOutputs(options);
-  std::vector<ScriptedKey> script = scriptOf(options);
-  PreviewStart start = loadForPreview(options);
+  std::vector<preview::ScriptedKey> script = scriptOf(options);
+  preview::PreviewStart start = loadForPreview(options);
   // Ctrl+C or SIGTERM closes the window as closing it by hand does (the
   // screenshot is written), then the preview ends as an interrupted render does.
   const platform::CloseOnInterrupt interrupt;
   std::string error;
-  auto window = PreviewWindow::open(options.width, options.height,
-                                    host::pluginDisplayName(start.plugin->library()) + " - tessaloquin preview",
-                                    error);
+  auto window =
+      preview::PreviewWindow::open(options.width, options.height,
+                                   host::pluginDisplayName(start.plugin->library()) + " - tessaloquin preview", error);
   if (!window) throw CommandFailure(error);
-  const LivePreviewSettings settings = settingsOf(options);
+  const preview::LivePreviewSettings settings = settingsOf(options);
   bool savesSucceeded = false;
   try {
-    savesSucceeded = runLivePreview(settings, std::move(start), std::move(script), *window, interrupt);
-  } catch (const PreviewFailure& failure) {
+    savesSucceeded = preview::runLivePreview(settings, std::move(start), std::move(script), *window, interrupt);
+  } catch (const preview::PreviewFailure& failure) {
     throw CommandFailure(failure.what());
   }
   window.reset();

@@ -4,31 +4,32 @@
 
 #include <cstdio>
 
-#include "CommandSupport.h"
-#include "Commands.h"
-#include "NumberOption.h"
-#include "OffscreenRenderer.h"
-#include "ParameterAssignments.h"
 #include "RenderInputs.h"
 #include "RenderPlan.h"
 #include "RenderRun.h"
-#include "SequenceLeftovers.h"
 #include "SizeAndRateOptions.h"
-#include "VideoFormats.h"
+#include "cli/CommandSupport.h"
+#include "cli/Commands.h"
+#include "cli/NumberOption.h"
+#include "host/OffscreenRenderer.h"
+#include "output/SequenceLeftovers.h"
+#include "output/VideoFormats.h"
+#include "parameters/ParameterAssignments.h"
 #include "platform/InterruptCleanup.h"
 #include "reporting/FrameStats.h"
 
 namespace {
 
 // The --sweep values resolved against the plug-in's parameters; throws a usage failure for a wrong one.
-std::vector<ParameterSweep> parseSweeps(const RenderOptions& options, const ParameterNames& names,
-                                        const timing::FrameSchedule& kept) {
-  std::vector<ParameterSweep> sweeps;
+std::vector<parameters::ParameterSweep> parseSweeps(const RenderOptions& options,
+                                                    const parameters::ParameterNames& names,
+                                                    const timing::FrameSchedule& kept) {
+  std::vector<parameters::ParameterSweep> sweeps;
   std::string error;
   for (const std::string& text : options.sweeps) {
-    ParameterSweep sweep{};
-    if (!parseSweep(text, names, sweep, error)) throw CommandFailure(error, usageStatus);
-    for (const ParameterSweep& earlier : sweeps) {
+    parameters::ParameterSweep sweep{};
+    if (!parameters::parseSweep(text, names, sweep, error)) throw CommandFailure(error, usageStatus);
+    for (const parameters::ParameterSweep& earlier : sweeps) {
       if (earlier.index == sweep.index) throw CommandFailure("\"" + sweep.name + "\" is swept twice", usageStatus);
     }
     sweeps.push_back(sweep);
@@ -68,17 +69,18 @@ Drawing startDrawing(const host::PluginLibrary& plugin, const RenderOptions& opt
 }
 
 // The values of the first drawn frame: the preset and --set, and each sweep's start.
-void applyStartValues(const host::PluginInstance& instance, const std::vector<ParameterAssignment>& settings,
-                      const std::vector<ParameterSweep>& sweeps, const timing::FrameRange& span) {
+void applyStartValues(const host::PluginInstance& instance,
+                      const std::vector<parameters::ParameterAssignment>& settings,
+                      const std::vector<parameters::ParameterSweep>& sweeps, const timing::FrameRange& span) {
   std::string error;
-  if (!applySettings(instance, settings, error)) throw CommandFailure(error);
+  if (!parameters::applySettings(instance, settings, error)) throw CommandFailure(error);
   setSweptValues(instance, sweeps, span.first, span);
 }
 
 void openOutputs(RenderPlan& plan) {
   std::string error;
   for (OutputTarget& target : plan.targets) {
-    target.output = openOutput(target.plan, error);
+    target.output = output::openOutput(target.plan, error);
     if (!target.output) throw CommandFailure(error);
   }
 }
@@ -87,13 +89,13 @@ void openOutputs(RenderPlan& plan) {
 void handleOlderFiles(const OutputTarget& target, bool clean) {
   const std::vector<std::string> older = target.output->olderFiles();
   if (older.empty()) return;
-  const std::string text = olderFilesText(older, target.plan.path);
+  const std::string text = output::olderFilesText(older, target.plan.path);
   if (!clean) {
     std::fprintf(stderr, "tessaloquin: note: the folder also holds %s; --clean removes them\n", text.c_str());
     return;
   }
   std::string error;
-  if (!removeOlderFiles(older, error)) throw CommandFailure(error);
+  if (!output::removeOlderFiles(older, error)) throw CommandFailure(error);
   std::printf("removed %s\n", text.c_str());
 }
 
@@ -176,9 +178,9 @@ CLI::App& addRenderCommand(CLI::App& app, RenderOptions& options) {
       ->add_option("--codec", options.codec,
                    "Video codec: h264 (default for .mp4, .mov, .mkv), vp9 (.webm), "
                    "prores (.mov, .mkv), ffv1 (.mkv, lossless)")
-      ->check(CLI::IsMember(videoCodecNames()));
+      ->check(CLI::IsMember(output::videoCodecNames()));
   command->add_option("--quality", options.quality, "Video quality: draft, standard (default) or high")
-      ->check(CLI::IsMember(videoQualityNames()));
+      ->check(CLI::IsMember(output::videoQualityNames()));
   command->add_option("--loop", options.loop,
                       "SECONDS: make a video, GIF or sequence loop, its end crossfaded over that time into the "
                       "frames before its start (docs/RENDERING.md); the length stays");
@@ -193,7 +195,7 @@ CLI::App& addRenderCommand(CLI::App& app, RenderOptions& options) {
 int runRender(const RenderOptions& options) {
   RenderPlan plan = planRender(options);
   const LoadedPlugin plugin = loadPluginWithSettings(options.common);
-  const std::vector<ParameterSweep> sweeps = parseSweeps(options, plugin.names, plan.schedule);
+  const std::vector<parameters::ParameterSweep> sweeps = parseSweeps(options, plugin.names, plan.schedule);
 
   reporting::FrameStats stats;
   Drawing drawing = startDrawing(*plugin.library, options, stats);

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <vector>
 
-#include "CommandSupport.h"
-#include "ImageFile.h"
-#include "InputTextures.h"
+#include "cli/CommandSupport.h"
+#include "host/InputTextures.h"
+#include "output/ImageFile.h"
 
 std::string feedRenderInputs(const host::PluginLibrary& plugin, const std::string& inputPath, int width, int height,
                              host::OffscreenRenderer& renderer) {
@@ -27,7 +27,7 @@ std::string feedRenderInputs(const host::PluginLibrary& plugin, const std::strin
            " (--input IMAGE.png gives a picture of your own)";
   } else {
     std::string error;
-    if (!readPng(inputPath, pixels, pictureWidth, pictureHeight, error))
+    if (!output::readPng(inputPath, pixels, pictureWidth, pictureHeight, error))
       throw CommandFailure("cannot read the input picture: " + error, usageStatus);
     what = inputPath + " (" + std::to_string(pictureWidth) + "x" + std::to_string(pictureHeight) + ")";
   }

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "OffscreenRenderer.h"
-#include "PluginLibrary.h"
+#include "host/OffscreenRenderer.h"
+#include "host/PluginLibrary.h"
 
 // Gives `renderer` its inputs and returns the line that says what they are
 // (empty when the plug-in takes none and none was given). Throws

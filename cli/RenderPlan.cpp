@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <string>
 
-#include "CommandSupport.h"
-#include "VideoFormats.h"
+#include "cli/CommandSupport.h"
+#include "output/VideoFormats.h"
 #include "timing/FrameRange.h"
 
 namespace {
@@ -129,9 +129,9 @@ void planLoop(const RenderOptions& options, bool sequence, RenderPlan& plan) {
 }  // namespace
 
 RenderPlan planRender(const RenderOptions& options) {
-  std::vector<OutputRequest> requests;
+  std::vector<output::OutputRequest> requests;
   const auto request = [&options, &requests](const std::string& path, bool isFloat) {
-    OutputRequest asked;
+    output::OutputRequest asked;
     asked.path = path;
     asked.isFloat = isFloat;
     asked.width = options.width;
@@ -145,13 +145,13 @@ RenderPlan planRender(const RenderOptions& options) {
   if (!options.floatPath.empty()) request(options.floatPath, true);
 
   std::string error;
-  std::vector<OutputForm> forms;
+  std::vector<output::OutputForm> forms;
   bool sequence = false;
   bool video = false;
   bool gif = false;
   bool numbered = false;
-  for (const OutputRequest& asked : requests) {
-    const auto form = outputFormOf(asked.path, error);
+  for (const output::OutputRequest& asked : requests) {
+    const auto form = output::outputFormOf(asked.path, error);
     if (!form) throw CommandFailure(error, usageStatus);
     forms.push_back(*form);
     sequence = sequence || form->isSequence() || form->isVideo();
@@ -174,9 +174,9 @@ RenderPlan planRender(const RenderOptions& options) {
     videoRate = *asked;
   }
   const bool gifDefaultRate = gif && options.framesPerSecond.empty();
-  if (gifDefaultRate) videoRate = timing::wholeRate(defaultGifRate(options.hostRate));
+  if (gifDefaultRate) videoRate = timing::wholeRate(output::defaultGifRate(options.hostRate));
   if (gif && !gifDefaultRate) {
-    const std::string timing = gifTimingNote(videoRate);
+    const std::string timing = output::gifTimingNote(videoRate);
     if (!timing.empty()) note(timing);
   }
   if (!video && !options.framesPerSecond.empty())
@@ -188,7 +188,7 @@ RenderPlan planRender(const RenderOptions& options) {
   for (size_t i = 0; i < requests.size(); ++i) {
     requests[i].framesPerSecond = videoRate;
     requests[i].gifDefaultRate = gifDefaultRate;
-    auto planned = planOutput(requests[i], forms[i], plan.schedule.span(), error);
+    auto planned = output::planOutput(requests[i], forms[i], plan.schedule.span(), error);
     if (!planned) throw CommandFailure(error, usageStatus);
     plan.targets.push_back({std::move(*planned), nullptr});
   }

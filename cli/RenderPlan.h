@@ -7,15 +7,15 @@
 #include <optional>
 #include <vector>
 
-#include "Commands.h"
-#include "FrameOutput.h"
-#include "OutputPlan.h"
+#include "cli/Commands.h"
+#include "output/FrameOutput.h"
+#include "output/OutputPlan.h"
 #include "timing/FrameSchedule.h"
 #include "timing/LoopFade.h"
 
 struct OutputTarget {
-  OutputPlan plan;
-  std::unique_ptr<FrameOutput> output;  // opened when the drawing starts
+  output::OutputPlan plan;
+  std::unique_ptr<output::FrameOutput> output;  // opened when the drawing starts
 };
 
 struct RenderPlan {

@@ -3,7 +3,7 @@
 #include <chrono>
 #include <optional>
 
-#include "CommandSupport.h"
+#include "cli/CommandSupport.h"
 #include "reporting/ProgressLine.h"
 #include "timing/LoopFade.h"
 
@@ -64,10 +64,10 @@ host::Picture drawAndRead(RenderRun& run, reporting::ProgressLine& progress, lon
   if (!drawn) throw CommandFailure(error);
   run.lastDrawSeconds = reporting::secondsSince(start);
   run.stats.addFrame(run.lastDrawSeconds);
-  const RowProgress readRows = [&progress, label](int done, int total) {
+  const output::RowProgress readRows = [&progress, label](int done, int total) {
     progress.showStep(label + "reading back", percent(done, total));
   };
-  return run.renderer.readPicture(large ? readRows : RowProgress());
+  return run.renderer.readPicture(large ? readRows : output::RowProgress());
 }
 
 // The lead-in picture of host frame `frame` (the frames before it skipped as
@@ -89,11 +89,11 @@ const host::Picture& drawLeadIn(RenderRun& run, long frame) {
 void writeToOutputs(RenderRun& run, reporting::ProgressLine& progress, long frame, const host::Picture& picture) {
   for (OutputTarget& target : run.plan.targets) {
     const std::string label = "frame " + std::to_string(frame) + ": writing " + target.plan.path;
-    const RowProgress writeRows = [&progress, label](int done, int total) {
+    const output::RowProgress writeRows = [&progress, label](int done, int total) {
       progress.showStep(label, percent(done, total));
     };
     std::string error;
-    if (!target.output->write(frame, picture, error, run.largeFrames() ? writeRows : RowProgress()))
+    if (!target.output->write(frame, picture, error, run.largeFrames() ? writeRows : output::RowProgress()))
       throw CommandFailure(error);
   }
 }
@@ -110,9 +110,9 @@ bool RenderRun::largeFrames() const {
          largeFramePixels;
 }
 
-void setSweptValues(const host::PluginInstance& instance, const std::vector<ParameterSweep>& sweeps, long frame,
-                    const timing::FrameRange& span) {
-  for (const ParameterSweep& sweep : sweeps) {
+void setSweptValues(const host::PluginInstance& instance, const std::vector<parameters::ParameterSweep>& sweeps,
+                    long frame, const timing::FrameRange& span) {
+  for (const parameters::ParameterSweep& sweep : sweeps) {
     if (instance.setParameter(sweep.index, sweep.valueAt(frame - span.first, span.count())) != FF_SUCCESS)
       throw CommandFailure("the plug-in refused a value of the sweep of \"" + sweep.name + "\"");
   }

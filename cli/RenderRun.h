@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "Commands.h"
-#include "OffscreenRenderer.h"
-#include "ParameterAssignments.h"
-#include "Picture.h"
-#include "PluginInstance.h"
 #include "RenderPlan.h"
+#include "cli/Commands.h"
+#include "host/OffscreenRenderer.h"
+#include "host/Picture.h"
+#include "host/PluginInstance.h"
+#include "parameters/ParameterAssignments.h"
 #include "platform/InterruptCleanup.h"
 #include "reporting/FrameStats.h"
 #include "timing/FrameRange.h"
@@ -19,8 +19,8 @@
 // Sets each swept parameter to its value on host frame `frame`: from its start
 // on the first kept frame to its end on the last, frames between included.
 // Throws a CommandFailure when the plug-in refuses one.
-void setSweptValues(const host::PluginInstance& instance, const std::vector<ParameterSweep>& sweeps, long frame,
-                    const timing::FrameRange& span);
+void setSweptValues(const host::PluginInstance& instance, const std::vector<parameters::ParameterSweep>& sweeps,
+                    long frame, const timing::FrameRange& span);
 
 // The line an interruption prints: what is kept of each output, and for a
 // sequence or video how far the render came.
@@ -41,7 +41,7 @@ struct LeadIn {
 struct RenderRun {
   const RenderOptions& options;
   RenderPlan& plan;
-  const std::vector<ParameterSweep>& sweeps;
+  const std::vector<parameters::ParameterSweep>& sweeps;
   host::OffscreenRenderer& renderer;
   LeadIn* leadIn;  // null without --loop
   reporting::FrameStats& stats;

@@ -1,6 +1,6 @@
 #include "SizeAndRateOptions.h"
 
-#include "FrameSize.h"
+#include "cli/FrameSize.h"
 #include "timing/FrameRate.h"
 
 CLI::Option* addSizeOption(CLI::App& command, int& width, int& height, CLI::Option* widthOption,

@@ -6,19 +6,19 @@
 #include <filesystem>
 #include <random>
 
-#include "CommandSupport.h"
-#include "Commands.h"
-#include "EnvironmentProbe.h"
-#include "GlHostState.h"
-#include "GlStateCapture.h"
-#include "OutputPaths.h"
-#include "ReportJson.h"
-#include "ReportJunit.h"
-#include "ReportText.h"
-#include "TestRegistry.h"
-#include "Validation.h"
+#include "cli/CommandSupport.h"
+#include "cli/Commands.h"
+#include "harness/ReportJson.h"
+#include "harness/ReportJunit.h"
+#include "harness/ReportText.h"
+#include "harness/TestRegistry.h"
+#include "harness/Validation.h"
+#include "output/OutputPaths.h"
 #include "platform/AtomicFile.h"
 #include "reporting/ProgressLine.h"
+#include "validator/EnvironmentProbe.h"
+#include "validator/GlHostState.h"
+#include "validator/GlStateCapture.h"
 
 namespace {
 
@@ -119,8 +119,8 @@ class RunningTestLine {
 
 void writeReport(const std::string& path, const std::string& text) {
   std::string error;
-  std::unique_ptr<MadeFolder> made;
-  if (!makeFolderFor(path, made, error) || !platform::writeFileAtomically(path, text, error))
+  std::unique_ptr<output::MadeFolder> made;
+  if (!output::makeFolderFor(path, made, error) || !platform::writeFileAtomically(path, text, error))
     throw CommandFailure(error);
   if (made) made->keep();
 }
@@ -195,8 +195,10 @@ int runValidate(const ValidateOptions& options) {
   std::string error;
   std::vector<const validator::TestCase*> tests;
   if (!buildSettings(options, settings, error) || !validator::selectTests(settings, tests, error) ||
-      (!options.jsonPath.empty() && !canWriteFileAt(options.jsonPath, error, MissingFolder::MakeOneLevel)) ||
-      (!options.junitPath.empty() && !canWriteFileAt(options.junitPath, error, MissingFolder::MakeOneLevel)))
+      (!options.jsonPath.empty() &&
+       !output::canWriteFileAt(options.jsonPath, error, output::MissingFolder::MakeOneLevel)) ||
+      (!options.junitPath.empty() &&
+       !output::canWriteFileAt(options.junitPath, error, output::MissingFolder::MakeOneLevel)))
     throw CommandFailure(error, usageStatus);
 
   const auto launcher = validator::makeTestLauncher(settings);

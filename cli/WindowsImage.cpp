@@ -1,4 +1,4 @@
-#include "WindowsImage.h"
+#include "cli/WindowsImage.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,8 +1,8 @@
 // tessaloquin: load an FFGL 2 plug-in like a host does, outside any host.
 #include <exception>
 
-#include "CommandLine.h"
-#include "TestLauncher.h"
+#include "cli/CommandLine.h"
+#include "harness/TestLauncher.h"
 
 int main(int argc, char** argv) {
   validator::runAsTestChildIfAsked(argc, argv);

@@ -4,7 +4,7 @@
 #include <atomic>
 #include <mutex>
 
-#include "FFGLCurrentContext.h"
+#include "ffgl/FFGLCurrentContext.h"
 
 namespace {
 

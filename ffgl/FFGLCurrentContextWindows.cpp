@@ -1,6 +1,6 @@
 #include <windows.h>
 
-#include "FFGLCurrentContext.h"
+#include "ffgl/FFGLCurrentContext.h"
 
 FFGLContextIdentity ffglCurrentContext() {
   const HGLRC context = wglGetCurrentContext();

@@ -1,7 +1,7 @@
 // Elsewhere than on Windows there is no debugger output: standard error.
 #include <cstdio>
 
-#include "FFGLDebuggerOutput.h"
+#include "ffgl/FFGLDebuggerOutput.h"
 
 void writeDebuggerOutput(const char* line) {
   std::fputs(line, stderr);

@@ -1,5 +1,5 @@
 #include <windows.h>
 
-#include "FFGLDebuggerOutput.h"
+#include "ffgl/FFGLDebuggerOutput.h"
 
 void writeDebuggerOutput(const char* line) { OutputDebugStringA(line); }

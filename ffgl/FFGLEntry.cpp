@@ -3,15 +3,15 @@
 #include <memory>
 #include <mutex>
 
-#include "FFGLCurrentContext.h"
-#include "FFGLDebuggerOutput.h"
-#include "FFGLFloatBits.h"
-#include "FFGLFloatEnvironment.h"
-#include "FFGLGlew.h"
-#include "FFGLInstanceRegistry.h"
-#include "FFGLPlugin.h"
-#include "FFGLPluginInfo.h"
-#include "FFGLTypes.h"
+#include "ffgl/FFGLCurrentContext.h"
+#include "ffgl/FFGLDebuggerOutput.h"
+#include "ffgl/FFGLFloatBits.h"
+#include "ffgl/FFGLFloatEnvironment.h"
+#include "ffgl/FFGLGlew.h"
+#include "ffgl/FFGLInstanceRegistry.h"
+#include "ffgl/FFGLPlugin.h"
+#include "ffgl/FFGLPluginInfo.h"
+#include "ffgl/FFGLTypes.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "FFGLGlVersion.h"
+#include "ffgl/FFGLGlVersion.h"
 
 #include <cctype>
 

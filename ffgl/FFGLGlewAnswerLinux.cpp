@@ -1,6 +1,6 @@
 #include <GL/glew.h>
 
-#include "FFGLGlew.h"
+#include "ffgl/FFGLGlew.h"
 
 // Debian's GLEW, built for GLX, answers GLEW_ERROR_NO_GLX_DISPLAY in an EGL
 // context once it has loaded every entry point.

@@ -1,8 +1,8 @@
-#include "FFGLInstanceRegistry.h"
+#include "ffgl/FFGLInstanceRegistry.h"
 
 #include <thread>
 
-#include "FFGLTypes.h"
+#include "ffgl/FFGLTypes.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "FFGLOwnedGlObjects.h"
+#include "ffgl/FFGLOwnedGlObjects.h"
 
 #include <GL/glew.h>
 

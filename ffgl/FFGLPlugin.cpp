@@ -1,4 +1,4 @@
-#include "FFGLPlugin.h"
+#include "ffgl/FFGLPlugin.h"
 
 #include <cstdio>
 

@@ -1,4 +1,4 @@
-#include "FFGLPluginInfo.h"
+#include "ffgl/FFGLPluginInfo.h"
 
 #include <cstring>
 

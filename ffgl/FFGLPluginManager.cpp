@@ -1,4 +1,4 @@
-#include "FFGLPluginManager.h"
+#include "ffgl/FFGLPluginManager.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "FrameSequenceDrawer.h"
+#include "host/FrameSequenceDrawer.h"
 
 namespace host {
 

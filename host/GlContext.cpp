@@ -1,12 +1,12 @@
-#include "GlContext.h"
+#include "host/GlContext.h"
 
 #include <GL/glew.h>
 
 #include <algorithm>
 #include <string>
 
-#include "FFGLGlew.h"
 #include "GlPlatform.h"
+#include "ffgl/FFGLGlew.h"
 
 namespace host {
 

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "GlContext.h"
+#include "host/GlContext.h"
 
 namespace host {
 

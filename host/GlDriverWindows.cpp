@@ -1,5 +1,5 @@
 // The GL driver on Windows (GlContext.h): nothing to pin, nothing to set.
-#include "GlContext.h"
+#include "host/GlContext.h"
 
 namespace host {
 

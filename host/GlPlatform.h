@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "GlContext.h"
+#include "host/GlContext.h"
 
 namespace host {
 

@@ -1,4 +1,4 @@
-#include "InputTextures.h"
+#include "host/InputTextures.h"
 
 #include <algorithm>
 

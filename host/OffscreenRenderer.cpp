@@ -1,8 +1,8 @@
-#include "OffscreenRenderer.h"
+#include "host/OffscreenRenderer.h"
 
 #include <chrono>
 
-#include "PictureReadback.h"
+#include "host/PictureReadback.h"
 
 namespace host {
 

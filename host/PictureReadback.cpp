@@ -1,4 +1,4 @@
-#include "PictureReadback.h"
+#include "host/PictureReadback.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -1,6 +1,6 @@
-#include "PluginInstance.h"
+#include "host/PluginInstance.h"
 
-#include "FFGLFloatBits.h"
+#include "ffgl/FFGLFloatBits.h"
 
 namespace host {
 

@@ -1,6 +1,6 @@
-#include "PluginLibrary.h"
+#include "host/PluginLibrary.h"
 
-#include "FFGLFloatBits.h"
+#include "ffgl/FFGLFloatBits.h"
 
 namespace host {
 

@@ -1,4 +1,4 @@
-#include "PluginMessages.h"
+#include "host/PluginMessages.h"
 
 #include <cstdio>
 

@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-#include "PluginMessages.h"
+#include "host/PluginMessages.h"
 
 namespace host {
 

@@ -6,7 +6,7 @@
 
 #include <cstring>
 
-#include "PluginMessages.h"
+#include "host/PluginMessages.h"
 
 namespace host {
 

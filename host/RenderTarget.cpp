@@ -1,4 +1,4 @@
-#include "RenderTarget.h"
+#include "host/RenderTarget.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
 #include <cstdarg>
 #include <cstdio>
 
-#include "FFGLDebuggerOutput.h"
-#include "TessaloquinV4.h"
+#include "ffgl/FFGLDebuggerOutput.h"
+#include "plugin/TessaloquinV4.h"
 
 void TessaloquinV4::debugLog(const char* format, ...) {
   char line[1024];

@@ -2,13 +2,13 @@
 // program's own formulas: the slot motion gives each layer's centre, each
 // kind's distance function how far its coverage reaches from it. Why a layer
 // outside its bound changes no pixel: LayerReach.h.
-#include "LayerReach.h"
+#include "plugin/LayerReach.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "ParameterTable.h"
-#include "ShapeKinds.h"
+#include "plugin/ParameterTable.h"
+#include "plugin/ShapeKinds.h"
 
 namespace {
 

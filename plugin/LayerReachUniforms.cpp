@@ -1,8 +1,8 @@
-#include "LayerReachUniforms.h"
+#include "plugin/LayerReachUniforms.h"
 
 #include <GL/glew.h>
 
-#include "LayerReach.h"
+#include "plugin/LayerReach.h"
 
 LayerReachUniforms LayerReachUniforms::find(unsigned int program) {
   LayerReachUniforms uniforms;

@@ -4,7 +4,7 @@
 // compiles ScreenGeometryBuild.cpp with its choice.
 #pragma once
 
-#include "ScreenReach.h"
+#include "plugin/ScreenReach.h"
 
 struct ScreenGeometryBuild {
   bool rectangles;

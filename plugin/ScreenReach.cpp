@@ -1,11 +1,11 @@
 // The screen region of a frame's layer bounds (why it holds: ScreenReach.h).
-#include "ScreenReach.h"
+#include "plugin/ScreenReach.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 
-#include "ParameterTable.h"
+#include "plugin/ParameterTable.h"
 
 namespace {
 

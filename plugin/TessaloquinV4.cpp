@@ -1,12 +1,12 @@
 // Identity, factory and parameters of the plug-in.
-#include "TessaloquinV4.h"
+#include "plugin/TessaloquinV4.h"
 
 #include <new>
 
-#include "FFGLPluginInfo.h"
-#include "ParameterTable.h"
 #include "PluginIdentity.h"
-#include "ScreenReach.h"
+#include "ffgl/FFGLPluginInfo.h"
+#include "plugin/ParameterTable.h"
+#include "plugin/ScreenReach.h"
 
 namespace {
 

@@ -1,14 +1,14 @@
 // GL objects of an instance and the per-frame draw.
 #include <GL/glew.h>
 
-#include "FFGLGlVersion.h"
-#include "FFGLGlew.h"
-#include "LayerReach.h"
-#include "ParameterTable.h"
 #include "ScreenGeometryBuild.h"
-#include "ScreenReach.h"
-#include "ShaderSources.h"
-#include "TessaloquinV4.h"
+#include "ffgl/FFGLGlVersion.h"
+#include "ffgl/FFGLGlew.h"
+#include "plugin/LayerReach.h"
+#include "plugin/ParameterTable.h"
+#include "plugin/ScreenReach.h"
+#include "plugin/ShaderSources.h"
+#include "plugin/TessaloquinV4.h"
 
 namespace {
 

@@ -19,3 +19,5 @@ if [ ${#unformatted[@]} -gt 0 ]; then
   exit 1
 fi
 echo "check-format: every C++ file is formatted as .clang-format says"
+# and that every include of another room names the room
+bash scripts/check-includes.sh

@@ -92,7 +92,7 @@ check() {
 write_text() {
   local text="$staging/$1/Tessaloquin.txt"
   performer_text >"$text"
-  check -DTABLE="$repository/plugin/ParameterTable.h" -DTEXT="$text" \
+  check -DTABLE="$repository/plugin/include/plugin/ParameterTable.h" -DTEXT="$text" \
     -P "$repository/tests/CheckPerformerText.cmake"
 }
 

@@ -1,5 +1,5 @@
 # Fails unless the performers' text ${TEXT} has a row "  <name>  <default>  ..."
-# for every parameter of ${TABLE} (plugin/ParameterTable.h), in table order.
+# for every parameter of ${TABLE} (plugin/include/plugin/ParameterTable.h), in table order.
 cmake_minimum_required(VERSION 3.25)
 file(READ "${TABLE}" table)
 file(STRINGS "${TEXT}" lines)

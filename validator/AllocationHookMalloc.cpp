@@ -18,7 +18,7 @@
 #include <cerrno>
 #include <cstddef>
 
-#include "AllocationWatch.h"
+#include "validator/AllocationWatch.h"
 
 extern "C" {
 void* __libc_malloc(size_t size);

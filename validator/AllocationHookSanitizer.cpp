@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstdlib>
 
-#include "AllocationWatch.h"
+#include "validator/AllocationWatch.h"
 
 extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*onMalloc)(const volatile void*, size_t),
                                                          void (*onFree)(const volatile void*));

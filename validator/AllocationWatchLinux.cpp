@@ -1,4 +1,4 @@
-#include "AllocationWatch.h"
+#include "validator/AllocationWatch.h"
 
 #include <dlfcn.h>
 #include <execinfo.h>

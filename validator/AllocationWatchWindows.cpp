@@ -13,7 +13,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "AllocationWatch.h"
+#include "validator/AllocationWatch.h"
 
 namespace validator {
 

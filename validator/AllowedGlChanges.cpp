@@ -1,10 +1,10 @@
-#include "AllowedGlChanges.h"
+#include "validator/AllowedGlChanges.h"
 
 #include <filesystem>
 #include <fstream>
 
-#include "GlHostState.h"
-#include "GlStateCapture.h"
+#include "validator/GlHostState.h"
+#include "validator/GlStateCapture.h"
 
 namespace validator {
 

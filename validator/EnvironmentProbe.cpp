@@ -6,12 +6,12 @@
 #include <cstring>
 #include <string>
 
-#include "EnvironmentProbe.h"
-#include "FileDigest.h"
 #include "FunctionCodes.h"
 #include "HostCalls.h"
-#include "TestContext.h"
-#include "TestRegistry.h"
+#include "harness/TestRegistry.h"
+#include "validator/EnvironmentProbe.h"
+#include "validator/FileDigest.h"
+#include "validator/TestContext.h"
 
 namespace validator {
 

@@ -1,4 +1,4 @@
-#include "Figures.h"
+#include "validator/Figures.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "FileDigest.h"
+#include "validator/FileDigest.h"
 
 #include <algorithm>
 #include <array>

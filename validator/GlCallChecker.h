@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "GlHostState.h"
-#include "GlStateCapture.h"
-#include "TestContext.h"
+#include "validator/GlHostState.h"
+#include "validator/GlStateCapture.h"
+#include "validator/TestContext.h"
 
 namespace validator {
 

@@ -1,8 +1,8 @@
-#include "GlHostState.h"
+#include "validator/GlHostState.h"
 
 #include <cstring>
 
-#include "GlStateCapture.h"
+#include "validator/GlStateCapture.h"
 
 namespace validator {
 

@@ -7,15 +7,15 @@
 #include <cstdio>
 #include <iterator>
 
-#include "FFGLFloatBits.h"
 #include "FunctionCodes.h"
 #include "GlCallChecker.h"
-#include "GlObjectCensus.h"
 #include "HostCalls.h"
-#include "HostileValues.h"
-#include "TestContext.h"
-#include "TestRegistry.h"
 #include "WorkloadSizing.h"
+#include "ffgl/FFGLFloatBits.h"
+#include "harness/TestRegistry.h"
+#include "validator/GlObjectCensus.h"
+#include "validator/HostileValues.h"
+#include "validator/TestContext.h"
 
 namespace validator {
 

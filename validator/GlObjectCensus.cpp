@@ -1,4 +1,4 @@
-#include "GlObjectCensus.h"
+#include "validator/GlObjectCensus.h"
 
 #include <GL/glew.h>
 

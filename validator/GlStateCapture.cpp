@@ -1,4 +1,4 @@
-#include "GlStateCapture.h"
+#include "validator/GlStateCapture.h"
 
 #include <GL/glew.h>
 

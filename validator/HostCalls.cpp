@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "FunctionCodes.h"
-#include "HostileValues.h"
+#include "validator/HostileValues.h"
 
 namespace validator {
 

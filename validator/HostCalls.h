@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "HostFrame.h"
-#include "ParameterModel.h"
-#include "TestContext.h"
+#include "validator/HostFrame.h"
+#include "validator/ParameterModel.h"
+#include "validator/TestContext.h"
 
 namespace validator {
 

@@ -1,4 +1,4 @@
-#include "HostFrame.h"
+#include "validator/HostFrame.h"
 
 #include <algorithm>
 

@@ -1,10 +1,10 @@
-#include "HostileValues.h"
+#include "validator/HostileValues.h"
 
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
 
-#include "FFGLFloatBits.h"
+#include "ffgl/FFGLFloatBits.h"
 
 namespace validator {
 

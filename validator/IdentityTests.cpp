@@ -5,10 +5,10 @@
 #include <cstring>
 #include <set>
 
-#include "FFGLFloatBits.h"
-#include "TestContext.h"
-#include "TestRegistry.h"
 #include "TextChecks.h"
+#include "ffgl/FFGLFloatBits.h"
+#include "harness/TestRegistry.h"
+#include "validator/TestContext.h"
 
 namespace validator {
 

@@ -2,11 +2,11 @@
 // ones, and every call with null handles, null records and unknown codes.
 #include <cstring>
 
-#include "FFGLFloatBits.h"
 #include "FunctionCodes.h"
 #include "HostCalls.h"
-#include "TestContext.h"
-#include "TestRegistry.h"
+#include "ffgl/FFGLFloatBits.h"
+#include "harness/TestRegistry.h"
+#include "validator/TestContext.h"
 
 namespace validator {
 

@@ -1,10 +1,10 @@
-#include "ParameterModel.h"
+#include "validator/ParameterModel.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "FFGLFloatBits.h"
 #include "TextChecks.h"
+#include "ffgl/FFGLFloatBits.h"
 
 namespace validator {
 

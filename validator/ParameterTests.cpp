@@ -5,14 +5,14 @@
 #include <cmath>
 #include <cstring>
 
-#include "FFGLFloatBits.h"
 #include "FunctionCodes.h"
 #include "HostCalls.h"
-#include "HostileValues.h"
-#include "ParameterModel.h"
-#include "TestContext.h"
-#include "TestRegistry.h"
 #include "TextChecks.h"
+#include "ffgl/FFGLFloatBits.h"
+#include "harness/TestRegistry.h"
+#include "validator/HostileValues.h"
+#include "validator/ParameterModel.h"
+#include "validator/TestContext.h"
 
 namespace validator {
 

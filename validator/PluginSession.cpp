@@ -1,11 +1,11 @@
-#include "PluginSession.h"
+#include "validator/PluginSession.h"
 
 #include <algorithm>
 #include <chrono>
 #include <optional>
 #include <utility>
 
-#include "FFGLFloatBits.h"
+#include "ffgl/FFGLFloatBits.h"
 
 namespace validator {
 

@@ -11,13 +11,13 @@
 #include <string>
 #include <vector>
 
-#include "FFGLFloatBits.h"
 #include "FunctionCodes.h"
 #include "HostCalls.h"
-#include "ParameterModel.h"
-#include "TestContext.h"
-#include "TestRegistry.h"
 #include "TextChecks.h"
+#include "ffgl/FFGLFloatBits.h"
+#include "harness/TestRegistry.h"
+#include "validator/ParameterModel.h"
+#include "validator/TestContext.h"
 
 namespace validator {
 

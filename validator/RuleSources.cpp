@@ -4,7 +4,7 @@
 // same table.
 #include <cstring>
 
-#include "TestRegistry.h"
+#include "harness/TestRegistry.h"
 
 namespace validator {
 

@@ -5,16 +5,16 @@
 #include <algorithm>
 #include <numeric>
 
-#include "AllocationWatch.h"
 #include "FunctionCodes.h"
 #include "GlCallChecker.h"
 #include "HostCalls.h"
-#include "HostileValues.h"
-#include "SanitizerBuild.h"
-#include "TestContext.h"
-#include "TestRegistry.h"
 #include "WorkloadSizing.h"
+#include "harness/TestRegistry.h"
 #include "platform/ResidentMemory.h"
+#include "validator/AllocationWatch.h"
+#include "validator/HostileValues.h"
+#include "validator/SanitizerBuild.h"
+#include "validator/TestContext.h"
 
 namespace validator {
 

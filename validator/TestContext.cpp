@@ -1,4 +1,4 @@
-#include "TestContext.h"
+#include "validator/TestContext.h"
 
 #include <chrono>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "ValidatorSettings.h"
+#include "validator/ValidatorSettings.h"
 
 namespace validator {
 

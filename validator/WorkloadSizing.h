@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-#include "TestContext.h"
+#include "validator/TestContext.h"
 
 namespace validator {
 

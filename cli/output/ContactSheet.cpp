@@ -1,7 +1,9 @@
-#include "ContactSheet.h"
+#include "output/ContactSheet.h"
 
 #include <algorithm>
 #include <cstring>
+
+namespace output {
 
 namespace {
 
@@ -47,3 +49,5 @@ void ContactSheet::place(int column, int row, const fonts::Rgba8Image& picture, 
   const int labelLeft = left + std::max(0, (cellSize - font.measure(label)) / 2);
   font.draw(sheet, labelLeft, top + cellSize + gap / 2 + font.ascent(), label, labelColour);
 }
+
+}  // namespace output

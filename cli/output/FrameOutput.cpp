@@ -1,12 +1,14 @@
-#include "FrameOutput.h"
+#include "output/FrameOutput.h"
 
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
 
-#include "SequenceLeftovers.h"
+#include "output/SequenceLeftovers.h"
 
 #include "VideoEncoder.h"
+
+namespace output {
 
 namespace {
 
@@ -152,3 +154,5 @@ std::unique_ptr<FrameOutput> openOutput(const OutputPlan& plan, std::string& err
   output->setMadeFolder(std::move(made));
   return output;
 }
+
+}  // namespace output

@@ -1,4 +1,4 @@
-#include "ImageFile.h"
+#include "output/ImageFile.h"
 
 #include <png.h>
 
@@ -10,6 +10,8 @@
 #include <utility>
 
 #include "platform/AtomicFile.h"
+
+namespace output {
 
 namespace {
 
@@ -175,3 +177,5 @@ bool writePfm(const std::string& path, const host::Picture& picture, std::string
   }
   return file->commit(error);
 }
+
+}  // namespace output

@@ -1,4 +1,4 @@
-#include "OutputPaths.h"
+#include "output/OutputPaths.h"
 
 #include <unistd.h>
 
@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+
+namespace output {
 
 bool FramePattern::looksLikePattern(const std::string& text) {
   for (size_t at = text.find('%'); at != std::string::npos; at = text.find('%', at + 2)) {
@@ -140,3 +142,5 @@ bool makeFolderFor(const std::string& path, std::unique_ptr<MadeFolder>& made, s
   made = std::make_unique<MadeFolder>(folder.string());
   return true;
 }
+
+}  // namespace output

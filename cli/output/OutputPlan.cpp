@@ -1,8 +1,10 @@
-#include "OutputPlan.h"
+#include "output/OutputPlan.h"
 
 #include "VideoEncoder.h"
-#include "VideoFormats.h"
+#include "output/VideoFormats.h"
 #include "platform/PipedProcess.h"
+
+namespace output {
 
 namespace {
 
@@ -80,3 +82,5 @@ std::optional<OutputPlan> planOutput(const OutputRequest& request, const OutputF
   if (!canWriteFileAt(plan.firstFile, error, MissingFolder::MakeOneLevel)) return std::nullopt;
   return plan;
 }
+
+}  // namespace output

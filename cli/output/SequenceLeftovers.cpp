@@ -1,9 +1,11 @@
-#include "SequenceLeftovers.h"
+#include "output/SequenceLeftovers.h"
 
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
 #include <utility>
+
+namespace output {
 
 namespace {
 
@@ -59,3 +61,5 @@ bool removeOlderFiles(const std::vector<std::string>& older, std::string& error)
   }
   return true;
 }
+
+}  // namespace output

@@ -5,7 +5,9 @@
 #include <map>
 #include <sstream>
 
-#include "VideoFormats.h"
+#include "output/VideoFormats.h"
+
+namespace output {
 
 namespace {
 
@@ -189,3 +191,5 @@ bool VideoEncoder::readBack(std::string& error) const {
   }
   return true;
 }
+
+}  // namespace output

@@ -11,9 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "OutputPlan.h"
+#include "output/OutputPlan.h"
 #include "platform/AtomicFile.h"
 #include "platform/PipedProcess.h"
+
+namespace output {
 
 // Whether a video can be made as `settings` asks: ffmpeg was found, the
 // container holds the codec and the size suits it (H.264 and VP9 want an even
@@ -52,3 +54,5 @@ class VideoEncoder {
   long framesWritten = 0;
   bool finished = false;
 };
+
+}  // namespace output

@@ -1,9 +1,11 @@
-#include "VideoFormats.h"
+#include "output/VideoFormats.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
+
+namespace output {
 
 namespace {
 
@@ -183,3 +185,5 @@ std::string gifTimingNote(const timing::FrameRate& framesPerSecond) {
          std::to_string(shorter) + "/100 and " + std::to_string(shorter + 1) +
          "/100 s (rates that divide 100, such as 20, 25 or 50, are even)";
 }
+
+}  // namespace output

@@ -1,11 +1,13 @@
-#include "ParameterAssignments.h"
+#include "parameters/ParameterAssignments.h"
 
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
-#include "PresetFile.h"
+#include "parameters/PresetFile.h"
+
+namespace parameters {
 
 namespace {
 
@@ -117,3 +119,5 @@ bool applySettings(const host::PluginInstance& instance, const std::vector<Param
   }
   return true;
 }
+
+}  // namespace parameters

@@ -1,6 +1,8 @@
-#include "ParameterNames.h"
+#include "parameters/ParameterNames.h"
 
 #include <cctype>
+
+namespace parameters {
 
 std::string looseName(const std::string& name) {
   std::string loose;
@@ -55,3 +57,5 @@ std::string ParameterNames::listing() const {
   }
   return text;
 }
+
+}  // namespace parameters

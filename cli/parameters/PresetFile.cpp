@@ -1,4 +1,4 @@
-#include "PresetFile.h"
+#include "parameters/PresetFile.h"
 
 #include <nlohmann/json.hpp>
 
@@ -11,8 +11,10 @@
 #include <fstream>
 #include <system_error>
 
-#include "PresetLibrary.h"
+#include "parameters/PresetLibrary.h"
 #include "platform/AtomicFile.h"
+
+namespace parameters {
 
 namespace {
 
@@ -99,3 +101,5 @@ bool savePreset(const std::string& path, const ParameterNames& names, const std:
   }
   return platform::writeFileAtomically(path, preset.dump(2) + "\n", error);
 }
+
+}  // namespace parameters

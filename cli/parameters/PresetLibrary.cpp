@@ -1,4 +1,4 @@
-#include "PresetLibrary.h"
+#include "parameters/PresetLibrary.h"
 
 #include <nlohmann/json.hpp>
 
@@ -7,8 +7,10 @@
 #include <fstream>
 #include <system_error>
 
-#include "OutputPaths.h"
+#include "output/OutputPaths.h"
 #include "platform/SystemPaths.h"
+
+namespace parameters {
 
 namespace {
 
@@ -51,7 +53,7 @@ std::vector<ShippedPreset> shippedPresets() {
   if (folder.empty()) return presets;
   std::error_code error;
   for (const fs::directory_entry& entry : fs::directory_iterator(folder, error)) {
-    if (extensionOf(entry.path().string()) != ".json" || isFolder(entry.path())) continue;
+    if (output::extensionOf(entry.path().string()) != ".json" || isFolder(entry.path())) continue;
     const std::string path = entry.path().string();
     presets.push_back({entry.path().stem().string(), path, descriptionOf(path)});
   }
@@ -63,7 +65,7 @@ std::vector<ShippedPreset> shippedPresets() {
 std::optional<std::string> presetFileOf(const std::string& text, std::string& error) {
   std::error_code statusError;
   const bool isPath = text.find('/') != std::string::npos || text.find('\\') != std::string::npos ||
-                      extensionOf(text) == ".json" || fs::exists(text, statusError);
+                      output::extensionOf(text) == ".json" || fs::exists(text, statusError);
   if (isPath) return text;
   const std::vector<ShippedPreset> presets = shippedPresets();
   for (const ShippedPreset& preset : presets)
@@ -78,3 +80,5 @@ std::optional<std::string> presetFileOf(const std::string& text, std::string& er
             " (tessaloquin presets describes them), or give a preset's path";
   return std::nullopt;
 }
+
+}  // namespace parameters

@@ -1,6 +1,8 @@
-#include "FramePacer.h"
+#include "preview/FramePacer.h"
 
 #include <cmath>
+
+namespace preview {
 
 namespace {
 
@@ -36,3 +38,5 @@ double FramePacer::reachedRate() const {
   const double seconds = std::chrono::duration<double>(recent.back() - recent.front()).count();
   return seconds > 0.0 ? static_cast<double>(recent.size() - 1) / seconds : 0.0;
 }
+
+}  // namespace preview

@@ -1,4 +1,4 @@
-#include "LibraryCopy.h"
+#include "preview/LibraryCopy.h"
 
 #include <atomic>
 #include <cstdint>
@@ -9,6 +9,8 @@
 
 #include "platform/DynamicLibrary.h"
 #include "platform/PipedProcess.h"
+
+namespace preview {
 
 namespace fs = std::filesystem;
 
@@ -98,3 +100,5 @@ bool isWholeLibraryFile(const std::string& path, std::string& error) {
   if (!whole) error = "the file is cut short (is a build still writing it?)";
   return whole;
 }
+
+}  // namespace preview

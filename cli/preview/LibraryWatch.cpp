@@ -1,7 +1,9 @@
-#include "LibraryWatch.h"
+#include "preview/LibraryWatch.h"
 
 #include <system_error>
 #include <utility>
+
+namespace preview {
 
 FileStamp stampOf(const std::string& path) {
   FileStamp stamp;
@@ -37,3 +39,5 @@ bool LibraryWatch::newVersionSettled(Clock::time_point now) {
   // has removed the old file and not yet written the new one.
   return current.exists && current != inUse && now - seenSince >= settling;
 }
+
+}  // namespace preview

@@ -3,11 +3,11 @@
 #include <cstdio>
 #include <ctime>
 
-#include "LibraryCopy.h"
-#include "PluginMessages.h"
 #include "PreviewRun.h"
+#include "host/PluginMessages.h"
+#include "preview/LibraryCopy.h"
 
-namespace livepreview {
+namespace preview {
 
 namespace {
 
@@ -92,7 +92,7 @@ FFViewportRecord viewportOf(const host::RenderTarget& target) {
 
 void startLiveInstance(PreviewRun& run) {
   // Kept for the first instance that a rebuild makes when this one fails.
-  for (const ParameterAssignment& setting : run.startValues) {
+  for (const parameters::ParameterAssignment& setting : run.startValues) {
     for (const host::ParameterInfo& param : run.plugin->names().parameters())
       if (param.index == setting.index) run.keptValues[param.name] = setting.value;
   }
@@ -102,7 +102,7 @@ void startLiveInstance(PreviewRun& run) {
   const std::string said = messages.finish();
   if (!made && !run.watch) throw PreviewFailure(error + " (see its messages above)");
   if (!made) return showFailure(run, error + "; waiting for a rebuild", said);
-  if (!applySettings(*run.view.instance, run.startValues, error)) throw PreviewFailure(error);
+  if (!parameters::applySettings(*run.view.instance, run.startValues, error)) throw PreviewFailure(error);
 }
 
 void loseInstance(PreviewRun& run, const std::string& error) {
@@ -138,4 +138,4 @@ void reloadWhenRebuilt(PreviewRun& run) {
   sayReloaded(run, said);
 }
 
-}  // namespace livepreview
+}  // namespace preview

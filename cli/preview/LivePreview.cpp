@@ -1,4 +1,4 @@
-#include "LivePreview.h"
+#include "preview/LivePreview.h"
 
 #include <GL/glew.h>
 #include <GLFW/glfw3.h>
@@ -10,7 +10,7 @@
 #include "PreviewRun.h"
 #include "platform/CloseOnInterrupt.h"
 
-namespace livepreview {
+namespace preview {
 
 namespace {
 
@@ -84,7 +84,7 @@ void drawAndShow(PreviewRun& run) {
 
 // The panel, when shown, and the messages over the picture.
 void drawPanel(PreviewRun& run) {
-  static const ParameterNames noNames{{}, {}};
+  static const parameters::ParameterNames noNames{{}, {}};
   static const tessaloquin_knowledge::ParameterBands noBands;
   run.panel.frame = run.view.frame;
   run.panel.paused = run.controls.paused;
@@ -153,14 +153,14 @@ PreviewRun::~PreviewRun() {
   dropPlugin(*this);
 }
 
-}  // namespace livepreview
-
 bool runLivePreview(const LivePreviewSettings& settings, PreviewStart start, std::vector<ScriptedKey> script,
                     PreviewWindow& window, const platform::CloseOnInterrupt& interrupt) {
-  livepreview::PreviewRun run(settings, std::move(start), std::move(script), window);
-  livepreview::startPreview(run);
-  while (!livepreview::showFrame(run, interrupt)) {
+  PreviewRun run(settings, std::move(start), std::move(script), window);
+  startPreview(run);
+  while (!showFrame(run, interrupt)) {
   }
-  if (settings.stats) livepreview::printStats(run);
+  if (settings.stats) printStats(run);
   return !run.saveFailed;
 }
+
+}  // namespace preview

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstdio>
 
+namespace preview {
+
 namespace {
 
 constexpr float panelMargin = 10.0f;
@@ -69,7 +71,7 @@ ParameterControl controlFor(const host::ParameterInfo& param, float value,
   return control;
 }
 
-void drawParameterPanel(const ParameterNames& names, const tessaloquin_knowledge::ParameterBands& bands,
+void drawParameterPanel(const parameters::ParameterNames& names, const tessaloquin_knowledge::ParameterBands& bands,
                         const host::PluginInstance* instance, const PanelStatus& status) {
   const ImVec2 display = ImGui::GetIO().DisplaySize;
   const float width = widthWithin(display);
@@ -113,3 +115,5 @@ void drawPluginMessages(const std::string& heading, const std::string& messages,
   if (failure) ImGui::PopStyleColor();
   ImGui::End();
 }
+
+}  // namespace preview

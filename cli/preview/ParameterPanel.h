@@ -6,9 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "ParameterNames.h"
-#include "PluginInstance.h"
+#include "host/PluginInstance.h"
+#include "parameters/ParameterNames.h"
 #include "tessaloquin_knowledge/ParameterBands.h"
+
+namespace preview {
 
 struct PanelStatus {
   std::string pluginName;
@@ -39,9 +41,11 @@ ParameterControl controlFor(const host::ParameterInfo& param, float value,
 // The panel, sized to what it holds (scrolling only when the window is too
 // low for it). Shows the controls at the instance's current values and sends
 // the values the user sets to the instance; only the status without an instance.
-void drawParameterPanel(const ParameterNames& names, const tessaloquin_knowledge::ParameterBands& bands,
+void drawParameterPanel(const parameters::ParameterNames& names, const tessaloquin_knowledge::ParameterBands& bands,
                         const host::PluginInstance* instance, const PanelStatus& status);
 
 // `heading` and the plug-in's `messages` across the bottom of the window, in
 // red for a `failure`.
 void drawPluginMessages(const std::string& heading, const std::string& messages, bool failure);
+
+}  // namespace preview

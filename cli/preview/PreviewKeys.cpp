@@ -1,8 +1,10 @@
-#include "PreviewKeys.h"
+#include "preview/PreviewKeys.h"
 
 #include <GLFW/glfw3.h>
 
 #include <cctype>
+
+namespace preview {
 
 namespace {
 
@@ -55,3 +57,5 @@ std::vector<int> keysAt(const std::vector<ScriptedKey>& script, long frame) {
     if (scripted.frame == frame) keys.push_back(scripted.key);
   return keys;
 }
+
+}  // namespace preview

@@ -10,16 +10,16 @@
 #include <string>
 #include <vector>
 
-#include "FramePacer.h"
-#include "FrameSequenceDrawer.h"
-#include "LibraryWatch.h"
-#include "LivePreview.h"
 #include "ParameterPanel.h"
-#include "PluginInstance.h"
-#include "RenderTarget.h"
+#include "host/FrameSequenceDrawer.h"
+#include "host/PluginInstance.h"
+#include "host/RenderTarget.h"
+#include "preview/FramePacer.h"
+#include "preview/LibraryWatch.h"
+#include "preview/LivePreview.h"
 #include "reporting/FrameStats.h"
 
-namespace livepreview {
+namespace preview {
 
 using Clock = std::chrono::steady_clock;
 
@@ -56,8 +56,8 @@ struct PreviewRun {
   const LivePreviewSettings& settings;
   PreviewWindow& window;
   const std::vector<ScriptedKey> script;
-  const std::vector<ParameterAssignment> startValues;  // given to the first instance
-  std::unique_ptr<PreviewedLibrary> plugin;            // outlives the instance in `view`
+  const std::vector<parameters::ParameterAssignment> startValues;  // given to the first instance
+  std::unique_ptr<PreviewedLibrary> plugin;                        // outlives the instance in `view`
   LiveView view;
   std::unique_ptr<host::FrameSequenceDrawer> frameDrawer;
   std::optional<LibraryWatch> watch;        // with settings.watch
@@ -99,4 +99,4 @@ void reloadWhenRebuilt(PreviewRun& run);
 void saveWhenAsked(PreviewRun& run);
 void writeScreenshot(const PreviewRun& run);
 
-}  // namespace livepreview
+}  // namespace preview

@@ -3,12 +3,12 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "ImageFile.h"
-#include "PictureReadback.h"
-#include "PresetFile.h"
 #include "PreviewRun.h"
+#include "host/PictureReadback.h"
+#include "output/ImageFile.h"
+#include "parameters/PresetFile.h"
 
-namespace livepreview {
+namespace preview {
 
 namespace {
 
@@ -21,14 +21,15 @@ bool saveSnapshot(PreviewRun& run, std::string& error) {
   std::snprintf(name, sizeof name, "frame-%06ld", view.frame);
   const std::string stem = (std::filesystem::path(run.settings.saveFolder) / name).string();
   const host::Picture picture = host::readPicture(*view.target);
-  if (!writePng(stem + ".png", host::toRgba8TopFirst(picture), picture.width, picture.height, error)) return false;
-  const ParameterNames& names = run.plugin->names();
+  if (!output::writePng(stem + ".png", host::toRgba8TopFirst(picture), picture.width, picture.height, error))
+    return false;
+  const parameters::ParameterNames& names = run.plugin->names();
   std::vector<float> values;
   for (const host::ParameterInfo& param : names.parameters()) {
     if (values.size() <= param.index) values.resize(param.index + 1, 0.0f);
     values[param.index] = view.instance->parameter(param.index);
   }
-  if (!savePreset(stem + ".json", names, values, error)) return false;
+  if (!parameters::savePreset(stem + ".json", names, values, error)) return false;
   run.panel.lastSaved = stem + ".png";
   std::printf("saved %s and %s.json (frame %ld)\n", run.panel.lastSaved.c_str(), stem.c_str(), view.frame);
   std::fflush(stdout);
@@ -55,10 +56,10 @@ void saveWhenAsked(PreviewRun& run) {
 void writeScreenshot(const PreviewRun& run) {
   const fonts::Rgba8Image shown = run.window.readBackBuffer();
   std::string error;
-  if (!writePng(run.settings.screenshotPath, shown.pixels, shown.width, shown.height, error))
+  if (!output::writePng(run.settings.screenshotPath, shown.pixels, shown.width, shown.height, error))
     throw PreviewFailure(error);
   std::printf("wrote %s (%dx%d, frame %ld)\n", run.settings.screenshotPath.c_str(), shown.width, shown.height,
               run.view.frame);
 }
 
-}  // namespace livepreview
+}  // namespace preview

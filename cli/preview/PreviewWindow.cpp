@@ -1,4 +1,4 @@
-#include "PreviewWindow.h"
+#include "preview/PreviewWindow.h"
 
 #include <GL/glew.h>
 #include <GLFW/glfw3.h>
@@ -6,9 +6,11 @@
 #include <backends/imgui_impl_opengl3.h>
 #include <imgui.h>
 
-#include "FFGLGlew.h"
-#include "GlContext.h"
-#include "RenderTarget.h"
+#include "ffgl/FFGLGlew.h"
+#include "host/GlContext.h"
+#include "host/RenderTarget.h"
+
+namespace preview {
 
 namespace {
 
@@ -171,3 +173,5 @@ fonts::Rgba8Image PreviewWindow::readBackBuffer() const {
 }
 
 void PreviewWindow::present() { glfwSwapBuffers(state->window); }
+
+}  // namespace preview

@@ -1,6 +1,8 @@
-#include "PreviewedLibrary.h"
+#include "preview/PreviewedLibrary.h"
 
 #include "tessaloquin_knowledge/ParameterAliases.h"
+
+namespace preview {
 
 namespace {
 
@@ -37,3 +39,5 @@ std::unique_ptr<PreviewedLibrary> PreviewedLibrary::load(const std::string& file
 }
 
 PreviewedLibrary::~PreviewedLibrary() { plugin->deinitialise(); }
+
+}  // namespace preview

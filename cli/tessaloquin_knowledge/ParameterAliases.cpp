@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "ParameterTable.h"
+#include "plugin/ParameterTable.h"
 
 namespace tessaloquin_knowledge {
 
@@ -17,17 +17,17 @@ bool isTessaloquin(const host::PluginLibrary& library) {
   return info != nullptr && std::memcmp(info->uniqueId, tessaloquinId, sizeof tessaloquinId) == 0;
 }
 
-std::vector<ParameterAlias> knownAliases(const host::PluginLibrary& library) {
+std::vector<parameters::ParameterAlias> knownAliases(const host::PluginLibrary& library) {
   if (!isTessaloquin(library)) return {};
   return tessaloquinAliases(library.parameters());
 }
 
-ParameterNames parameterNamesOf(const host::PluginLibrary& library) {
-  return ParameterNames(library.parameters(), knownAliases(library));
+parameters::ParameterNames parameterNamesOf(const host::PluginLibrary& library) {
+  return parameters::ParameterNames(library.parameters(), knownAliases(library));
 }
 
-std::vector<ParameterAlias> tessaloquinAliases(const std::vector<host::ParameterInfo>& parameters) {
-  std::vector<ParameterAlias> aliases;
+std::vector<parameters::ParameterAlias> tessaloquinAliases(const std::vector<host::ParameterInfo>& parameters) {
+  std::vector<parameters::ParameterAlias> aliases;
   for (const ParameterDescription& description : parameterTable) {
     for (const host::ParameterInfo& param : parameters) {
       if (param.name == description.displayName) aliases.push_back({description.uniformName, description.displayName});

@@ -1,6 +1,6 @@
 #include "tessaloquin_knowledge/ParameterBands.h"
 
-#include "ShapeKinds.h"
+#include "plugin/ShapeKinds.h"
 #include "tessaloquin_knowledge/ParameterAliases.h"
 
 namespace tessaloquin_knowledge {

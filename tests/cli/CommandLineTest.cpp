@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "CommandLine.h"
-#include "GlContext.h"
+#include "cli/CommandLine.h"
+#include "host/GlContext.h"
 
 namespace {
 

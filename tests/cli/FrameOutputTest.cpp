@@ -7,9 +7,9 @@
 #include <fstream>
 #include <string>
 
-#include "FrameOutput.h"
-#include "ImageFile.h"
 #include "ScratchFolder.h"
+#include "output/FrameOutput.h"
+#include "output/ImageFile.h"
 
 namespace {
 
@@ -22,25 +22,25 @@ host::Picture picture(int red) {
 
 class FrameOutputFiles : public ScratchFolder {
  protected:
-  OutputPlan plan(const std::string& name, bool isFloat, timing::FrameRange kept) const {
-    OutputRequest asked;
+  output::OutputPlan plan(const std::string& name, bool isFloat, timing::FrameRange kept) const {
+    output::OutputRequest asked;
     asked.path = at(name);
     asked.isFloat = isFloat;
     asked.width = 2;
     asked.height = 1;
     std::string error;
-    const auto form = outputFormOf(asked.path, error);
+    const auto form = output::outputFormOf(asked.path, error);
     EXPECT_TRUE(form) << error;
-    const auto planned = planOutput(asked, *form, kept, error);
+    const auto planned = output::planOutput(asked, *form, kept, error);
     EXPECT_TRUE(planned) << error;
     return *planned;
   }
 };
 
 TEST_F(FrameOutputFiles, ASequenceWritesEachFrameToItsFileInTheFolderMadeForIt) {
-  const OutputPlan planned = plan("new/f-%02d.png", false, {3, 5});
+  const output::OutputPlan planned = plan("new/f-%02d.png", false, {3, 5});
   std::string error;
-  auto output = openOutput(planned, error);
+  auto output = output::openOutput(planned, error);
   ASSERT_TRUE(output) << error;
   EXPECT_EQ(output->madeFolder(), at("new"));
   EXPECT_EQ(output->keptOnInterrupt(), "no file of " + at("new/f-%02d.png") + " was written");
@@ -58,7 +58,7 @@ TEST_F(FrameOutputFiles, ASequenceWritesEachFrameToItsFileInTheFolderMadeForIt) 
     std::vector<uint8_t> pixels;
     int width = 0;
     int height = 0;
-    ASSERT_TRUE(readPng(at(file), pixels, width, height, error)) << error;
+    ASSERT_TRUE(output::readPng(at(file), pixels, width, height, error)) << error;
     EXPECT_EQ(width, 2);
     EXPECT_EQ(height, 1);
     EXPECT_EQ(pixels[0], red);
@@ -79,7 +79,7 @@ TEST_F(FrameOutputFiles, AStillSaysWhetherTheOldFileStaysUntilItIsWritten) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::string error;
-    auto output = openOutput(plan(c.name, false, {5, 5}), error);
+    auto output = output::openOutput(plan(c.name, false, {5, 5}), error);
     ASSERT_TRUE(output) << error;
     EXPECT_TRUE(output->madeFolder().empty());
     EXPECT_EQ(output->keptOnInterrupt(), c.before);
@@ -92,7 +92,7 @@ TEST_F(FrameOutputFiles, AStillSaysWhetherTheOldFileStaysUntilItIsWritten) {
 
 TEST_F(FrameOutputFiles, AFloatPlanWritesPfm) {
   std::string error;
-  auto output = openOutput(plan("f-%d.pfm", true, {1, 2}), error);
+  auto output = output::openOutput(plan("f-%d.pfm", true, {1, 2}), error);
   ASSERT_TRUE(output) << error;
   ASSERT_TRUE(output->write(2, picture(255), error, {})) << error;
   std::ifstream written(at("f-2.pfm"), std::ios::binary);

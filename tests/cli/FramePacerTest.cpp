@@ -4,11 +4,11 @@
 
 #include <vector>
 
-#include "FramePacer.h"
+#include "preview/FramePacer.h"
 
 namespace {
 
-using Clock = FramePacer::Clock;
+using Clock = preview::FramePacer::Clock;
 using std::chrono::microseconds;
 
 Clock::time_point at(long long micros) { return Clock::time_point(microseconds(micros)); }
@@ -35,14 +35,14 @@ TEST(FramePacer, FramesAreDueOnAGridFromTheFirstAndALateOneRestartsIt) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    FramePacer pacer(c.rate);
+    preview::FramePacer pacer(c.rate);
     for (long long shown : c.shownAt) pacer.frameShown(at(shown));
     EXPECT_NEAR(static_cast<double>(microsOf(pacer.nextFrameAt())), static_cast<double>(c.nextDue), 1.0);
   }
 }
 
 TEST(FramePacer, TheGridDoesNotDriftOverLongRuns) {
-  FramePacer pacer(60);
+  preview::FramePacer pacer(60);
   // An hour of frames, each shown exactly when due.
   pacer.frameShown(at(0));
   for (long long frame = 1; frame < 216000; ++frame) pacer.frameShown(pacer.nextFrameAt());
@@ -64,12 +64,12 @@ TEST(FramePacer, TheRateReachedIsOverTheLastSecond) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    FramePacer pacer(60);
+    preview::FramePacer pacer(60);
     for (int frame = 0; frame < c.frames; ++frame) pacer.frameShown(at(frame * c.step));
     EXPECT_NEAR(pacer.reachedRate(), c.rate, 0.1);
   }
   // A slow second, then fast frames: only the last second counts.
-  FramePacer pacer(60);
+  preview::FramePacer pacer(60);
   long long now = 0;
   for (int frame = 0; frame < 10; ++frame, now += 100000) pacer.frameShown(at(now));
   for (int frame = 0; frame < 120; ++frame, now += 16667) pacer.frameShown(at(now));

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "FrameSize.h"
+#include "cli/FrameSize.h"
 #include "timing/FrameRate.h"
 #include "timing/FrameSchedule.h"
 

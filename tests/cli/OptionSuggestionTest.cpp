@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "NumberOption.h"
-#include "OptionSuggestion.h"
+#include "cli/NumberOption.h"
+#include "cli/OptionSuggestion.h"
 
 namespace {
 

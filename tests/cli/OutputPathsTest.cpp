@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
-#include "OutputPaths.h"
 #include "ScratchFolder.h"
+#include "output/OutputPaths.h"
 
 namespace {
 
@@ -33,10 +33,10 @@ TEST(FramePattern, TheFieldBecomesTheFrameNumberAtItsWidth) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.pattern);
     std::string error;
-    const auto pattern = FramePattern::parse(c.pattern, error);
+    const auto pattern = output::FramePattern::parse(c.pattern, error);
     ASSERT_TRUE(pattern) << error;
     EXPECT_EQ(pattern->pathOf(c.frame), c.path);
-    EXPECT_TRUE(FramePattern::looksLikePattern(c.pattern));
+    EXPECT_TRUE(output::FramePattern::looksLikePattern(c.pattern));
   }
 }
 
@@ -62,7 +62,7 @@ TEST(FramePattern, AnyOtherPercentFormIsRefused) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     std::string error;
-    EXPECT_FALSE(FramePattern::parse(c.text, error));
+    EXPECT_FALSE(output::FramePattern::parse(c.text, error));
     EXPECT_EQ(error, c.error);
   }
 }
@@ -78,7 +78,7 @@ TEST(FramePattern, OnlyAPercentOtherThanADoubledOneMeansASequence) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
-    EXPECT_EQ(FramePattern::looksLikePattern(c.text), c.sequence);
+    EXPECT_EQ(output::FramePattern::looksLikePattern(c.text), c.sequence);
   }
 }
 
@@ -94,7 +94,7 @@ TEST(OutputPaths, TheExtensionIsTheLastOneInLowerCase) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
-    EXPECT_EQ(extensionOf(c.path), c.extension);
+    EXPECT_EQ(output::extensionOf(c.path), c.extension);
   }
 }
 
@@ -105,29 +105,29 @@ TEST_F(CanWriteFileAt, AFileInAFolderThatIsThereOrOneLevelToMake) {
   fs::create_directory(at("there"));
   struct Case {
     std::string path;
-    MissingFolder missing;
+    output::MissingFolder missing;
     std::string error;  // empty: it can be written
   };
   const std::string lastOnly = " (the tool makes only the last folder of a path)";
   const Case cases[] = {
-      {at("x.png"), MissingFolder::Refuse, ""},
-      {at("plain.txt"), MissingFolder::Refuse, ""},  // an existing file is replaced
-      {at("there/x.png"), MissingFolder::Refuse, ""},
-      {at("missing/x.png"), MissingFolder::MakeOneLevel, ""},
-      {at("missing/x.png"), MissingFolder::Refuse,
+      {at("x.png"), output::MissingFolder::Refuse, ""},
+      {at("plain.txt"), output::MissingFolder::Refuse, ""},  // an existing file is replaced
+      {at("there/x.png"), output::MissingFolder::Refuse, ""},
+      {at("missing/x.png"), output::MissingFolder::MakeOneLevel, ""},
+      {at("missing/x.png"), output::MissingFolder::Refuse,
        "cannot write " + at("missing/x.png") + ": the folder " + at("missing") + " does not exist"},
-      {at("missing/deeper/x.png"), MissingFolder::MakeOneLevel,
+      {at("missing/deeper/x.png"), output::MissingFolder::MakeOneLevel,
        "cannot write " + at("missing/deeper/x.png") + ": the folder " + at("missing/deeper") + " does not exist" +
            lastOnly},
-      {at("plain.txt/x.png"), MissingFolder::MakeOneLevel,
+      {at("plain.txt/x.png"), output::MissingFolder::MakeOneLevel,
        "cannot write " + at("plain.txt/x.png") + ": " + at("plain.txt") + " is a file, not a folder"},
-      {at("there"), MissingFolder::MakeOneLevel, "cannot write " + at("there") + ": it is a folder"},
-      {at("there/"), MissingFolder::MakeOneLevel, "'" + at("there/") + "' names a folder, not a file"},
+      {at("there"), output::MissingFolder::MakeOneLevel, "cannot write " + at("there") + ": it is a folder"},
+      {at("there/"), output::MissingFolder::MakeOneLevel, "'" + at("there/") + "' names a folder, not a file"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
     std::string error;
-    EXPECT_EQ(canWriteFileAt(c.path, error, c.missing), c.error.empty());
+    EXPECT_EQ(output::canWriteFileAt(c.path, error, c.missing), c.error.empty());
     EXPECT_EQ(error, c.error);
   }
   EXPECT_FALSE(fs::exists(at("missing"))) << "a check makes no folder";
@@ -136,9 +136,9 @@ TEST_F(CanWriteFileAt, AFileInAFolderThatIsThereOrOneLevelToMake) {
 class MakeFolderFor : public ScratchFolder {};
 
 TEST_F(MakeFolderFor, AFolderThatIsThereIsNotMadeOrRemoved) {
-  std::unique_ptr<MadeFolder> made;
+  std::unique_ptr<output::MadeFolder> made;
   std::string error;
-  ASSERT_TRUE(makeFolderFor(at("x.png"), made, error)) << error;
+  ASSERT_TRUE(output::makeFolderFor(at("x.png"), made, error)) << error;
   EXPECT_FALSE(made);
 }
 
@@ -160,9 +160,9 @@ TEST_F(MakeFolderFor, TheFolderMadeGoesAgainOnlyWhenItStayedEmptyAndWasNotKept) 
     const std::string folder = at(c.name);
     const std::string file = folder + "/x.png";
     {
-      std::unique_ptr<MadeFolder> made;
+      std::unique_ptr<output::MadeFolder> made;
       std::string error;
-      ASSERT_TRUE(makeFolderFor(file, made, error)) << error;
+      ASSERT_TRUE(output::makeFolderFor(file, made, error)) << error;
       ASSERT_TRUE(made);
       EXPECT_EQ(made->path(), folder);
       EXPECT_TRUE(fs::is_directory(folder));
@@ -174,10 +174,10 @@ TEST_F(MakeFolderFor, TheFolderMadeGoesAgainOnlyWhenItStayedEmptyAndWasNotKept) 
 }
 
 TEST_F(MakeFolderFor, AFolderInAMissingOneIsNotMade) {
-  std::unique_ptr<MadeFolder> made;
+  std::unique_ptr<output::MadeFolder> made;
   std::string error;
   const std::string file = at("missing/deeper/x.png");
-  EXPECT_FALSE(makeFolderFor(file, made, error));
+  EXPECT_FALSE(output::makeFolderFor(file, made, error));
   EXPECT_FALSE(made);
   EXPECT_EQ(error.rfind("cannot make the folder " + at("missing/deeper") + " for " + file + ": ", 0), 0u) << error;
   EXPECT_FALSE(fs::exists(at("missing")));

@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <string>
 
-#include "OutputPlan.h"
 #include "ScratchFolder.h"
+#include "output/OutputPlan.h"
 
 namespace {
 
@@ -16,22 +16,28 @@ namespace fs = std::filesystem;
 TEST(OutputForm, TheExtensionAndAFrameNumberFieldGiveTheKind) {
   struct Case {
     const char* path;
-    OutputKind kind;
+    output::OutputKind kind;
     const char* extension;
     bool gif;
   };
   const Case cases[] = {
-      {"still.png", OutputKind::Png, ".png", false},  {"STILL.PNG", OutputKind::Png, ".png", false},
-      {"100%%.png", OutputKind::Png, ".png", false},  {"out/frame-%05d.png", OutputKind::PngSequence, ".png", false},
-      {"float.pfm", OutputKind::Pfm, ".pfm", false},  {"f-%d.PFM", OutputKind::PfmSequence, ".pfm", false},
-      {"clip.mp4", OutputKind::Video, ".mp4", false}, {"clip.mov", OutputKind::Video, ".mov", false},
-      {"clip.mkv", OutputKind::Video, ".mkv", false}, {"clip.webm", OutputKind::Video, ".webm", false},
-      {"loop.gif", OutputKind::Video, ".gif", true},  {"LOOP.GIF", OutputKind::Video, ".gif", true},
+      {"still.png", output::OutputKind::Png, ".png", false},
+      {"STILL.PNG", output::OutputKind::Png, ".png", false},
+      {"100%%.png", output::OutputKind::Png, ".png", false},
+      {"out/frame-%05d.png", output::OutputKind::PngSequence, ".png", false},
+      {"float.pfm", output::OutputKind::Pfm, ".pfm", false},
+      {"f-%d.PFM", output::OutputKind::PfmSequence, ".pfm", false},
+      {"clip.mp4", output::OutputKind::Video, ".mp4", false},
+      {"clip.mov", output::OutputKind::Video, ".mov", false},
+      {"clip.mkv", output::OutputKind::Video, ".mkv", false},
+      {"clip.webm", output::OutputKind::Video, ".webm", false},
+      {"loop.gif", output::OutputKind::Video, ".gif", true},
+      {"LOOP.GIF", output::OutputKind::Video, ".gif", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
     std::string error;
-    const auto form = outputFormOf(c.path, error);
+    const auto form = output::outputFormOf(c.path, error);
     ASSERT_TRUE(form) << error;
     EXPECT_EQ(form->kind, c.kind);
     EXPECT_EQ(form->extension, c.extension);
@@ -57,7 +63,7 @@ TEST(OutputForm, AnExtensionTheToolCannotWriteOrANumberedVideoIsRefused) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
     std::string error;
-    EXPECT_FALSE(outputFormOf(c.path, error));
+    EXPECT_FALSE(output::outputFormOf(c.path, error));
     EXPECT_EQ(error, c.error);
   }
 }
@@ -69,8 +75,8 @@ std::string noFfprobe(const std::string& name) { return name == "ffprobe" ? "" :
 
 class PlanOutput : public ScratchFolder {
  protected:
-  OutputRequest request(const std::string& name, bool isFloat = false) const {
-    OutputRequest asked;
+  output::OutputRequest request(const std::string& name, bool isFloat = false) const {
+    output::OutputRequest asked;
     asked.path = at(name);
     asked.isFloat = isFloat;
     asked.width = 640;
@@ -78,11 +84,11 @@ class PlanOutput : public ScratchFolder {
     return asked;
   }
 
-  std::optional<OutputPlan> plan(const OutputRequest& asked, timing::FrameRange kept, std::string& error,
-                                 const ProgramFinder& find = bothPrograms) const {
-    const auto form = outputFormOf(asked.path, error);
+  std::optional<output::OutputPlan> plan(const output::OutputRequest& asked, timing::FrameRange kept,
+                                         std::string& error, const output::ProgramFinder& find = bothPrograms) const {
+    const auto form = output::outputFormOf(asked.path, error);
     if (!form) return std::nullopt;
-    return planOutput(asked, *form, kept, error, find);
+    return output::planOutput(asked, *form, kept, error, find);
   }
 };
 
@@ -132,7 +138,7 @@ TEST_F(PlanOutput, AVideoGetsItsCodecExtensionRateAndPrograms) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    OutputRequest asked = request(c.name);
+    output::OutputRequest asked = request(c.name);
     asked.codec = c.codec;
     asked.quality = c.quality;
     asked.framesPerSecond = {30000, 1001};
@@ -143,7 +149,7 @@ TEST_F(PlanOutput, AVideoGetsItsCodecExtensionRateAndPrograms) {
     EXPECT_EQ(planned->firstFile, at(c.name));
     EXPECT_EQ(planned->fileOf(60), at(c.name));
     EXPECT_EQ(planned->gifDefaultRate, c.gifDefaultRate);
-    const VideoSettings& video = planned->video;
+    const output::VideoSettings& video = planned->video;
     EXPECT_EQ(video.path, at(c.name));
     EXPECT_EQ(video.extension, c.extension);
     EXPECT_EQ(video.codec, c.planned);
@@ -171,7 +177,7 @@ TEST_F(PlanOutput, TheFirstFaultOfARequestIsSaid) {
     timing::FrameRange kept;
     const char* codec;
     int width;
-    ProgramFinder find;
+    output::ProgramFinder find;
     std::string error;  // with "ROOT" for the scratch folder
   };
   const std::string noFfmpegYet = "writing ROOT/clip.mp4 needs ffmpeg, which is not on PATH (";
@@ -251,7 +257,7 @@ TEST_F(PlanOutput, TheFirstFaultOfARequestIsSaid) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    OutputRequest asked = request(c.name, c.isFloat);
+    output::OutputRequest asked = request(c.name, c.isFloat);
     asked.codec = c.codec;
     asked.width = c.width;
     std::string expected = c.error;

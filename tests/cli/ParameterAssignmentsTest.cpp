@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "ParameterAssignments.h"
-#include "ParameterNames.h"
-#include "ParameterTable.h"
+#include "parameters/ParameterAssignments.h"
+#include "parameters/ParameterNames.h"
+#include "plugin/ParameterTable.h"
 #include "tessaloquin_knowledge/ParameterAliases.h"
 
 namespace {
@@ -24,17 +24,17 @@ host::ParameterInfo parameter(uint32_t index, const std::string& name, uint32_t 
 
 // This project's plug-in as the tool reads it from the library: every
 // parameter of its table, each from 0 to 1, with the uniform names as aliases.
-ParameterNames tessaloquinNames() {
+parameters::ParameterNames tessaloquinNames() {
   std::vector<host::ParameterInfo> parameters;
   for (uint32_t index = 0; index < parameter::count; ++index)
     parameters.push_back(parameter(index, parameterTable[index].displayName, parameterTable[index].type));
-  return ParameterNames(parameters, tessaloquin_knowledge::tessaloquinAliases(parameters));
+  return parameters::ParameterNames(parameters, tessaloquin_knowledge::tessaloquinAliases(parameters));
 }
 
 // The value each parameter ends with once `settings` are sent in order.
-std::map<uint32_t, float> finalValues(const std::vector<ParameterAssignment>& settings) {
+std::map<uint32_t, float> finalValues(const std::vector<parameters::ParameterAssignment>& settings) {
   std::map<uint32_t, float> values;
-  for (const ParameterAssignment& setting : settings) values[setting.index] = setting.value;
+  for (const parameters::ParameterAssignment& setting : settings) values[setting.index] = setting.value;
   return values;
 }
 
@@ -64,8 +64,9 @@ class PresetFolder {
 };
 
 TEST(ParameterNames, FindsDisplayNamesLooselyAndAliases) {
-  const ParameterNames names({parameter(0, "Trails Amt"), parameter(1, "Color A / Hue"), parameter(2, "Orbit Pos")},
-                             {{"rotation", "Orbit Pos"}, {"ghost", "Not A Parameter"}});
+  const parameters::ParameterNames names(
+      {parameter(0, "Trails Amt"), parameter(1, "Color A / Hue"), parameter(2, "Orbit Pos")},
+      {{"rotation", "Orbit Pos"}, {"ghost", "Not A Parameter"}});
   struct Case {
     const char* typed;
     int index;  // -1: found nowhere
@@ -91,7 +92,7 @@ TEST(ParameterNames, FindsDisplayNamesLooselyAndAliases) {
 // Two parameters that differ only in punctuation: the exact name still finds
 // each, a loose one is refused as ambiguous rather than guessed.
 TEST(ParameterNames, RefusesAnAmbiguousLooseName) {
-  const ParameterNames names({parameter(0, "Mix"), parameter(1, "M-ix")}, {});
+  const parameters::ParameterNames names({parameter(0, "Mix"), parameter(1, "M-ix")}, {});
   std::string error;
   EXPECT_EQ(names.find("M-ix", error)->index, 1u);
   EXPECT_FALSE(names.find("mix ", error));
@@ -108,13 +109,13 @@ TEST(ParameterNames, LooseNameKeepsLowerCaseLettersAndDigits) {
       {"///", ""},
       {"", ""},
   };
-  for (const auto& [name, loose] : cases) EXPECT_EQ(looseName(name), loose) << name;
+  for (const auto& [name, loose] : cases) EXPECT_EQ(parameters::looseName(name), loose) << name;
 }
 
 // The plug-in's aliases are its uniform names, offered only for display names
 // the library really has.
 TEST(ParameterAliases, AreTheUniformNamesOfTheParametersTheLibraryHas) {
-  const std::vector<ParameterAlias> some = tessaloquin_knowledge::tessaloquinAliases(
+  const std::vector<parameters::ParameterAlias> some = tessaloquin_knowledge::tessaloquinAliases(
       {parameter(0, "Chaos"), parameter(1, "Sparkle"), parameter(2, "Fill/Stroke")});
   ASSERT_EQ(some.size(), 2u);
   EXPECT_EQ(some[0].alias, "fillMode");
@@ -123,7 +124,7 @@ TEST(ParameterAliases, AreTheUniformNamesOfTheParametersTheLibraryHas) {
   EXPECT_EQ(some[1].displayName, "Chaos");
   EXPECT_TRUE(tessaloquin_knowledge::tessaloquinAliases({parameter(0, "Sparkle"), parameter(1, "chaos")}).empty());
 
-  const ParameterNames names = tessaloquinNames();
+  const parameters::ParameterNames names = tessaloquinNames();
   ASSERT_EQ(names.parameters().size(), parameter::count);
   for (const ParameterDescription& description : parameterTable) {
     SCOPED_TRACE(description.uniformName);
@@ -136,7 +137,7 @@ TEST(ParameterAliases, AreTheUniformNamesOfTheParametersTheLibraryHas) {
 
 // Every form of a name, and every form of a value, for the same parameter.
 TEST(ParameterAssignments, NameEqualsValueInEveryFormOfNameAndValue) {
-  const ParameterNames names = tessaloquinNames();
+  const parameters::ParameterNames names = tessaloquinNames();
   struct Case {
     const char* text;
     uint32_t index;
@@ -164,9 +165,9 @@ TEST(ParameterAssignments, NameEqualsValueInEveryFormOfNameAndValue) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
-    ParameterAssignment assignment{};
+    parameters::ParameterAssignment assignment{};
     std::string error;
-    ASSERT_TRUE(parseAssignment(c.text, names, assignment, error)) << error;
+    ASSERT_TRUE(parameters::parseAssignment(c.text, names, assignment, error)) << error;
     EXPECT_EQ(assignment.index, c.index);
     EXPECT_EQ(assignment.value, c.value);
   }
@@ -174,16 +175,16 @@ TEST(ParameterAssignments, NameEqualsValueInEveryFormOfNameAndValue) {
 
 // Split at the last '=': a display name may hold one.
 TEST(ParameterAssignments, TheNameEndsAtTheLastEquals) {
-  const ParameterNames names({parameter(0, "a=b"), parameter(1, "a")}, {});
-  ParameterAssignment assignment{};
+  const parameters::ParameterNames names({parameter(0, "a=b"), parameter(1, "a")}, {});
+  parameters::ParameterAssignment assignment{};
   std::string error;
-  ASSERT_TRUE(parseAssignment("a=b=0.5", names, assignment, error)) << error;
+  ASSERT_TRUE(parameters::parseAssignment("a=b=0.5", names, assignment, error)) << error;
   EXPECT_EQ(assignment.index, 0u);
   EXPECT_EQ(assignment.value, 0.5f);
 }
 
 TEST(ParameterAssignments, WrongAssignmentsSayWhatIsWrong) {
-  const ParameterNames names = tessaloquinNames();
+  const parameters::ParameterNames names = tessaloquinNames();
   const std::pair<const char*, const char*> cases[] = {
       {"Shape Count", "'Shape Count' is not NAME=VALUE"},
       {"=0.5", "'=0.5' is not NAME=VALUE"},
@@ -201,9 +202,9 @@ TEST(ParameterAssignments, WrongAssignmentsSayWhatIsWrong) {
   };
   for (const auto& [text, message] : cases) {
     SCOPED_TRACE(text);
-    ParameterAssignment assignment{};
+    parameters::ParameterAssignment assignment{};
     std::string error;
-    EXPECT_FALSE(parseAssignment(text, names, assignment, error));
+    EXPECT_FALSE(parameters::parseAssignment(text, names, assignment, error));
     EXPECT_NE(error.find(message), std::string::npos) << error;
     EXPECT_EQ(error.find('\n'), std::string::npos) << "one line: " << error;
   }
@@ -211,10 +212,10 @@ TEST(ParameterAssignments, WrongAssignmentsSayWhatIsWrong) {
 
 // An unknown name is answered with every valid one, each with its alias.
 TEST(ParameterAssignments, UnknownNameListsEveryValidOneWithItsAlias) {
-  const ParameterNames names = tessaloquinNames();
-  ParameterAssignment assignment{};
+  const parameters::ParameterNames names = tessaloquinNames();
+  parameters::ParameterAssignment assignment{};
   std::string error;
-  ASSERT_FALSE(parseAssignment("Sparkle=1", names, assignment, error));
+  ASSERT_FALSE(parameters::parseAssignment("Sparkle=1", names, assignment, error));
   for (const ParameterDescription& description : parameterTable) {
     const std::string listed = "\"" + std::string(description.displayName) + "\" (" + description.uniformName + ")";
     EXPECT_NE(error.find(listed), std::string::npos) << listed << " in " << error;
@@ -241,18 +242,18 @@ TEST(ParameterAssignments, OutOfRangeValuesAreSentWithANote) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.value);
     testing::internal::CaptureStderr();
-    warnIfOutOfRange(parameter(3, "Base Size", FF_TYPE_STANDARD, c.range), c.value);
+    parameters::warnIfOutOfRange(parameter(3, "Base Size", FF_TYPE_STANDARD, c.range), c.value);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), c.note);
   }
   // The assignment itself notes it, and a sweep notes each end outside.
-  const ParameterNames names = tessaloquinNames();
-  ParameterAssignment assignment{};
-  ParameterSweep sweep{};
+  const parameters::ParameterNames names = tessaloquinNames();
+  parameters::ParameterAssignment assignment{};
+  parameters::ParameterSweep sweep{};
   std::string error;
   testing::internal::CaptureStderr();
-  EXPECT_TRUE(parseAssignment("Base Size=1.7", names, assignment, error)) << error;
-  EXPECT_TRUE(parseSweep("Chaos=-1:2", names, sweep, error)) << error;
-  EXPECT_TRUE(parseAssignment("Base Size=0.7", names, assignment, error)) << error;
+  EXPECT_TRUE(parameters::parseAssignment("Base Size=1.7", names, assignment, error)) << error;
+  EXPECT_TRUE(parameters::parseSweep("Chaos=-1:2", names, sweep, error)) << error;
+  EXPECT_TRUE(parameters::parseAssignment("Base Size=0.7", names, assignment, error)) << error;
   EXPECT_EQ(testing::internal::GetCapturedStderr(),
             "tessaloquin: note: 1.7 is outside the range 0..1 of \"Base Size\"; sent as it is\n"
             "tessaloquin: note: -1 is outside the range 0..1 of \"Chaos\"; sent as it is\n"
@@ -260,7 +261,7 @@ TEST(ParameterAssignments, OutOfRangeValuesAreSentWithANote) {
 }
 
 TEST(ParameterSweeps, NameEqualsFromColonTo) {
-  const ParameterNames names = tessaloquinNames();
+  const parameters::ParameterNames names = tessaloquinNames();
   struct Case {
     const char* text;
     uint32_t index;
@@ -276,9 +277,9 @@ TEST(ParameterSweeps, NameEqualsFromColonTo) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
-    ParameterSweep sweep{};
+    parameters::ParameterSweep sweep{};
     std::string error;
-    ASSERT_TRUE(parseSweep(c.text, names, sweep, error)) << error;
+    ASSERT_TRUE(parameters::parseSweep(c.text, names, sweep, error)) << error;
     EXPECT_EQ(sweep.index, c.index);
     EXPECT_EQ(sweep.name, c.name);
     EXPECT_EQ(sweep.from, c.from);
@@ -296,16 +297,16 @@ TEST(ParameterSweeps, NameEqualsFromColonTo) {
   };
   for (const auto& [text, message] : wrong) {
     SCOPED_TRACE(text);
-    ParameterSweep sweep{};
+    parameters::ParameterSweep sweep{};
     std::string error;
-    EXPECT_FALSE(parseSweep(text, names, sweep, error));
+    EXPECT_FALSE(parameters::parseSweep(text, names, sweep, error));
     EXPECT_NE(error.find(message), std::string::npos) << error;
   }
 }
 
 // From `from` on the first frame to `to` on the last, in equal steps.
 TEST(ParameterSweeps, ValueRunsFromTheFirstFrameToTheLast) {
-  const ParameterSweep sweep{parameter::ShapeMode, "Shape Type", 0.0f, 1.0f};
+  const parameters::ParameterSweep sweep{parameter::ShapeMode, "Shape Type", 0.0f, 1.0f};
   struct Case {
     long position;
     long length;
@@ -316,7 +317,7 @@ TEST(ParameterSweeps, ValueRunsFromTheFirstFrameToTheLast) {
   for (const Case& c : cases) {
     EXPECT_FLOAT_EQ(sweep.valueAt(c.position, c.length), c.value) << c.position << " of " << c.length;
   }
-  const ParameterSweep down{parameter::Mirror, "Mirror Mode", 0.9f, 0.1f};
+  const parameters::ParameterSweep down{parameter::Mirror, "Mirror Mode", 0.9f, 0.1f};
   EXPECT_FLOAT_EQ(down.valueAt(0, 3), 0.9f);
   EXPECT_FLOAT_EQ(down.valueAt(1, 3), 0.5f);
   EXPECT_FLOAT_EQ(down.valueAt(2, 3), 0.1f);
@@ -325,7 +326,7 @@ TEST(ParameterSweeps, ValueRunsFromTheFirstFrameToTheLast) {
 // The values a command starts from: the preset's, then each --set in order,
 // so that the last word on a parameter wins.
 TEST(StartSettings, PresetFirstThenEachSetOverIt) {
-  const ParameterNames names = tessaloquinNames();
+  const parameters::ParameterNames names = tessaloquinNames();
   const PresetFolder folder;
   const std::string look = folder.write("look.json", R"({"Shape Type": 0.45, "fillMode": true, "Mirror Mode": 0.9})");
   const std::string on = folder.write("on.json", R"({"Fill/Stroke": true})");
@@ -359,16 +360,16 @@ TEST(StartSettings, PresetFirstThenEachSetOverIt) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    std::vector<ParameterAssignment> settings;
+    std::vector<parameters::ParameterAssignment> settings;
     std::string error;
-    ASSERT_TRUE(collectSettings(names, c.preset, c.sets, settings, error)) << error;
+    ASSERT_TRUE(parameters::collectSettings(names, c.preset, c.sets, settings, error)) << error;
     EXPECT_EQ(finalValues(settings), c.values);
     // The --set values come last, in their order.
     ASSERT_GE(settings.size(), c.sets.size());
     for (size_t i = 0; i < c.sets.size(); ++i) {
-      ParameterAssignment assignment{};
-      ASSERT_TRUE(parseAssignment(c.sets[i], names, assignment, error)) << error;
-      const ParameterAssignment& sent = settings[settings.size() - c.sets.size() + i];
+      parameters::ParameterAssignment assignment{};
+      ASSERT_TRUE(parameters::parseAssignment(c.sets[i], names, assignment, error)) << error;
+      const parameters::ParameterAssignment& sent = settings[settings.size() - c.sets.size() + i];
       EXPECT_EQ(sent.index, assignment.index);
       EXPECT_EQ(sent.value, assignment.value);
     }
@@ -376,7 +377,7 @@ TEST(StartSettings, PresetFirstThenEachSetOverIt) {
 }
 
 TEST(StartSettings, TheFirstWrongPresetOrSetIsTheError) {
-  const ParameterNames names = tessaloquinNames();
+  const parameters::ParameterNames names = tessaloquinNames();
   const PresetFolder folder;
   const std::string look = folder.write("look.json", R"({"Chaos": 0.5})");
   const std::string word = folder.write("word.json", R"({"Fill/Stroke": "true"})");
@@ -394,9 +395,9 @@ TEST(StartSettings, TheFirstWrongPresetOrSetIsTheError) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);
-    std::vector<ParameterAssignment> settings;
+    std::vector<parameters::ParameterAssignment> settings;
     std::string error;
-    EXPECT_FALSE(collectSettings(names, c.preset, c.sets, settings, error));
+    EXPECT_FALSE(parameters::collectSettings(names, c.preset, c.sets, settings, error));
     EXPECT_NE(error.find(c.message), std::string::npos) << error;
   }
 }

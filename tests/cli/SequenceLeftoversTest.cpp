@@ -9,17 +9,17 @@
 #include <string>
 #include <vector>
 
-#include "OutputPaths.h"
 #include "ScratchFolder.h"
-#include "SequenceLeftovers.h"
+#include "output/OutputPaths.h"
+#include "output/SequenceLeftovers.h"
 
 namespace {
 
-FramePattern patternOf(const std::string& text) {
+output::FramePattern patternOf(const std::string& text) {
   std::string error;
-  const auto pattern = FramePattern::parse(text, error);
+  const auto pattern = output::FramePattern::parse(text, error);
   EXPECT_TRUE(pattern) << error;
-  return pattern ? *pattern : *FramePattern::parse("%d", error);
+  return pattern ? *pattern : *output::FramePattern::parse("%d", error);
 }
 
 TEST(SequenceLeftovers, APathIsAFrameOnlyWhenThePatternMakesItExactly) {
@@ -47,7 +47,7 @@ TEST(SequenceLeftovers, APathIsAFrameOnlyWhenThePatternMakesItExactly) {
 }
 
 TEST(SequenceLeftovers, OlderFramesAreThoseNotWrittenInFrameOrder) {
-  const FramePattern pattern = patternOf("s/f-%02d.png");
+  const output::FramePattern pattern = patternOf("s/f-%02d.png");
   struct Case {
     const char* what;
     std::vector<std::string> paths;
@@ -70,13 +70,13 @@ TEST(SequenceLeftovers, OlderFramesAreThoseNotWrittenInFrameOrder) {
             {"s/f-100.png"}},
            {"nothing there", {}, {1}, {}},
        })
-    EXPECT_EQ(olderFilesAmong(pattern, c.paths, c.written), c.older) << c.what;
+    EXPECT_EQ(output::olderFilesAmong(pattern, c.paths, c.written), c.older) << c.what;
 }
 
 TEST(SequenceLeftovers, SaysTheFirstAndLastAndTheCount) {
-  EXPECT_EQ(olderFilesText({"o/f-06.png", "o/f-07.png", "o/f-10.png"}, "o/f-%02d.png"),
+  EXPECT_EQ(output::olderFilesText({"o/f-06.png", "o/f-07.png", "o/f-10.png"}, "o/f-%02d.png"),
             "3 older files of o/f-%02d.png that this render did not write (o/f-06.png .. o/f-10.png)");
-  EXPECT_EQ(olderFilesText({"o/f-06.png"}, "o/f-%02d.png"),
+  EXPECT_EQ(output::olderFilesText({"o/f-06.png"}, "o/f-%02d.png"),
             "1 older file of o/f-%02d.png that this render did not write (o/f-06.png)");
 }
 
@@ -86,18 +86,18 @@ TEST_F(SequenceLeftoversInAFolder, FindsAndRemovesOnlyThePatternsFiles) {
   for (const char* name : {"f-01.png", "f-02.png", "f-03.png", "f-003.png", "f-3.png", "notes.txt"})
     std::ofstream(at(name)) << name;
   std::filesystem::create_directory(at("f-04.png"));  // a folder is never a frame
-  const FramePattern pattern = patternOf(at("f-%02d.png"));
-  const std::vector<std::string> older = olderFilesOf(pattern, {1});
+  const output::FramePattern pattern = patternOf(at("f-%02d.png"));
+  const std::vector<std::string> older = output::olderFilesOf(pattern, {1});
   EXPECT_EQ(older, (std::vector<std::string>{at("f-02.png"), at("f-03.png")}));
   std::string error;
-  ASSERT_TRUE(removeOlderFiles(older, error)) << error;
+  ASSERT_TRUE(output::removeOlderFiles(older, error)) << error;
   std::vector<std::string> left;
   for (const auto& entry : std::filesystem::directory_iterator(folder))
     left.push_back(entry.path().filename().string());
   std::sort(left.begin(), left.end());
   EXPECT_EQ(left, (std::vector<std::string>{"f-003.png", "f-01.png", "f-04.png", "f-3.png", "notes.txt"}));
   // A field in a folder's name: the files are not looked for.
-  EXPECT_TRUE(olderFilesOf(patternOf(root + "/run-%d/f.png"), {1}).empty());
+  EXPECT_TRUE(output::olderFilesOf(patternOf(root + "/run-%d/f.png"), {1}).empty());
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "VideoFormats.h"
+#include "output/VideoFormats.h"
 
 namespace {
 
@@ -16,9 +16,9 @@ TEST(VideoFormats, EachContainerHasItsDefaultCodec) {
   };
   for (const auto& [extension, codec] : cases) {
     SCOPED_TRACE(extension);
-    EXPECT_EQ(defaultCodecFor(extension), codec);
+    EXPECT_EQ(output::defaultCodecFor(extension), codec);
     std::string error;
-    EXPECT_TRUE(checkVideoFormat(extension, defaultCodecFor(extension), "", 640, 360, error)) << error;
+    EXPECT_TRUE(output::checkVideoFormat(extension, output::defaultCodecFor(extension), "", 640, 360, error)) << error;
   }
 }
 
@@ -63,15 +63,15 @@ TEST(VideoFormats, AContainerTakesTheCodecsItHoldsAtTheSizesTheyTake) {
     SCOPED_TRACE(std::string(c.codec) + " in " + c.extension + " at " + std::to_string(c.width) + "x" +
                  std::to_string(c.height));
     std::string error;
-    EXPECT_EQ(checkVideoFormat(c.extension, c.codec, c.quality, c.width, c.height, error), c.error.empty());
+    EXPECT_EQ(output::checkVideoFormat(c.extension, c.codec, c.quality, c.width, c.height, error), c.error.empty());
     EXPECT_EQ(error, c.error);
   }
 }
 
 TEST(VideoFormats, TheUnknownCodecMessageNamesEveryCodec) {
   std::string error;
-  ASSERT_FALSE(checkVideoFormat(".mkv", "none", "", 640, 360, error));
-  for (const std::string& codec : videoCodecNames()) EXPECT_NE(error.find(codec), std::string::npos) << codec;
+  ASSERT_FALSE(output::checkVideoFormat(".mkv", "none", "", 640, 360, error));
+  for (const std::string& codec : output::videoCodecNames()) EXPECT_NE(error.find(codec), std::string::npos) << codec;
 }
 
 // The value after `option` in `arguments`, or "(absent)".
@@ -110,7 +110,7 @@ TEST(VideoFormats, FfmpegIsToldTheEncoderItsQualityAndTheColours) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.codec) + " in " + c.extension + " at '" + c.quality + "'");
-    const auto arguments = encoderArguments(c.extension, c.codec, c.quality);
+    const auto arguments = output::encoderArguments(c.extension, c.codec, c.quality);
     EXPECT_EQ(valueOf(arguments, "-c:v"), c.encoder);
     EXPECT_EQ(valueOf(arguments, std::string(c.codec) == "prores" ? "-profile:v" : "-crf"), c.level);
     EXPECT_EQ(valueOf(arguments, "-pix_fmt"), c.pixelFormat);
@@ -122,7 +122,7 @@ TEST(VideoFormats, FfmpegIsToldTheEncoderItsQualityAndTheColours) {
 }
 
 TEST(VideoFormats, AGifMakesItsPaletteAndLoops) {
-  const auto arguments = encoderArguments(".gif", "gif", "");
+  const auto arguments = output::encoderArguments(".gif", "gif", "");
   EXPECT_NE(valueOf(arguments, "-filter_complex").find("palettegen"), std::string::npos);
   EXPECT_EQ(valueOf(arguments, "-loop"), "0");
   EXPECT_FALSE(has(arguments, "-c:v"));
@@ -135,7 +135,7 @@ TEST(VideoFormats, TheGifDefaultRateIsWholeHundredthsAndWholeHostFrames) {
   };
   for (const auto& [hostRate, gifRate] : cases) {
     SCOPED_TRACE(hostRate);
-    EXPECT_EQ(defaultGifRate(hostRate), gifRate);
+    EXPECT_EQ(output::defaultGifRate(hostRate), gifRate);
   }
 }
 
@@ -164,7 +164,7 @@ TEST(VideoFormats, AGifRateThatItsDelaysCannotKeepGetsANote) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.rate.text());
-    EXPECT_EQ(gifTimingNote(c.rate), c.note);
+    EXPECT_EQ(output::gifTimingNote(c.rate), c.note);
   }
 }
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "WindowsImage.h"
+#include "cli/WindowsImage.h"
 
 namespace {
 

@@ -4,11 +4,11 @@
 #include <cstdlib>
 #include <string>
 
-#include "FFGLFloatBits.h"
-#include "PluginLibrary.h"
-#include "TestGl.h"
+#include "ffgl/FFGLFloatBits.h"
+#include "host/PluginLibrary.h"
 #include "platform/DynamicLibrary.h"
 #include "platform/EnvironmentVariable.h"
+#include "testgl/TestGl.h"
 
 namespace {
 

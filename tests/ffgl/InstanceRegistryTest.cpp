@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <unordered_set>
 
-#include "FFGLInstanceRegistry.h"
-#include "FFGLTypes.h"
+#include "ffgl/FFGLInstanceRegistry.h"
+#include "ffgl/FFGLTypes.h"
 
 namespace {
 

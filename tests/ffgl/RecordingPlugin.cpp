@@ -9,8 +9,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "FFGLPlugin.h"
-#include "FFGLPluginInfo.h"
+#include "ffgl/FFGLPlugin.h"
+#include "ffgl/FFGLPluginInfo.h"
 
 namespace {
 

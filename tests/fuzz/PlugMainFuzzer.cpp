@@ -20,11 +20,11 @@
 #include <string>
 #include <vector>
 
-#include "FFGLFloatBits.h"
-#include "FFGLTypes.h"
 #include "FuzzInput.h"
-#include "GlContext.h"
-#include "RenderTarget.h"
+#include "ffgl/FFGLFloatBits.h"
+#include "ffgl/FFGLTypes.h"
+#include "host/GlContext.h"
+#include "host/RenderTarget.h"
 
 extern "C" FFMixed plugMain(uint32_t functionCode, FFMixed inputValue, void* instanceId);
 

@@ -7,8 +7,8 @@
 
 #include <vector>
 
-#include "FrameSequenceDrawer.h"
-#include "TestGl.h"
+#include "host/FrameSequenceDrawer.h"
+#include "testgl/TestGl.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <string>
 
-#include "GlContext.h"
-#include "RenderTarget.h"
+#include "host/GlContext.h"
+#include "host/RenderTarget.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // CPU model of Tessaloquin's fragment program, in 32-bit float arithmetic.
-#include "ShaderModel.h"
+#include "shadermodel/ShaderModel.h"
 
 #include <algorithm>
 #include <cmath>

@@ -6,7 +6,7 @@
 //   k4dp     1e-4  values known to four decimals (e.g. centre (0.5709, 0.6631))
 //   k3dp     1e-3  values known to three decimals (e.g. 0.944, 1.189, 0.588)
 //   k2dp     5e-3  values known to two decimals (e.g. grad ~0.25 at |d| = 0.11*sz)
-#include "ShaderModel.h"
+#include "shadermodel/ShaderModel.h"
 
 #include <gtest/gtest.h>
 

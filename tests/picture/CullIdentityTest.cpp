@@ -19,15 +19,15 @@
 #include <vector>
 
 #include "FloatSumClock.h"
-#include "LayerReach.h"
-#include "LayerReachUniforms.h"
-#include "ParameterTable.h"
 #include "PictureCases.h"
-#include "PictureRenderer.h"
 #include "ProgramQuad.h"
-#include "ScreenReach.h"
-#include "ShaderSources.h"
-#include "TessaloquinV4.h"
+#include "picture/PictureRenderer.h"
+#include "plugin/LayerReach.h"
+#include "plugin/LayerReachUniforms.h"
+#include "plugin/ParameterTable.h"
+#include "plugin/ScreenReach.h"
+#include "plugin/ShaderSources.h"
+#include "plugin/TessaloquinV4.h"
 
 namespace {
 

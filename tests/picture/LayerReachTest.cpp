@@ -13,10 +13,10 @@
 #include <vector>
 
 #include "FloatSumClock.h"
-#include "LayerReach.h"
-#include "ParameterTable.h"
-#include "ShaderModel.h"
-#include "ShapeKinds.h"
+#include "plugin/LayerReach.h"
+#include "plugin/ParameterTable.h"
+#include "plugin/ShapeKinds.h"
+#include "shadermodel/ShaderModel.h"
 
 namespace {
 

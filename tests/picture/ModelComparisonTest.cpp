@@ -14,8 +14,8 @@
 
 #include "FloatSumClock.h"
 #include "PictureCases.h"
-#include "PictureRenderer.h"
-#include "TessaloquinV4.h"
+#include "picture/PictureRenderer.h"
+#include "plugin/TessaloquinV4.h"
 
 namespace {
 

@@ -19,8 +19,8 @@
 #include <utility>
 #include <vector>
 
-#include "ParameterTable.h"
-#include "PictureRenderer.h"
+#include "picture/PictureRenderer.h"
+#include "plugin/ParameterTable.h"
 
 namespace {
 

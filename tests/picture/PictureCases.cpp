@@ -5,7 +5,7 @@
 #include <initializer_list>
 #include <utility>
 
-#include "ShapeKinds.h"
+#include "plugin/ShapeKinds.h"
 
 namespace picture {
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "ParameterTable.h"
-#include "PictureRenderer.h"
+#include "picture/PictureRenderer.h"
+#include "plugin/ParameterTable.h"
 
 namespace picture {
 

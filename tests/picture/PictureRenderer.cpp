@@ -1,12 +1,12 @@
-#include "PictureRenderer.h"
+#include "picture/PictureRenderer.h"
 
 #include <GL/glew.h>
 
 #include <algorithm>
 #include <cmath>
 
-#include "ParameterTable.h"
-#include "TessaloquinV4.h"
+#include "plugin/ParameterTable.h"
+#include "plugin/TessaloquinV4.h"
 
 namespace picture {
 

@@ -1,6 +1,6 @@
 #include "ProgramQuad.h"
 
-#include "RenderTarget.h"
+#include "host/RenderTarget.h"
 
 namespace picture {
 namespace {

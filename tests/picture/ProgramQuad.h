@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "GlObjects.h"
+#include "host/GlObjects.h"
 
 namespace picture {
 

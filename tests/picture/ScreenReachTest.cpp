@@ -13,10 +13,10 @@
 #include <utility>
 #include <vector>
 
-#include "LayerReach.h"
-#include "ParameterTable.h"
-#include "ScreenReach.h"
-#include "ShaderModel.h"
+#include "plugin/LayerReach.h"
+#include "plugin/ParameterTable.h"
+#include "plugin/ScreenReach.h"
+#include "shadermodel/ShaderModel.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "PictureCases.h"
-#include "PictureRenderer.h"
-#include "ShaderSources.h"
-#include "ShapeKinds.h"
+#include "picture/PictureRenderer.h"
+#include "plugin/ShaderSources.h"
+#include "plugin/ShapeKinds.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <string>
 
-#include "PictureRenderer.h"
+#include "picture/PictureRenderer.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <random>
 
-#include "TestGl.h"
+#include "testgl/TestGl.h"
 
 namespace {
 

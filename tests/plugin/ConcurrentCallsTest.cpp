@@ -12,8 +12,8 @@
 #include <thread>
 #include <vector>
 
-#include "TestGl.h"
 #include "platform/LoadedLibrary.h"
+#include "testgl/TestGl.h"
 
 namespace {
 

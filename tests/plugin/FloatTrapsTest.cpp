@@ -14,10 +14,10 @@
 #include <string>
 #include <vector>
 
-#include "FFGLFloatBits.h"
 #include "HostFloatEnvironment.h"
-#include "ParameterTable.h"
-#include "TestGl.h"
+#include "ffgl/FFGLFloatBits.h"
+#include "plugin/ParameterTable.h"
+#include "testgl/TestGl.h"
 
 namespace {
 

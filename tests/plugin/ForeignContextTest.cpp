@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "HostGlObjects.h"
-#include "PluginMessages.h"
-#include "TestGl.h"
+#include "host/PluginMessages.h"
+#include "testgl/TestGl.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <thread>
 #include <vector>
 
-#include "ParameterTable.h"
-#include "TestGl.h"
+#include "plugin/ParameterTable.h"
+#include "testgl/TestGl.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include <memory>
 #include <string>
 
-#include "ParameterTable.h"
-#include "TessaloquinV4.h"
-#include "TestGl.h"
+#include "plugin/ParameterTable.h"
+#include "plugin/TessaloquinV4.h"
+#include "testgl/TestGl.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 
 #include <algorithm>
 
-#include "GlStateCapture.h"
-#include "TestGl.h"
+#include "testgl/TestGl.h"
+#include "validator/GlStateCapture.h"
 
 namespace {
 

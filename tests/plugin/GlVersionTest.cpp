@@ -1,7 +1,7 @@
 // What a context's GL_VERSION text says of its version, as drivers write it.
 #include <gtest/gtest.h>
 
-#include "FFGLGlVersion.h"
+#include "ffgl/FFGLGlVersion.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 
 #include <GL/glew.h>
 
-#include "FFGLGlew.h"
-#include "PictureRenderer.h"
-#include "TestGl.h"
+#include "ffgl/FFGLGlew.h"
+#include "picture/PictureRenderer.h"
+#include "testgl/TestGl.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "ShaderSources.h"
-#include "TestGl.h"
+#include "plugin/ShaderSources.h"
+#include "testgl/TestGl.h"
 
 namespace {
 

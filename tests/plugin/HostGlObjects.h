@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "PluginLibrary.h"
-#include "PluginMessages.h"
-#include "RenderTarget.h"
+#include "host/PluginLibrary.h"
+#include "host/PluginMessages.h"
+#include "host/RenderTarget.h"
 
 // An instance's objects of each kind (its programs: the picture's and the
 // background's; its vertex arrays and buffers: the quad's and the

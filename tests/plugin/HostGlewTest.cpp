@@ -8,7 +8,7 @@
 #include <atomic>
 #include <string>
 
-#include "TestGl.h"
+#include "testgl/TestGl.h"
 
 namespace {
 

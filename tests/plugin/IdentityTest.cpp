@@ -4,8 +4,8 @@
 #include <cmath>
 #include <cstring>
 
-#include "FFGLFloatBits.h"
-#include "TestGl.h"
+#include "ffgl/FFGLFloatBits.h"
+#include "testgl/TestGl.h"
 
 namespace {
 

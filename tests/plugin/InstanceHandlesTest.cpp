@@ -11,8 +11,8 @@
 #include <thread>
 #include <vector>
 
-#include "FFGLFloatBits.h"
-#include "TestGl.h"
+#include "ffgl/FFGLFloatBits.h"
+#include "testgl/TestGl.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "PluginMessages.h"
-#include "TestGl.h"
+#include "host/PluginMessages.h"
+#include "testgl/TestGl.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <cstring>
 #include <limits>
 
-#include "FFGLFloatBits.h"
-#include "TestGl.h"
+#include "ffgl/FFGLFloatBits.h"
+#include "testgl/TestGl.h"
 
 namespace {
 

@@ -16,9 +16,9 @@
 #include <vector>
 
 #include "HostGlObjects.h"
-#include "PluginMessages.h"
-#include "TessaloquinV4.h"
-#include "TestGl.h"
+#include "host/PluginMessages.h"
+#include "plugin/TessaloquinV4.h"
+#include "testgl/TestGl.h"
 
 namespace {
 

@@ -14,7 +14,7 @@ failures=0
 # notices, the version; and of the library with what its build recorded.
 copy_repository() {
   local copy="$1"
-  mkdir -p "$copy/scripts" "$copy/tests" "$copy/cmake" "$copy/docs" "$copy/plugin" "$copy/library"
+  mkdir -p "$copy/scripts" "$copy/tests" "$copy/cmake" "$copy/docs" "$copy/plugin/include/plugin" "$copy/library"
   cp "$repository/scripts/pack-release.sh" "$repository/scripts/pack-release-notices.sh" "$copy/scripts/"
   cp -r "$repository/notices" "$copy/"
   cp "$repository/LICENSE" "$copy/"
@@ -23,7 +23,7 @@ copy_repository() {
   cp "$repository"/tests/Check*.cmake "$copy/tests/"
   cp "$repository/cmake/CheckExports.cmake" "$copy/cmake/"
   cp "$repository/docs/Tessaloquin.txt" "$copy/docs/"
-  cp "$repository/plugin/ParameterTable.h" "$copy/plugin/"
+  cp "$repository/plugin/include/plugin/ParameterTable.h" "$copy/plugin/include/plugin/"
   cp "$repository/CMakeLists.txt" "$repository/CHANGELOG.md" "$copy/"
 }
 

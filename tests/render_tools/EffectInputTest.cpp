@@ -3,10 +3,10 @@
 // effect copies its input, so the frame is that picture.
 #include <gtest/gtest.h>
 
-#include "ImageFile.h"
 #include "ImageFiles.h"
-#include "InputTextures.h"
 #include "ToolRunner.h"
+#include "host/InputTextures.h"
+#include "output/ImageFile.h"
 
 namespace {
 
@@ -29,7 +29,7 @@ TEST(RenderInputs, AnEffectDrawsFromATestCardOrTheInputGiven) {
   std::vector<uint8_t> gradient(32 * 16 * 4);
   for (size_t i = 0; i < gradient.size(); ++i) gradient[i] = static_cast<uint8_t>(i % 4 == 3 ? 255 : i / 7);
   std::string error;
-  ASSERT_TRUE(writePng(folder.path("input.png"), gradient, 32, 16, error)) << error;
+  ASSERT_TRUE(output::writePng(folder.path("input.png"), gradient, 32, 16, error)) << error;
   const ToolResult given = runTool({"render", SDK_STYLE_EFFECT_PLUGIN, "--width", "32", "--height", "16", "--input",
                                     folder.path("input.png"), "-o", folder.path("given.png")});
   ASSERT_EQ(given.exitCode, 0) << given.err;

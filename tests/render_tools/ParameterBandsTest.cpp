@@ -6,13 +6,13 @@
 #include <cmath>
 #include <map>
 
-#include "OffscreenRenderer.h"
-#include "ParameterNames.h"
-#include "ParameterTable.h"
-#include "ShapeKinds.h"
-#include "TestGl.h"
+#include "host/OffscreenRenderer.h"
+#include "parameters/ParameterNames.h"
+#include "plugin/ParameterTable.h"
+#include "plugin/ShapeKinds.h"
 #include "tessaloquin_knowledge/ParameterAliases.h"
 #include "tessaloquin_knowledge/ParameterBands.h"
+#include "testgl/TestGl.h"
 
 namespace {
 
@@ -100,7 +100,7 @@ TEST(ParameterBands, OnlyTessaloquinsSteppedSlidersHaveNames) {
       {"Mirror Mode", 0.0f, "none"},      {"Mirror Mode", 0.2f, "none"},
       {"Mirror Mode", 0.81f, "16-way"},   {"Travel", 0.9f, ""},
   };
-  const ParameterNames names = tessaloquin_knowledge::parameterNamesOf(*tessaloquin);
+  const parameters::ParameterNames names = tessaloquin_knowledge::parameterNamesOf(*tessaloquin);
   for (const auto& c : cases) {
     std::string error;
     const auto param = names.find(c.parameter, error);

@@ -1,8 +1,8 @@
 // Reading a render target back, averaged down by a supersampling factor.
 #include <gtest/gtest.h>
 
-#include "PictureReadback.h"
-#include "TestGl.h"
+#include "host/PictureReadback.h"
+#include "testgl/TestGl.h"
 
 namespace {
 

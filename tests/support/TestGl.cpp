@@ -1,4 +1,4 @@
-#include "TestGl.h"
+#include "testgl/TestGl.h"
 
 #include <cstdio>
 #include <cstdlib>

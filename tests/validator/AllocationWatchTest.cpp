@@ -1,12 +1,12 @@
 // The heap hook tells the validator's own allocations from a plug-in's.
-#include "AllocationWatch.h"
+#include "validator/AllocationWatch.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 
-#include "TestGl.h"
+#include "testgl/TestGl.h"
 
 namespace {
 

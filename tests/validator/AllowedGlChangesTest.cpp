@@ -1,4 +1,4 @@
-#include "AllowedGlChanges.h"
+#include "validator/AllowedGlChanges.h"
 
 #include <gtest/gtest.h>
 

@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "ReportText.h"
-#include "SanitizerBuild.h"
-#include "TestGl.h"
-#include "TestRegistry.h"
-#include "Validation.h"
 #include "ValidationRun.h"
+#include "harness/ReportText.h"
+#include "harness/TestRegistry.h"
+#include "harness/Validation.h"
 #include "platform/ResidentMemory.h"
+#include "testgl/TestGl.h"
+#include "validator/SanitizerBuild.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "ChildRequest.h"
+#include "harness/ChildRequest.h"
 
 namespace {
 

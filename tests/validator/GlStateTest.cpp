@@ -2,10 +2,10 @@
 // with their values, and objects are counted by kind.
 #include <gtest/gtest.h>
 
-#include "GlHostState.h"
-#include "GlObjectCensus.h"
-#include "GlStateCapture.h"
-#include "TestGl.h"
+#include "testgl/TestGl.h"
+#include "validator/GlHostState.h"
+#include "validator/GlObjectCensus.h"
+#include "validator/GlStateCapture.h"
 
 namespace {
 

@@ -9,11 +9,11 @@
 #include <nlohmann/json.hpp>
 #include <thread>
 
-#include "ReportJson.h"
-#include "ReportText.h"
-#include "TestContext.h"
-#include "TestLauncher.h"
-#include "Validation.h"
+#include "harness/ReportJson.h"
+#include "harness/ReportText.h"
+#include "harness/TestLauncher.h"
+#include "harness/Validation.h"
+#include "validator/TestContext.h"
 
 namespace {
 

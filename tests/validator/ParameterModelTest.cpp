@@ -7,8 +7,8 @@
 #include <cmath>
 #include <random>
 
-#include "FFGLFloatBits.h"
-#include "ParameterModel.h"
+#include "ffgl/FFGLFloatBits.h"
+#include "validator/ParameterModel.h"
 
 namespace {
 

@@ -11,13 +11,13 @@
 #include <sstream>
 #include <string>
 
-#include "EnvironmentProbe.h"
-#include "ReportJson.h"
-#include "ReportJunit.h"
-#include "TestGl.h"
-#include "TestRegistry.h"
-#include "Validation.h"
 #include "ValidationRun.h"
+#include "harness/ReportJson.h"
+#include "harness/ReportJunit.h"
+#include "harness/TestRegistry.h"
+#include "harness/Validation.h"
+#include "testgl/TestGl.h"
+#include "validator/EnvironmentProbe.h"
 
 namespace {
 

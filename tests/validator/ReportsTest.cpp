@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "AllowedGlChanges.h"
-#include "CommandWords.h"
-#include "FileDigest.h"
-#include "ReportJunit.h"
-#include "ReportText.h"
-#include "TestRegistry.h"
-#include "Validation.h"
+#include "harness/CommandWords.h"
+#include "harness/ReportJunit.h"
+#include "harness/ReportText.h"
+#include "harness/TestRegistry.h"
+#include "harness/Validation.h"
+#include "validator/AllowedGlChanges.h"
+#include "validator/FileDigest.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "StartAttempts.h"
-#include "TestOutcome.h"
+#include "harness/StartAttempts.h"
+#include "harness/TestOutcome.h"
 
 namespace {
 

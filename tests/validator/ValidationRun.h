@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "TestRegistry.h"
-#include "Validation.h"
+#include "harness/TestRegistry.h"
+#include "harness/Validation.h"
 
 namespace testvalidation {
 

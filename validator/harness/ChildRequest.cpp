@@ -1,4 +1,4 @@
-#include "ChildRequest.h"
+#include "harness/ChildRequest.h"
 
 #include <cstdio>
 #include <sstream>

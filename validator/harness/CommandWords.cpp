@@ -1,4 +1,4 @@
-#include "CommandWords.h"
+#include "harness/CommandWords.h"
 
 namespace validator {
 

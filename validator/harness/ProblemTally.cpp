@@ -1,4 +1,4 @@
-#include "ProblemTally.h"
+#include "harness/ProblemTally.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,10 +1,10 @@
-#include "ReportJson.h"
+#include "harness/ReportJson.h"
 
 #include <cmath>
 #include <nlohmann/json.hpp>
 
-#include "ReportText.h"
-#include "TestRegistry.h"
+#include "harness/ReportText.h"
+#include "harness/TestRegistry.h"
 
 namespace validator {
 

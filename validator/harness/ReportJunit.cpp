@@ -1,8 +1,8 @@
-#include "ReportJunit.h"
+#include "harness/ReportJunit.h"
 
 #include <cstdio>
 
-#include "ReportText.h"
+#include "harness/ReportText.h"
 
 namespace validator {
 

@@ -1,10 +1,10 @@
-#include "ReportText.h"
+#include "harness/ReportText.h"
 
 #include <algorithm>
 #include <cstdio>
 
-#include "CommandWords.h"
-#include "TestRegistry.h"
+#include "harness/CommandWords.h"
+#include "harness/TestRegistry.h"
 
 namespace validator {
 

@@ -1,4 +1,4 @@
-#include "ResultChannel.h"
+#include "harness/ResultChannel.h"
 
 #include <unistd.h>
 

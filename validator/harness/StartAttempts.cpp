@@ -1,4 +1,4 @@
-#include "StartAttempts.h"
+#include "harness/StartAttempts.h"
 
 #include <thread>
 

@@ -13,9 +13,9 @@
 #include <string>
 #include <system_error>
 
-#include "ResultChannel.h"
-#include "TestLauncher.h"
 #include "TestRunner.h"
+#include "harness/ResultChannel.h"
+#include "harness/TestLauncher.h"
 
 namespace validator {
 

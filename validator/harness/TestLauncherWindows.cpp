@@ -17,12 +17,12 @@
 #include <optional>
 #include <thread>
 
-#include "ChildRequest.h"
-#include "ResultChannel.h"
-#include "StartAttempts.h"
-#include "TestLauncher.h"
-#include "TestRegistry.h"
 #include "TestRunner.h"
+#include "harness/ChildRequest.h"
+#include "harness/ResultChannel.h"
+#include "harness/StartAttempts.h"
+#include "harness/TestLauncher.h"
+#include "harness/TestRegistry.h"
 #include "platform/SystemMessage.h"
 
 namespace validator {

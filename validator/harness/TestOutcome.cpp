@@ -1,4 +1,4 @@
-#include "TestOutcome.h"
+#include "harness/TestOutcome.h"
 
 #include "platform/CrashName.h"
 

@@ -1,4 +1,4 @@
-#include "TestRegistry.h"
+#include "harness/TestRegistry.h"
 
 #include <algorithm>
 

@@ -1,11 +1,11 @@
 #include "TestRunner.h"
 
-#include "TestContext.h"
+#include "validator/TestContext.h"
 
 #include <cstdio>
 #include <cstdlib>
 
-#include "SanitizerBuild.h"
+#include "validator/SanitizerBuild.h"
 
 #ifdef TESSALOQUIN_ADDRESS_SANITIZER
 #include <sanitizer/lsan_interface.h>

@@ -5,9 +5,9 @@
 
 #include <cstdint>
 
-#include "ResultChannel.h"
-#include "TestCase.h"
-#include "ValidatorSettings.h"
+#include "harness/ResultChannel.h"
+#include "harness/TestCase.h"
+#include "validator/ValidatorSettings.h"
 
 namespace validator {
 

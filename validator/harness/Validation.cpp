@@ -1,9 +1,9 @@
-#include "Validation.h"
+#include "harness/Validation.h"
 
 #include <algorithm>
 #include <chrono>
 
-#include "TestRegistry.h"
+#include "harness/TestRegistry.h"
 
 namespace validator {
 

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <new>
 
-#include "FFGLPlugin.h"
-#include "FFGLPluginInfo.h"
+#include "ffgl/FFGLPlugin.h"
+#include "ffgl/FFGLPluginInfo.h"
 
 class MinimalSource : public CFFGLPlugin {
  public:

@@ -3,8 +3,8 @@
 // without an instance handle).
 #pragma once
 
-#include "FFGLFloatBits.h"
-#include "FFGLTypes.h"
+#include "ffgl/FFGLFloatBits.h"
+#include "ffgl/FFGLTypes.h"
 
 namespace sdk_style {
 

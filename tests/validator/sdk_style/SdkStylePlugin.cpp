@@ -14,10 +14,10 @@
 #include <cstring>
 #include <new>
 
-#include "FFGLFloatBits.h"
-#include "FFGLGlew.h"
-#include "FFGLTypes.h"
 #include "SdkStyleAnswers.h"
+#include "ffgl/FFGLFloatBits.h"
+#include "ffgl/FFGLGlew.h"
+#include "ffgl/FFGLTypes.h"
 
 #ifndef SDK_STYLE_TYPE
 #error "SDK_STYLE_TYPE must be 0 (effect), 1 (source) or 2 (mixer)"

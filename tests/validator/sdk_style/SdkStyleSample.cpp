@@ -25,10 +25,10 @@
 #include <string>
 #include <vector>
 
-#include "FFGLFloatBits.h"
-#include "FFGLGlew.h"
-#include "FFGLTypes.h"
 #include "SdkStyleAnswers.h"
+#include "ffgl/FFGLFloatBits.h"
+#include "ffgl/FFGLGlew.h"
+#include "ffgl/FFGLTypes.h"
 
 #ifndef SDK_STYLE_SAMPLE
 #error "SDK_STYLE_SAMPLE must be 1 (events) or 2 (particles)"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "DrawSize.h"
+#include "host/DrawSize.h"
 
 namespace reporting {
 

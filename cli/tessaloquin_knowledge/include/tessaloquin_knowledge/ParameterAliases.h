@@ -3,8 +3,8 @@
 
 #include <vector>
 
-#include "ParameterNames.h"
-#include "PluginLibrary.h"
+#include "host/PluginLibrary.h"
+#include "parameters/ParameterNames.h"
 
 namespace tessaloquin_knowledge {
 
@@ -15,14 +15,14 @@ bool isTessaloquin(const host::PluginLibrary& library);
 // uniform each parameter feeds, taken from the plug-in's parameter table. An
 // alias is only offered when the loaded library really has a parameter of that
 // display name. Empty for any other plug-in.
-std::vector<ParameterAlias> knownAliases(const host::PluginLibrary& library);
+std::vector<parameters::ParameterAlias> knownAliases(const host::PluginLibrary& library);
 
 // The library's parameters with the aliases known for it (knownAliases).
-ParameterNames parameterNamesOf(const host::PluginLibrary& library);
+parameters::ParameterNames parameterNamesOf(const host::PluginLibrary& library);
 
 // The uniform-name aliases of this project's plug-in for those of
 // `parameters` whose display name it has (what knownAliases gives once it
 // knows the library is that plug-in).
-std::vector<ParameterAlias> tessaloquinAliases(const std::vector<host::ParameterInfo>& parameters);
+std::vector<parameters::ParameterAlias> tessaloquinAliases(const std::vector<host::ParameterInfo>& parameters);
 
 }  // namespace tessaloquin_knowledge

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "PluginLibrary.h"
+#include "host/PluginLibrary.h"
 
 namespace tessaloquin_knowledge {
 

@@ -14,7 +14,7 @@
 #include <optional>
 #include <string>
 
-#include "Picture.h"
+#include "host/Picture.h"
 #include "timing/FrameSchedule.h"
 
 namespace timing {

@@ -1,0 +1,65 @@
+// NAME=VALUE assignments and NAME=FROM:TO sweeps from the command line,
+// resolved against a plug-in's parameters, and the values a command starts
+// from: a preset, then --set assignments over it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "host/PluginInstance.h"
+#include "parameters/ParameterNames.h"
+
+namespace parameters {
+
+struct ParameterAssignment {
+  uint32_t index;
+  float value;
+};
+
+// A parameter moving linearly from `from` on the first frame of a sequence to `to` on the last.
+struct ParameterSweep {
+  uint32_t index;
+  std::string name;
+  float from;
+  float to;
+
+  // The value on frame `position` of a sequence of `length` frames (position 0 .. length - 1).
+  float valueAt(long position, long length) const;
+};
+
+// Parses "NAME=VALUE"; false and a one-line reason in `error` on failure.
+bool parseAssignment(const std::string& text, const ParameterNames& names, ParameterAssignment& assignment,
+                     std::string& error);
+
+// Parses "NAME=FROM:TO"; false and a one-line reason in `error` on failure.
+bool parseSweep(const std::string& text, const ParameterNames& names, ParameterSweep& sweep, std::string& error);
+
+// A finite number written in full ("0.5", "-1e-3"); false for anything else.
+bool parseFloat(const std::string& text, float& value);
+
+// The one rule for a parameter's value, on the command line (--set, --sweep)
+// and in presets: a finite number, or true (1) or false (0), as a boolean
+// parameter takes them. On the command line the words are `true` and
+// `false`; a preset writes them as JSON's true and false.
+bool parseParameterValue(const std::string& text, float& value);
+float parameterValueOf(bool on);
+// What the rule accepts, for messages.
+extern const char* const parameterValueForms;
+
+// One line on stderr when a value lies outside the range the plug-in reports:
+// the value is still sent (hosts may send any float), but it is likely a slip.
+void warnIfOutOfRange(const host::ParameterInfo& param, float value);
+
+// The preset's values (when `presetPath` is not empty) followed by each
+// "NAME=VALUE" of `assignments`, so later ones win. False and a one-line reason
+// in `error` for the first name, value or file that is wrong.
+bool collectSettings(const ParameterNames& names, const std::string& presetPath,
+                     const std::vector<std::string>& assignments, std::vector<ParameterAssignment>& settings,
+                     std::string& error);
+
+// Sends each value to the instance; false and a reason when the plug-in refuses one.
+bool applySettings(const host::PluginInstance& instance, const std::vector<ParameterAssignment>& settings,
+                   std::string& error);
+
+}  // namespace parameters

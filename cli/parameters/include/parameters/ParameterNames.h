@@ -1,0 +1,46 @@
+// Finding a plug-in parameter by the name a person types.
+//
+// A name matches a parameter when it equals the display name, or when both are
+// the same after dropping case, spaces and punctuation ("trails amt",
+// "TRAILS_AMT" and "trailsAmt" all find "Trails Amt"). That works for any
+// plug-in. A plug-in may also have other names for its parameters (for this
+// project's plug-in: the names of the shader uniforms they feed); those are
+// matched the same loose way.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "host/PluginLibrary.h"
+
+namespace parameters {
+
+// Another name of the parameter whose display name is `displayName`.
+struct ParameterAlias {
+  std::string alias;
+  std::string displayName;
+};
+
+class ParameterNames {
+ public:
+  ParameterNames(std::vector<host::ParameterInfo> parameters, std::vector<ParameterAlias> aliases);
+
+  // The parameter `name` means; nullopt and a one-line reason in `error`
+  // (listing the valid names) when it means none or more than one.
+  std::optional<host::ParameterInfo> find(const std::string& name, std::string& error) const;
+
+  const std::vector<host::ParameterInfo>& parameters() const { return all; }
+  // The valid names on one line: "Shape Count" (count), "Shape Type" (shapeMode), ...
+  std::string listing() const;
+
+ private:
+  std::vector<host::ParameterInfo> all;
+  std::vector<ParameterAlias> aliases;
+};
+
+// Lower case letters and digits of `name`, everything else dropped.
+std::string looseName(const std::string& name);
+
+}  // namespace parameters

@@ -1,0 +1,43 @@
+// One live plug-in instance, driven as a host drives it. Made and destroyed
+// with the instance's GL context current.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "ffgl/FFGLTypes.h"
+#include "host/PluginLibrary.h"
+
+namespace host {
+
+class PluginInstance {
+ public:
+  // Instantiates with GL (function code 18); null when the plug-in answers FF_FAIL.
+  static std::unique_ptr<PluginInstance> create(const PluginLibrary& library, const FFViewportRecord& viewport);
+  // De-instantiates (function code 19).
+  ~PluginInstance();
+  PluginInstance(const PluginInstance&) = delete;
+  PluginInstance& operator=(const PluginInstance&) = delete;
+
+  void* handle() const { return instance; }
+
+  FFResult setParameter(uint32_t index, float value) const;
+  // The stored value as float bits decoded (function code 9).
+  float parameter(uint32_t index) const;
+  // The display text (function code 7); empty when the plug-in answers null.
+  std::string parameterDisplay(uint32_t index) const;
+  // Draws one frame into the framebuffer `hostFbo`, which the caller has
+  // bound, from `inputCount` input textures (an effect's, a mixer's).
+  FFResult draw(uint32_t hostFbo, uint32_t inputCount = 0, FFTextureRecord** inputs = nullptr) const;
+  FFResult setTime(double seconds) const;
+  FFResult resize(const FFViewportRecord& viewport) const;
+
+ private:
+  PluginInstance(const PluginLibrary& library, void* instance) : library(library), instance(instance) {}
+
+  const PluginLibrary& library;
+  void* instance;
+};
+
+}  // namespace host

@@ -1,0 +1,19 @@
+// The run as JUnit XML, which CI test reporters read: one test case per
+// check and repetition, in a suite for the contract tests and one for the
+// hostile-host tests.
+#pragma once
+
+#include <string>
+
+#include "harness/Validation.h"
+#include "validator/ValidatorSettings.h"
+
+namespace validator {
+
+std::string formatJunitReport(const ValidationReport& report, const ValidatorSettings& settings);
+
+// `text` as XML character data or attribute value: markup escaped, bytes that
+// are not UTF-8 and characters XML cannot hold replaced by U+FFFD.
+std::string xmlEscaped(const std::string& text);
+
+}  // namespace validator

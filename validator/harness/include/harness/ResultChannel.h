@@ -1,0 +1,59 @@
+// The messages a test's child process sends its parent, one JSON object a line:
+// progress steps (so that a crash or hang can be placed), failures, notes,
+// figures, and a last message saying the test body ran to its end.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "harness/TestOutcome.h"
+#include "validator/Figures.h"
+
+namespace validator {
+
+// The child's end. Every message is written at once, unbuffered, so that a
+// crash right after it loses nothing.
+class ResultWriter {
+ public:
+  explicit ResultWriter(int fd) : fd(fd) {}
+  void step(const std::string& text);
+  // A failure kept in full, or one more of a failure kept before (its place
+  // in the child's ProblemTally, which the parent's mirrors).
+  void failure(const std::string& text);
+  void failureAgain(const ProblemTally::Place& place);
+  void note(const std::string& text);
+  void figures(const Figures& figures);
+  // The test does not apply to this plug-in (`reason` says why).
+  void skip(const std::string& reason);
+  // The machine, not the plug-in, kept the test from running (no display, no GL context).
+  void environmentProblem(const std::string& reason);
+  // The cases the test will try, in order, then each as it starts: a crash
+  // or hang then says which case it was in and which were never tried.
+  void plan(const std::vector<std::string>& cases);
+  void beginCase(const std::string& name);
+  // A fact the run's report states (the GL renderer, the plug-in's name).
+  void fact(const std::string& key, const std::string& value);
+  // No later test can run either (`reason` says why): the run stops after this test.
+  void stopRun(const std::string& reason);
+  void finished();
+
+ private:
+  void send(const std::string& line);
+  int fd;
+};
+
+// The parent's end: takes the bytes as they come and fills in an outcome.
+class ResultReader {
+ public:
+  explicit ResultReader(TestOutcome& outcome) : outcome(outcome) {}
+  void feed(const char* data, size_t size);
+  // Handles a last line that came without its line break.
+  void close();
+
+ private:
+  void handleLine(const std::string& line);
+  TestOutcome& outcome;
+  std::string pending;
+};
+
+}  // namespace validator

@@ -1,0 +1,28 @@
+// What a run's report says about where it ran and what it validated: the GL
+// driver, as the probe's test process saw it, and the plug-in's identity and
+// file.
+#pragma once
+
+#include <map>
+#include <string>
+
+#include "harness/TestLauncher.h"
+#include "validator/ValidatorSettings.h"
+
+namespace validator {
+
+struct RunEnvironment {
+  // glVendor, glRenderer, glVersion, pluginName, pluginId, pluginApiVersion,
+  // pluginVersion, pluginType, pluginSha256 (text) and pluginFileSize (digits).
+  std::map<std::string, std::string> facts;
+  std::string problem;  // when the probe could not say everything: why
+  // When the plug-in gives no instance (answers FF_FAIL, crashes or hangs in
+  // code 18): how.
+  std::string instanceFailure;
+
+  std::string fact(const std::string& key) const;
+};
+
+RunEnvironment probeEnvironment(const ValidatorSettings& settings, TestLauncher& launcher);
+
+}  // namespace validator
