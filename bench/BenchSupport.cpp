@@ -65,4 +65,32 @@ double firstFrameMs(const host::PluginLibrary& plugin, const host::RenderTarget&
   return millisecondsSince(start);
 }
 
+namespace {
+
+GLuint compiledStage(GLenum stage, const char* source) {
+  const GLuint shader = glCreateShader(stage);
+  glShaderSource(shader, 1, &source, nullptr);
+  glCompileShader(shader);
+  return shader;
+}
+
+}  // namespace
+
+unsigned int hostProgram(const char* vertexSource, const char* fragmentSource) {
+  const GLuint vertex = compiledStage(GL_VERTEX_SHADER, vertexSource);
+  const GLuint fragment = compiledStage(GL_FRAGMENT_SHADER, fragmentSource);
+  const GLuint program = glCreateProgram();
+  glAttachShader(program, vertex);
+  glAttachShader(program, fragment);
+  glBindAttribLocation(program, 0, "position");
+  glLinkProgram(program);
+  glDeleteShader(vertex);
+  glDeleteShader(fragment);
+  GLint linked = 0;
+  glGetProgramiv(program, GL_LINK_STATUS, &linked);
+  if (linked == GL_TRUE) return program;
+  glDeleteProgram(program);
+  return 0;
+}
+
 }  // namespace bench

@@ -45,6 +45,10 @@ std::unique_ptr<host::RenderTarget> rgba8Target(int width, int height);
 // The plug-in's defaults with the setting's values, in parameter-index order.
 std::array<float, parameter::count> parametersOf(const Setting& setting);
 
+// A host's own build of a program from the two texts, the position attribute
+// at 0 as the plug-in binds it, its stages deleted; 0 when it does not link.
+unsigned int hostProgram(const char* vertexSource, const char* fragmentSource);
+
 // Instantiation to the first finished frame into `target`, in milliseconds;
 // negative on failure.
 double firstFrameMs(const host::PluginLibrary& plugin, const host::RenderTarget& target);

@@ -155,21 +155,7 @@ double backgroundProgramMs(const host::RenderTarget& target) {
   target.bind();
   glFinish();
   const auto start = Clock::now();
-  auto compile = [](GLenum stage, const char* source) {
-    const GLuint shader = glCreateShader(stage);
-    glShaderSource(shader, 1, &source, nullptr);
-    glCompileShader(shader);
-    return shader;
-  };
-  const GLuint vertex = compile(GL_VERTEX_SHADER, vertexShaderSource);
-  const GLuint fragment = compile(GL_FRAGMENT_SHADER, backgroundFragmentShaderSource);
-  const GLuint program = glCreateProgram();
-  glAttachShader(program, vertex);
-  glAttachShader(program, fragment);
-  glBindAttribLocation(program, 0, "position");
-  glLinkProgram(program);
-  glDeleteShader(vertex);
-  glDeleteShader(fragment);
+  const GLuint program = bench::hostProgram(vertexShaderSource, backgroundFragmentShaderSource);
   GLuint vertexArray = 0;
   glGenVertexArrays(1, &vertexArray);
   glBindVertexArray(vertexArray);

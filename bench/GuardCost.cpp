@@ -33,33 +33,17 @@ using bench::Clock;
 using bench::median;
 using bench::millisecondsSince;
 
-GLuint compiled(GLenum stage, const char* source) {
-  const GLuint shader = glCreateShader(stage);
-  glShaderSource(shader, 1, &source, nullptr);
-  glCompileShader(shader);
-  return shader;
-}
-
 // The host's own build of one of the plug-in's programs, the vertex text
 // with `fragmentSource`; milliseconds, to the link's end.
 double hostBuildMs(const char* fragmentSource) {
   glFinish();
   const auto start = Clock::now();
-  const GLuint vertex = compiled(GL_VERTEX_SHADER, vertexShaderSource);
-  const GLuint fragment = compiled(GL_FRAGMENT_SHADER, fragmentSource);
-  const GLuint program = glCreateProgram();
-  glAttachShader(program, vertex);
-  glAttachShader(program, fragment);
-  glBindAttribLocation(program, 0, "position");
-  glLinkProgram(program);
-  GLint linked = 0;
-  glGetProgramiv(program, GL_LINK_STATUS, &linked);
+  const GLuint program = bench::hostProgram(vertexShaderSource, fragmentSource);
   glFinish();
   const double elapsed = millisecondsSince(start);
-  glDeleteShader(vertex);
-  glDeleteShader(fragment);
+  if (program == 0) return -1.0;
   glDeleteProgram(program);
-  return linked == GL_TRUE ? elapsed : -1.0;
+  return elapsed;
 }
 
 }  // namespace
