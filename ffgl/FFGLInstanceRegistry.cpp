@@ -1,5 +1,7 @@
 #include "ffgl/FFGLInstanceRegistry.h"
 
+#include <chrono>
+#include <random>
 #include <thread>
 
 #include "ffgl/FFGLTypes.h"
@@ -12,7 +14,30 @@ namespace {
 // handle by chance.
 constexpr uint64_t handleSpread = 0x9E3779B97F4A7C15ull;
 
+// SplitMix64's finaliser: every input bit reaches every output bit.
+uint64_t mixed(uint64_t value) {
+  value = (value ^ (value >> 30)) * 0xBF58476D1CE4E5B9ull;
+  value = (value ^ (value >> 27)) * 0x94D049BB133111EBull;
+  return value ^ (value >> 31);
+}
+
 }  // namespace
+
+uint64_t FFGLInstanceRegistry::randomFirstSerial() noexcept {
+  // The address of a function of this copy differs between copies mapped at
+  // once and, with address-space randomisation, between loads; the clock
+  // differs between loads. They stand in for the system's source only where
+  // it fails.
+  uint64_t seed = mixed(static_cast<uint64_t>(reinterpret_cast<uintptr_t>(&randomFirstSerial)));
+  seed = mixed(seed ^ static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
+  try {
+    std::random_device system;
+    const uint64_t drawn = (static_cast<uint64_t>(system()) << 32) | system();
+    seed = mixed(seed ^ drawn);
+  } catch (...) {
+  }
+  return seed;
+}
 
 const void* FFGLInstanceRegistry::handleOf(uint64_t serial) {
   return reinterpret_cast<const void*>(static_cast<uintptr_t>(serial * handleSpread));
@@ -26,12 +51,13 @@ FFGLInstanceRegistry::Shard& FFGLInstanceRegistry::shardOf(const void* handle) {
 void* FFGLInstanceRegistry::add(CFFGLPlugin* object, const FFGLContextIdentity& context) noexcept {
   try {
     auto record = std::make_unique<FFGLInstanceRecord>(object, context);
-    // Numbers start at 1 (0 would give the null handle); the one in 2^32 whose
-    // low half reads FF_FAIL is passed over. 2^64 instantiations never come.
+    // Number 0, which gives the null handle, and the one in 2^32 whose low
+    // half reads FF_FAIL are passed over. The count wraps after 2^64
+    // instantiations, which never come.
     const void* handle = nullptr;
     do {
-      handle = handleOf(registered.fetch_add(1, std::memory_order_relaxed) + 1);
-    } while (static_cast<uint32_t>(reinterpret_cast<uintptr_t>(handle)) == FF_FAIL);
+      handle = handleOf(registered.fetch_add(1, std::memory_order_relaxed));
+    } while (handle == nullptr || static_cast<uint32_t>(reinterpret_cast<uintptr_t>(handle)) == FF_FAIL);
     Shard& shard = shardOf(handle);
     const std::lock_guard<std::mutex> lock(shard.mutex);
     if (!shard.live.emplace(handle, std::move(record)).second) return nullptr;

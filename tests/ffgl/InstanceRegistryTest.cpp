@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <limits>
 #include <unordered_set>
 
 #include "ffgl/FFGLInstanceRegistry.h"
@@ -51,6 +52,40 @@ TEST(InstanceRegistry, LiveInstancesAreFoundByTheirOwnHandlesOnly) {
     EXPECT_FALSE(registry.find(objects[index])) << "an object's address is no handle";
   }
   for (const void* handle : handles) EXPECT_TRUE(registry.remove(handle));
+}
+
+// Two registries stand for two copies of the library in one process, or one
+// copy loaded again after an unload: each draws its own start, so neither
+// hands out the other's handles, and neither finds an instance by the other's.
+TEST(InstanceRegistry, TwoRegistriesHandOutHandlesOfTheirOwn) {
+  FFGLInstanceRegistry first;
+  FFGLInstanceRegistry second;
+  alignas(64) static char object[64];
+  std::unordered_set<const void*> firstHandles;
+  for (int index = 0; index < 1000; ++index)
+    firstHandles.insert(first.add(objectAt(reinterpret_cast<uintptr_t>(object)), FFGLContextIdentity{}));
+  for (int index = 0; index < 1000; ++index) {
+    const void* handle = second.add(objectAt(reinterpret_cast<uintptr_t>(object)), FFGLContextIdentity{});
+    ASSERT_EQ(firstHandles.count(handle), 0u) << "both registries handed out one handle, at instance " << index;
+  }
+  for (const void* handle : firstHandles) ASSERT_FALSE(second.find(handle));
+}
+
+// Wherever the count starts, and when it wraps, no handle is null or reads as
+// FF_FAIL, and none repeats.
+TEST(InstanceRegistry, TheCountWrapsWithoutANullHandle) {
+  alignas(64) static char object[64];
+  for (const uint64_t start : {uint64_t{0}, std::numeric_limits<uint64_t>::max() - 2}) {
+    FFGLInstanceRegistry registry(start);
+    std::unordered_set<const void*> handedOut;
+    for (int index = 0; index < 6; ++index) {
+      const void* handle = registry.add(objectAt(reinterpret_cast<uintptr_t>(object)), FFGLContextIdentity{});
+      ASSERT_NE(handle, nullptr) << "start " << start << ", instance " << index;
+      EXPECT_NE(static_cast<uint32_t>(reinterpret_cast<uintptr_t>(handle)), FF_FAIL);
+      EXPECT_TRUE(handedOut.insert(handle).second);
+      EXPECT_TRUE(registry.find(handle));
+    }
+  }
 }
 
 }  // namespace

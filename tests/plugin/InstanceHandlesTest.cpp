@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cstring>
+#include <filesystem>
 #include <set>
 #include <string>
 #include <thread>
@@ -186,6 +187,57 @@ TEST_F(InstanceHandles, HandlesNeverHandedOutAreRefusedAndNothingIsReadThroughTh
   EXPECT_EQ(live->draw(target->framebuffer()), FF_SUCCESS);
   EXPECT_NE(target->readRgba8(), cleared);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+// A host may load the library from two paths (two copies of the plug-in
+// folder), or unload it and load it again: each load hands out handles of its
+// own, so a handle of one copy, or one kept over a reload, reaches nothing.
+TEST_F(InstanceHandles, EachLoadOfTheLibraryHandsOutHandlesOfItsOwn) {
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() /
+      ("tessaloquin-handles-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+       std::to_string(reinterpret_cast<uintptr_t>(this)));
+  std::filesystem::create_directories(folder);
+  const std::filesystem::path copyA = folder / "a" / std::filesystem::path(testgl::pluginPath()).filename();
+  const std::filesystem::path copyB = folder / "b" / std::filesystem::path(testgl::pluginPath()).filename();
+  for (const auto& copy : {copyA, copyB}) {
+    std::filesystem::create_directories(copy.parent_path());
+    std::filesystem::copy_file(testgl::pluginPath(), copy);
+  }
+
+  auto libraryA = testgl::loadPlugin(copyA.string());
+  auto libraryB = testgl::loadPlugin(copyB.string());
+  ASSERT_TRUE(libraryA && libraryB);
+  auto instanceA = host::PluginInstance::create(*libraryA, viewport);
+  auto instanceB = host::PluginInstance::create(*libraryB, viewport);
+  ASSERT_TRUE(instanceA && instanceB);
+  EXPECT_NE(instanceA->handle(), instanceB->handle());
+  ASSERT_EQ(instanceA->setParameter(3, 0.25f), FF_SUCCESS);
+  ASSERT_EQ(instanceB->setParameter(3, 0.5f), FF_SUCCESS);
+  const FFSetParameterRecord record{3, ffglMixedFromFloat(0.75f)};
+  EXPECT_EQ(libraryB->callWithPointer(FF_SET_PARAMETER, &record, instanceA->handle()).UIntValue, FF_FAIL)
+      << "copy B took copy A's handle";
+  EXPECT_EQ(instanceA->parameter(3), 0.25f);
+  EXPECT_EQ(instanceB->parameter(3), 0.5f);
+  instanceA.reset();
+  instanceB.reset();
+  libraryB.reset();
+
+  // Unloaded and loaded again: the handle kept from before is no new instance's.
+  const FFMixed kept = libraryA->callWithPointer(FF_INSTANTIATE_GL, &viewport);
+  ASSERT_FALSE(host::isFailedPointer(kept));
+  EXPECT_EQ(libraryA->call(FF_DEINSTANTIATE_GL, 0u, kept.PointerValue).UIntValue, FF_SUCCESS);
+  libraryA.reset();
+  libraryA = testgl::loadPlugin(copyA.string());
+  ASSERT_TRUE(libraryA);
+  auto reloaded = host::PluginInstance::create(*libraryA, viewport);
+  ASSERT_TRUE(reloaded);
+  EXPECT_NE(reloaded->handle(), kept.PointerValue) << "the reloaded library handed out the stale handle again";
+  EXPECT_EQ(libraryA->call(FF_GET_PARAMETER, 3u, kept.PointerValue).UIntValue, FF_FAIL);
+  reloaded.reset();
+  libraryA.reset();
+  std::error_code ignored;
+  std::filesystem::remove_all(folder, ignored);
 }
 
 }  // namespace

@@ -4,9 +4,15 @@
 // back, is not found, and the call answers FF_FAIL.
 //
 // A handle is not the object's address, which the allocator hands out again
-// once the object is freed: it is a value this registry hands out once per
-// process (a count of the instances registered, spread over the 64 bits), so
-// that a handle kept after its code 19 never reaches an instance made later.
+// once the object is freed: it is a value this registry hands out once (a
+// count of the instances registered, spread over the 64 bits), so that a
+// handle kept after its code 19 never reaches an instance made later. The
+// count starts at a number drawn at random when the library is loaded, so
+// that two copies of the library in one process (loaded from two paths), or
+// the library loaded again after an unload, hand out handles of their own: a
+// handle of one copy is live in another only if both counts reach the same
+// number, a chance of about (n + m) / 2^64 for copies that made n and m
+// instances.
 //
 // A call holds its instance for as long as it runs (a Use), so that a code 19
 // made at the same time on another thread waits for it instead of freeing the
@@ -64,6 +70,9 @@ class FFGLInstanceRegistry {
     FFGLInstanceRecord* record = nullptr;
   };
 
+  // The count starts at `firstSerial`; by default a random one.
+  explicit FFGLInstanceRegistry(uint64_t firstSerial = randomFirstSerial()) : registered(firstSerial) {}
+
   // Registers a new instance and returns its handle, one never handed out
   // before in this process: not null, and its low 32 bits never FF_FAIL (the
   // host's test of a failed code 18). Null, and nothing registered, when
@@ -84,8 +93,11 @@ class FFGLInstanceRegistry {
 
   Shard& shardOf(const void* handle);
   static const void* handleOf(uint64_t serial);
+  // A number no other load of the library is likely to draw: the system's
+  // random source, mixed with the clock and where this copy was loaded.
+  static uint64_t randomFirstSerial() noexcept;
 
   std::array<Shard, shardCount> shards;
-  // Instances registered so far: each takes the next number for its handle.
-  std::atomic<uint64_t> registered{0};
+  // The next number for a handle: each instance registered takes one.
+  std::atomic<uint64_t> registered;
 };
