@@ -75,6 +75,12 @@ preview::PreviewStart loadForPreview(const PreviewOptions& options) {
   if (!parameters::collectSettings(start.plugin->names(), options.common.presetPath, options.common.assignments,
                                    start.settings, error))
     throw CommandFailure(error, usageStatus);
+  for (const parameters::ParameterAssignment& setting : start.settings)
+    if (options.frames > 0 && setting.fireFrame > options.frames)
+      throw CommandFailure("an event is fired at frame " + std::to_string(setting.fireFrame) +
+                               ", after the last frame (--frames " + std::to_string(options.frames) +
+                               "): it would never fire",
+                           usageStatus);
   return start;
 }
 

@@ -38,6 +38,13 @@ std::string elementListing(const host::ParameterInfo& param) {
   return text.empty() ? "none" : text;
 }
 
+bool isElementValue(const host::ParameterInfo& param, float value, std::string& error) {
+  if (elementWithValue(param, value) != nullptr) return true;
+  error = numberText(value) + " is no element's value of the option \"" + param.name + "\"; its elements are " +
+          elementListing(param);
+  return false;
+}
+
 bool parseOptionValue(const host::ParameterInfo& param, const std::string& text, float& value, std::string& error) {
   int found = 0;
   const host::ParameterElement* element = onlyElement(

@@ -109,10 +109,13 @@ bool loadPreset(const std::string& asked, const ParameterNames& names, std::vect
     } else if (value.is_boolean()) {
       assignment.value = parameterValueOf(value.get<bool>());
     } else if (value.is_number() && std::isfinite(value.get<float>())) {
-      if (!parseValueFor(*param, shortestText(value.get<float>()), assignment, error)) {
+      // A number is an option's element value, never an element's name.
+      assignment.value = value.get<float>();
+      if (param->type == FF_TYPE_OPTION && !isElementValue(*param, assignment.value, error)) {
         error = "in the preset " + path + ": " + error;
         return false;
       }
+      warnIfOutOfRange(*param, assignment.value);
     } else {
       error = "in the preset " + path + ": the value of \"" + name + "\" must be " + parameterValueForms + ", not " +
               value.dump();

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "host/PluginInstance.h"
-#include "parameters/ParameterAssignments.h"
 #include "parameters/ParameterNames.h"
+#include "preview/ParameterControls.h"
 #include "tessaloquin_knowledge/ParameterBands.h"
 
 namespace preview {
@@ -25,28 +25,6 @@ struct PanelStatus {
   std::string watchedFile;  // empty when the preview does not watch the library
   std::string lastReload;   // when and at which frame the library was last reloaded
 };
-
-// How one parameter shows: a boolean (FFGL type 0) as a checkbox, ticked above
-// 0.5 as the plug-in reads it, with the value beside it when it is neither 0
-// nor 1; an event as a button that fires it; an option as a list of its
-// elements, showing the one whose value it holds; a text or file parameter as
-// a text box with its text; any other as a slider, with the name of the step
-// the value is in beside the value for the sliders cut into steps
-// (ParameterBands).
-enum class ControlKind { Slider, Checkbox, Button, Options, TextBox };
-
-struct ParameterControl {
-  ControlKind kind = ControlKind::Slider;
-  bool checked = false;
-  std::string oddValue;  // a checkbox's value when it is neither 0 nor 1; an option's that is no element's
-  std::string band;      // a slider's step
-  std::string shown;     // the element an option shows; a text box's text
-};
-
-// `value` is the plug-in's answer to code 9: the number, or for a text or
-// file parameter its text.
-ParameterControl controlFor(const host::ParameterInfo& param, const parameters::ParameterAssignment& value,
-                            const tessaloquin_knowledge::ParameterBands& bands);
 
 // The panel, sized to what it holds (scrolling only when the window is too
 // low for it). Shows the controls at the instance's current values and sends

@@ -208,7 +208,7 @@ TEST(ParameterValues, PresetValuesFollowTheRulesOfTheirType) {
   const std::pair<const char*, const char*> wrong[] = {
       {R"({"Caption": 0.5})", "the value of \"Caption\" must be a text, not 0.5"},
       {R"({"Caption": true})", "the value of \"Caption\" must be a text, not true"},
-      {R"({"Channel": 1.5})", "'1.5' is no element's name or value of the option \"Channel\""},
+      {R"({"Channel": 1.5})", "1.5 is no element's value of the option \"Channel\"; its elements are \"Red\" (0)"},
       {R"({"Channel": "Purple"})", "'Purple' is no element's name or value"},
       {R"({"Flash": "later"})", "'later' is not a value of the event \"Flash\""},
       {R"({"Level": 0.5})", "\"Level\" names 2 parameters"},

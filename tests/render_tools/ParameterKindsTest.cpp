@@ -117,7 +117,7 @@ TEST(ParameterKinds, WrongValuesAndSharedNamesAreRefusedInOneLine) {
           {{"--sweep", "Channel=0:2", "--frames", "2"}, "\"Channel\" is an option parameter"},
           {{"--preset", folder.path("number-caption.json")}, "the value of \"Caption\" must be a text, not 3"},
           {{"--preset", folder.path("shared.json")}, "\"Level\" names 2 parameters"},
-          {{"--preset", folder.path("no-element.json")}, "'1.5' is no element's name or value"},
+          {{"--preset", folder.path("no-element.json")}, "1.5 is no element's value of the option \"Channel\""},
       });
 }
 

@@ -14,6 +14,10 @@ namespace parameters {
 // for anything else.
 bool parseOptionValue(const host::ParameterInfo& param, const std::string& text, float& value, std::string& error);
 
+// Whether `value` is an element's value of the option `param` (a preset's
+// number); false and a one-line reason listing the elements in `error` when not.
+bool isElementValue(const host::ParameterInfo& param, float value, std::string& error);
+
 // The element whose value is `value`; null when none is.
 const host::ParameterElement* elementWithValue(const host::ParameterInfo& param, float value);
 
