@@ -59,15 +59,19 @@ void giveKeptValues(PreviewRun& run) {
 }
 
 // The kept values into the new instance, then frames 1 to the current one,
-// all but the last into the 1x1 target; the last is the picture shown.
+// all but the last into the 1x1 target, the events fired at their frames;
+// the last is the picture shown.
 bool drawForward(PreviewRun& run, std::string& error) {
   giveKeptValues(run);
   LiveView& view = run.view;
   long drawn = 0;
   const host::InstanceFrames frames{*view.instance, nullptr, drawn};
   const long skipped = view.frame - 1;
+  // The events of --set NAME=fire@FRAME again at their frames, as the first instance had them.
+  const auto fireNext = [&run, &view](long done) { run.firings.beforeFrame(*view.instance, done + 1); };
+  fireNext(0);
   const Clock::time_point start = Clock::now();
-  if (!run.frameDrawer->drawUpTo(frames, skipped, nullptr, error)) return false;
+  if (!run.frameDrawer->drawUpTo(frames, skipped, nullptr, error, fireNext)) return false;
   const double skippedSeconds = reporting::secondsSince(start);
   if (!run.frameDrawer->drawUpTo(frames, view.frame, view.target.get(), error)) return false;
   if (skipped > 0) run.stats.addSkipped(skipped, skippedSeconds, host::DrawSize::OnePixel);
