@@ -1,8 +1,5 @@
 #include "parameters/OptionElements.h"
 
-#include <cstdio>
-#include <vector>
-
 #include "parameters/ParameterAssignments.h"
 #include "parameters/ParameterNames.h"
 
@@ -39,13 +36,20 @@ std::string elementListing(const host::ParameterInfo& param) {
 }
 
 bool isElementValue(const host::ParameterInfo& param, float value, std::string& error) {
-  if (elementWithValue(param, value) != nullptr) return true;
+  if (param.elements.empty() || elementWithValue(param, value) != nullptr) return true;
   error = numberText(value) + " is no element's value of the option \"" + param.name + "\"; its elements are " +
           elementListing(param);
   return false;
 }
 
 bool parseOptionValue(const host::ParameterInfo& param, const std::string& text, float& value, std::string& error) {
+  // An option whose elements cannot be read takes numbers, as any parameter does.
+  if (param.elements.empty()) {
+    if (parseParameterValue(text, value)) return true;
+    error = "'" + text + "' is not a number (for the option \"" + param.name +
+            "\", which names no elements, so takes " + parameterValueForms + ")";
+    return false;
+  }
   int found = 0;
   const host::ParameterElement* element = onlyElement(
       param, [&](const host::ParameterElement& e) { return e.name == text; }, found);

@@ -16,7 +16,7 @@ ParameterControl controlFor(const host::ParameterInfo& param, const parameters::
     control.shown = value.text.value_or(std::string());
   } else if (param.type == FF_TYPE_EVENT) {
     control.kind = ControlKind::Button;
-  } else if (param.type == FF_TYPE_OPTION) {
+  } else if (param.type == FF_TYPE_OPTION && !param.elements.empty()) {
     control.kind = ControlKind::Options;
     const host::ParameterElement* element = parameters::elementWithValue(param, value.value);
     control.shown = element ? element->name : std::string(number);

@@ -40,6 +40,8 @@ TEST(PreviewControls, EachTypeHasItsControlShowingThePlugInsValue) {
        false, ""},
       {"an option", channel, number(2.0f), preview::ControlKind::Options, "Blue", false, ""},
       {"an option at no element's value", channel, number(1.5f), preview::ControlKind::Options, "1.500", false, ""},
+      {"an option that names no elements", parameter(2, "Mode", FF_TYPE_OPTION), number(1.0f),
+       preview::ControlKind::Slider, "", false, ""},
       {"an event", parameter(3, "Flash", FF_TYPE_EVENT), number(0.0f), preview::ControlKind::Button, "", false, ""},
       {"a boolean on", parameter(4, "Invert", FF_TYPE_BOOLEAN), number(1.0f), preview::ControlKind::Checkbox, "", true,
        ""},

@@ -116,6 +116,13 @@ TEST(ParameterValues, WrongValuesSayWhatTheParameterTakes) {
   EXPECT_NE(error.find("'On' is the name of several elements"), std::string::npos) << error;
   EXPECT_TRUE(parameters::parseOptionValue(twice, "1", value, error)) << error;
   EXPECT_EQ(value, 1.0f);
+  // An option that names no elements takes numbers, as any parameter does.
+  const host::ParameterInfo unnamed = parameter(0, "Mode", FF_TYPE_OPTION);
+  EXPECT_TRUE(parameters::parseOptionValue(unnamed, "3", value, error)) << error;
+  EXPECT_EQ(value, 3.0f);
+  EXPECT_FALSE(parameters::parseOptionValue(unnamed, "Red", value, error));
+  EXPECT_NE(error.find("'Red' is not a number (for the option \"Mode\", which names no elements"), std::string::npos)
+      << error;
 }
 
 TEST(ParameterValues, OnlyNumbersAreSweptAndNotedOutOfRange) {

@@ -11,11 +11,13 @@ namespace parameters {
 // The element value `text` means for the option `param`: an element's name
 // (as written, then loosely as parameter names are), else a number that is an
 // element's value. False and a one-line reason listing the elements in `error`
-// for anything else.
+// for anything else. An option that names no elements (codes 35 and 36 fail)
+// takes numbers as any parameter does.
 bool parseOptionValue(const host::ParameterInfo& param, const std::string& text, float& value, std::string& error);
 
 // Whether `value` is an element's value of the option `param` (a preset's
-// number); false and a one-line reason listing the elements in `error` when not.
+// number), or the option names no elements; false and a one-line reason
+// listing the elements in `error` when not.
 bool isElementValue(const host::ParameterInfo& param, float value, std::string& error);
 
 // The element whose value is `value`; null when none is.

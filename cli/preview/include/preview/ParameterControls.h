@@ -13,7 +13,8 @@ namespace preview {
 // How one parameter shows: a boolean (FFGL type 0) as a checkbox, ticked above
 // 0.5 as the plug-in reads it, with the value beside it when it is neither 0
 // nor 1; an event as a button that fires it; an option as a list of its
-// elements, showing the one whose value it holds (else the number); a text or file parameter as
+// elements, showing the one whose value it holds (else the number), or as a
+// slider when it names no elements; a text or file parameter as
 // a text box with its text; any other as a slider, with the name of the step
 // the value is in beside the value for the sliders cut into steps
 // (ParameterBands).
