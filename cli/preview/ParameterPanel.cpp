@@ -3,10 +3,7 @@
 #include <imgui.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <vector>
-
-#include "parameters/OptionElements.h"
 
 namespace preview {
 
