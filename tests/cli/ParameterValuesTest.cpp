@@ -268,6 +268,15 @@ TEST(ParameterValues, TheGalleryHasACellForEachElementSwitchAndSliderStep) {
       EXPECT_EQ(cell.values[0].fireFrame, want.fireFrame);
     }
   }
+  // An option of many elements shows the first 16; one that names none has no row.
+  host::ParameterInfo many = parameter(0, "Many", FF_TYPE_OPTION);
+  for (int element = 0; element < 40; ++element)
+    many.elements.push_back({"E" + std::to_string(element), static_cast<float>(element)});
+  const auto manyRows =
+      parameters::parameterGallery(parameters::ParameterNames({many, parameter(1, "None", FF_TYPE_OPTION)}, {}), 1);
+  ASSERT_EQ(manyRows.size(), 2u);
+  ASSERT_EQ(manyRows[1].cells.size(), parameters::maxOptionCells);
+  EXPECT_EQ(manyRows[1].cells.back().label, "Many E15");
 }
 
 }  // namespace

@@ -143,8 +143,26 @@ TEST(ParameterKinds, GalleryLaysOutAnyPlugInFromItsParameters) {
   ASSERT_EQ(result.exitCode, 0) << result.err;
   EXPECT_NE(result.out.find(", 12 cells, frame 2)"), std::string::npos) << result.out;
   const TestImage sheet = readPng(folder.path("sheet.png"));
-  EXPECT_GT(sheet.width, 3 * 96);
-  EXPECT_GT(sheet.height, 4 * 96);
+  ASSERT_EQ(sheet.width, 6 + 3 * 102);  // three columns: no row has more cells
+  // The first row's cells, 96 pixels wide 6 apart from x 6: the defaults, the
+  // event fired, the boolean the other way. Its top is the first row of the
+  // sheet where the defaults cell shows the two Levels (0.5, 0.25) in its bands 0 and 1.
+  const auto grey = [&sheet](int column, int band, int y) {
+    const int x = 6 + column * 102 + 96 * band / bandCount + 5;
+    return static_cast<int>(sheet.bytes[(static_cast<size_t>(y) * sheet.width + x) * 4]);
+  };
+  int top = 0;
+  while (top < sheet.height && (std::abs(grey(0, 0, top) - 128) > 1 || std::abs(grey(0, 1, top) - 64) > 1)) ++top;
+  ASSERT_LT(top, sheet.height) << "no cell of the defaults";
+  const Bands cells[] = {expectedBands(0.5f, 0.25f, 1, 0, false, 0, "on every cell", "none.png"),
+                         expectedBands(0.5f, 0.25f, 1, 0, true, 1, "on every cell", "none.png"),
+                         expectedBands(0.5f, 0.25f, 1, 1, false, 0, "on every cell", "none.png")};
+  for (int column = 0; column < 3; ++column) {
+    SCOPED_TRACE(column);
+    Bands seen{};
+    for (int band = 0; band < bandCount; ++band) seen[band] = grey(column, band, top + 48);
+    expectBands(seen, cells[column]);
+  }
 }
 
 // The preview takes the same values, fires an event at its frame, and saves
