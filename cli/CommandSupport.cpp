@@ -54,7 +54,9 @@ void addCommonOptions(CLI::App& command, CommonOptions& options, unsigned which)
   command.add_option("plugin", options.pluginPath, "Plug-in library (default: the one built beside this tool)");
   if (which & settingOptions) {
     command.add_option("--set", options.assignments,
-                       "NAME=VALUE, after the preset; NAME is a display name, loosely written, or a uniform name");
+                       "NAME=VALUE, after the preset; NAME is a display name, loosely written, a uniform name or "
+                       "NAME[INDEX]; VALUE a number, true or false, a text for a text or file parameter, an "
+                       "element's name or value for an option, fire or fire@FRAME for an event");
     command.add_option("--preset", options.presetPath,
                        "NAME of a shipped preset (tessaloquin presets lists them) or a JSON file of name: value "
                        "pairs, applied before --set");

@@ -15,7 +15,9 @@
 #include "output/ContactSheet.h"
 #include "output/ImageFile.h"
 #include "output/OutputPaths.h"
+#include "parameters/EventFirings.h"
 #include "parameters/ParameterAssignments.h"
+#include "parameters/ParameterGallery.h"
 #include "platform/SystemPaths.h"
 #include "reporting/FrameStats.h"
 #include "reporting/ProgressLine.h"
@@ -49,7 +51,10 @@ bool placeCells(const std::vector<tessaloquin_knowledge::GalleryRow>& rows, cons
           error = "the gallery is laid out for KLYD Tessaloquin's parameters: " + error;
           return false;
         }
-        placed.settings.push_back({param->index, value});
+        parameters::ParameterAssignment setting;
+        setting.index = param->index;
+        setting.value = value;
+        placed.settings.push_back(setting);
       }
       cells.push_back(std::move(placed));
     }
@@ -57,10 +62,31 @@ bool placeCells(const std::vector<tessaloquin_knowledge::GalleryRow>& rows, cons
   return true;
 }
 
+// The cells of a plug-in the tool has no layout for, from its parameters
+// (parameters/ParameterGallery.h), each over the command's `base` settings.
+std::vector<PlacedCell> parameterCells(const std::vector<parameters::GalleryRowValues>& rows,
+                                       const std::vector<parameters::ParameterAssignment>& base) {
+  std::vector<PlacedCell> cells;
+  for (size_t row = 0; row < rows.size(); ++row) {
+    for (size_t column = 0; column < rows[row].cells.size(); ++column) {
+      const parameters::GalleryCellValues& cell = rows[row].cells[column];
+      PlacedCell placed{static_cast<int>(column), static_cast<int>(row), cell.label, base};
+      placed.settings.insert(placed.settings.end(), cell.values.begin(), cell.values.end());
+      cells.push_back(std::move(placed));
+    }
+  }
+  return cells;
+}
+
 // Draws one cell: a fresh instance, its values, frames 1 .. frame with the
-// earlier ones skipped.
+// earlier ones skipped, its events fired at their frames.
 bool drawCell(host::OffscreenRenderer& renderer, const std::vector<parameters::ParameterAssignment>& settings,
               long frame, reporting::FrameStats& stats, fonts::Rgba8Image& picture, std::string& error) {
+  const parameters::EventFirings firings(settings);
+  renderer.setBeforeEachFrame([firings](const host::PluginInstance& instance, long at) {
+    if (!firings.beforeFrame(instance, at))
+      throw CommandFailure("the plug-in refused an event fired at frame " + std::to_string(at));
+  });
   if (!renderer.restart(error)) return false;
   stats.addInstantiation(renderer.instantiationSeconds());
   if (!parameters::applySettings(renderer.instance(), settings, error)) return false;
@@ -96,8 +122,10 @@ bool drawCells(host::OffscreenRenderer& renderer, const std::vector<PlacedCell>&
 CLI::App& addGalleryCommand(CLI::App& app, GalleryOptions& options) {
   CLI::App* command =
       app.add_subcommand("gallery",
-                         "Render a labelled contact sheet: every shape kind filled and outlined, each "
-                         "palette, each mirror fold (--set and --preset apply to every cell, under its own values)");
+                         "Render a labelled contact sheet: for Tessaloquin every shape kind filled and outlined, "
+                         "each palette, each mirror fold; for another plug-in its defaults, each boolean and event, "
+                         "each option's elements, each slider at three values (--set and --preset apply to every "
+                         "cell, under its own values)");
   addCommonOptions(*command, options.common, settingOptions | statsOption | glOption);
   command->add_option("--cell", options.cellSize, "Cell width and height in pixels")
       ->check(numberFrom(96, 1024))
@@ -126,15 +154,27 @@ int runGallery(const GalleryOptions& options) {
   if (!font) throw CommandFailure(error);
 
   const LoadedPlugin plugin = loadPluginWithSettings(options.common);
-  if (!tessaloquin_knowledge::isTessaloquin(*plugin.library))
-    throw CommandFailure("the gallery is laid out for KLYD Tessaloquin's parameters: " +
-                             host::pluginDisplayName(*plugin.library) + " is another plug-in",
-                         usageStatus);
-  const std::vector<tessaloquin_knowledge::GalleryRow> rows = tessaloquin_knowledge::tessaloquinGallery();
+  for (const parameters::ParameterAssignment& setting : plugin.settings)
+    if (setting.fireFrame > options.frame)
+      throw CommandFailure("an event is fired at frame " + std::to_string(setting.fireFrame) +
+                               ", after the frame every cell shows (--frame " + std::to_string(options.frame) +
+                               "): it would never fire",
+                           usageStatus);
+  // Tessaloquin's own layout; any other plug-in's made from its parameters.
   std::vector<PlacedCell> cells;
-  if (!placeCells(rows, plugin.names, plugin.settings, cells, error)) throw CommandFailure(error, usageStatus);
   size_t columns = 0;
-  for (const tessaloquin_knowledge::GalleryRow& row : rows) columns = std::max(columns, row.cells.size());
+  size_t rowCount = 0;
+  if (tessaloquin_knowledge::isTessaloquin(*plugin.library)) {
+    const std::vector<tessaloquin_knowledge::GalleryRow> rows = tessaloquin_knowledge::tessaloquinGallery();
+    if (!placeCells(rows, plugin.names, plugin.settings, cells, error)) throw CommandFailure(error, usageStatus);
+    for (const tessaloquin_knowledge::GalleryRow& row : rows) columns = std::max(columns, row.cells.size());
+    rowCount = rows.size();
+  } else {
+    const std::vector<parameters::GalleryRowValues> rows = parameters::parameterGallery(plugin.names, options.frame);
+    cells = parameterCells(rows, plugin.settings);
+    for (const parameters::GalleryRowValues& row : rows) columns = std::max(columns, row.cells.size());
+    rowCount = rows.size();
+  }
 
   auto context = host::createGlContext(options.common.backend, error);
   if (!context) throw CommandFailure(error);
@@ -143,7 +183,7 @@ int runGallery(const GalleryOptions& options) {
   auto renderer = host::OffscreenRenderer::create(*plugin.library, offscreen, error);
   if (!renderer) throw CommandFailure(error);
 
-  output::ContactSheet sheet(static_cast<int>(columns), static_cast<int>(rows.size()), options.cellSize, *font);
+  output::ContactSheet sheet(static_cast<int>(columns), static_cast<int>(rowCount), options.cellSize, *font);
   sheet.setTitle(host::pluginDisplayName(*plugin.library) + "  -  frame " + std::to_string(options.frame));
   reporting::FrameStats stats;
   if (!drawCells(*renderer, cells, options.frame, sheet, stats, error)) throw CommandFailure(error);

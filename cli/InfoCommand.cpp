@@ -10,6 +10,8 @@
 #include "cli/Commands.h"
 #include "cli/WindowsImage.h"
 #include "host/PluginLibrary.h"
+#include "parameters/OptionElements.h"
+#include "parameters/ParameterAssignments.h"
 #include "platform/LibraryFileVersion.h"
 
 namespace {
@@ -39,6 +41,23 @@ int printWindowsImage(const std::string& path) {
   }
   std::printf("%s.\n", windowsImageHint(path, *image).c_str());
   return 0;
+}
+
+// The default as a host shows it: a text quoted, an option's element by name
+// and value, any other the number.
+std::string defaultShown(const host::ParameterInfo& param) {
+  if (host::takesText(param.type)) return "\"" + param.defaultText + "\"";
+  const std::string number = parameters::numberText(param.defaultValue);
+  if (param.type != FF_TYPE_OPTION) return number;
+  const host::ParameterElement* element = parameters::elementWithValue(param, param.defaultValue);
+  return element ? element->name + " (" + number + ")" : number + " (no element's value)";
+}
+
+// The range, or for an option its elements and for a text nothing.
+std::string rangeShown(const host::ParameterInfo& param) {
+  if (host::takesText(param.type)) return param.type == FF_TYPE_FILE ? "a file's path" : "any text";
+  if (param.type == FF_TYPE_OPTION) return "elements " + parameters::elementListing(param);
+  return parameters::numberText(param.range.min) + ".." + parameters::numberText(param.range.max);
 }
 
 }  // namespace
@@ -84,15 +103,18 @@ int runInfo(const InfoOptions& options) {
   // Each column as wide as its longest entry, so that long names and types keep the rows aligned.
   int nameWidth = 16;
   int typeWidth = 9;
+  int defaultWidth = 9;
   for (const host::ParameterInfo& param : parameters) {
     nameWidth = std::max(nameWidth, static_cast<int>(param.name.size()));
     typeWidth = std::max(typeWidth, static_cast<int>(std::strlen(host::parameterTypeName(param.type))));
+    defaultWidth = std::max(defaultWidth, static_cast<int>(defaultShown(param).size()));
   }
-  std::printf("  %-5s %-*s %-*s %-9s %s\n", "index", nameWidth, "name", typeWidth, "type", "default", "range");
+  std::printf("  %-5s %-*s %-*s %-*s %s\n", "index", nameWidth, "name", typeWidth, "type", defaultWidth, "default",
+              "range");
   for (const host::ParameterInfo& param : parameters) {
-    std::printf("  %-5u %-*s %-*s %-9g %g..%g\n", param.index, nameWidth, param.name.c_str(), typeWidth,
-                host::parameterTypeName(param.type), static_cast<double>(param.defaultValue),
-                static_cast<double>(param.range.min), static_cast<double>(param.range.max));
+    std::printf("  %-5u %-*s %-*s %-*s %s\n", param.index, nameWidth, param.name.c_str(), typeWidth,
+                host::parameterTypeName(param.type), defaultWidth, defaultShown(param).c_str(),
+                rangeShown(param).c_str());
   }
   plugin->deinitialise();
   return 0;

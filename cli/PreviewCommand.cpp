@@ -1,5 +1,6 @@
-// `tessaloquin preview`: the plug-in live in a window, with its parameters as
-// sliders, as a VJ host would show it; with --watch, loaded anew whenever its
+// `tessaloquin preview`: the plug-in live in a window, with a control for each
+// parameter (a slider, a checkbox, a button, a list, a text box by its type),
+// as a VJ host would show it; with --watch, loaded anew whenever its
 // library is rebuilt. The command checks and loads; the preview itself is
 // LivePreview's.
 #include <CLI/CLI.hpp>
@@ -75,6 +76,12 @@ preview::PreviewStart loadForPreview(const PreviewOptions& options) {
   if (!parameters::collectSettings(start.plugin->names(), options.common.presetPath, options.common.assignments,
                                    start.settings, error))
     throw CommandFailure(error, usageStatus);
+  for (const parameters::ParameterAssignment& setting : start.settings)
+    if (options.frames > 0 && setting.fireFrame > options.frames)
+      throw CommandFailure("an event is fired at frame " + std::to_string(setting.fireFrame) +
+                               ", after the last frame (--frames " + std::to_string(options.frames) +
+                               "): it would never fire",
+                           usageStatus);
   return start;
 }
 
@@ -95,7 +102,7 @@ preview::LivePreviewSettings settingsOf(const PreviewOptions& options) {
 
 CLI::App& addPreviewCommand(CLI::App& app, PreviewOptions& options) {
   CLI::App* command =
-      app.add_subcommand("preview", "Show a plug-in live in a window with a slider for every parameter");
+      app.add_subcommand("preview", "Show a plug-in live in a window with a control for every parameter");
   addCommonOptions(*command, options.common, settingOptions | statsOption);
   command->add_option("--width", options.width, "Window width")->check(numberFrom(64, 16384))->capture_default_str();
   command->add_option("--height", options.height, "Window height")

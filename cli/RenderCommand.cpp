@@ -14,6 +14,7 @@
 #include "host/OffscreenRenderer.h"
 #include "output/SequenceLeftovers.h"
 #include "output/VideoFormats.h"
+#include "parameters/EventFirings.h"
 #include "parameters/ParameterAssignments.h"
 #include "platform/InterruptCleanup.h"
 #include "reporting/FrameStats.h"
@@ -40,6 +41,25 @@ std::vector<parameters::ParameterSweep> parseSweeps(const RenderOptions& options
         "or --frames with a video or a numbered sequence)",
         usageStatus);
   return sweeps;
+}
+
+// Refuses an event fired after the last frame drawn, which would never fire.
+void checkFirings(const std::vector<parameters::ParameterAssignment>& settings, const timing::FrameSchedule& kept) {
+  for (const parameters::ParameterAssignment& setting : settings)
+    if (setting.fireFrame > kept.last())
+      throw CommandFailure("an event is fired at frame " + std::to_string(setting.fireFrame) +
+                               ", after the last frame drawn (" + std::to_string(kept.last()) +
+                               "): it would never fire",
+                           usageStatus);
+}
+
+// Fires the events of --set NAME=fire@FRAME at their frames.
+void fireEventsOf(host::OffscreenRenderer& renderer, const parameters::EventFirings& firings) {
+  if (firings.empty()) return;
+  renderer.setBeforeEachFrame([firings](const host::PluginInstance& instance, long frame) {
+    if (!firings.beforeFrame(instance, frame))
+      throw CommandFailure("the plug-in refused an event fired at frame " + std::to_string(frame));
+  });
 }
 
 // A GL context of the chosen backend and the plug-in's instance drawing into
@@ -196,10 +216,13 @@ int runRender(const RenderOptions& options) {
   RenderPlan plan = planRender(options);
   const LoadedPlugin plugin = loadPluginWithSettings(options.common);
   const std::vector<parameters::ParameterSweep> sweeps = parseSweeps(options, plugin.names, plan.schedule);
+  checkFirings(plugin.settings, plan.schedule);
+  const parameters::EventFirings firings(plugin.settings);
 
   reporting::FrameStats stats;
   Drawing drawing = startDrawing(*plugin.library, options, stats);
   host::OffscreenRenderer& renderer = *drawing.renderer;
+  fireEventsOf(renderer, firings);
   applyStartValues(renderer.instance(), plugin.settings, sweeps, plan.schedule.span());
   openOutputs(plan);
   platform::InterruptReport report(interruptionLine(plan, 0));
@@ -209,6 +232,7 @@ int runRender(const RenderOptions& options) {
     std::string error;
     leadIn.renderer = host::OffscreenRenderer::create(*plugin.library, offscreenOf(options), error);
     if (!leadIn.renderer) throw CommandFailure(error);
+    fireEventsOf(*leadIn.renderer, firings);
     applyStartValues(leadIn.renderer->instance(), plugin.settings, sweeps, plan.schedule.span());
   }
 

@@ -45,6 +45,7 @@ bool OffscreenRenderer::restart(std::string& error) {
 }
 
 FFResult OffscreenRenderer::drawFrame() {
+  if (beforeEachFrame) beforeEachFrame(*pluginInstance, drawnFrames + 1);
   const FFResult result = FrameSequenceDrawer::drawInto(*fullTarget, instanceFrames());
   glFinish();
   return result;
@@ -52,8 +53,14 @@ FFResult OffscreenRenderer::drawFrame() {
 
 bool OffscreenRenderer::drawUpTo(long frames, DrawSize size, std::string& error,
                                  const std::function<void(long)>& onFrame) {
-  return frameDrawer->drawUpTo(instanceFrames(), frames, size == DrawSize::Full ? fullTarget.get() : nullptr, error,
-                               onFrame);
+  const RenderTarget* kept = size == DrawSize::Full ? fullTarget.get() : nullptr;
+  if (!beforeEachFrame) return frameDrawer->drawUpTo(instanceFrames(), frames, kept, error, onFrame);
+  if (drawnFrames >= frames) return true;
+  beforeEachFrame(*pluginInstance, drawnFrames + 1);
+  return frameDrawer->drawUpTo(instanceFrames(), frames, kept, error, [&](long drawn) {
+    if (onFrame) onFrame(drawn);
+    if (drawn < frames) beforeEachFrame(*pluginInstance, drawn + 1);
+  });
 }
 
 Picture OffscreenRenderer::readPicture(const std::function<void(int rowsDone, int rowsTotal)>& onRows) const {

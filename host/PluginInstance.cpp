@@ -14,10 +14,27 @@ std::unique_ptr<PluginInstance> PluginInstance::create(const PluginLibrary& libr
 PluginInstance::~PluginInstance() { library.call(FF_DEINSTANTIATE_GL, 0u, instance); }
 
 FFResult PluginInstance::setParameter(uint32_t index, float value) const {
+  if (takesText(library.parameterType(index))) return FF_FAIL;
   FFSetParameterRecord record{};
   record.parameterNumber = index;
   record.newParameterValue = ffglMixedFromFloat(value);
   return library.callWithPointer(FF_SET_PARAMETER, &record, instance).UIntValue;
+}
+
+FFResult PluginInstance::setParameterText(uint32_t index, const std::string& text) const {
+  if (!takesText(library.parameterType(index))) return FF_FAIL;
+  FFSetParameterRecord record{};
+  record.parameterNumber = index;
+  record.newParameterValue = ffglMixedFromPointer(text.c_str());
+  return library.callWithPointer(FF_SET_PARAMETER, &record, instance).UIntValue;
+}
+
+std::optional<std::string> PluginInstance::parameterText(uint32_t index) const {
+  if (!takesText(library.parameterType(index))) return std::nullopt;
+  const FFMixed answer = library.call(FF_GET_PARAMETER, index, instance);
+  if (answer.UIntValue == FF_FAIL) return std::nullopt;
+  if (answer.PointerValue == nullptr) return std::string();
+  return std::string(static_cast<const char*>(answer.PointerValue));
 }
 
 float PluginInstance::parameter(uint32_t index) const {

@@ -1,8 +1,22 @@
 #include "host/PluginLibrary.h"
 
+#include <algorithm>
+
 #include "ffgl/FFGLFloatBits.h"
 
 namespace host {
+
+namespace {
+
+// The record of codes 35 and 36: a parameter and one of its elements.
+struct ElementQuery {
+  uint32_t parameterNumber;
+  uint32_t elementNumber;
+};
+
+}  // namespace
+
+bool takesText(uint32_t type) { return type == FF_TYPE_TEXT || type == FF_TYPE_FILE; }
 
 bool isFailedPointer(FFMixed answer) { return answer.PointerValue == nullptr || answer.UIntValue == FF_FAIL; }
 
@@ -65,6 +79,27 @@ std::optional<float> PluginLibrary::parameterDefault(uint32_t index) const {
   return ffglFloatFromBits(answer.UIntValue);
 }
 
+std::optional<std::string> PluginLibrary::parameterDefaultText(uint32_t index) const {
+  const FFMixed answer = call(FF_GET_PARAMETER_DEFAULT, index);
+  if (answer.UIntValue == FF_FAIL) return std::nullopt;
+  if (answer.PointerValue == nullptr) return std::string();
+  return std::string(static_cast<const char*>(answer.PointerValue));
+}
+
+std::vector<ParameterElement> PluginLibrary::parameterElements(uint32_t index) const {
+  std::vector<ParameterElement> elements;
+  const uint32_t count = call(FF_GET_NUM_PARAMETER_ELEMENTS, index).UIntValue;
+  if (count == FF_FAIL) return elements;
+  for (uint32_t element = 0; element < std::min(count, maxParameterElements); ++element) {
+    const ElementQuery query{index, element};
+    const FFMixed name = callWithPointer(FF_GET_PARAMETER_ELEMENT_NAME, &query);
+    const FFMixed value = callWithPointer(FF_GET_PARAMETER_ELEMENT_VALUE, &query);
+    if (isFailedPointer(name) || value.UIntValue == FF_FAIL) continue;
+    elements.push_back({static_cast<const char*>(name.PointerValue), ffglFloatFromBits(value.UIntValue)});
+  }
+  return elements;
+}
+
 uint32_t PluginLibrary::parameterType(uint32_t index) const { return call(FF_GET_PARAMETER_TYPE, index).UIntValue; }
 
 std::optional<FFRange> PluginLibrary::parameterRange(uint32_t index) const {
@@ -81,10 +116,23 @@ std::vector<ParameterInfo> PluginLibrary::parameters() const {
   const uint32_t count = parameterCount();
   for (uint32_t index = 0; index < count; ++index) {
     auto name = parameterName(index);
-    auto defaultValue = parameterDefault(index);
-    if (!name || !defaultValue) continue;
-    const FFRange range = parameterRange(index).value_or(FFRange{0.0f, 1.0f});
-    result.push_back(ParameterInfo{index, *name, parameterType(index), *defaultValue, range});
+    if (!name) continue;
+    ParameterInfo param;
+    param.index = index;
+    param.name = *name;
+    param.type = parameterType(index);
+    if (takesText(param.type)) {
+      auto text = parameterDefaultText(index);
+      if (!text) continue;
+      param.defaultText = *text;
+    } else {
+      auto defaultValue = parameterDefault(index);
+      if (!defaultValue) continue;
+      param.defaultValue = *defaultValue;
+    }
+    param.range = parameterRange(index).value_or(FFRange{0.0f, 1.0f});
+    if (param.type == FF_TYPE_OPTION) param.elements = parameterElements(index);
+    result.push_back(std::move(param));
   }
   return result;
 }

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "parameters/OptionElements.h"
 #include "parameters/PresetFile.h"
 
 namespace parameters {
@@ -24,7 +25,80 @@ bool splitNameValue(const std::string& text, const char* form, std::string& name
   return true;
 }
 
+// The frames an event can be fired at: from the first to the last a render draws.
+constexpr long largestFireFrame = 100000000;
+
+// "fire" (frame 1) or "fire@FRAME"; false for anything else.
+bool parseFire(const std::string& text, long& frame) {
+  if (text == "fire") {
+    frame = 1;
+    return true;
+  }
+  if (text.rfind("fire@", 0) != 0 || text.size() == 5 || text.size() > 14) return false;
+  long parsed = 0;
+  for (char c : text.substr(5)) {
+    if (c < '0' || c > '9') return false;
+    parsed = parsed * 10 + (c - '0');
+  }
+  if (parsed < 1 || parsed > largestFireFrame) return false;
+  frame = parsed;
+  return true;
+}
+
+bool takesNumbersOnly(const host::ParameterInfo& param) {
+  return !host::takesText(param.type) && param.type != FF_TYPE_OPTION && param.type != FF_TYPE_EVENT;
+}
+
 }  // namespace
+
+std::string numberText(float value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", static_cast<double>(value));
+  return text;
+}
+
+std::string ParameterAssignment::shown() const { return text ? "\"" + *text + "\"" : numberText(value); }
+
+FFResult sendAssignment(const host::PluginInstance& instance, const ParameterAssignment& assignment) {
+  if (assignment.text) return instance.setParameterText(assignment.index, *assignment.text);
+  return instance.setParameter(assignment.index, assignment.value);
+}
+
+ParameterAssignment currentValue(const host::PluginInstance& instance, const host::ParameterInfo& param) {
+  ParameterAssignment current;
+  current.index = param.index;
+  if (host::takesText(param.type))
+    current.text = instance.parameterText(param.index).value_or(std::string());
+  else
+    current.value = instance.parameter(param.index);
+  return current;
+}
+
+bool parseValueFor(const host::ParameterInfo& param, const std::string& text, ParameterAssignment& assignment,
+                   std::string& error) {
+  assignment.index = param.index;
+  assignment.text.reset();
+  assignment.fireFrame = 0;
+  if (host::takesText(param.type)) {
+    assignment.text = text;
+    return true;
+  }
+  if (param.type == FF_TYPE_OPTION) return parseOptionValue(param, text, assignment.value, error);
+  if (param.type == FF_TYPE_EVENT && parseFire(text, assignment.fireFrame)) {
+    assignment.value = 1.0f;
+    return true;
+  }
+  if (parseParameterValue(text, assignment.value)) {
+    warnIfOutOfRange(param, assignment.value);
+    return true;
+  }
+  if (param.type == FF_TYPE_EVENT)
+    error = "'" + text + "' is not a value of the event \"" + param.name +
+            "\", which takes fire (on the first frame), fire@FRAME (FRAME from 1) or " + parameterValueForms;
+  else
+    error = "'" + text + "' is not a number (for \"" + param.name + "\", which takes " + parameterValueForms + ")";
+  return false;
+}
 
 bool parseFloat(const std::string& text, float& value) {
   if (text.empty()) return false;
@@ -58,16 +132,17 @@ bool parseAssignment(const std::string& text, const ParameterNames& names, Param
                      std::string& error) {
   std::string name, valueText;
   if (!splitNameValue(text, "NAME=VALUE", name, valueText, error)) return false;
-  const auto param = names.find(name, error);
-  if (!param) return false;
-  if (!parseParameterValue(valueText, assignment.value)) {
-    error =
-        "'" + valueText + "' is not a number (for \"" + param->name + "\", which takes " + parameterValueForms + ")";
-    return false;
+  // A display name may hold a '=' (the last one ends the name), and so may a
+  // text: at an earlier '=' when the name up to the last one is no parameter's.
+  auto param = names.find(name, error);
+  for (size_t equals = name.rfind('='); !param && equals != std::string::npos && equals > 0;
+       equals = name.rfind('=', equals - 1)) {
+    std::string ignored;
+    param = names.find(name.substr(0, equals), ignored);
+    if (param) valueText = text.substr(equals + 1);
   }
-  assignment.index = param->index;
-  warnIfOutOfRange(*param, assignment.value);
-  return true;
+  if (!param) return false;
+  return parseValueFor(*param, valueText, assignment, error);
 }
 
 bool parseSweep(const std::string& text, const ParameterNames& names, ParameterSweep& sweep, std::string& error) {
@@ -75,6 +150,14 @@ bool parseSweep(const std::string& text, const ParameterNames& names, ParameterS
   if (!splitNameValue(text, "NAME=FROM:TO", name, rangeText, error)) return false;
   const auto param = names.find(name, error);
   if (!param) return false;
+  if (!takesNumbersOnly(*param)) {
+    error = "\"" + param->name + "\" is " +
+            (param->type == FF_TYPE_OPTION  ? "an option"
+             : param->type == FF_TYPE_EVENT ? "an event"
+                                            : "a text") +
+            " parameter, which --sweep does not move; --set gives it a value";
+    return false;
+  }
   const size_t colon = rangeText.find(':');
   if (colon == std::string::npos || !parseParameterValue(rangeText.substr(0, colon), sweep.from) ||
       !parseParameterValue(rangeText.substr(colon + 1), sweep.to)) {
@@ -90,6 +173,7 @@ bool parseSweep(const std::string& text, const ParameterNames& names, ParameterS
 }
 
 void warnIfOutOfRange(const host::ParameterInfo& param, float value) {
+  if (!takesNumbersOnly(param)) return;
   if (value >= param.range.min && value <= param.range.max) return;
   std::fprintf(stderr, "tessaloquin: note: %g is outside the range %g..%g of \"%s\"; sent as it is\n",
                static_cast<double>(value), static_cast<double>(param.range.min), static_cast<double>(param.range.max),
@@ -111,9 +195,9 @@ bool collectSettings(const ParameterNames& names, const std::string& presetPath,
 bool applySettings(const host::PluginInstance& instance, const std::vector<ParameterAssignment>& settings,
                    std::string& error) {
   for (const ParameterAssignment& setting : settings) {
-    if (instance.setParameter(setting.index, setting.value) != FF_SUCCESS) {
-      error = "the plug-in refused the value " + std::to_string(setting.value) + " for parameter " +
-              std::to_string(setting.index);
+    if (setting.fireFrame != 0) continue;
+    if (sendAssignment(instance, setting) != FF_SUCCESS) {
+      error = "the plug-in refused the value " + setting.shown() + " for parameter " + std::to_string(setting.index);
       return false;
     }
   }

@@ -16,9 +16,54 @@ std::string looseName(const std::string& name) {
 ParameterNames::ParameterNames(std::vector<host::ParameterInfo> parameters, std::vector<ParameterAlias> aliases)
     : all(std::move(parameters)), aliases(std::move(aliases)) {}
 
+bool ParameterNames::nameIsShared(const std::string& displayName) const {
+  int count = 0;
+  for (const host::ParameterInfo& param : all) count += param.name == displayName ? 1 : 0;
+  return count > 1;
+}
+
+std::string ParameterNames::keyOf(const host::ParameterInfo& param) const {
+  return nameIsShared(param.name) ? param.name + "[" + std::to_string(param.index) + "]" : param.name;
+}
+
+// NAME[INDEX]: the parameter at INDEX, when NAME is its display name (loosely).
+std::optional<host::ParameterInfo> ParameterNames::findByIndexForm(const std::string& name, std::string& error) const {
+  const size_t open = name.rfind('[');
+  if (open == std::string::npos || name.back() != ']' || name.size() - open < 3 || name.size() - open > 8)
+    return std::nullopt;
+  uint32_t index = 0;
+  for (size_t at = open + 1; at + 1 < name.size(); ++at) {
+    if (name[at] < '0' || name[at] > '9') return std::nullopt;
+    index = index * 10 + static_cast<uint32_t>(name[at] - '0');
+  }
+  const std::string displayName = name.substr(0, open);
+  for (const host::ParameterInfo& param : all) {
+    if (param.index != index) continue;
+    if (param.name == displayName ||
+        (!looseName(displayName).empty() && looseName(param.name) == looseName(displayName)))
+      return param;
+    error = "parameter " + std::to_string(index) + " is \"" + param.name + "\", not \"" + displayName + "\"";
+    return std::nullopt;
+  }
+  error = "no parameter has the index " + std::to_string(index) + "; the parameters are: " + listing();
+  return std::nullopt;
+}
+
 std::optional<host::ParameterInfo> ParameterNames::find(const std::string& name, std::string& error) const {
+  std::vector<const host::ParameterInfo*> exact;
   for (const host::ParameterInfo& param : all)
-    if (param.name == name) return param;
+    if (param.name == name) exact.push_back(&param);
+  if (exact.size() == 1) return *exact.front();
+  if (exact.size() > 1) {
+    error = "\"" + name + "\" names " + std::to_string(exact.size()) + " parameters; write";
+    for (size_t i = 0; i < exact.size(); ++i)
+      error += (i == 0 ? " \"" : i + 1 == exact.size() ? "\" or \"" : "\", \"") + keyOf(*exact[i]);
+    error += "\" (NAME[INDEX], the index tessaloquin info lists)";
+    return std::nullopt;
+  }
+  error.clear();
+  if (auto indexed = findByIndexForm(name, error)) return indexed;
+  if (!error.empty()) return std::nullopt;
 
   const std::string wanted = looseName(name);
   std::vector<const host::ParameterInfo*> matches;
@@ -41,7 +86,7 @@ std::optional<host::ParameterInfo> ParameterNames::find(const std::string& name,
     error = "no parameter is named \"" + name + "\"; the parameters are: " + listing();
   } else {
     error = "\"" + name + "\" could mean";
-    for (const host::ParameterInfo* match : matches) error += " \"" + match->name + "\"";
+    for (const host::ParameterInfo* match : matches) error += " \"" + keyOf(*match) + "\"";
     error += "; write the display name in full";
   }
   return std::nullopt;
@@ -51,7 +96,7 @@ std::string ParameterNames::listing() const {
   std::string text;
   for (const host::ParameterInfo& param : all) {
     if (!text.empty()) text += ", ";
-    text += "\"" + param.name + "\"";
+    text += "\"" + keyOf(param) + "\"";
     for (const ParameterAlias& alias : aliases)
       if (alias.displayName == param.name) text += " (" + alias.alias + ")";
   }

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <system_error>
 
+#include "parameters/OptionElements.h"
 #include "parameters/PresetLibrary.h"
 #include "platform/AtomicFile.h"
 
@@ -19,17 +20,26 @@ namespace parameters {
 namespace {
 
 // The shortest decimal that reads back as the same float, so 0.2f is stored as 0.2.
-double shortestDecimal(float value) {
+std::string shortestText(float value) {
   char text[32];
   const auto written = std::to_chars(text, text + sizeof text, value);
-  return std::strtod(std::string(text, written.ptr).c_str(), nullptr);
+  return std::string(text, written.ptr);
 }
+
+double shortestDecimal(float value) { return std::strtod(shortestText(value).c_str(), nullptr); }
 
 // nlohmann's message without its "[json.exception.parse_error.101] " in front.
 std::string withoutExceptionId(const nlohmann::json::exception& exception) {
   const std::string text = exception.what();
   const size_t close = text.rfind("] ", text.find(' '));
   return text.rfind("[json.exception.", 0) == 0 && close != std::string::npos ? text.substr(close + 2) : text;
+}
+
+// Whether no other element of the option has this name, so that the name alone finds it.
+bool isOnlyElementNamed(const host::ParameterInfo& param, const std::string& name) {
+  int count = 0;
+  for (const host::ParameterElement& element : param.elements) count += element.name == name ? 1 : 0;
+  return count == 1;
 }
 
 // A preset may say in a line what it shows; `tessaloquin presets` lists it.
@@ -77,27 +87,63 @@ bool loadPreset(const std::string& asked, const ParameterNames& names, std::vect
       error = "in the preset " + path + ": " + error;
       return false;
     }
-    float number = 0.0f;
-    if (value.is_boolean()) {
-      number = parameterValueOf(value.get<bool>());
+    ParameterAssignment assignment;
+    assignment.index = param->index;
+    if (value.is_string()) {
+      // A text for a text or file parameter, an element's name for an
+      // option, fire or fire@FRAME for an event: as on the command line.
+      const bool takesWords = host::takesText(param->type) || param->type == FF_TYPE_OPTION ||
+                              param->type == FF_TYPE_EVENT;
+      if (takesWords && !parseValueFor(*param, value.get<std::string>(), assignment, error)) {
+        error = "in the preset " + path + ": " + error;
+        return false;
+      }
+      if (!takesWords) {
+        error = "in the preset " + path + ": the value of \"" + name + "\" must be " + parameterValueForms + ", not " +
+                value.dump();
+        return false;
+      }
+    } else if (host::takesText(param->type)) {
+      error = "in the preset " + path + ": the value of \"" + name + "\" must be a text, not " + value.dump();
+      return false;
+    } else if (value.is_boolean()) {
+      assignment.value = parameterValueOf(value.get<bool>());
     } else if (value.is_number() && std::isfinite(value.get<float>())) {
-      number = value.get<float>();
+      // A number is an option's element value, never an element's name.
+      assignment.value = value.get<float>();
+      if (param->type == FF_TYPE_OPTION && !isElementValue(*param, assignment.value, error)) {
+        error = "in the preset " + path + ": " + error;
+        return false;
+      }
+      warnIfOutOfRange(*param, assignment.value);
     } else {
       error = "in the preset " + path + ": the value of \"" + name + "\" must be " + parameterValueForms + ", not " +
               value.dump();
       return false;
     }
-    warnIfOutOfRange(*param, number);
-    assignments.push_back({param->index, number});
+    assignments.push_back(assignment);
   }
   return true;
 }
 
-bool savePreset(const std::string& path, const ParameterNames& names, const std::vector<float>& values,
+bool savePreset(const std::string& path, const ParameterNames& names, const std::vector<ParameterAssignment>& values,
                 std::string& error) {
   nlohmann::ordered_json preset = nlohmann::ordered_json::object();
-  for (const host::ParameterInfo& param : names.parameters()) {
-    if (param.index < values.size()) preset[param.name] = shortestDecimal(values[param.index]);
+  for (const ParameterAssignment& value : values) {
+    const host::ParameterInfo* param = nullptr;
+    for (const host::ParameterInfo& each : names.parameters())
+      if (each.index == value.index) param = &each;
+    // An event holds no state to keep: it is fired, not set.
+    if (param == nullptr || param->type == FF_TYPE_EVENT) continue;
+    const std::string key = names.keyOf(*param);
+    if (value.text) {
+      preset[key] = *value.text;
+    } else if (const host::ParameterElement* element = elementWithValue(*param, value.value);
+               element != nullptr && param->type == FF_TYPE_OPTION && isOnlyElementNamed(*param, element->name)) {
+      preset[key] = element->name;
+    } else {
+      preset[key] = shortestDecimal(value.value);
+    }
   }
   return platform::writeFileAtomically(path, preset.dump(2) + "\n", error);
 }

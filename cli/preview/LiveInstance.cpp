@@ -37,29 +37,41 @@ void showFailure(PreviewRun& run, const std::string& error, const std::string& m
   run.messages = {error, messages, true};
 }
 
+// Every value but the events', which hold nothing to keep.
 void keepValues(PreviewRun& run) {
   if (!run.view.instance) return;
-  for (const host::ParameterInfo& param : run.plugin->names().parameters())
-    run.keptValues[param.name] = run.view.instance->parameter(param.index);
+  const parameters::ParameterNames& names = run.plugin->names();
+  for (const host::ParameterInfo& param : names.parameters())
+    if (param.type != FF_TYPE_EVENT)
+      run.keptValues[names.keyOf(param)] = parameters::currentValue(*run.view.instance, param);
 }
 
+// The kept values, each to the parameter of the same name and kind in this build.
 void giveKeptValues(PreviewRun& run) {
-  for (const host::ParameterInfo& param : run.plugin->names().parameters()) {
-    const auto kept = run.keptValues.find(param.name);
-    if (kept != run.keptValues.end()) run.view.instance->setParameter(param.index, kept->second);
+  const parameters::ParameterNames& names = run.plugin->names();
+  for (const host::ParameterInfo& param : names.parameters()) {
+    const auto kept = run.keptValues.find(names.keyOf(param));
+    if (kept == run.keptValues.end() || kept->second.text.has_value() != host::takesText(param.type)) continue;
+    parameters::ParameterAssignment value = kept->second;
+    value.index = param.index;
+    parameters::sendAssignment(*run.view.instance, value);
   }
 }
 
 // The kept values into the new instance, then frames 1 to the current one,
-// all but the last into the 1x1 target; the last is the picture shown.
+// all but the last into the 1x1 target, the events fired at their frames;
+// the last is the picture shown.
 bool drawForward(PreviewRun& run, std::string& error) {
   giveKeptValues(run);
   LiveView& view = run.view;
   long drawn = 0;
   const host::InstanceFrames frames{*view.instance, nullptr, drawn};
   const long skipped = view.frame - 1;
+  // The events of --set NAME=fire@FRAME again at their frames, as the first instance had them.
+  const auto fireNext = [&run, &view](long done) { run.firings.beforeFrame(*view.instance, done + 1); };
+  fireNext(0);
   const Clock::time_point start = Clock::now();
-  if (!run.frameDrawer->drawUpTo(frames, skipped, nullptr, error)) return false;
+  if (!run.frameDrawer->drawUpTo(frames, skipped, nullptr, error, fireNext)) return false;
   const double skippedSeconds = reporting::secondsSince(start);
   if (!run.frameDrawer->drawUpTo(frames, view.frame, view.target.get(), error)) return false;
   if (skipped > 0) run.stats.addSkipped(skipped, skippedSeconds, host::DrawSize::OnePixel);
@@ -92,9 +104,10 @@ FFViewportRecord viewportOf(const host::RenderTarget& target) {
 
 void startLiveInstance(PreviewRun& run) {
   // Kept for the first instance that a rebuild makes when this one fails.
+  const parameters::ParameterNames& names = run.plugin->names();
   for (const parameters::ParameterAssignment& setting : run.startValues) {
-    for (const host::ParameterInfo& param : run.plugin->names().parameters())
-      if (param.index == setting.index) run.keptValues[param.name] = setting.value;
+    for (const host::ParameterInfo& param : names.parameters())
+      if (param.index == setting.index && setting.fireFrame == 0) run.keptValues[names.keyOf(param)] = setting;
   }
   std::string error;
   host::PluginMessages messages(host::PluginMessages::PassOn::toStandardError);
@@ -112,8 +125,12 @@ void loseInstance(PreviewRun& run, const std::string& error) {
 }
 
 void resetValues(PreviewRun& run) {
-  for (const host::ParameterInfo& param : run.plugin->names().parameters())
-    run.view.instance->setParameter(param.index, param.defaultValue);
+  for (const host::ParameterInfo& param : run.plugin->names().parameters()) {
+    if (host::takesText(param.type))
+      run.view.instance->setParameterText(param.index, param.defaultText);
+    else
+      run.view.instance->setParameter(param.index, param.defaultValue);
+  }
 }
 
 void dropPlugin(PreviewRun& run) {

@@ -56,12 +56,16 @@ void startPreview(PreviewRun& run) {
 // it. Without --watch a failed draw ends the preview.
 void drawFrame(PreviewRun& run) {
   LiveView& view = run.view;
+  run.firings.beforeFrame(*view.instance, view.frame + 1);
   const Clock::time_point start = Clock::now();
   std::string error;
   if (!run.frameDrawer->drawUpTo({*view.instance, nullptr, view.frame}, view.frame + 1, view.target.get(), error)) {
     if (!run.watch) throw PreviewFailure(error);
     return loseInstance(run, error);
   }
+  // An event fired from the panel was seen by this frame: back to 0, as a button let go.
+  for (uint32_t index : run.heldEvents) view.instance->setParameter(index, 0.0f);
+  run.heldEvents.clear();
   const double seconds = reporting::secondsSince(start);
   if (run.settings.stats) run.stats.addFrame(seconds);
   run.panel.frameMilliseconds = seconds * 1e3;
@@ -91,7 +95,7 @@ void drawPanel(PreviewRun& run) {
   const bool panelShown = run.controls.panelShown;
   if (panelShown)
     drawParameterPanel(run.plugin ? run.plugin->names() : noNames, run.plugin ? run.plugin->bands() : noBands,
-                       run.view.instance.get(), run.panel);
+                       run.view.instance.get(), run.panel, run.heldEvents);
   // A failure shows whether or not the panel does; what a good build said goes with the panel.
   const ShownMessages& messages = run.messages;
   if (!messages.heading.empty() && (messages.failure || panelShown))
@@ -137,6 +141,7 @@ PreviewRun::PreviewRun(const LivePreviewSettings& settings, PreviewStart start, 
       script(std::move(script)),
       startValues(std::move(start.settings)),
       plugin(std::move(start.plugin)),
+      firings(startValues),
       pacer(settings.hostRate) {
   panel.pluginName = host::pluginDisplayName(plugin->library());
   panel.hostRate = settings.hostRate;

@@ -3,7 +3,7 @@
 #include <imgui.h>
 
 #include <algorithm>
-#include <cstdio>
+#include <vector>
 
 namespace preview {
 
@@ -28,51 +28,66 @@ std::string escapedForFormat(const std::string& text) {
   return escaped;
 }
 
-void drawControl(const host::ParameterInfo& param, const tessaloquin_knowledge::ParameterBands& bands,
-                 const host::PluginInstance& instance) {
-  const float value = instance.parameter(param.index);
-  const ParameterControl control = controlFor(param, value, bands);
-  const std::string id = "##" + std::to_string(param.index);
-  if (!control.checkbox) {
-    float moved = value;
-    const std::string format = control.band.empty() ? "%.3f" : "%.3f  " + escapedForFormat(control.band);
-    if (ImGui::SliderFloat((param.name + id).c_str(), &moved, param.range.min, param.range.max, format.c_str()))
-      instance.setParameter(param.index, moved);
-    return;
-  }
-  // The name in the sliders' label column.
-  const float nameAt = ImGui::GetCursorPosX() + ImGui::CalcItemWidth() + ImGui::GetStyle().ItemInnerSpacing.x;
-  bool checked = control.checked;
-  if (ImGui::Checkbox(id.c_str(), &checked)) instance.setParameter(param.index, checked ? 1.0f : 0.0f);
-  if (!control.oddValue.empty()) {
-    ImGui::SameLine();
-    ImGui::TextDisabled("%s", control.oddValue.c_str());
-  }
+// The parameter's name in the sliders' label column, after a control that has none.
+void nameInLabelColumn(const host::ParameterInfo& param, float nameAt) {
   ImGui::SameLine(nameAt);
   ImGui::TextUnformatted(param.name.c_str());
 }
 
-}  // namespace
-
-ParameterControl controlFor(const host::ParameterInfo& param, float value,
-                            const tessaloquin_knowledge::ParameterBands& bands) {
-  ParameterControl control;
-  if (param.type == FF_TYPE_BOOLEAN) {
-    control.checkbox = true;
-    control.checked = value > 0.5f;
-    if (value != 0.0f && value != 1.0f) {
-      char text[32];
-      std::snprintf(text, sizeof text, "%.3f", static_cast<double>(value));
-      control.oddValue = text;
+void drawControl(const host::ParameterInfo& param, const tessaloquin_knowledge::ParameterBands& bands,
+                 const host::PluginInstance& instance, std::vector<uint32_t>& fired) {
+  const parameters::ParameterAssignment value = parameters::currentValue(instance, param);
+  const ParameterControl control = controlFor(param, value, bands);
+  const std::string id = "##" + std::to_string(param.index);
+  const float nameAt = ImGui::GetCursorPosX() + ImGui::CalcItemWidth() + ImGui::GetStyle().ItemInnerSpacing.x;
+  switch (control.kind) {
+    case ControlKind::Slider: {
+      float moved = value.value;
+      const std::string format = control.band.empty() ? "%.3f" : "%.3f  " + escapedForFormat(control.band);
+      if (ImGui::SliderFloat((param.name + id).c_str(), &moved, param.range.min, param.range.max, format.c_str()))
+        instance.setParameter(param.index, moved);
+      return;
     }
-    return control;
+    case ControlKind::TextBox: {
+      std::vector<char> buffer(std::max<size_t>(1024, control.shown.size() + 256), '\0');
+      std::copy(control.shown.begin(), control.shown.end(), buffer.begin());
+      if (ImGui::InputText((param.name + id).c_str(), buffer.data(), buffer.size()))
+        instance.setParameterText(param.index, buffer.data());
+      return;
+    }
+    case ControlKind::Options: {
+      if (ImGui::BeginCombo((param.name + id).c_str(), control.shown.c_str())) {
+        for (size_t i = 0; i < param.elements.size(); ++i) {
+          const host::ParameterElement& element = param.elements[i];
+          const bool selected = element.value == value.value;
+          if (ImGui::Selectable((element.name + "##" + std::to_string(i)).c_str(), selected))
+            instance.setParameter(param.index, element.value);
+        }
+        ImGui::EndCombo();
+      }
+      return;
+    }
+    case ControlKind::Button:
+      if (ImGui::Button(("fire" + id).c_str()) && instance.setParameter(param.index, 1.0f) == FF_SUCCESS)
+        fired.push_back(param.index);
+      return nameInLabelColumn(param, nameAt);
+    case ControlKind::Checkbox: {
+      bool checked = control.checked;
+      if (ImGui::Checkbox(id.c_str(), &checked)) instance.setParameter(param.index, checked ? 1.0f : 0.0f);
+      if (!control.oddValue.empty()) {
+        ImGui::SameLine();
+        ImGui::TextDisabled("%s", control.oddValue.c_str());
+      }
+      return nameInLabelColumn(param, nameAt);
+    }
   }
-  control.band = bands.nameOf(param.index, value);
-  return control;
 }
 
+}  // namespace
+
 void drawParameterPanel(const parameters::ParameterNames& names, const tessaloquin_knowledge::ParameterBands& bands,
-                        const host::PluginInstance* instance, const PanelStatus& status) {
+                        const host::PluginInstance* instance, const PanelStatus& status,
+                        std::vector<uint32_t>& fired) {
   const ImVec2 display = ImGui::GetIO().DisplaySize;
   const float width = widthWithin(display);
   ImGui::SetNextWindowPos(ImVec2(panelMargin, panelMargin), ImGuiCond_FirstUseEver);
@@ -93,7 +108,7 @@ void drawParameterPanel(const parameters::ParameterNames& names, const tessaloqu
   ImGui::Separator();
   if (instance != nullptr) {
     ImGui::PushItemWidth(-labelColumn);
-    for (const host::ParameterInfo& param : names.parameters()) drawControl(param, bands, *instance);
+    for (const host::ParameterInfo& param : names.parameters()) drawControl(param, bands, *instance, fired);
     ImGui::PopItemWidth();
   } else {
     ImGui::TextDisabled("no instance: the messages below say why");

@@ -3,11 +3,13 @@
 // ImGui between PreviewWindow::beginFrame and drawPanel.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "host/PluginInstance.h"
 #include "parameters/ParameterNames.h"
+#include "preview/ParameterControls.h"
 #include "tessaloquin_knowledge/ParameterBands.h"
 
 namespace preview {
@@ -24,25 +26,13 @@ struct PanelStatus {
   std::string lastReload;   // when and at which frame the library was last reloaded
 };
 
-// How one parameter shows: a boolean (FFGL type 0) as a checkbox, ticked above
-// 0.5 as the plug-in reads it, with the value beside it when it is neither 0
-// nor 1; any other as a slider, with the name of the step the value is in
-// beside the value for the sliders cut into steps (ParameterBands).
-struct ParameterControl {
-  bool checkbox = false;
-  bool checked = false;
-  std::string oddValue;  // a checkbox's value when it is neither 0 nor 1
-  std::string band;      // a slider's step
-};
-
-ParameterControl controlFor(const host::ParameterInfo& param, float value,
-                            const tessaloquin_knowledge::ParameterBands& bands);
-
 // The panel, sized to what it holds (scrolling only when the window is too
 // low for it). Shows the controls at the instance's current values and sends
-// the values the user sets to the instance; only the status without an instance.
+// the values the user sets to the instance; only the status without an
+// instance. An event's button sets it to 1 and adds it to `fired`, for the
+// caller to set back to 0 once a frame has seen it.
 void drawParameterPanel(const parameters::ParameterNames& names, const tessaloquin_knowledge::ParameterBands& bands,
-                        const host::PluginInstance* instance, const PanelStatus& status);
+                        const host::PluginInstance* instance, const PanelStatus& status, std::vector<uint32_t>& fired);
 
 // `heading` and the plug-in's `messages` across the bottom of the window, in
 // red for a `failure`.

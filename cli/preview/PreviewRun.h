@@ -14,6 +14,7 @@
 #include "host/FrameSequenceDrawer.h"
 #include "host/PluginInstance.h"
 #include "host/RenderTarget.h"
+#include "parameters/EventFirings.h"
 #include "preview/FramePacer.h"
 #include "preview/LibraryWatch.h"
 #include "preview/LivePreview.h"
@@ -60,8 +61,11 @@ struct PreviewRun {
   std::unique_ptr<PreviewedLibrary> plugin;                        // outlives the instance in `view`
   LiveView view;
   std::unique_ptr<host::FrameSequenceDrawer> frameDrawer;
-  std::optional<LibraryWatch> watch;        // with settings.watch
-  std::map<std::string, float> keptValues;  // by parameter name, across reloads
+  std::optional<LibraryWatch> watch;  // with settings.watch
+  // By the name that finds each parameter alone (ParameterNames::keyOf), across reloads.
+  std::map<std::string, parameters::ParameterAssignment> keptValues;
+  const parameters::EventFirings firings;  // --set NAME=fire@FRAME
+  std::vector<uint32_t> heldEvents;        // fired (set to 1), set back to 0 after the next frame
   ShownMessages messages;
   PreviewControls controls;
   reporting::FrameStats stats;

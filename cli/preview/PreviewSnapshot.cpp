@@ -24,11 +24,9 @@ bool saveSnapshot(PreviewRun& run, std::string& error) {
   if (!output::writePng(stem + ".png", host::toRgba8TopFirst(picture), picture.width, picture.height, error))
     return false;
   const parameters::ParameterNames& names = run.plugin->names();
-  std::vector<float> values;
-  for (const host::ParameterInfo& param : names.parameters()) {
-    if (values.size() <= param.index) values.resize(param.index + 1, 0.0f);
-    values[param.index] = view.instance->parameter(param.index);
-  }
+  std::vector<parameters::ParameterAssignment> values;
+  for (const host::ParameterInfo& param : names.parameters())
+    values.push_back(parameters::currentValue(*view.instance, param));
   if (!parameters::savePreset(stem + ".json", names, values, error)) return false;
   run.panel.lastSaved = stem + ".png";
   std::printf("saved %s and %s.json (frame %ld)\n", run.panel.lastSaved.c_str(), stem.c_str(), view.frame);

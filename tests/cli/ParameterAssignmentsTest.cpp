@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "ParameterLists.h"
 #include "parameters/ParameterAssignments.h"
 #include "parameters/ParameterNames.h"
 #include "plugin/ParameterTable.h"
@@ -17,10 +18,8 @@
 
 namespace {
 
-host::ParameterInfo parameter(uint32_t index, const std::string& name, uint32_t type = FF_TYPE_STANDARD,
-                              FFRange range = FFRange{0.0f, 1.0f}) {
-  return host::ParameterInfo{index, name, type, 0.0f, range};
-}
+using parameter_lists::parameter;
+using parameter_lists::PresetFolder;
 
 // This project's plug-in as the tool reads it from the library: every
 // parameter of its table, each from 0 to 1, with the uniform names as aliases.
@@ -37,31 +36,6 @@ std::map<uint32_t, float> finalValues(const std::vector<parameters::ParameterAss
   for (const parameters::ParameterAssignment& setting : settings) values[setting.index] = setting.value;
   return values;
 }
-
-// A fresh folder for preset files, removed with them.
-class PresetFolder {
- public:
-  PresetFolder()
-      : root(std::filesystem::temp_directory_path() /
-             ("tessaloquin-presets-" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()))) {
-    std::filesystem::create_directories(root);
-  }
-  ~PresetFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(root, ignored);
-  }
-  PresetFolder(const PresetFolder&) = delete;
-  PresetFolder& operator=(const PresetFolder&) = delete;
-
-  std::string write(const std::string& name, const std::string& text) const {
-    const std::string path = (root / name).string();
-    std::ofstream(path) << text;
-    return path;
-  }
-
- private:
-  std::filesystem::path root;
-};
 
 TEST(ParameterNames, FindsDisplayNamesLooselyAndAliases) {
   const parameters::ParameterNames names(

@@ -74,16 +74,23 @@ TEST(Gallery, SheetHoldsEveryCellWithItsLabel) {
 
 TEST(Gallery, WrongRequestsFailCleanly) {
   const ScratchFolder folder;
-  expectEachFailsCleanly(
-      {"gallery"}, {{{"--font", folder.path("none.ttf"), "-o", folder.path("s.png")}, "cannot read the font"},
-                    {{"-o", folder.path("s.jpg")}, "written as .png"},
-                    {{"-o", folder.path("missing/deeper/s.png")},
-                     "the folder " + folder.path("missing/deeper") + " does not exist"},
-                    {{"--set", "Sparkle=1", "-o", folder.path("s.png")}, "\"Shape Type\" (shapeMode)"},
-                    // The layout is KLYD Tessaloquin's: another plug-in is told so, whatever its parameters.
-                    {{ONE_SLIDER_PLUGIN, "-o", folder.path("s.png")},
-                     "the gallery is laid out for KLYD Tessaloquin's parameters: Healthy Source is another plug-in"}});
+  expectEachFailsCleanly({"gallery"},
+                         {{{"--font", folder.path("none.ttf"), "-o", folder.path("s.png")}, "cannot read the font"},
+                          {{"-o", folder.path("s.jpg")}, "written as .png"},
+                          {{"-o", folder.path("missing/deeper/s.png")},
+                           "the folder " + folder.path("missing/deeper") + " does not exist"},
+                          {{"--set", "Sparkle=1", "-o", folder.path("s.png")}, "\"Shape Type\" (shapeMode)"}});
   EXPECT_EQ(folder.entries(), std::vector<std::string>{});
+}
+
+// Another plug-in's sheet is made from its parameters: for one slider, the
+// defaults and the slider at the bottom, middle and top of its range.
+TEST(Gallery, AnotherPlugInGetsASheetOfItsParameters) {
+  const ScratchFolder folder;
+  const ToolResult result =
+      runTool({"gallery", ONE_SLIDER_PLUGIN, "--cell", "96", "--frame", "1", "-o", folder.path("s.png")});
+  ASSERT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_NE(result.out.find(", 4 cells, frame 1)"), std::string::npos) << result.out;
 }
 
 }  // namespace

@@ -36,6 +36,12 @@ class OffscreenRenderer {
   // The input textures every later frame is drawn from (none by default).
   void setInputs(std::unique_ptr<InputTextures> textures) { inputs = std::move(textures); }
 
+  // Hears the number of each frame (1: the first) just before it is drawn,
+  // with the instance: where a host sends what changes at that frame. Empty
+  // by default; kept across restarts.
+  using BeforeFrame = std::function<void(const PluginInstance& instance, long frame)>;
+  void setBeforeEachFrame(BeforeFrame hook) { beforeEachFrame = std::move(hook); }
+
   // Replaces the instance by a new one: its clock at 0, its parameters at the defaults.
   bool restart(std::string& error);
 
@@ -70,6 +76,7 @@ class OffscreenRenderer {
   std::unique_ptr<InputTextures> inputs;
   double lastInstantiationSeconds = 0.0;
   long drawnFrames = 0;
+  BeforeFrame beforeEachFrame;
 };
 
 }  // namespace host

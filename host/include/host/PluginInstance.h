@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "ffgl/FFGLTypes.h"
@@ -22,9 +23,17 @@ class PluginInstance {
 
   void* handle() const { return instance; }
 
+  // Sends `value` as float bits (function code 8); FF_FAIL, with nothing
+  // sent, for a text or file parameter, which takes a pointer.
   FFResult setParameter(uint32_t index, float value) const;
+  // Sends a pointer to `text` for a text or file parameter; FF_FAIL, with
+  // nothing sent, for any other type.
+  FFResult setParameterText(uint32_t index, const std::string& text) const;
   // The stored value as float bits decoded (function code 9).
   float parameter(uint32_t index) const;
+  // A text or file parameter's text (code 9 answers a pointer to it); an empty
+  // text for a null answer, nullopt for FF_FAIL or another type.
+  std::optional<std::string> parameterText(uint32_t index) const;
   // The display text (function code 7); empty when the plug-in answers null.
   std::string parameterDisplay(uint32_t index) const;
   // Draws one frame into the framebuffer `hostFbo`, which the caller has

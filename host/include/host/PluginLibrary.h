@@ -12,13 +12,28 @@
 
 namespace host {
 
-struct ParameterInfo {
-  uint32_t index;
+// One element of an option parameter (codes 35 and 36).
+struct ParameterElement {
   std::string name;
-  uint32_t type;
-  float defaultValue;
-  FFRange range;
+  float value;
 };
+
+struct ParameterInfo {
+  uint32_t index = 0;
+  std::string name;
+  uint32_t type = FF_TYPE_STANDARD;
+  float defaultValue = 0.0f;  // 0 for a text or file parameter, whose default is `defaultText`
+  FFRange range{0.0f, 1.0f};
+  std::string defaultText;                 // a text or file parameter's default
+  std::vector<ParameterElement> elements;  // an option parameter's elements, in order
+};
+
+// Whether a parameter of `type` travels as a pointer to a zero-terminated
+// text (a text or a file parameter) rather than as float bits.
+bool takesText(uint32_t type);
+
+// The most elements of one option the tool reads: a count beyond it is taken as this many.
+constexpr uint32_t maxParameterElements = 1024;
 
 class PluginLibrary {
  public:
@@ -40,12 +55,19 @@ class PluginLibrary {
   uint32_t parameterCount() const;
   std::optional<std::string> parameterName(uint32_t index) const;
   std::optional<float> parameterDefault(uint32_t index) const;
+  // A text or file parameter's default (code 6 answers a pointer to it); an
+  // empty text for a null answer, nullopt for FF_FAIL.
+  std::optional<std::string> parameterDefaultText(uint32_t index) const;
+  // An option parameter's elements (codes 31, 35 and 36), at most
+  // `maxParameterElements`; those whose name or value cannot be read are left out.
+  std::vector<ParameterElement> parameterElements(uint32_t index) const;
   uint32_t parameterType(uint32_t index) const;
   std::optional<FFRange> parameterRange(uint32_t index) const;
   uint32_t capability(uint32_t code) const;
 
-  // Every parameter as a host reads it at start-up; parameters whose name or
-  // default cannot be read are left out.
+  // Every parameter as a host reads it at start-up, an option's elements and a
+  // text's default text included; parameters whose name or default cannot be
+  // read are left out.
   std::vector<ParameterInfo> parameters() const;
 
  private:

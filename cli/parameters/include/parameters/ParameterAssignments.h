@@ -1,9 +1,13 @@
 // NAME=VALUE assignments and NAME=FROM:TO sweeps from the command line,
 // resolved against a plug-in's parameters, and the values a command starts
-// from: a preset, then --set assignments over it.
+// from: a preset, then --set assignments over it. What a value is depends on
+// the parameter's type: a text or file parameter takes any text (sent as a
+// pointer to it), an option one of its elements by name or value, an event
+// `fire` or `fire@FRAME`, every other parameter a number.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,9 +17,21 @@
 namespace parameters {
 
 struct ParameterAssignment {
-  uint32_t index;
-  float value;
+  uint32_t index = 0;
+  float value = 0.0f;               // a number; an option's element value; 1 for an event fired
+  std::optional<std::string> text;  // a text or file parameter's text, sent as a pointer to it
+  long fireFrame = 0;               // an event fired just before this frame (1: the first drawn); 0: set at the start
+
+  // What `value` and `text` hold for people: the text quoted, or the number.
+  std::string shown() const;
 };
+
+// Sends the value or the text of `assignment` to the instance (code 8).
+FFResult sendAssignment(const host::PluginInstance& instance, const ParameterAssignment& assignment);
+
+// What the instance holds for `param` now (code 9): its text for a text or
+// file parameter, else the number.
+ParameterAssignment currentValue(const host::PluginInstance& instance, const host::ParameterInfo& param);
 
 // A parameter moving linearly from `from` on the first frame of a sequence to `to` on the last.
 struct ParameterSweep {
@@ -32,7 +48,14 @@ struct ParameterSweep {
 bool parseAssignment(const std::string& text, const ParameterNames& names, ParameterAssignment& assignment,
                      std::string& error);
 
-// Parses "NAME=FROM:TO"; false and a one-line reason in `error` on failure.
+// Parses the VALUE of NAME=VALUE, or a preset's text value, for `param` by
+// its type (above); false and a one-line reason in `error` on failure.
+bool parseValueFor(const host::ParameterInfo& param, const std::string& text, ParameterAssignment& assignment,
+                   std::string& error);
+
+// Parses "NAME=FROM:TO" for a parameter that takes numbers; false and a
+// one-line reason in `error` on failure (a text, option or event parameter is
+// not swept).
 bool parseSweep(const std::string& text, const ParameterNames& names, ParameterSweep& sweep, std::string& error);
 
 // A finite number written in full ("0.5", "-1e-3"); false for anything else.
@@ -44,11 +67,14 @@ bool parseFloat(const std::string& text, float& value);
 // `false`; a preset writes them as JSON's true and false.
 bool parseParameterValue(const std::string& text, float& value);
 float parameterValueOf(bool on);
+// A value for people, as %g writes it ("0.5", "-2", "1e+07").
+std::string numberText(float value);
 // What the rule accepts, for messages.
 extern const char* const parameterValueForms;
 
 // One line on stderr when a value lies outside the range the plug-in reports:
 // the value is still sent (hosts may send any float), but it is likely a slip.
+// Nothing for an option, an event or a text, whose range means nothing.
 void warnIfOutOfRange(const host::ParameterInfo& param, float value);
 
 // The preset's values (when `presetPath` is not empty) followed by each
@@ -58,7 +84,8 @@ bool collectSettings(const ParameterNames& names, const std::string& presetPath,
                      const std::vector<std::string>& assignments, std::vector<ParameterAssignment>& settings,
                      std::string& error);
 
-// Sends each value to the instance; false and a reason when the plug-in refuses one.
+// Sends each value set at the start (not the events fired at a frame, which
+// EventFirings sends) to the instance; false and a reason when the plug-in refuses one.
 bool applySettings(const host::PluginInstance& instance, const std::vector<ParameterAssignment>& settings,
                    std::string& error);
 

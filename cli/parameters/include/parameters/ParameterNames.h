@@ -6,6 +6,11 @@
 // plug-in. A plug-in may also have other names for its parameters (for this
 // project's plug-in: the names of the shader uniforms they feed); those are
 // matched the same loose way.
+//
+// Two parameters may share a display name; the name alone is then refused,
+// and each is written with its index: "Level[5]" (NAME[INDEX], the index
+// `tessaloquin info` lists). That form names any parameter, and is the key a
+// saved preset gives a parameter whose name is shared.
 #pragma once
 
 #include <cstdint>
@@ -34,8 +39,14 @@ class ParameterNames {
   const std::vector<host::ParameterInfo>& parameters() const { return all; }
   // The valid names on one line: "Shape Count" (count), "Shape Type" (shapeMode), ...
   std::string listing() const;
+  // The name that finds `param` alone: its display name, or NAME[INDEX] when
+  // another parameter has the same display name.
+  std::string keyOf(const host::ParameterInfo& param) const;
 
  private:
+  std::optional<host::ParameterInfo> findByIndexForm(const std::string& name, std::string& error) const;
+  bool nameIsShared(const std::string& displayName) const;
+
   std::vector<host::ParameterInfo> all;
   std::vector<ParameterAlias> aliases;
 };

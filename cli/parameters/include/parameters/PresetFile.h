@@ -1,6 +1,9 @@
 // Presets: a JSON object mapping parameter names to values, for example
-// {"Shape Type": 0.45, "Mirror Mode": 0.9}. Names are found as on the command
-// line (display names, loosely, or aliases); booleans may be true or false.
+// {"Shape Type": 0.45, "Mirror Mode": 0.9, "Caption": "hello", "Channel": "Red"}.
+// Names are found as on the command line (display names, loosely, aliases,
+// NAME[INDEX]); booleans may be true or false; a text or file parameter takes
+// a JSON text, an option an element's name or value, an event "fire" or
+// "fire@FRAME".
 // A "description" that is text says in one line what the preset shows.
 #pragma once
 
@@ -17,9 +20,12 @@ namespace parameters {
 bool loadPreset(const std::string& path, const ParameterNames& names, std::vector<ParameterAssignment>& assignments,
                 std::string& error);
 
-// Writes every parameter of `names` with its value from `values` (by index),
-// display names as keys, in index order; false and a reason in `error` on failure.
-bool savePreset(const std::string& path, const ParameterNames& names, const std::vector<float>& values,
+// Writes each of `values` (in their order) under the key that finds its
+// parameter alone (ParameterNames::keyOf): a text as a JSON text, an option's
+// value as its element's name (its number when no one element has it), any
+// other as a number; events are left out, as they hold nothing. False and a
+// reason in `error` on failure.
+bool savePreset(const std::string& path, const ParameterNames& names, const std::vector<ParameterAssignment>& values,
                 std::string& error);
 
 }  // namespace parameters
