@@ -43,6 +43,14 @@
 //    a pixel centre lies half a pixel from every edge, so each pixel is drawn
 //    by exactly one rectangle, whatever the rasteriser's rounding of edges
 //    to its sub-pixel grid.
+// 6. Slot by slot the same: each slot's rings (its bound's, or with trails
+//    its layers') mark the slot's own bitset of tiles, and a rectangle's mask
+//    holds the slots that mark its tiles. A slot outside the mask has no
+//    pixel of the rectangle where p lies in its bound (with trails, in one of
+//    its layers' bounds), so the program's test of it there would find
+//    nothing to draw: leaving the test out changes no bit. The drawing loop
+//    is the full program's, lowest slot first, so the layers are composited
+//    in the same order. A one-quad frame's mask holds every slot.
 //
 // Where the argument's figures are not known (a turn beyond the trigonometry
 // limit) or nothing would be gained (a slot drawn everywhere, more than
