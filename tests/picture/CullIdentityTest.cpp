@@ -347,7 +347,7 @@ class UpperLeftClipOrigin : public CullIdentity {};
 TEST_P(UpperLeftClipOrigin, PicturesAreTheOneQuadFramesAndThoseOfTheUsualOrigin) {
   ASSERT_NE(culled, nullptr);
   ASSERT_NE(oneQuad, nullptr);
-  ASSERT_TRUE(GLEW_VERSION_4_5 || GLEW_ARB_clip_control) << "the test context has no glClipControl";
+  if (!(GLEW_VERSION_4_5 || GLEW_ARB_clip_control)) GTEST_SKIP() << "the context has no glClipControl";
   Frame frame = GetParam().frame;
   const auto usual = picture::renderOnGpu(*culled, frame).rgba;
   frame.upperLeftClipOrigin = true;
