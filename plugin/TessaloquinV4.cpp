@@ -34,7 +34,8 @@ TessaloquinV4::TessaloquinV4()
       rectangleVertexBuffer(0),
       paramValues{},
       frameCount(0),
-      clipOriginQueryable(false) {
+      clipOriginQueryable(false),
+      programRefusalReported(false) {
   SetMinInputs(0);
   SetMaxInputs(1);
   SetTimeSupported(true);

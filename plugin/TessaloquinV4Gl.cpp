@@ -182,11 +182,15 @@ bool TessaloquinV4::useShapeProgram() {
 
 FFResult TessaloquinV4::RenderFrame(const FFProcessRecord*) {
   // Nothing is drawn and no state is changed when the program cannot be
-  // made current: the draw would run the host's program.
+  // made current: the draw would run the host's program. One line for each
+  // run of such frames, not one a frame.
   if (!useShapeProgram()) {
-    debugLog("ERR: the program cannot be made current (transform feedback active?); nothing is drawn");
+    if (!programRefusalReported)
+      debugLog("ERR: the program cannot be made current (transform feedback active?); nothing is drawn");
+    programRefusalReported = true;
     return FF_FAIL;
   }
+  programRefusalReported = false;
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_BLEND);
 

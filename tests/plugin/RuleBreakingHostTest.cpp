@@ -90,6 +90,12 @@ class HostProgram {
   GLuint vertexArray = 0;
 };
 
+int errorLines(const std::string& output) {
+  int lines = 0;
+  for (size_t at = output.find("ERR: "); at != std::string::npos; at = output.find("ERR: ", at + 1)) ++lines;
+  return lines;
+}
+
 // An instance drawing into a 64x36 float target beside the host's program,
 // its uniforms set to values of the host's own.
 class RuleBreakingHost : public ::testing::Test {
@@ -128,7 +134,9 @@ TEST_F(RuleBreakingHost, TransformFeedbackActiveDrawsNothingAndLeavesTheHostsPro
   glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
   host.beginFeedback();
   // Several frames: a plug-in that skipped only the first would show.
+  testing::internal::CaptureStderr();
   for (int frame = 0; frame < 3; ++frame) EXPECT_EQ(instance->draw(target->framebuffer()), FF_FAIL) << frame;
+  EXPECT_EQ(errorLines(testing::internal::GetCapturedStderr()), 1) << "one ERR: line for the refused frames";
   GLint current = 0;
   glGetIntegerv(GL_CURRENT_PROGRAM, &current);
   EXPECT_EQ(static_cast<GLuint>(current), host.name()) << "the host's program must stay in use";
@@ -141,11 +149,17 @@ TEST_F(RuleBreakingHost, TransformFeedbackActiveDrawsNothingAndLeavesTheHostsPro
     if (untouched[i] != 0.25f || untouched[i + 1] != 0.5f || untouched[i + 2] != 0.75f) ++drawn;
   EXPECT_EQ(drawn, 0u) << "pixels drawn while transform feedback was active";
 
-  // Once the host ends it, the frames are drawn again.
+  // Once the host ends it, the frames are drawn again; a later run of
+  // refused frames says so again, once.
   EXPECT_EQ(instance->draw(target->framebuffer()), FF_SUCCESS);
   const auto pixels = target->readFloat();
   EXPECT_EQ(pixels[2], 0.05f) << "the background, drawn";
   EXPECT_EQ(host.uniforms(), hostValues);
+  host.beginFeedback();
+  testing::internal::CaptureStderr();
+  for (int frame = 0; frame < 2; ++frame) EXPECT_EQ(instance->draw(target->framebuffer()), FF_FAIL) << frame;
+  EXPECT_EQ(errorLines(testing::internal::GetCapturedStderr()), 1);
+  host.endFeedback();
 }
 
 // With the host's own program in use around a frame, every upload goes to

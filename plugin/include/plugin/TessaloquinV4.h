@@ -89,6 +89,8 @@ class TessaloquinV4 : public CFFGLPlugin {
   // Whether the context has a clip origin to ask for (OpenGL 4.5 or
   // ARB_clip_control): a host may turn rows upside down with glClipControl.
   bool clipOriginQueryable;
+  // Whether the frames since the last one drawn were refused and said so.
+  bool programRefusalReported;
 };
 
 FFResult CreateInstance(CFFGLPlugin** instance);
