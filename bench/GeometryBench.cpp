@@ -47,9 +47,10 @@ using bench::parametersOf;
 struct PlanFigures {
   bool oneQuad = true;
   double markedShare = 0.0;
+  double slotShare = 0.0;  // of the (tile, slot) pairs, those whose slot reaches the tile
   int rectangles = 0;
   double boundsMicroseconds = 0.0, geometryMicroseconds = 0.0;
-  double geometry8Microseconds = 0.0, geometry32Microseconds = 0.0;  // with 8 and 32 pixel tiles
+  double geometry8Microseconds = 0.0, geometry16Microseconds = 0.0;  // with 8 and 16 pixel tiles
 };
 
 PlanFigures planOf(const Setting& setting, int width, int height, int frame) {
@@ -71,11 +72,14 @@ PlanFigures planOf(const Setting& setting, int width, int height, int frame) {
       figures.oneQuad = screen->oneQuad;
       figures.markedShare = screen->tiles > 0 ? static_cast<double>(screen->markedTiles) / screen->tiles : 1.0;
       figures.rectangles = screen->drawnCount + screen->backgroundCount;
+      figures.slotShare = screen->tiles > 0 && reach.slotCount > 0
+                              ? static_cast<double>(screen->reachedPairs) / (screen->tiles * reach.slotCount)
+                              : 1.0;
     }
   }
   figures.boundsMicroseconds = median(bounds);
   figures.geometryMicroseconds = median(geometry);
-  for (const int tileSize : {8, 32}) {
+  for (const int tileSize : {8, 16}) {
     ScreenReachOptions options;
     options.tileSize = tileSize;
     std::vector<double> times;
@@ -86,7 +90,7 @@ PlanFigures planOf(const Setting& setting, int width, int height, int frame) {
       computeScreenReach(params.data(), reach, ScreenViewport{0, 0, width, height}, *screen, options);
       times.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
     }
-    (tileSize == 8 ? figures.geometry8Microseconds : figures.geometry32Microseconds) = median(times);
+    (tileSize == 8 ? figures.geometry8Microseconds : figures.geometry16Microseconds) = median(times);
   }
   return figures;
 }
@@ -221,8 +225,10 @@ int main(int argc, char** argv) {
   const float hearts = shapekind::sliderValue(shapekind::indexNamed("heart"));
   const Setting settings[] = {
       {"defaults", {}},
-      {"count 0", {{Count, 0.0f}}},
-      {"count 1, trails 1", {{Count, 1.0f}, {Trails, 1.0f}}},
+      {"one shape (count 0)", {{Count, 0.0f}}},
+      {"heaviest (count 1, trails 1)", {{Count, 1.0f}, {Trails, 1.0f}}},
+      {"heaviest, 16-way", {{Count, 1.0f}, {Trails, 1.0f}, {Mirror, 0.9f}}},
+      {"hearts, filled", {{ShapeMode, hearts}, {FillMode, 1.0f}}},
       {"base size 1", {{BaseSize, 1.0f}}},
       {"16-way, hearts filled, size 1",
        {{Count, 1.0f}, {Trails, 1.0f}, {Mirror, 0.9f}, {ShapeMode, hearts}, {FillMode, 1.0f}, {BaseSize, 1.0f}}},
@@ -246,7 +252,8 @@ int main(int argc, char** argv) {
       if (plan.oneQuad)
         std::snprintf(planText, sizeof planText, "one quad");
       else
-        std::snprintf(planText, sizeof planText, "%.0f%% tiles, %d rects", plan.markedShare * 100.0, plan.rectangles);
+        std::snprintf(planText, sizeof planText, "%.0f%% tiles, %.0f%% slots, %d rects", plan.markedShare * 100.0,
+                      plan.slotShare * 100.0, plan.rectangles);
       const bool same = figures.differingPixels[OneQuad] == 0 && figures.differingPixels[Before] == 0;
       const std::string sizeText = std::to_string(size[0]) + "x" + std::to_string(size[1]);
       std::printf(
@@ -256,7 +263,7 @@ int main(int argc, char** argv) {
           figures.ms[Floor], figures.ms[Geometry] / figures.ms[Before], figures.ms[Geometry] / figures.ms[OneQuad],
           figures.ms[Geometry] / figures.ms[Floor], figures.ms[Before] / figures.ms[Floor], figures.threadUs[Geometry],
           figures.threadUs[Before], plan.boundsMicroseconds, plan.geometryMicroseconds, planText,
-          same ? "same bits" : "PICTURES DIFFER", plan.geometry8Microseconds, plan.geometry32Microseconds);
+          same ? "same bits" : "PICTURES DIFFER", plan.geometry8Microseconds, plan.geometry16Microseconds);
       std::fflush(stdout);
     }
   }

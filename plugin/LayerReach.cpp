@@ -90,6 +90,10 @@ int slotsPassingCountGate(float count) {
 
 // --- 2. The range guard ---------------------------------------------------
 
+// The program's float 0.5 + trailsAmt * 3.0 (fused or not: both overflow
+// alike), as the bounds take it.
+float trailSpreadOf(float trails) { return 0.5f + trails * 3.0f; }
+
 // Whether the frame's values lie where the argument of LayerReach.h holds;
 // otherwise every layer is drawn. Each limit keeps what the argument needs
 // with orders of magnitude to spare (floats reach 3.4e38):
@@ -126,6 +130,11 @@ bool withinDerivedRange(const float* params, double time) {
   // to what the tests exercise (LayerReachTest's frames and the random values
   // up to 10^12 of CullIdentityTest).
   if (std::fabs(params[Morph]) > 1e3 || std::fabs(params[Chaos]) > 1e3) return false;
+  // The trail lag ft * 0.05 * (0.5 + trailsAmt * 3.0): in float the spread
+  // overflows to an infinity from |trailsAmt| above FLT_MAX / 3, and the
+  // head's lag 0 * infinity is NaN, where in double it is 0. The spread
+  // must be finite as the program computes it (trailSpread below).
+  if (!std::isfinite(trailSpreadOf(params[Trails]))) return false;
   return true;
 }
 
@@ -146,7 +155,7 @@ FrameConstants frameConstants(const float* params) {
   frame.fill = params[FillMode] > 0.5f;
   frame.halfThick = (programFloat(0.002f) + params[Thickness] * programFloat(0.25f)) * programFloat(0.5f);
   frame.layers = params[Trails] > 0.01f ? LayerReach::maxLayersPerSlot : 1;
-  frame.trailSpread = programFloat(0.5f) + params[Trails] * programFloat(3.0f);
+  frame.trailSpread = trailSpreadOf(params[Trails]);
   frame.lagCosine = std::cos(programFloat(0.05f) * frame.trailSpread);
   frame.lagSine = std::sin(programFloat(0.05f) * frame.trailSpread);
   return frame;
@@ -188,7 +197,15 @@ SlotOutcome slotRange(const float* params, double time, int slot, SlotRange& ran
   // the slot is drawn everywhere this frame.
   const double travel = time * params[Travel] * programFloat(0.25f);
   const double zFlow = fi / 20.0 + travel;
-  const double zError = (fi / 20.0 + std::fabs(travel)) * rounding;
+  // Beyond the rounding: the program may read a denormal uniform as 0 and
+  // flush a denormal product or sum to 0 (llvmpipe does both), so its
+  // time * travelZ * 0.25 and the sum lie within a few smallest normal
+  // floats of these whatever the rounding. At the wrap (a negative denormal
+  // travel: zFlow just below 0 here, 0 or just below in the program) that
+  // decides where fract lands.
+  // A product of exactly 0 is 0 in the program too.
+  const double flushed = travel != 0.0 ? (std::fabs(time) + std::fabs(params[Travel]) + 3.0) * 0x1p-126 : 0.0;
+  const double zError = (fi / 20.0 + std::fabs(travel)) * rounding + flushed;
   const double wrap = std::floor(zFlow - zError);
   if (std::floor(zFlow + zError) != wrap) return SlotOutcome::AlwaysDrawn;
   const double zLo = std::max(0.0, zFlow - zError - wrap - 0x1p-23);

@@ -14,13 +14,13 @@ LayerReachUniforms LayerReachUniforms::find(unsigned int program) {
   return uniforms;
 }
 
-void LayerReachUniforms::upload(const LayerReach& reach) const {
+void LayerReachUniforms::upload(unsigned int program, const LayerReach& reach) const {
   // Only the bounds in use: the slots that may pass the count gate, and
   // their layers when there are trails.
-  if (reach.slotCount > 0) glUniform4fv(slotReach, reach.slotCount, &reach.slotBounds[0][0]);
-  glUniform1i(slotReachCount, reach.slotCount);
+  if (reach.slotCount > 0) glProgramUniform4fv(program, slotReach, reach.slotCount, &reach.slotBounds[0][0]);
+  glProgramUniform1i(program, slotReachCount, reach.slotCount);
   if (reach.layersPerSlot > 1 && reach.slotCount > 0)
-    glUniform4fv(layerReach, reach.slotCount * LayerReach::maxLayersPerSlot, &reach.layerBounds[0][0]);
-  glUniform1i(layersPerSlot, reach.layersPerSlot);
-  glUniform1ui(slotsAlwaysDrawn, reach.slotsAlwaysDrawn);
+    glProgramUniform4fv(program, layerReach, reach.slotCount * LayerReach::maxLayersPerSlot, &reach.layerBounds[0][0]);
+  glProgramUniform1i(program, layersPerSlot, reach.layersPerSlot);
+  glProgramUniform1ui(program, slotsAlwaysDrawn, reach.slotsAlwaysDrawn);
 }

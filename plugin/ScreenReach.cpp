@@ -81,6 +81,7 @@ bool boundRing(const float* bound, const SceneMapping& mapping, ScreenReach::Dis
   if (!(bound[3] > 0.0f)) return false;  // holds no point
   ring.x = bound[0];
   ring.y = bound[1];
+  ring.inner = 0.0;
   const double outer = std::sqrt(static_cast<double>(bound[3]));
   const double inner = std::sqrt(std::max(0.0, static_cast<double>(bound[2])));
   const double error = mapping.foldedError + (std::hypot(ring.x, ring.y) + outer) * 4.0 * rounding;
@@ -96,6 +97,7 @@ void addInScreen(const SceneMapping& mapping, const ScreenReach::Disk* folded, i
     const double x = folded[i].x * mapping.cosine - folded[i].y * mapping.sine;
     const double y = folded[i].x * mapping.sine + folded[i].y * mapping.cosine;
     ScreenReach::Disk& disk = screen.disks[screen.diskCount++];
+    disk.slot = folded[i].slot;
     disk.x = mapping.centreX + mapping.scale * x;
     disk.y = mapping.centreY + mapping.scale * y;
     const double margin = options.margins ? pixelMargin : 0.0;
@@ -113,6 +115,7 @@ void addSlot(const LayerReach& reach, int slot, float mirror, const SceneMapping
   ScreenReach::Disk ring;
   const float* slotBound = reach.slotBounds[slot];
   if (!boundRing(slotBound, mapping, ring)) return;
+  ring.slot = slot;
   if (reach.layersPerSlot > 1) {
     double layerArea = 0.0;
     const float* layers = reach.layerBounds[LayerReach::maxLayersPerSlot * slot];
@@ -124,6 +127,7 @@ void addSlot(const LayerReach& reach, int slot, float mirror, const SceneMapping
       for (int layer = 0; layer < LayerReach::maxLayersPerSlot; ++layer) {
         ScreenReach::Disk layerRing;
         if (!boundRing(layers + 4 * layer, mapping, layerRing)) continue;
+        layerRing.slot = slot;
         addInScreen(mapping, folded, foldPreimages(mirror, layerRing, folded), options, screen);
       }
       return;
@@ -149,7 +153,29 @@ int tileIndex(double position, int count) {
   return static_cast<int>(std::clamp(std::floor(position), 0.0, static_cast<double>(count - 1)));
 }
 
+int setBits(uint64_t bits) { return __builtin_popcountll(bits); }
+int lowestBit(uint64_t bits) { return __builtin_ctzll(bits); }  // bits != 0
+
+// Sets columns [first, last] of a row's bitset.
+void setColumns(uint64_t* words, int first, int last) {
+  for (int word = first >> 6; word <= last >> 6; ++word) {
+    const int lo = std::max(first - 64 * word, 0);
+    const int hi = std::min(last - 64 * word, 63);
+    const uint64_t upTo = hi == 63 ? ~uint64_t{0} : (uint64_t{1} << (hi + 1)) - 1;
+    words[word] |= upTo & ~((uint64_t{1} << lo) - 1);
+  }
+}
+
+int rowWordsOf(const ScreenReach::Grid& grid) { return (grid.columns + 63) / 64; }
+
 }  // namespace
+
+uint32_t ScreenReach::tileSlots(int row, int column) const {
+  uint32_t mask = 0;
+  for (int slot = 0; slot < slotsMarked; ++slot)
+    mask |= static_cast<uint32_t>((slotRows[slot][row][column >> 6] >> (column & 63)) & 1u) << slot;
+  return mask;
+}
 
 int foldPreimages(float mirror, const ScreenReach::Disk& ring, ScreenReach::Disk* out) {
   int count = 1;
@@ -179,28 +205,28 @@ int foldPreimages(float mirror, const ScreenReach::Disk& ring, ScreenReach::Disk
           const double along = d.x * foldX + d.y * foldY;
           // The inverse stretches along k only: a hole keeps its radius.
           return ScreenReach::Disk{d.x + inverse * along * foldX, d.y + inverse * along * foldY, d.radius * stretch,
-                                   d.inner};
+                                   d.inner, d.slot};
         });
   }
   if (mirror > 0.6f) {
     undo(
         0.0, [](const ScreenReach::Disk& d) { return (d.x - d.y) * 0.7071067811865476 < -d.radius; },
         [](const ScreenReach::Disk& d) {
-          return ScreenReach::Disk{d.y, d.x, d.radius, d.inner};
+          return ScreenReach::Disk{d.y, d.x, d.radius, d.inner, d.slot};
         });
   }
   if (mirror > 0.4f) {
     undo(
         foldShift, [](const ScreenReach::Disk& d) { return d.y < -d.radius; },
         [](const ScreenReach::Disk& d) {
-          return ScreenReach::Disk{d.x, -d.y, d.radius, d.inner};
+          return ScreenReach::Disk{d.x, -d.y, d.radius, d.inner, d.slot};
         });
   }
   if (mirror > 0.2f) {
     undo(
         foldShift, [](const ScreenReach::Disk& d) { return d.x < -d.radius; },
         [](const ScreenReach::Disk& d) {
-          return ScreenReach::Disk{-d.x, d.y, d.radius, d.inner};
+          return ScreenReach::Disk{-d.x, d.y, d.radius, d.inner, d.slot};
         });
   }
   return count;
@@ -220,14 +246,17 @@ ScreenReach::Grid screenGrid(const ScreenViewport& viewport, int tileSize) {
 }
 
 int markTiles(const ScreenReach::Grid& grid, const ScreenReach::Disk* disks, int diskCount, ScreenReach& screen) {
-  for (int row = 0; row < grid.rows; ++row)
-    std::memset(screen.coverage[row], 0, sizeof(int16_t) * static_cast<size_t>(grid.columns + 1));
+  screen.slotsMarked = 0;
+  for (int i = 0; i < diskCount; ++i) screen.slotsMarked = std::max(screen.slotsMarked, disks[i].slot + 1);
+  const int words = rowWordsOf(grid);
+  for (int slot = 0; slot < screen.slotsMarked; ++slot)
+    for (int row = 0; row < grid.rows; ++row) std::memset(screen.slotRows[slot][row], 0, sizeof(uint64_t) * words);
   const double tileWidth = grid.tileWidth;
   const double tileHeight = grid.tileHeight;
   const double right = grid.originX + grid.width;
   const double top = grid.originY + grid.height;
-  // Each disk adds +1 at the first column it meets in a row and -1 after the
-  // last; the running sum along the row is then the number of disks a tile meets.
+  // Each ring sets, row by row, the columns it meets in its slot's bitset,
+  // less those wholly inside its hole: rings times rows, not times tiles.
   for (int i = 0; i < diskCount; ++i) {
     const ScreenReach::Disk& disk = disks[i];
     if (!(disk.radius > 0.0)) continue;
@@ -246,30 +275,36 @@ int markTiles(const ScreenReach::Grid& grid, const ScreenReach::Disk* disks, int
       if (rightEnd < 0.0 || left > grid.width) continue;
       const int first = tileIndex(left / tileWidth, grid.columns);
       const int last = tileIndex(rightEnd / tileWidth, grid.columns);
-      ++screen.coverage[row][first];
-      --screen.coverage[row][last + 1];
+      uint64_t* bits = screen.slotRows[disk.slot][row];
       // The tiles of the row wholly inside the ring's hole: their columns
       // between where the hole spans the whole band.
       const double far = std::max(std::fabs(bottom - disk.y), std::fabs(rowTop - disk.y));
-      if (far >= disk.inner) continue;
-      const double hole = std::sqrt(disk.inner * disk.inner - far * far);
-      const double holeFirst = std::ceil((disk.x - hole - grid.originX) / tileWidth);
-      const double holeLast = std::floor((disk.x + hole - grid.originX) / tileWidth) - 1.0;
-      if (!(holeFirst <= holeLast) || holeLast < first || holeFirst > last) continue;
-      const int emptyFirst = static_cast<int>(std::max(static_cast<double>(first), holeFirst));
-      const int emptyLast = static_cast<int>(std::min(static_cast<double>(last), holeLast));
-      --screen.coverage[row][emptyFirst];
-      ++screen.coverage[row][emptyLast + 1];
+      if (far < disk.inner) {
+        const double hole = std::sqrt(disk.inner * disk.inner - far * far);
+        const double holeFirst = std::ceil((disk.x - hole - grid.originX) / tileWidth);
+        const double holeLast = std::floor((disk.x + hole - grid.originX) / tileWidth) - 1.0;
+        if (holeFirst <= holeLast && holeLast >= first && holeFirst <= last) {
+          const int emptyFirst = static_cast<int>(std::max(static_cast<double>(first), holeFirst));
+          const int emptyLast = static_cast<int>(std::min(static_cast<double>(last), holeLast));
+          if (emptyFirst > first) setColumns(bits, first, emptyFirst - 1);
+          if (emptyLast < last) setColumns(bits, emptyLast + 1, last);
+          continue;
+        }
+      }
+      setColumns(bits, first, last);
     }
   }
   int marked = 0;
+  screen.reachedPairs = 0;
   for (int row = 0; row < grid.rows; ++row) {
-    int16_t* cells = screen.coverage[row];
-    int running = 0;
-    for (int column = 0; column < grid.columns; ++column) {
-      running += cells[column];
-      cells[column] = running > 0 ? 1 : 0;
-      marked += cells[column];
+    for (int word = 0; word < words; ++word) {
+      uint64_t any = 0;
+      for (int slot = 0; slot < screen.slotsMarked; ++slot) {
+        const uint64_t bits = screen.slotRows[slot][row][word];
+        any |= bits;
+        screen.reachedPairs += setBits(bits);
+      }
+      marked += setBits(any);
     }
   }
   return marked;
@@ -278,27 +313,53 @@ int markTiles(const ScreenReach::Grid& grid, const ScreenReach::Disk* disks, int
 bool mergeTiles(const ScreenReach::Grid& grid, ScreenReach& screen) {
   screen.drawnCount = 0;
   screen.backgroundCount = 0;
+  const int words = rowWordsOf(grid);
   int previousCount = 0;
   ScreenReach::Run* previous = screen.runs[0];
   ScreenReach::Run* current = screen.runs[1];
   for (int row = 0; row < grid.rows; ++row) {
-    const int16_t* cells = screen.coverage[row];
+    // Where some slot's bit changes along the row: the runs' beginnings.
+    uint64_t changes[ScreenReach::rowWords] = {1};
+    for (int slot = 0; slot < screen.slotsMarked; ++slot) {
+      uint64_t carry = 0;
+      for (int word = 0; word < words; ++word) {
+        const uint64_t bits = screen.slotRows[slot][row][word];
+        changes[word] |= bits ^ ((bits << 1) | carry);
+        carry = bits >> 63;
+      }
+    }
     const int y0 = grid.originY + row * grid.tileHeight;
     const int y1 = grid.originY + std::min((row + 1) * grid.tileHeight, grid.height);
     int count = 0;
     int match = 0;  // runs of the previous row before this one end earlier
     for (int begin = 0; begin < grid.columns;) {
-      int end = begin + 1;
-      while (end < grid.columns && cells[end] == cells[begin]) ++end;
-      ScreenReach::Run run{begin, end, cells[begin] != 0, -1};
+      // The next change after `begin`, or the row's end.
+      int end = grid.columns;
+      for (int word = (begin + 1) >> 6; word < words; ++word) {
+        uint64_t later = changes[word];
+        if (word == (begin + 1) >> 6) later &= ~((uint64_t{1} << ((begin + 1) & 63)) - 1);
+        if (later != 0) {
+          end = std::min(grid.columns, 64 * word + lowestBit(later));
+          break;
+        }
+      }
+      uint32_t mask = 0;
+      for (int slot = 0; slot < screen.slotsMarked; ++slot)
+        mask |= static_cast<uint32_t>((screen.slotRows[slot][row][begin >> 6] >> (begin & 63)) & 1u) << slot;
+      ScreenReach::Run run{begin, end, mask, -1};
       while (match < previousCount && previous[match].begin < begin) ++match;
       if (match < previousCount && previous[match].begin == begin && previous[match].end == end &&
-          previous[match].marked == run.marked) {
+          previous[match].slotMask == mask) {
         run.rectangle = previous[match].rectangle;
         screen.rectangles[run.rectangle].y1 = y1;
       } else {
         if (screen.drawnCount + screen.backgroundCount == ScreenReach::maxRectangles) return false;
-        run.rectangle = run.marked ? screen.drawnCount++ : ScreenReach::maxRectangles - ++screen.backgroundCount;
+        if (mask != 0) {
+          run.rectangle = screen.drawnCount++;
+          screen.slotMasks[run.rectangle] = mask;
+        } else {
+          run.rectangle = ScreenReach::maxRectangles - ++screen.backgroundCount;
+        }
         screen.rectangles[run.rectangle] = {grid.originX + begin * grid.tileWidth, y0,
                                             grid.originX + std::min(end * grid.tileWidth, grid.width), y1};
       }
@@ -311,18 +372,26 @@ bool mergeTiles(const ScreenReach::Grid& grid, ScreenReach& screen) {
   return true;
 }
 
-void rectangleVertices(const ScreenRectangle* rectangles, int count, const ScreenViewport& viewport, float* out) {
+void rectangleVertices(const ScreenRectangle* rectangles, const uint32_t* masks, int count,
+                       const ScreenViewport& viewport, ClipOrigin origin, RectangleVertex* out) {
   const double width = viewport.width;
   const double height = viewport.height;
   for (int i = 0; i < count; ++i) {
     const ScreenRectangle& r = rectangles[i];
-    // (x - origin) / size * 2 - 1 is exactly -1 and 1 at the viewport's edges.
+    const uint32_t mask = masks != nullptr ? masks[i] : 0u;
+    // (x - origin) / size * 2 - 1 is exactly -1 and 1 at the viewport's edges;
+    // so is 1 - (y - origin) / size * 2, the rows of an upper-left origin.
+    const auto clipY = [&](int y) {
+      const double along = (y - viewport.y) / height * 2.0;
+      return static_cast<float>(origin == ClipOrigin::UpperLeft ? 1.0 - along : along - 1.0);
+    };
     const float x0 = static_cast<float>((r.x0 - viewport.x) / width * 2.0 - 1.0);
     const float x1 = static_cast<float>((r.x1 - viewport.x) / width * 2.0 - 1.0);
-    const float y0 = static_cast<float>((r.y0 - viewport.y) / height * 2.0 - 1.0);
-    const float y1 = static_cast<float>((r.y1 - viewport.y) / height * 2.0 - 1.0);
-    const float corners[12] = {x0, y0, x1, y0, x0, y1, x0, y1, x1, y0, x1, y1};
-    std::memcpy(out + 12 * i, corners, sizeof corners);
+    const float y0 = clipY(r.y0);
+    const float y1 = clipY(r.y1);
+    const RectangleVertex corners[6] = {{x0, y0, mask}, {x1, y0, mask}, {x0, y1, mask},
+                                        {x0, y1, mask}, {x1, y0, mask}, {x1, y1, mask}};
+    std::memcpy(out + 6 * i, corners, sizeof corners);
   }
 }
 
@@ -330,7 +399,7 @@ void computeScreenReach(const float* params, const LayerReach& reach, const Scre
                         ScreenReach& screen, const ScreenReachOptions& options) {
   screen.oneQuad = true;
   screen.drawnCount = screen.backgroundCount = screen.diskCount = 0;
-  screen.markedTiles = screen.tiles = 0;
+  screen.markedTiles = screen.reachedPairs = screen.tiles = 0;
   if (reach.slotsAlwaysDrawn != 0 || viewport.width < 1 || viewport.height < 1) return;
   SceneMapping mapping;
   if (reach.slotCount > 0 && !sceneMapping(params, viewport, mapping)) return;
@@ -339,7 +408,7 @@ void computeScreenReach(const float* params, const LayerReach& reach, const Scre
   for (int slot = 0; slot < reach.slotCount; ++slot) {
     const int first = screen.diskCount;
     addSlot(reach, slot, mirror, mapping, options, screen);
-    // A disk over the whole viewport: nothing to gain this frame.
+    // A disk over the whole viewport marks every tile: one quad, known now.
     for (int i = first; i < screen.diskCount; ++i)
       if (holdsViewport(screen.disks[i], viewport)) return;
   }

@@ -34,9 +34,8 @@ TessaloquinV4::TessaloquinV4()
       rectangleVertexBuffer(0),
       paramValues{},
       frameCount(0),
-      timeLocation(-1),
-      resolutionLocation(-1),
-      viewportOriginLocation(-1) {
+      clipOriginQueryable(false),
+      programRefusalReported(false) {
   SetMinInputs(0);
   SetMaxInputs(1);
   SetTimeSupported(true);

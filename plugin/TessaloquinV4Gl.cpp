@@ -1,6 +1,8 @@
 // GL objects of an instance and the per-frame draw.
 #include <GL/glew.h>
 
+#include <cstddef>
+
 #include "ScreenGeometryBuild.h"
 #include "ffgl/FFGLGlVersion.h"
 #include "ffgl/FFGLGlew.h"
@@ -12,21 +14,37 @@
 
 namespace {
 
-// Clip-space corners of the full-screen quad, drawn as one triangle strip.
-constexpr GLfloat quadVertices[8] = {
-    -1.0f, -1.0f,  //
-    1.0f,  -1.0f,  //
-    -1.0f, 1.0f,   //
-    1.0f,  1.0f,   //
+// Clip-space corners of the full-screen quad, drawn as one triangle strip;
+// every slot may reach any of its pixels.
+constexpr RectangleVertex quadVertices[4] = {
+    {-1.0f, -1.0f, ScreenReach::everySlot},
+    {1.0f, -1.0f, ScreenReach::everySlot},
+    {-1.0f, 1.0f, ScreenReach::everySlot},
+    {1.0f, 1.0f, ScreenReach::everySlot},
 };
 
 constexpr GLint fallbackWidth = 1920;
 constexpr GLint fallbackHeight = 1080;
 
-// The rectangles' vertices: two triangles of two floats each a rectangle.
-constexpr int floatsPerRectangle = 12;
+// The rectangles' vertices: two triangles a rectangle.
+constexpr int verticesPerRectangle = 6;
 constexpr GLsizeiptr rectangleBufferBytes =
-    static_cast<GLsizeiptr>(sizeof(GLfloat)) * floatsPerRectangle * ScreenReach::maxRectangles;
+    static_cast<GLsizeiptr>(sizeof(RectangleVertex)) * verticesPerRectangle * ScreenReach::maxRectangles;
+
+constexpr GLuint positionAttribute = 0;
+constexpr GLuint reachingSlotsAttribute = 1;
+
+// The layout of RectangleVertex in the bound buffer, for the bound vertex
+// array: both attributes fed from it. (A disabled attribute would read the
+// context's current value, which the host may have set to anything.)
+void describeVertices() {
+  constexpr auto stride = static_cast<GLsizei>(sizeof(RectangleVertex));
+  glVertexAttribPointer(positionAttribute, 2, GL_FLOAT, GL_FALSE, stride, nullptr);
+  glEnableVertexAttribArray(positionAttribute);
+  glVertexAttribIPointer(reachingSlotsAttribute, 1, GL_UNSIGNED_INT, stride,
+                         reinterpret_cast<const void*>(offsetof(RectangleVertex, slotMask)));
+  glEnableVertexAttribArray(reachingSlotsAttribute);
+}
 
 }  // namespace
 
@@ -57,15 +75,13 @@ FFResult TessaloquinV4::SetupGl(const FFViewportRecord*) {
     return FF_FAIL;
   }
 
-  timeLocation = glGetUniformLocation(shaderProgram, "time");
-  resolutionLocation = glGetUniformLocation(shaderProgram, "resolution");
-  viewportOriginLocation = glGetUniformLocation(shaderProgram, "viewportOrigin");
-  layerReachUniforms = LayerReachUniforms::find(shaderProgram);
+  uniforms = FrameUniformLocations::find(shaderProgram);
+  clipOriginQueryable = ffglGlVersionAtLeast(version, 4, 5) || GLEW_ARB_clip_control;
 
   GLint hostArrayBuffer = 0;
   glGetIntegerv(GL_ARRAY_BUFFER_BINDING, &hostArrayBuffer);
   // Only a program with layer bounds can say where its shapes reach.
-  if (screenGeometryBuild.rectangles && layerReachUniforms.present()) setUpRectangles(vertexShader);
+  if (screenGeometryBuild.rectangles && uniforms.layerReach.present()) setUpRectangles(vertexShader);
   glDeleteShader(vertexShader);
 
   glGenVertexArrays(1, &quadVertexArray);
@@ -73,8 +89,7 @@ FFResult TessaloquinV4::SetupGl(const FFViewportRecord*) {
   glBindVertexArray(quadVertexArray);
   glBindBuffer(GL_ARRAY_BUFFER, quadVertexBuffer);
   glBufferData(GL_ARRAY_BUFFER, sizeof quadVertices, quadVertices, GL_STATIC_DRAW);
-  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
-  glEnableVertexAttribArray(0);
+  describeVertices();
   // What the frames and ReleaseGl use, checked by the layer before each.
   AddOwnGlObject(FFGLOwnedGlObjects::Kind::program, shaderProgram);
   AddOwnGlObject(FFGLOwnedGlObjects::Kind::vertexArray, quadVertexArray);
@@ -102,14 +117,13 @@ void TessaloquinV4::setUpRectangles(GLuint vertexShader) {
   }
   screenReach = std::make_unique<ScreenReach>();
   rectangleVertexData =
-      std::make_unique<float[]>(static_cast<size_t>(floatsPerRectangle) * ScreenReach::maxRectangles);
+      std::make_unique<RectangleVertex[]>(static_cast<size_t>(verticesPerRectangle) * ScreenReach::maxRectangles);
   glGenVertexArrays(1, &rectangleVertexArray);
   glGenBuffers(1, &rectangleVertexBuffer);
   glBindVertexArray(rectangleVertexArray);
   glBindBuffer(GL_ARRAY_BUFFER, rectangleVertexBuffer);
   glBufferData(GL_ARRAY_BUFFER, rectangleBufferBytes, nullptr, GL_STREAM_DRAW);
-  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
-  glEnableVertexAttribArray(0);
+  describeVertices();
   glBindVertexArray(0);
   AddOwnGlObject(FFGLOwnedGlObjects::Kind::program, backgroundProgram);
   AddOwnGlObject(FFGLOwnedGlObjects::Kind::vertexArray, rectangleVertexArray);
@@ -117,16 +131,18 @@ void TessaloquinV4::setUpRectangles(GLuint vertexShader) {
 }
 
 bool TessaloquinV4::drawRectangles(const float* values, const LayerReach& reach, const GLint* viewport, GLint width,
-                                   GLint height) {
+                                   GLint height, bool upperLeftOrigin) {
   const ScreenViewport screen{viewport[0], viewport[1], width, height};
   computeScreenReach(values, reach, screen, *screenReach, screenGeometryBuild.options);
   if (screenReach->oneQuad) return false;
 
   const int drawn = screenReach->drawnCount;
   const int background = screenReach->backgroundCount;
-  float* vertices = rectangleVertexData.get();
-  rectangleVertices(screenReach->rectangles, drawn, screen, vertices);
-  rectangleVertices(screenReach->background(), background, screen, vertices + floatsPerRectangle * drawn);
+  const ClipOrigin origin = upperLeftOrigin ? ClipOrigin::UpperLeft : ClipOrigin::LowerLeft;
+  RectangleVertex* vertices = rectangleVertexData.get();
+  rectangleVertices(screenReach->rectangles, screenReach->slotMasks, drawn, screen, origin, vertices);
+  rectangleVertices(screenReach->background(), nullptr, background, screen, origin,
+                    vertices + verticesPerRectangle * drawn);
   // The buffer orphaned (a fresh store of the size made at instantiation, the
   // driver's to hand out: no waiting for a frame that may still read the last
   // one), then this frame's rectangles into it; the host's buffer binding
@@ -136,20 +152,45 @@ bool TessaloquinV4::drawRectangles(const float* values, const LayerReach& reach,
   glBindBuffer(GL_ARRAY_BUFFER, rectangleVertexBuffer);
   glBufferData(GL_ARRAY_BUFFER, rectangleBufferBytes, nullptr, GL_STREAM_DRAW);
   glBufferSubData(GL_ARRAY_BUFFER, 0,
-                  static_cast<GLsizeiptr>(sizeof(GLfloat)) * floatsPerRectangle * (drawn + background), vertices);
+                  static_cast<GLsizeiptr>(sizeof(RectangleVertex)) * verticesPerRectangle * (drawn + background),
+                  vertices);
   glBindBuffer(GL_ARRAY_BUFFER, static_cast<GLuint>(hostArrayBuffer));
 
   glBindVertexArray(rectangleVertexArray);
   // The full program is in use with the frame's uniforms.
-  if (drawn > 0) glDrawArrays(GL_TRIANGLES, 0, 6 * drawn);
+  if (drawn > 0) glDrawArrays(GL_TRIANGLES, 0, verticesPerRectangle * drawn);
   if (background > 0) {
     glUseProgram(backgroundProgram);
-    glDrawArrays(GL_TRIANGLES, 6 * drawn, 6 * background);
+    glDrawArrays(GL_TRIANGLES, verticesPerRectangle * drawn, verticesPerRectangle * background);
   }
   return true;
 }
 
+bool TessaloquinV4::useShapeProgram() {
+  // glUseProgram is refused while transform feedback is active and not
+  // paused: asked first, so that no GL error is left for the host.
+  GLboolean feedbackActive = GL_FALSE;
+  GLboolean feedbackPaused = GL_FALSE;
+  glGetBooleanv(GL_TRANSFORM_FEEDBACK_ACTIVE, &feedbackActive);
+  glGetBooleanv(GL_TRANSFORM_FEEDBACK_PAUSED, &feedbackPaused);
+  if (feedbackActive == GL_TRUE && feedbackPaused != GL_TRUE) return false;
+  glUseProgram(shaderProgram);
+  GLint current = 0;
+  glGetIntegerv(GL_CURRENT_PROGRAM, &current);
+  return static_cast<GLuint>(current) == shaderProgram;
+}
+
 FFResult TessaloquinV4::RenderFrame(const FFProcessRecord*) {
+  // Nothing is drawn and no state is changed when the program cannot be
+  // made current: the draw would run the host's program. One line for each
+  // run of such frames, not one a frame.
+  if (!useShapeProgram()) {
+    if (!programRefusalReported)
+      debugLog("ERR: the program cannot be made current (transform feedback active?); nothing is drawn");
+    programRefusalReported = true;
+    return FF_FAIL;
+  }
+  programRefusalReported = false;
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_BLEND);
 
@@ -164,6 +205,10 @@ FFResult TessaloquinV4::RenderFrame(const FFProcessRecord*) {
     width = static_cast<float>(fallbackWidth);
     height = static_cast<float>(fallbackHeight);
   }
+  // Where clip y = -1 lands: the window's bottom, or with glClipControl's
+  // GL_UPPER_LEFT its top (a one-quad frame covers the viewport either way).
+  GLint clipOrigin = GL_LOWER_LEFT;
+  if (clipOriginQueryable) glGetIntegerv(GL_CLIP_ORIGIN, &clipOrigin);
 
   // One copy of the values for the whole frame: a host's interface thread may
   // set a parameter while this thread draws, and the uniforms and the layer
@@ -175,30 +220,19 @@ FFResult TessaloquinV4::RenderFrame(const FFProcessRecord*) {
   ++frameCount;
   const float time = timeUniformAfter(frameCount);
 
-  glUseProgram(shaderProgram);
-  glUniform1f(timeLocation, time);
-  glUniform2f(resolutionLocation, width, height);
-  // The picture is centred in the viewport wherever the host placed it.
-  glUniform2f(viewportOriginLocation, static_cast<float>(viewport[0]), static_cast<float>(viewport[1]));
-  // The sixteen parameter uniforms are looked up by name at every frame, by
-  // design: only the clock, the viewport and the bounds have cached locations
-  // (the host side's cost per frame is measured with these look-ups).
-  for (uint32_t index = 0; index < parameterCount; ++index) {
-    const GLint location = glGetUniformLocation(shaderProgram, parameterTable[index].uniformName);
-    glUniform1f(location, values[index]);
-  }
   // The program draws at each pixel only the slot layers that can reach it;
   // from the same bounds, only over the rectangles they can reach, where the
   // build does that and the frame gains by it.
+  LayerReach reach;
+  const bool culls = uniforms.layerReach.present();
+  if (culls) computeLayerReach(values, time, reach);
+  uploadFrameUniforms(shaderProgram, uniforms,
+                      FrameUniformValues{values, time, width, height, static_cast<float>(viewport[0]),
+                                         static_cast<float>(viewport[1]), culls ? &reach : nullptr});
   bool drawnInRectangles = false;
-  if (layerReachUniforms.present()) {
-    LayerReach reach;
-    computeLayerReach(values, time, reach);
-    layerReachUniforms.upload(reach);
-    if (screenReach)
-      drawnInRectangles =
-          drawRectangles(values, reach, viewport, static_cast<GLint>(width), static_cast<GLint>(height));
-  }
+  if (culls && screenReach)
+    drawnInRectangles = drawRectangles(values, reach, viewport, static_cast<GLint>(width), static_cast<GLint>(height),
+                                       clipOrigin == GL_UPPER_LEFT);
 
   if (!drawnInRectangles) {
     glBindVertexArray(quadVertexArray);
@@ -245,7 +279,8 @@ GLuint TessaloquinV4::linkShaderProgram(GLuint vertexShader, GLuint fragmentShad
   const GLuint program = glCreateProgram();
   glAttachShader(program, vertexShader);
   glAttachShader(program, fragmentShader);
-  glBindAttribLocation(program, 0, "position");
+  glBindAttribLocation(program, positionAttribute, "position");
+  glBindAttribLocation(program, reachingSlotsAttribute, "reachingSlots");
   glLinkProgram(program);
   GLint status = 0;
   glGetProgramiv(program, GL_LINK_STATUS, &status);

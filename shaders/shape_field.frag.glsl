@@ -5,6 +5,7 @@
 // the uniforms below and `time`; nothing is kept between frames.
 
 in vec2 uv;            // matches the vertex stage; the mapping uses gl_FragCoord
+flat in uint slotMask; // the slots that can reach this rectangle: bit s for slot s
 out vec4 fragColor;
 
 uniform float time;        // instance clock, +0.016 per rendered frame
@@ -330,10 +331,16 @@ bool reaches(vec4 reach, vec2 p)
 // iterations: the trip counts follow what reaches p.)
 vec3 drawReachingLayers(vec2 p, vec3 col)
 {
-    // The slots whose reach holds p... (counted down: Mesa unrolls a loop
-    // counted up to an array's size, which would test all twenty slots.)
+    // The slots whose reach holds p, among those that can reach this
+    // rectangle: its mask is the same for every pixel of it, so the loop runs
+    // once a set bit, not once a slot. (A slot left out of the mask has no
+    // pixel of the rectangle in its reach, ScreenReach.h; the bits are ORed,
+    // so their order does not matter.)
     uint candidates = 0u;
-    for (int s = slotReachCount - 1; s >= 0; --s) {
+    uint tested = slotMask & ((1u << uint(clamp(slotReachCount, 0, 31))) - 1u);
+    while (tested != 0u) {
+        int s = max(findLSB(tested), 0);
+        tested &= tested - 1u;
         candidates |= reaches(slotReach[s], p) ? (1u << uint(s)) : 0u;
     }
 

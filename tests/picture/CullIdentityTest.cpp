@@ -6,6 +6,7 @@
 // layer bounds assume of them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -22,8 +23,8 @@
 #include "PictureCases.h"
 #include "ProgramQuad.h"
 #include "picture/PictureRenderer.h"
+#include "plugin/FrameUniforms.h"
 #include "plugin/LayerReach.h"
-#include "plugin/LayerReachUniforms.h"
 #include "plugin/ParameterTable.h"
 #include "plugin/ScreenReach.h"
 #include "plugin/ShaderSources.h"
@@ -64,6 +65,25 @@ std::string describePixel(const std::vector<float>& culled, const std::vector<fl
                 static_cast<double>(b[0]), static_cast<double>(b[1]), static_cast<double>(b[2]));
   return text;
 }
+
+// The ends of the finite floats, the normal floats' smallest, and denormals.
+struct ExtremeValue {
+  const char* name;
+  float value;
+};
+const ExtremeValue extremeValues[] = {
+    {"minus_max", -std::numeric_limits<float>::max()},
+    {"max", std::numeric_limits<float>::max()},
+    {"minus_smallest_normal", -std::numeric_limits<float>::min()},
+    {"smallest_normal", std::numeric_limits<float>::min()},
+    {"minus_largest_denormal", -std::nextafter(std::numeric_limits<float>::min(), 0.0f)},
+    {"largest_denormal", std::nextafter(std::numeric_limits<float>::min(), 0.0f)},
+    {"minus_denormal", -std::numeric_limits<float>::min() / 1024.0f},
+    {"denormal", std::numeric_limits<float>::min() / 1024.0f},
+    {"minus_smallest_denormal", -std::numeric_limits<float>::denorm_min()},
+    {"smallest_denormal", std::numeric_limits<float>::denorm_min()},
+    {"minus_zero", -0.0f},
+};
 
 // Random values: mostly 0..1, some thresholds, some out of range, a few
 // extreme; clocks from the first frame to an hour of frames.
@@ -189,6 +209,64 @@ std::vector<Case> geometryCases() {
     p[picture::Count] = 0.4f;
     add("frame_" + std::to_string(frames), p, frames, 256, 144);
   }
+  // Where the slot masks split the rectangles: every slot, small shapes,
+  // tiles reached by one slot beside tiles reached by several.
+  struct MaskCase {
+    const char* name;
+    std::vector<std::pair<int, float>> values;
+    int frames;
+  };
+  const MaskCase maskCases[] = {
+      {"every_slot_small", {{picture::Count, 1.0f}, {picture::BaseSize, 0.05f}}, 40},
+      {"every_slot_trails", {{picture::Count, 1.0f}, {picture::BaseSize, 0.05f}, {picture::Trails, 1.0f}}, 80},
+      {"heaviest", {{picture::Count, 1.0f}, {picture::Trails, 1.0f}}, 200},
+      {"fold_16_trails",
+       {{picture::Count, 1.0f}, {picture::BaseSize, 0.03f}, {picture::Trails, 0.7f}, {picture::Mirror, 0.9f}},
+       60},
+      {"fold_8_turned",
+       {{picture::Count, 0.8f}, {picture::Rotation, 0.3f}, {picture::Mirror, 0.7f}, {picture::BaseSize, 0.05f}},
+       33},
+      {"chaos_morph_travel",
+       {{picture::Count, 1.0f},
+        {picture::Zoom, 0.3f},
+        {picture::Chaos, 0.2f},
+        {picture::Morph, 0.3f},
+        {picture::Travel, 0.2f},
+        {picture::BaseSize, 0.05f}},
+       517},
+      {"ring_strokes",
+       {{picture::Count, 1.0f},
+        {picture::ShapeMode, picture::kind(6)},
+        {picture::FillMode, 0.0f},
+        {picture::Thickness, 0.05f},
+        {picture::BaseSize, 0.3f}},
+       90},
+      {"hearts_filled",
+       {{picture::ShapeMode, picture::kind(7)}, {picture::FillMode, 1.0f}, {picture::Zoom, 0.0f}},
+       20},
+  };
+  for (const MaskCase& m : maskCases) {
+    Parameters p = picture::defaultParameters();
+    for (const auto& value : m.values) p[value.first] = value.second;
+    add(std::string("masks_") + m.name, p, m.frames, 320, 180);
+  }
+  return all;
+}
+
+// Every parameter at the extremes in turn through plugMain, the screen
+// geometry included, at a size with tiles to leave out.
+std::vector<Case> extremeCases() {
+  std::vector<Case> all;
+  for (const ExtremeValue& extreme : extremeValues) {
+    for (int index = 0; index < 16; ++index) {
+      Case c{std::string("extreme_") + parameterTable[index].uniformName + "_" + extreme.name, Frame{}};
+      c.frame.params[index] = extreme.value;
+      c.frame.frames = 30;
+      c.frame.width = 160;
+      c.frame.height = 90;
+      all.push_back(c);
+    }
+  }
   return all;
 }
 
@@ -196,6 +274,7 @@ std::vector<Case> identityCases() {
   std::vector<Case> all = picture::modelComparisonCases();
   for (const Case& c : randomCases()) all.push_back(c);
   for (const Case& c : geometryCases()) all.push_back(c);
+  for (const Case& c : extremeCases()) all.push_back(c);
   return all;
 }
 
@@ -260,6 +339,32 @@ TEST_P(CullIdentity, PluginDrawsThePictureOfTheFullEvaluation) {
       << "against the one-quad build: " << describePixel(a, c, withoutGeometry.firstDifference);
 }
 
+// Under an upper-left clip origin (glClipControl) the rectangles land on the
+// rows they are meant for: the picture is the one-quad frame's, which covers
+// the viewport whatever the origin, and the picture of the usual origin.
+class UpperLeftClipOrigin : public CullIdentity {};
+
+TEST_P(UpperLeftClipOrigin, PicturesAreTheOneQuadFramesAndThoseOfTheUsualOrigin) {
+  ASSERT_NE(culled, nullptr);
+  ASSERT_NE(oneQuad, nullptr);
+  if (!(GLEW_VERSION_4_5 || GLEW_ARB_clip_control)) GTEST_SKIP() << "the context has no glClipControl";
+  Frame frame = GetParam().frame;
+  const auto usual = picture::renderOnGpu(*culled, frame).rgba;
+  frame.upperLeftClipOrigin = true;
+  const auto a = picture::renderOnGpu(*culled, frame).rgba;
+  const auto c = picture::renderOnGpu(*oneQuad, frame).rgba;
+  ASSERT_EQ(a.size(), expectedPixels(frame));
+  ASSERT_EQ(a.size(), c.size());
+  ASSERT_EQ(a.size(), usual.size());
+  const BitComparison againstOneQuad = compareBits(a, c);
+  const BitComparison againstUsual = compareBits(a, usual);
+  EXPECT_EQ(againstOneQuad.differingPixels, 0u) << describePixel(a, c, againstOneQuad.firstDifference);
+  EXPECT_EQ(againstUsual.differingPixels, 0u) << describePixel(a, usual, againstUsual.firstDifference);
+}
+
+INSTANTIATE_TEST_SUITE_P(Geometry, UpperLeftClipOrigin, ::testing::ValuesIn(geometryCases()),
+                         [](const auto& info) { return picture::testName(info.param); });
+
 // The geometry cases are drawn in rectangles, most of them: otherwise they
 // would compare one quad with one quad.
 TEST(GeometryCases, MostAreDrawnInRectangles) {
@@ -273,6 +378,32 @@ TEST(GeometryCases, MostAreDrawnInRectangles) {
   std::printf("[ figures  ] %d of %zu geometry cases drawn in rectangles of both programs\n", inRectangles,
               cases.size());
   EXPECT_GE(inRectangles * 10, static_cast<int>(cases.size()) * 8);
+}
+
+// The mask cases split the screen by their masks: rectangles of the full
+// program with different masks, some leaving out slots that pass the count
+// gate, so that the identity above compares frames whose slot tests differ
+// from tile to tile.
+TEST(GeometryCases, TheMaskCasesSplitTheirRectanglesByMask) {
+  const auto screen = std::make_unique<ScreenReach>();
+  for (const Case& c : geometryCases()) {
+    if (c.name.rfind("geometry_masks_", 0) != 0) continue;
+    SCOPED_TRACE(c.name);
+    planOf(c.frame, *screen);
+    ASSERT_FALSE(screen->oneQuad);
+    LayerReach reach;
+    computeLayerReach(c.frame.params.data(), TessaloquinV4::timeUniformAfter(c.frame.frames), reach);
+    const uint32_t gated = (1u << reach.slotCount) - 1u;
+    std::vector<uint32_t> masks(screen->slotMasks, screen->slotMasks + screen->drawnCount);
+    std::sort(masks.begin(), masks.end());
+    const size_t distinct = static_cast<size_t>(std::unique(masks.begin(), masks.end()) - masks.begin());
+    size_t partial = 0;
+    for (int i = 0; i < screen->drawnCount; ++i) partial += (screen->slotMasks[i] & gated) != gated ? 1 : 0;
+    std::printf("[ figures  ] %-36s %d rectangles of the program, %zu masks, %zu leave slots out\n", c.name.c_str(),
+                screen->drawnCount, distinct, partial);
+    EXPECT_GE(distinct, 2u);
+    EXPECT_GT(partial, 0u);
+  }
 }
 
 // The comparison sees a fault of the geometry: with the disks 3 % smaller and
@@ -302,18 +433,12 @@ INSTANTIATE_TEST_SUITE_P(TableAndRandom, CullIdentity, ::testing::ValuesIn(ident
 
 // Sets what RenderFrame uploads for this clock and viewport size.
 void setUniforms(const picture::ProgramQuad& quad, const Parameters& params, float time, int width, int height) {
-  glUseProgram(quad.program());
-  glUniform1f(quad.location("time"), time);
-  glUniform2f(quad.location("resolution"), static_cast<float>(width), static_cast<float>(height));
-  for (uint32_t index = 0; index < parameter::count; ++index)
-    glUniform1f(quad.location(parameterTable[index].uniformName), params[index]);
-  const LayerReachUniforms reachUniforms = LayerReachUniforms::find(quad.program());
-  if (reachUniforms.present()) {
-    LayerReach reach;
-    computeLayerReach(params.data(), time, reach);
-    reachUniforms.upload(reach);
-  }
-  glUseProgram(0);
+  const FrameUniformLocations locations = FrameUniformLocations::find(quad.program());
+  LayerReach reach;
+  computeLayerReach(params.data(), time, reach);
+  uploadFrameUniforms(quad.program(), locations,
+                      FrameUniformValues{params.data(), time, static_cast<float>(width), static_cast<float>(height),
+                                         0.0f, 0.0f, &reach});
 }
 
 // Whether the case must leave layers out somewhere, or draw every layer
@@ -400,6 +525,20 @@ std::vector<ProgramCase> programCases() {
     all.push_back({std::string("nan_") + parameterTable[index].uniformName, p, 5.0f, Culls::No});
     p[index] = -inf;
     all.push_back({std::string("minus_infinity_") + parameterTable[index].uniformName, p, 5.0f, Culls::No});
+  }
+  // Every parameter at the ends of the finite floats and at denormals in
+  // turn, on the busy field and the defaults: the program overflows where
+  // double arithmetic does not, and may read a denormal as 0 (llvmpipe does).
+  for (const ExtremeValue& extreme : extremeValues) {
+    for (int index = 0; index < 16; ++index) {
+      for (const bool onBusy : {true, false}) {
+        Parameters p = onBusy ? busy : picture::defaultParameters();
+        p[index] = extreme.value;
+        all.push_back(
+            {std::string(onBusy ? "busy_" : "defaults_") + parameterTable[index].uniformName + "_" + extreme.name, p,
+             5.0f});
+      }
+    }
   }
   all.push_back({"nan_time", busy, nan, Culls::No});
   all.push_back({"infinite_time", busy, inf, Culls::No});

@@ -32,6 +32,7 @@ Picture renderOnGpu(const host::PluginLibrary& plugin, const Frame& frame) {
   for (uint32_t index = 0; index < parameter::count; ++index) instance->setParameter(index, frame.params[index]);
 
   glBindFramebuffer(GL_FRAMEBUFFER, target->framebuffer());
+  if (frame.upperLeftClipOrigin) glClipControl(GL_UPPER_LEFT, GL_NEGATIVE_ONE_TO_ONE);
   glViewport(0, 0, 1, 1);
   for (int i = 1; i < frame.frames; ++i) instance->draw(target->framebuffer());
 
@@ -42,6 +43,7 @@ Picture renderOnGpu(const host::PluginLibrary& plugin, const Frame& frame) {
   glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
   glViewport(frame.originX, frame.originY, frame.width, frame.height);
   EXPECT_EQ(instance->draw(target->framebuffer()), FF_SUCCESS);
+  if (frame.upperLeftClipOrigin) glClipControl(GL_LOWER_LEFT, GL_NEGATIVE_ONE_TO_ONE);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 
   const auto all = target->readFloat();

@@ -33,6 +33,7 @@ std::unique_ptr<ProgramQuad> ProgramQuad::build(const char* vertexSource, const 
   glAttachShader(quad->program(), vertex.get());
   glAttachShader(quad->program(), fragment.get());
   glBindAttribLocation(quad->program(), 0, "position");
+  glBindAttribLocation(quad->program(), 1, "reachingSlots");
   glLinkProgram(quad->program());
   GLint status = 0;
   glGetProgramiv(quad->program(), GL_LINK_STATUS, &status);
@@ -54,6 +55,14 @@ std::unique_ptr<ProgramQuad> ProgramQuad::build(const char* vertexSource, const 
   glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
   glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
   glEnableVertexAttribArray(0);
+  // Every slot may reach every pixel of the quad, as in the plug-in's one-quad frame.
+  constexpr GLuint everySlot[4] = {~0u, ~0u, ~0u, ~0u};
+  glGenBuffers(1, &name);
+  quad->slotMaskBuffer = host::GlBuffer(name);
+  glBindBuffer(GL_ARRAY_BUFFER, quad->slotMaskBuffer.get());
+  glBufferData(GL_ARRAY_BUFFER, sizeof everySlot, everySlot, GL_STATIC_DRAW);
+  glVertexAttribIPointer(1, 1, GL_UNSIGNED_INT, 0, nullptr);
+  glEnableVertexAttribArray(1);
   glBindVertexArray(0);
   glBindBuffer(GL_ARRAY_BUFFER, 0);
   return quad;

@@ -1,5 +1,6 @@
 // A GL program built from two shader texts and drawn over a full-screen quad
-// into a float target, for tests that set a program's uniforms themselves.
+// into a float target, for tests that set a program's uniforms themselves;
+// attribute 0 is `position`, attribute 1 `reachingSlots` with every bit set.
 #pragma once
 
 #include <memory>
@@ -27,6 +28,7 @@ class ProgramQuad {
   host::GlProgram linked;
   host::GlVertexArray vertexArray;
   host::GlBuffer vertexBuffer;
+  host::GlBuffer slotMaskBuffer;  // attribute 1, `reachingSlots`: every slot
 };
 
 }  // namespace picture

@@ -114,7 +114,16 @@ const GridCase gridCases[] = {
 
 class TileGrid : public ::testing::TestWithParam<GridCase> {};
 
-TEST_P(TileGrid, MarkedTilesAreThoseADiskMeetsAndTheRectanglesCoverEachTileOnce) {
+// Whether the tile's closed rectangle comes within the ring's radius (its
+// hole left aside): where a slot's bit may be set at all.
+bool nears(const ScreenReach::Grid& grid, int row, int column, const ScreenReach::Disk& disk) {
+  ScreenReach::Disk filled = disk;
+  filled.inner = 0.0;
+  filled.radius = disk.radius * (1.0 + 1e-12);
+  return meets(grid, row, column, filled);
+}
+
+TEST_P(TileGrid, EachTileHoldsTheSlotsWhoseRingsMeetItAndTheRectanglesCoverEachTileOnceWithItsMask) {
   const ScreenViewport viewport = GetParam().viewport;
   const auto screen = std::make_unique<ScreenReach>();
   const ScreenReach::Grid grid = screenGrid(viewport, ScreenReach::tileSize);
@@ -128,34 +137,44 @@ TEST_P(TileGrid, MarkedTilesAreThoseADiskMeetsAndTheRectanglesCoverEachTileOnce)
   for (int round = 0; round < 20; ++round) {
     std::vector<ScreenReach::Disk> disks;
     const int count = 1 + round * 3;
+    // A few slots in the first rounds (whole rows of one mask), all twenty later.
+    const int slots = std::min(LayerReach::maxSlots, 1 + round * 2);
     for (int i = 0; i < count; ++i) {
       const double radius = unit(random) * unit(random) * 0.3 * std::max(viewport.width, viewport.height);
       disks.push_back({viewport.x - 50 + unit(random) * (viewport.width + 100),
                        viewport.y - 50 + unit(random) * (viewport.height + 100), radius,
-                       i % 2 == 0 ? 0.0 : radius * unit(random)});
+                       i % 2 == 0 ? 0.0 : radius * unit(random), static_cast<int>(random() % slots)});
     }
     const int marked = markTiles(grid, disks.data(), count, *screen);
     int expectedMarked = 0;
-    std::vector<int> kind(static_cast<size_t>(grid.columns) * grid.rows);
+    int expectedPairs = 0;
+    std::vector<uint32_t> mask(static_cast<size_t>(grid.columns) * grid.rows);
     for (int row = 0; row < grid.rows; ++row) {
       for (int column = 0; column < grid.columns; ++column) {
-        bool any = false;
-        for (const auto& disk : disks) any = any || meets(grid, row, column, disk);
-        // A tile a disk only touches may go either way; one it meets must be marked.
-        if (any) {
-          EXPECT_EQ(screen->coverage[row][column], 1) << "row " << row << " column " << column;
+        const uint32_t slotsHere = screen->tileSlots(row, column);
+        uint32_t meeting = 0;
+        uint32_t near = 0;
+        for (const auto& disk : disks) {
+          if (meets(grid, row, column, disk)) meeting |= 1u << disk.slot;
+          if (nears(grid, row, column, disk)) near |= 1u << disk.slot;
         }
-        kind[static_cast<size_t>(row) * grid.columns + column] = screen->coverage[row][column];
-        expectedMarked += screen->coverage[row][column];
+        // A slot whose ring meets the tile is in its mask; one whose rings
+        // only touch it may go either way; one whose rings stay away is not.
+        ASSERT_EQ(slotsHere & meeting, meeting) << "row " << row << " column " << column;
+        ASSERT_EQ(slotsHere & ~near, 0u) << "row " << row << " column " << column;
+        mask[static_cast<size_t>(row) * grid.columns + column] = slotsHere;
+        expectedMarked += slotsHere != 0 ? 1 : 0;
+        expectedPairs += __builtin_popcount(slotsHere);
       }
     }
     EXPECT_EQ(marked, expectedMarked);
+    EXPECT_EQ(screen->reachedPairs, expectedPairs);
 
     ASSERT_TRUE(mergeTiles(grid, *screen));
-    // Every pixel of the viewport in exactly one rectangle, of its tile's kind.
+    // Every pixel of the viewport in exactly one rectangle, of its tile's mask.
     std::vector<int> covered(static_cast<size_t>(grid.columns) * grid.rows, 0);
     int64_t pixels = 0;
-    auto cover = [&](const ScreenRectangle& r, int expectedKind) {
+    auto cover = [&](const ScreenRectangle& r, uint32_t expectedMask) {
       ASSERT_LT(r.x0, r.x1);
       ASSERT_LT(r.y0, r.y1);
       ASSERT_EQ((r.x0 - viewport.x) % grid.tileWidth, 0);
@@ -167,12 +186,15 @@ TEST_P(TileGrid, MarkedTilesAreThoseADiskMeetsAndTheRectanglesCoverEachTileOnce)
           const size_t tile = static_cast<size_t>((y - viewport.y) / grid.tileHeight) * grid.columns +
                               (x - viewport.x) / grid.tileWidth;
           ++covered[tile];
-          ASSERT_EQ(kind[tile], expectedKind);
+          ASSERT_EQ(mask[tile], expectedMask);
         }
       }
     };
-    for (int i = 0; i < screen->drawnCount; ++i) cover(screen->rectangles[i], 1);
-    for (int i = 0; i < screen->backgroundCount; ++i) cover(screen->background()[i], 0);
+    for (int i = 0; i < screen->drawnCount; ++i) {
+      ASSERT_NE(screen->slotMasks[i], 0u) << "a rectangle of the full program reached by no slot";
+      cover(screen->rectangles[i], screen->slotMasks[i]);
+    }
+    for (int i = 0; i < screen->backgroundCount; ++i) cover(screen->background()[i], 0u);
     EXPECT_EQ(pixels, static_cast<int64_t>(viewport.width) * viewport.height);
     for (const int times : covered) ASSERT_EQ(times, 1);
   }
@@ -181,19 +203,30 @@ TEST_P(TileGrid, MarkedTilesAreThoseADiskMeetsAndTheRectanglesCoverEachTileOnce)
 INSTANTIATE_TEST_SUITE_P(Viewports, TileGrid, ::testing::ValuesIn(gridCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(RectangleVertices, TheViewportsEdgesAreExactlyMinusOneAndOne) {
+TEST(RectangleVertices, TheViewportsEdgesAreExactlyMinusOneAndOneAndEachVertexCarriesItsMask) {
   const ScreenViewport viewport{37, -11, 333, 97};
-  const ScreenRectangle whole{37, -11, 370, 86};
-  float corners[12];
-  rectangleVertices(&whole, 1, viewport, corners);
-  for (int i = 0; i < 12; i += 2) {
-    EXPECT_TRUE(corners[i] == -1.0f || corners[i] == 1.0f) << corners[i];
-    EXPECT_TRUE(corners[i + 1] == -1.0f || corners[i + 1] == 1.0f) << corners[i + 1];
+  const ScreenRectangle rectangles[2] = {{37, -11, 370, 86}, {53, -11, 370, 21}};
+  const uint32_t masks[2] = {0x80001u, 0x4u};
+  for (const ClipOrigin origin : {ClipOrigin::LowerLeft, ClipOrigin::UpperLeft}) {
+    RectangleVertex corners[12];
+    rectangleVertices(rectangles, masks, 2, viewport, origin, corners);
+    for (int i = 0; i < 6; ++i) {
+      EXPECT_TRUE(corners[i].x == -1.0f || corners[i].x == 1.0f) << corners[i].x;
+      EXPECT_TRUE(corners[i].y == -1.0f || corners[i].y == 1.0f) << corners[i].y;
+    }
+    for (int i = 0; i < 12; ++i) EXPECT_EQ(corners[i].slotMask, masks[i / 6]) << "vertex " << i;
+    // A tile edge inside: (53 - 37) / 333 * 2 - 1; the rows (21 + 11) / 97 * 2
+    // from the bottom edge, which is clip y -1 for a lower-left origin and 1
+    // for an upper-left one.
+    EXPECT_FLOAT_EQ(corners[6].x, static_cast<float>(16.0 / 333.0 * 2.0 - 1.0));
+    const float bottom = origin == ClipOrigin::LowerLeft ? -1.0f : 1.0f;
+    EXPECT_EQ(corners[6].y, bottom);
+    EXPECT_FLOAT_EQ(corners[8].y,
+                    static_cast<float>(bottom + (origin == ClipOrigin::LowerLeft ? 1 : -1) * 64.0 / 97.0));
   }
-  // A tile edge inside: (53 - 37) / 333 * 2 - 1.
-  const ScreenRectangle inner{53, -11, 370, 86};
-  rectangleVertices(&inner, 1, viewport, corners);
-  EXPECT_FLOAT_EQ(corners[0], static_cast<float>(16.0 / 333.0 * 2.0 - 1.0));
+  RectangleVertex background[6];
+  rectangleVertices(rectangles, nullptr, 1, viewport, ClipOrigin::LowerLeft, background);
+  for (const RectangleVertex& vertex : background) EXPECT_EQ(vertex.slotMask, 0u);
 }
 
 // --- The frame's plan, held against the CPU model's mapping ---------------
@@ -250,7 +283,7 @@ void PrintTo(const PlanCase& c, std::ostream* out) { *out << c.name; }
 
 class FramePlan : public ::testing::TestWithParam<PlanCase> {};
 
-TEST_P(FramePlan, EveryPixelABoundHoldsLiesInARectangleOfTheFullProgram) {
+TEST_P(FramePlan, EveryPixelABoundHoldsLiesInARectangleOfTheFullProgramWhoseMaskHasTheSlot) {
   const PlanCase& c = GetParam();
   LayerReach reach;
   computeLayerReach(c.params.data(), c.time, reach);
@@ -267,20 +300,25 @@ TEST_P(FramePlan, EveryPixelABoundHoldsLiesInARectangleOfTheFullProgram) {
     for (int x = c.viewport.x; x < c.viewport.x + c.viewport.width; ++x) {
       const shadermodel::Vec2 p = shadermodel::pixelToScene(uniforms, x + 0.5f, y + 0.5f);
       // As the program tests them: the slot's bound, and with trails one of its layers'.
-      bool holds = false;
-      for (int slot = 0; slot < reach.slotCount && !holds; ++slot) {
-        holds = reachHolds(reach.slotBounds[slot], p.x, p.y);
+      uint32_t holding = 0;
+      for (int slot = 0; slot < reach.slotCount; ++slot) {
+        bool holds = reachHolds(reach.slotBounds[slot], p.x, p.y);
         if (holds && reach.layersPerSlot > 1) {
           bool layer = false;
           for (int t = 0; t < LayerReach::maxLayersPerSlot; ++t)
             layer = layer || reachHolds(reach.layerBounds[LayerReach::maxLayersPerSlot * slot + t], p.x, p.y);
           holds = layer;
         }
+        if (holds) holding |= 1u << slot;
       }
+      const bool holds = holding != 0;
       int inRectangles = 0;
       for (int i = 0; i < screen->drawnCount; ++i) {
         const ScreenRectangle& r = screen->rectangles[i];
-        inRectangles += (x >= r.x0 && x < r.x1 && y >= r.y0 && y < r.y1) ? 1 : 0;
+        if (!(x >= r.x0 && x < r.x1 && y >= r.y0 && y < r.y1)) continue;
+        ++inRectangles;
+        // Every slot whose bounds hold the pixel is tested there.
+        ASSERT_EQ(screen->slotMasks[i] & holding, holding) << "pixel " << x << ", " << y;
       }
       for (int i = 0; i < screen->backgroundCount; ++i) {
         const ScreenRectangle& r = screen->background()[i];

@@ -16,6 +16,6 @@ struct LayerReachUniforms {
   static LayerReachUniforms find(unsigned int program);
   // Whether the program culls: it has the bounds' uniforms.
   bool present() const { return slotReach != -1; }
-  // Sets the bounds in the program in use.
-  void upload(const LayerReach& reach) const;
+  // Sets the bounds in `program` (glProgramUniform*: whichever is in use).
+  void upload(unsigned int program, const LayerReach& reach) const;
 };

@@ -43,6 +43,14 @@
 //    a pixel centre lies half a pixel from every edge, so each pixel is drawn
 //    by exactly one rectangle, whatever the rasteriser's rounding of edges
 //    to its sub-pixel grid.
+// 6. Slot by slot the same: each slot's rings (its bound's, or with trails
+//    its layers') mark the slot's own bitset of tiles, and a rectangle's mask
+//    holds the slots that mark its tiles. A slot outside the mask has no
+//    pixel of the rectangle where p lies in its bound (with trails, in one of
+//    its layers' bounds), so the program's test of it there would find
+//    nothing to draw: leaving the test out changes no bit. The drawing loop
+//    is the full program's, lowest slot first, so the layers are composited
+//    in the same order. A one-quad frame's mask holds every slot.
 //
 // Where the argument's figures are not known (a turn beyond the trigonometry
 // limit) or nothing would be gained (a slot drawn everywhere, more than
@@ -70,16 +78,28 @@ struct ScreenViewport {
 struct ScreenReachOptions {
   double diskScale = 1.0;
   bool margins = true;
-  int tileSize = 16;
+  int tileSize = 32;
+};
+
+// One vertex of the full program's and the background's vertex arrays: its
+// clip-space position and the slots that can reach its rectangle (bit s for
+// slot s), the same at all six vertices of a rectangle, so that the flat
+// input reads it whichever vertex provokes.
+struct RectangleVertex {
+  float x, y;
+  uint32_t slotMask;
 };
 
 struct ScreenReach {
-  // 16 pixels: 8 to 64 give the same frame cost on llvmpipe, 8 three times
-  // the CPU here (docs/PERFORMANCE.md). Viewports wider or taller than 4096
-  // pixels get wider or taller tiles.
+  // 32 pixels: 8 to 64 give the same frame cost on llvmpipe, 32 the least
+  // drawing-thread time (docs/PERFORMANCE.md). Viewports wider or taller
+  // than 8192 pixels get wider or taller tiles.
   static constexpr int tileSize = ScreenReachOptions{}.tileSize;
   static constexpr int maxColumns = 256;
   static constexpr int maxRows = 256;
+  static constexpr int rowWords = maxColumns / 64;  // a row of tiles as a bitset
+  // The mask of the one-quad frame: every slot may reach every pixel.
+  static constexpr uint32_t everySlot = ~0u;
   // Where the fine grid would take more row spans than this (disks times
   // rows: a sixteen-way fold of many slots), a first pass marks tiles
   // `coarseFactor` times larger and decides on one quad where nearly all of
@@ -89,8 +109,9 @@ struct ScreenReach {
   static constexpr int coarseFactor = 4;
   static constexpr double coarseOneQuadShare = 0.97;
   // More of the tiles than this marked, and one quad is drawn: the background
-  // program's pass and the rectangles' edges would cost more than the
-  // few unmarked tiles save.
+  // pass saves little, and the rectangles the masks split the screen into
+  // cost the drawing thread more than their slot tests save the frame
+  // (docs/PERFORMANCE.md).
   static constexpr double oneQuadShare = 0.9;
   // Rectangles of both programs together; beyond, one quad.
   static constexpr int maxRectangles = 4096;
@@ -98,10 +119,11 @@ struct ScreenReach {
   static constexpr int maxDisks = LayerReach::maxLayers * foldCopies;
 
   // A ring: the points within `radius` of the centre and not within `inner`
-  // (window pixels, or the folded scene before they are mapped).
+  // (window pixels, or the folded scene before they are mapped), of slot `slot`.
   struct Disk {
     double x, y, radius;
     double inner = 0.0;
+    int slot = 0;
   };
   struct Grid {
     int originX, originY, width, height;  // the viewport
@@ -109,26 +131,33 @@ struct ScreenReach {
   };
   struct Run {
     int begin, end;  // columns
-    bool marked;
+    uint32_t slotMask;
     int rectangle;  // index into rectangles
   };
 
   bool oneQuad = true;
-  // rectangles[0, drawnCount): the full program's; the background's are the
-  // last backgroundCount of the array.
+  // rectangles[0, drawnCount): the full program's, slotMasks[i] the slots
+  // that can reach rectangles[i]; the background's are the last
+  // backgroundCount of the array.
   int drawnCount = 0;
   int backgroundCount = 0;
   int diskCount = 0;
-  int markedTiles = 0;
+  int markedTiles = 0;   // tiles some slot reaches
+  int reachedPairs = 0;  // (tile, slot) pairs of a slot that reaches the tile
   int tiles = 0;
   ScreenRectangle rectangles[maxRectangles];
+  uint32_t slotMasks[maxRectangles];
 
   // Working storage, kept so that a frame allocates nothing.
   Disk disks[maxDisks];
-  int16_t coverage[maxRows][maxColumns + 1];
+  int slotsMarked = 0;  // slotRows holds slots [0, slotsMarked)
+  // Bit c of slotRows[s][row] for slot s reaching the tile (row, c).
+  uint64_t slotRows[LayerReach::maxSlots][maxRows][rowWords];
   Run runs[2][maxColumns];
 
   const ScreenRectangle* background() const { return rectangles + (maxRectangles - backgroundCount); }
+  // The slots that reach the tile (row, column) of the last marked grid.
+  uint32_t tileSlots(int row, int column) const;
 };
 
 // The frame's plan from the values and the bounds of the same snapshot, and
@@ -141,13 +170,14 @@ void computeScreenReach(const float* params, const LayerReach& reach, const Scre
 // the viewport needs more than maxColumns or maxRows of them.
 ScreenReach::Grid screenGrid(const ScreenViewport& viewport, int tileSize);
 
-// Marks the tiles of `grid` that meet one of the rings in screen.coverage
-// (1 for marked) and answers how many are marked; a tile wholly inside a
-// ring's hole does not meet it.
+// Marks, slot by slot in screen.slotRows, the tiles of `grid` that meet one
+// of the slot's rings (a tile wholly inside a ring's hole does not meet it);
+// answers how many tiles some slot reaches, and sets screen.reachedPairs.
 int markTiles(const ScreenReach::Grid& grid, const ScreenReach::Disk* disks, int diskCount, ScreenReach& screen);
 
-// Merges the marked and unmarked tiles of screen.coverage into rectangles
-// that cover every tile of the grid once; false when they do not fit.
+// Merges the tiles of screen.slotRows into rectangles of one slot mask each
+// (the background's: no slot) that cover every tile of the grid once; false
+// when they do not fit.
 bool mergeTiles(const ScreenReach::Grid& grid, ScreenReach& screen);
 
 // The rings a ring of the folded scene comes from before the folds of level
@@ -155,6 +185,13 @@ bool mergeTiles(const ScreenReach::Grid& grid, ScreenReach& screen);
 // most foldCopies).
 int foldPreimages(float mirror, const ScreenReach::Disk& ring, ScreenReach::Disk* out);
 
-// Two triangles a rectangle, each vertex two floats in the viewport's clip
-// space (the viewport's edges exactly -1 and 1): 12 floats a rectangle.
-void rectangleVertices(const ScreenRectangle* rectangles, int count, const ScreenViewport& viewport, float* out);
+// Where the window's rows go in clip space: with GL_LOWER_LEFT (OpenGL's),
+// clip y -1 is the viewport's bottom row; with GL_UPPER_LEFT (glClipControl,
+// a Direct3D-style host) its top row.
+enum class ClipOrigin { LowerLeft, UpperLeft };
+
+// Two triangles a rectangle, six vertices in the viewport's clip space (the
+// viewport's edges exactly -1 and 1), each with the rectangle's slot mask
+// (`masks` null: no slot).
+void rectangleVertices(const ScreenRectangle* rectangles, const uint32_t* masks, int count,
+                       const ScreenViewport& viewport, ClipOrigin origin, RectangleVertex* out);

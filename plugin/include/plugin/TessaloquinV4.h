@@ -7,9 +7,10 @@
 #include <memory>
 
 #include "ffgl/FFGLPlugin.h"
-#include "plugin/LayerReachUniforms.h"
+#include "plugin/FrameUniforms.h"
 
 struct LayerReach;
+struct RectangleVertex;
 struct ScreenReach;
 
 // Hosts and saved data know the class by this name: it stays TessaloquinV4.
@@ -28,7 +29,8 @@ class TessaloquinV4 : public CFFGLPlugin {
 
   // Compiles one stage; 0 when it does not compile (the log goes to debugLog).
   unsigned int compileShader(unsigned int stage, const char* source);
-  // Links the two stages with attribute 0 bound to `position`; 0 when it does not link.
+  // Links the two stages with attribute 0 bound to `position` and 1 to
+  // `reachingSlots`; 0 when it does not link.
   unsigned int linkShaderProgram(unsigned int vertexShader, unsigned int fragmentShader);
   // One formatted line, at most 1023 characters, to the platform's debugger output.
   void debugLog(const char* format, ...)
@@ -57,7 +59,11 @@ class TessaloquinV4 : public CFFGLPlugin {
   // The frame over the rectangles its shapes can reach and the background
   // over the rest, with the full program in use; false (nothing drawn) when
   // the frame is one quad.
-  bool drawRectangles(const float* values, const LayerReach& reach, const int* viewport, int width, int height);
+  bool drawRectangles(const float* values, const LayerReach& reach, const int* viewport, int width, int height,
+                      bool upperLeftOrigin);
+  // Makes the full program current; false, with the host's program left in
+  // use, where the context refuses it (transform feedback active).
+  bool useShapeProgram();
 
   unsigned int shaderProgram;
   unsigned int quadVertexArray;
@@ -70,19 +76,21 @@ class TessaloquinV4 : public CFFGLPlugin {
   unsigned int rectangleVertexBuffer;
   // Made with the GL objects and kept, so that a frame allocates nothing.
   std::unique_ptr<ScreenReach> screenReach;
-  std::unique_ptr<float[]> rectangleVertexData;
+  std::unique_ptr<RectangleVertex[]> rectangleVertexData;
   // Written by SetParameterValue, which a host's interface thread may call
   // while another thread draws; each frame reads them once (RenderFrame).
   std::atomic<float> paramValues[parameterCount];
   // Frames drawn since instantiation; the clock is computed from it (a float
   // sum of the steps would coarsen and finally freeze).
   uint64_t frameCount;
-  int timeLocation;
-  int resolutionLocation;
-  int viewportOriginLocation;
-  // Where each slot and slot layer can draw (LayerReach.h); none in the
-  // full-evaluation build.
-  LayerReachUniforms layerReachUniforms;
+  // Where the full program receives the frame's uniforms, with the layer
+  // bounds (LayerReach.h) but in the full-evaluation build.
+  FrameUniformLocations uniforms;
+  // Whether the context has a clip origin to ask for (OpenGL 4.5 or
+  // ARB_clip_control): a host may turn rows upside down with glClipControl.
+  bool clipOriginQueryable;
+  // Whether the frames since the last one drawn were refused and said so.
+  bool programRefusalReported;
 };
 
 FFResult CreateInstance(CFFGLPlugin** instance);

@@ -32,6 +32,9 @@ struct Frame {
   // handed back are then the viewport's inside the target.
   int targetWidth = 0;
   int targetHeight = 0;
+  // Every frame drawn under glClipControl(GL_UPPER_LEFT, ...), as a
+  // Direct3D-style host leaves it: clip y 1 is the window's bottom row.
+  bool upperLeftClipOrigin = false;
 };
 
 struct Picture {
