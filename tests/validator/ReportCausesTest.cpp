@@ -241,7 +241,7 @@ TEST(Verdict, SaysWhenTheHeavyChecksWereSkippedAsTooSlow) {
       validator::formatSummary(reportOf({{&info, passed}, {&leaks, sized}, {&longRun, tooSlow}}));
   EXPECT_EQ(oneSkipped,
             "PASSED: 2 passed, 0 failed, 1 skipped; 1 heavy check(s) skipped as too slow for the budget "
-            "(stress.long-run): what they look for was not looked for; a larger --budget runs it\n");
+            "(stress.long-run): what it looks for was not looked for; a larger --budget runs it\n");
   EXPECT_EQ(validator::formatSummary(reportOf({{&info, passed}, {&leaks, sized}})),
             "PASSED: 2 passed, 0 failed, 0 skipped\n");
 }

@@ -269,7 +269,8 @@ std::string formatSummary(const ValidationReport& report) {
                             ? (one ? "the one heavy check" : "all " + std::to_string(tooSlow.size()) + " heavy checks")
                             : std::to_string(tooSlow.size()) + " heavy check(s)") +
             " skipped as too slow for the budget (" + names +
-            "): what they look for was not looked for; a larger --budget runs " + (one ? "it" : "them");
+            "): " + (one ? "what it looks for was" : "what they look for was") +
+            " not looked for; a larger --budget runs " + (one ? "it" : "them");
   }
   if (report.environmentProblems() > 0)
     text += "; " + std::to_string(report.environmentProblems()) +
