@@ -7,6 +7,7 @@
 #include "HostCalls.h"
 #include "ffgl/FFGLFloatBits.h"
 #include "harness/TestRegistry.h"
+#include "validator/HostileValues.h"
 #include "validator/TestContext.h"
 
 namespace validator {
@@ -21,6 +22,7 @@ struct GlobalAnswers {
   std::vector<uint8_t> info;
   std::vector<uint32_t> answers;
   std::vector<std::string> askedBy;  // one for each of `answers`
+  std::vector<bool> floatBits;       // of each answer: a float's bits (a default, a range's end)
   std::vector<std::string> names;
 
   bool operator==(const GlobalAnswers& other) const {
@@ -31,9 +33,10 @@ struct GlobalAnswers {
 GlobalAnswers readGlobalAnswers(TestContext& context, void* instance = nullptr) {
   PluginSession& plugin = context.plugin();
   GlobalAnswers result;
-  const auto keep = [&result](uint32_t code, const std::string& about, uint32_t answer) {
+  const auto keep = [&result](uint32_t code, const std::string& about, uint32_t answer, bool floatBits = false) {
     result.askedBy.push_back(describeCall(code) + about);
     result.answers.push_back(answer);
+    result.floatBits.push_back(floatBits);
   };
   const FFMixed info = plugin.library().call(FF_GET_INFO, 0, instance);
   if (!host::isFailedPointer(info)) {
@@ -47,13 +50,14 @@ GlobalAnswers readGlobalAnswers(TestContext& context, void* instance = nullptr) 
     const FFMixed name = plugin.library().call(FF_GET_PARAMETER_NAME, index, instance);
     result.names.push_back(host::isFailedPointer(name) ? std::string("<null>")
                                                        : static_cast<const char*>(name.PointerValue));
-    keep(FF_GET_PARAMETER_DEFAULT, about, plugin.library().call(FF_GET_PARAMETER_DEFAULT, index, instance).UIntValue);
+    keep(FF_GET_PARAMETER_DEFAULT, about, plugin.library().call(FF_GET_PARAMETER_DEFAULT, index, instance).UIntValue,
+         true);
     keep(FF_GET_PARAMETER_TYPE, about, plugin.library().call(FF_GET_PARAMETER_TYPE, index, instance).UIntValue);
     FFGetRangeRecord range{};
     range.parameterNumber = index;
     keep(FF_GET_RANGE, about, plugin.library().callWithPointer(FF_GET_RANGE, &range, instance).UIntValue);
-    keep(FF_GET_RANGE, about + ", its minimum's bits", ffglBitsFromFloat(range.range.min));
-    keep(FF_GET_RANGE, about + ", its maximum's bits", ffglBitsFromFloat(range.range.max));
+    keep(FF_GET_RANGE, about + ", its minimum", ffglBitsFromFloat(range.range.min), true);
+    keep(FF_GET_RANGE, about + ", its maximum", ffglBitsFromFloat(range.range.max), true);
   }
   for (uint32_t capability : {FF_CAP_SET_TIME, FF_CAP_MINIMUM_INPUT_FRAMES, FF_CAP_MAXIMUM_INPUT_FRAMES,
                               FF_CAP_TOP_LEFT_TEXTURE_ORIENTATION})
@@ -80,10 +84,13 @@ std::string globalDifferences(const GlobalAnswers& first, const GlobalAnswers& s
     if (first.names[i] != second.names[i])
       found.push_back(describeCall(FF_GET_PARAMETER_NAME) + " for parameter " + std::to_string(i) + ": \"" +
                       first.names[i] + "\", then \"" + second.names[i] + "\"");
-  for (size_t i = 0; i < first.answers.size() && i < second.answers.size(); ++i)
-    if (first.answers[i] != second.answers[i])
-      found.push_back(first.askedBy[i] + ": " + describeWord(first.answers[i]) + ", then " +
-                      describeWord(second.answers[i]));
+  for (size_t i = 0; i < first.answers.size() && i < second.answers.size(); ++i) {
+    if (first.answers[i] == second.answers[i]) continue;
+    const auto shown = [&](uint32_t answer) {
+      return first.floatBits[i] && answer != FF_FAIL ? describeBits(answer) : describeWord(answer);
+    };
+    found.push_back(first.askedBy[i] + ": " + shown(first.answers[i]) + ", then " + shown(second.answers[i]));
+  }
   if (first.answers.size() != second.answers.size() && found.empty())
     found.push_back("the number of answers: " + std::to_string(first.answers.size()) + ", then " +
                     std::to_string(second.answers.size()));

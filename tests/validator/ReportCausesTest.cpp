@@ -100,6 +100,34 @@ TEST(ExceptionOutOfACall, NamesTheCallItCameOutOf) {
       << failures[0];
 }
 
+// A message says both answers of a difference, an instance handle in hex, a
+// unit of work by its own name.
+TEST(Messages, SayBothAnswersHandlesInHexAndUnitsByName) {
+  const struct {
+    const char* plugin;
+    const char* test;
+    double budgetSeconds;  // 0: the quick workload's
+    const char* said;
+  } cases[] = {
+      {"ChangesADefaultAtInitialise", "lifecycle.queries-before-initialise", 0,
+       "the global queries answer differently before and after plugMain(34, initialise): plugMain(6, get parameter "
+       "default) for parameter 0: 0.5 (0x3F000000), then 0.25 (0x3E800000)"},
+      {"InstantiatesWithoutAViewport", "hostile.null-records", 0,
+       "plugMain(18, instantiate with GL) with a null record pointer answers the instance handle 0x"},
+      // 200 ms a frame: the picture's sets of values are sized to the budget.
+      {"SlowFrames", "gl.picture", 3, "the 3 s budget (a set of values takes "},
+  };
+  for (const auto& test : cases) {
+    SCOPED_TRACE(test.plugin);
+    validator::ValidatorSettings settings = quickSettings(test.plugin, {test.test});
+    if (test.budgetSeconds > 0) settings.heavyTestBudgetSeconds = test.budgetSeconds;
+    const validator::ValidationReport report = testvalidation::runValidation(settings);
+    ASSERT_EQ(report.results.size(), 1u);
+    const std::string text = validator::formatResult(report.results[0], settings);
+    EXPECT_NE(text.find(test.said), std::string::npos) << text;
+  }
+}
+
 // The interleaved check replays an instance alone twice: when the lone
 // replays agree the instances share state; when they differ too, the picture
 // follows a clock of its own while the plug-in claims host time.

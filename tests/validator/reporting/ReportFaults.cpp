@@ -1,7 +1,8 @@
 // A small source written straight on plugMain whose one fault (REPORT_FAULT)
 // is where a report must point: a crash in a call the test's own step does
 // not name, an exception out of a frame, a picture on the wall clock while it
-// claims host time, a value shared by every instance. Without a fault
+// claims host time, a value shared by every instance, an instance for a null
+// viewport record, a default that changes at initialise. Without a fault
 // (REPORT_FAULT 0) it is sound; built to stay loaded after it is closed, it
 // is what the load-time figure must see through.
 #include <GL/glew.h>
@@ -13,7 +14,6 @@
 #include <stdexcept>
 #include <string>
 
-#include "SdkStyleAnswers.h"
 #include "ffgl/FFGLFloatBits.h"
 #include "ffgl/FFGLGlew.h"
 #include "ffgl/FFGLTypes.h"
@@ -30,6 +30,8 @@ constexpr int crashesOnAValueNoDefault = 2;
 constexpr int throwsFromAFrame = 3;
 constexpr int drawsTheWallClock = 4;
 constexpr int sharesAValueAcrossInstances = 5;
+constexpr int instantiatesWithoutAViewport = 6;
+constexpr int changesADefaultAtInitialise = 7;
 constexpr int fault = REPORT_FAULT;
 
 constexpr uint32_t textParameter = 1;
@@ -40,11 +42,35 @@ const char* const defaultText = "hello";
 const FFPluginInfoRecord info = {2, 1, {'R', 'P', 'F', char('0' + fault)}, {'R', 'e', 'p', 'o', 'r', 't'}, FF_SOURCE};
 const FFExtendedInfoRecord extendedInfo = {1, 0, "A fixture whose fault a report must name", "tests", 0, nullptr};
 
-using sdk_style::answer;
-using sdk_style::isInstanceCall;
-using sdk_style::pointer;
+FFMixed answer(uint32_t value) { return ffglMixedFromUInt(value); }
+FFMixed pointer(const void* value) { return ffglMixedFromPointer(value); }
 
-float sharedLevel = 0.5f;  // sharesAValueAcrossInstances: every instance draws this one
+// The calls that need an instance: without one they answer FF_FAIL.
+bool isInstanceCall(uint32_t code) {
+  switch (code) {
+    case FF_GET_PARAMETER_DISPLAY:
+    case FF_SET_PARAMETER:
+    case FF_GET_PARAMETER:
+    case FF_GET_INPUT_STATUS:
+    case FF_PROCESS_OPENGL:
+    case FF_DEINSTANTIATE_GL:
+    case FF_SET_TIME:
+    case FF_CONNECT:
+    case FF_DISCONNECT:
+    case FF_RESIZE:
+    case FF_SET_BEAT_INFO:
+    case FF_SET_HOST_INFO:
+    case FF_SET_SAMPLE_RATE:
+    case FF_GET_PARAMETER_EVENTS:
+    case FF_ENABLE_PLUGIN_CAP:
+      return true;
+    default:
+      return false;
+  }
+}
+
+float sharedLevel = 0.5f;   // sharesAValueAcrossInstances: every instance draws this one
+float levelDefault = 0.5f;  // changesADefaultAtInitialise: 0.25 once initialised
 
 struct Instance {
   float level = 0.5f;
@@ -134,6 +160,8 @@ FFGL_EXPORT FFMixed FFGL_CALL plugMain(uint32_t code, FFMixed input, void* insta
     case FF_GET_EXTENDED_INFO:
       return pointer(&extendedInfo);
     case FF_INITIALISE_V2:
+      if (fault == changesADefaultAtInitialise) levelDefault = 0.25f;
+      return answer(FF_SUCCESS);
     case FF_DEINITIALISE:
       return answer(FF_SUCCESS);
     case FF_GET_NUM_PARAMETERS:
@@ -142,7 +170,7 @@ FFGL_EXPORT FFMixed FFGL_CALL plugMain(uint32_t code, FFMixed input, void* insta
       return index < parameterCount ? pointer(names[index]) : pointer(nullptr);
     case FF_GET_PARAMETER_DEFAULT:
       if (index == textParameter) return pointer(defaultText);
-      return answer(index < parameterCount ? ffglBitsFromFloat(0.5f) : FF_FAIL);
+      return answer(index < parameterCount ? ffglBitsFromFloat(levelDefault) : FF_FAIL);
     case FF_GET_PARAMETER_TYPE:
       return answer(index == textParameter ? FF_TYPE_TEXT : index < parameterCount ? FF_TYPE_STANDARD : FF_FAIL);
     case FF_GET_NUM_PARAMETER_ELEMENTS:
@@ -160,7 +188,8 @@ FFGL_EXPORT FFMixed FFGL_CALL plugMain(uint32_t code, FFMixed input, void* insta
       return answer(FF_SUCCESS);
     }
     case FF_INSTANTIATE_GL: {
-      if (input.PointerValue == nullptr || !ffglInitialiseGlewOnce()) return answer(FF_FAIL);
+      const bool refusesNull = fault != instantiatesWithoutAViewport;
+      if ((input.PointerValue == nullptr && refusesNull) || !ffglInitialiseGlewOnce()) return answer(FF_FAIL);
       Instance* instance = new (std::nothrow) Instance();
       return instance != nullptr ? pointer(instance) : answer(FF_FAIL);
     }
