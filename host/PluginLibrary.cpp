@@ -36,16 +36,24 @@ std::unique_ptr<PluginLibrary> PluginLibrary::load(const std::string& path, std:
   return plugin;
 }
 
+FFMixed PluginLibrary::enter(uint32_t functionCode, FFMixed input, void* instance) const {
+  if (callObserver == nullptr) return plugMain(functionCode, input, instance);
+  callObserver->calling(functionCode, input, instance);
+  const FFMixed answer = plugMain(functionCode, input, instance);
+  callObserver->returned(functionCode, answer);
+  return answer;
+}
+
 FFMixed PluginLibrary::call(uint32_t functionCode, FFMixed input, void* instance) const {
-  return plugMain(functionCode, input, instance);
+  return enter(functionCode, input, instance);
 }
 
 FFMixed PluginLibrary::call(uint32_t functionCode, uint32_t input, void* instance) const {
-  return plugMain(functionCode, ffglMixedFromUInt(input), instance);
+  return enter(functionCode, ffglMixedFromUInt(input), instance);
 }
 
 FFMixed PluginLibrary::callWithPointer(uint32_t functionCode, const void* input, void* instance) const {
-  return plugMain(functionCode, ffglMixedFromPointer(input), instance);
+  return enter(functionCode, ffglMixedFromPointer(input), instance);
 }
 
 const FFPluginInfoRecord* PluginLibrary::info() const {

@@ -19,7 +19,9 @@ std::string crashName(int code) {
                                 {0xC0000374u, "heap corruption"},
                                 {0xC000008Eu, "floating-point division by zero"},
                                 {0xC0000096u, "privileged instruction"},
-                                {0xC0000006u, "in-page error"}};
+                                {0xC0000006u, "in-page error"},
+                                // Microsoft's C++ runtime raises every throw as this code.
+                                {0xE06D7363u, "a C++ exception that nothing caught"}};
   char text[64];
   std::snprintf(text, sizeof text, "exception 0x%08X", static_cast<unsigned>(code));
   std::string result = text;

@@ -30,6 +30,7 @@ constexpr FigureDescription descriptions[figureCount] = {
     {Figure::WarmLoadSeconds, "warmLoadSeconds", "warm load time", true},
     {Figure::PluginFrameAllocations, "pluginFrameAllocations", "plug-in allocations in frames", false},
     {Figure::DriverFrameAllocations, "driverFrameAllocations", "driver allocations in frames", false},
+    {Figure::LibraryStayedLoaded, "libraryStayedLoaded", "library stayed loaded when closed", false},
 };
 
 const FigureDescription& describe(Figure figure) { return descriptions[static_cast<size_t>(figure)]; }

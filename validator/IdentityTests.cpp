@@ -5,9 +5,11 @@
 #include <cstring>
 #include <set>
 
+#include "CallSteps.h"
 #include "TextChecks.h"
 #include "ffgl/FFGLFloatBits.h"
 #include "harness/TestRegistry.h"
+#include "platform/LoadedLibrary.h"
 #include "validator/TestContext.h"
 
 namespace validator {
@@ -93,8 +95,11 @@ void infoRecord(TestContext& context) {
                std::to_string(info.pluginType));
 
   const FFMixed again = plugin.library().call(FF_GET_INFO, 0);
-  if (host::isFailedPointer(again) || std::memcmp(again.PointerValue, &info, sizeof info) != 0)
-    context.fail("a second plugMain(0, get info) answers a different information record");
+  if (host::isFailedPointer(again))
+    context.fail("a second plugMain(0, get info) answers no information record, the first one did");
+  else if (std::memcmp(again.PointerValue, &info, sizeof info) != 0)
+    context.fail("a second plugMain(0, get info) answers a different information record, " +
+                 firstDifference(&info, again.PointerValue, sizeof info));
 }
 
 void extendedInfo(TestContext& context) {
@@ -317,10 +322,21 @@ void loadTimes(TestContext& context) {
   };
   // The first load in a fresh process, then a reload after the library was
   // closed: its static initialisation must run again and give the same record.
+  const std::string& path = context.settings().pluginPath;
+  if (platform::libraryIsLoaded(path)) context.note("the library was loaded before the cold load: it is no cold load");
   const FFPluginInfoRecord cold = load("cold", Figure::ColdLoadSeconds);
+  // A library that stays mapped after its last close (linked to stay, or
+  // holding a unique symbol) is not loaded again: its warm load is no reload.
+  const bool stayed = platform::libraryIsLoaded(path);
+  context.figures().add(Figure::LibraryStayedLoaded, stayed ? 1 : 0);
+  if (stayed)
+    context.note(
+        "the library stayed loaded after it was closed: the warm load found it still mapped, so it is no "
+        "reload and the library's static initialisation did not run again");
   const FFPluginInfoRecord warm = load("warm", Figure::WarmLoadSeconds);
   if (std::memcmp(&cold, &warm, sizeof cold) != 0)
-    context.fail("after the library is closed and opened again, its information record differs");
+    context.fail("after the library is closed and opened again, its information record differs " +
+                 firstDifference(&cold, &warm, sizeof cold));
 }
 
 }  // namespace

@@ -2,10 +2,12 @@
 // ones, and every call with null handles, null records and unknown codes.
 #include <cstring>
 
+#include "CallSteps.h"
 #include "FunctionCodes.h"
 #include "HostCalls.h"
 #include "ffgl/FFGLFloatBits.h"
 #include "harness/TestRegistry.h"
+#include "validator/HostileValues.h"
 #include "validator/TestContext.h"
 
 namespace validator {
@@ -14,10 +16,13 @@ namespace {
 
 constexpr int frameSize = 16;
 
-// What the global queries answer, compared across odd orders of calls.
+// What the global queries answer, compared across odd orders of calls; each
+// answer with the call that gave it, so that a difference names both.
 struct GlobalAnswers {
   std::vector<uint8_t> info;
   std::vector<uint32_t> answers;
+  std::vector<std::string> askedBy;  // one for each of `answers`
+  std::vector<bool> floatBits;       // of each answer: a float's bits (a default, a range's end)
   std::vector<std::string> names;
 
   bool operator==(const GlobalAnswers& other) const {
@@ -28,29 +33,72 @@ struct GlobalAnswers {
 GlobalAnswers readGlobalAnswers(TestContext& context, void* instance = nullptr) {
   PluginSession& plugin = context.plugin();
   GlobalAnswers result;
+  const auto keep = [&result](uint32_t code, const std::string& about, uint32_t answer, bool floatBits = false) {
+    result.askedBy.push_back(describeCall(code) + about);
+    result.answers.push_back(answer);
+    result.floatBits.push_back(floatBits);
+  };
   const FFMixed info = plugin.library().call(FF_GET_INFO, 0, instance);
   if (!host::isFailedPointer(info)) {
     const auto* bytes = static_cast<const uint8_t*>(info.PointerValue);
     result.info.assign(bytes, bytes + sizeof(FFPluginInfoRecord));
   }
   const uint32_t count = plugin.library().call(FF_GET_NUM_PARAMETERS, 0, instance).UIntValue;
-  result.answers.push_back(count);
+  keep(FF_GET_NUM_PARAMETERS, "", count);
   for (uint32_t index = 0; count != FF_FAIL && index < count && index < 4096; ++index) {
+    const std::string about = " for parameter " + std::to_string(index);
     const FFMixed name = plugin.library().call(FF_GET_PARAMETER_NAME, index, instance);
     result.names.push_back(host::isFailedPointer(name) ? std::string("<null>")
                                                        : static_cast<const char*>(name.PointerValue));
-    result.answers.push_back(plugin.library().call(FF_GET_PARAMETER_DEFAULT, index, instance).UIntValue);
-    result.answers.push_back(plugin.library().call(FF_GET_PARAMETER_TYPE, index, instance).UIntValue);
+    keep(FF_GET_PARAMETER_DEFAULT, about, plugin.library().call(FF_GET_PARAMETER_DEFAULT, index, instance).UIntValue,
+         true);
+    keep(FF_GET_PARAMETER_TYPE, about, plugin.library().call(FF_GET_PARAMETER_TYPE, index, instance).UIntValue);
     FFGetRangeRecord range{};
     range.parameterNumber = index;
-    result.answers.push_back(plugin.library().callWithPointer(FF_GET_RANGE, &range, instance).UIntValue);
-    result.answers.push_back(ffglBitsFromFloat(range.range.min));
-    result.answers.push_back(ffglBitsFromFloat(range.range.max));
+    keep(FF_GET_RANGE, about, plugin.library().callWithPointer(FF_GET_RANGE, &range, instance).UIntValue);
+    keep(FF_GET_RANGE, about + ", its minimum", ffglBitsFromFloat(range.range.min), true);
+    keep(FF_GET_RANGE, about + ", its maximum", ffglBitsFromFloat(range.range.max), true);
   }
   for (uint32_t capability : {FF_CAP_SET_TIME, FF_CAP_MINIMUM_INPUT_FRAMES, FF_CAP_MAXIMUM_INPUT_FRAMES,
                               FF_CAP_TOP_LEFT_TEXTURE_ORIENTATION})
-    result.answers.push_back(plugin.library().call(FF_GET_PLUGIN_CAPS, capability, instance).UIntValue);
+    keep(FF_GET_PLUGIN_CAPS, " for capability " + std::to_string(capability),
+         plugin.library().call(FF_GET_PLUGIN_CAPS, capability, instance).UIntValue);
   return result;
+}
+
+// What differs between two readings, each answer the first time and the
+// second ("plugMain(15, get parameter type) for parameter 2: 10, then 11"),
+// the first few of them.
+std::string globalDifferences(const GlobalAnswers& first, const GlobalAnswers& second) {
+  std::vector<std::string> found;
+  if (first.info.size() != second.info.size())
+    found.push_back(describeCall(FF_GET_INFO) + ": " + (first.info.empty() ? "no record" : "a record") + ", then " +
+                    (second.info.empty() ? "no record" : "a record"));
+  else if (first.info != second.info)
+    found.push_back(describeCall(FF_GET_INFO) + "'s record " +
+                    firstDifference(first.info.data(), second.info.data(), first.info.size()));
+  if (first.names.size() != second.names.size())
+    found.push_back("the parameters named: " + std::to_string(first.names.size()) + ", then " +
+                    std::to_string(second.names.size()));
+  for (size_t i = 0; i < first.names.size() && i < second.names.size(); ++i)
+    if (first.names[i] != second.names[i])
+      found.push_back(describeCall(FF_GET_PARAMETER_NAME) + " for parameter " + std::to_string(i) + ": \"" +
+                      first.names[i] + "\", then \"" + second.names[i] + "\"");
+  for (size_t i = 0; i < first.answers.size() && i < second.answers.size(); ++i) {
+    if (first.answers[i] == second.answers[i]) continue;
+    const auto shown = [&](uint32_t answer) {
+      return first.floatBits[i] && answer != FF_FAIL ? describeBits(answer) : describeWord(answer);
+    };
+    found.push_back(first.askedBy[i] + ": " + shown(first.answers[i]) + ", then " + shown(second.answers[i]));
+  }
+  if (first.answers.size() != second.answers.size() && found.empty())
+    found.push_back("the number of answers: " + std::to_string(first.answers.size()) + ", then " +
+                    std::to_string(second.answers.size()));
+  constexpr size_t shown = 4;
+  std::string text;
+  for (size_t i = 0; i < found.size() && i < shown; ++i) text += (i ? "; " : "") + found[i];
+  if (found.size() > shown) text += "; and " + std::to_string(found.size() - shown) + " more";
+  return text;
 }
 
 void expectSuccess(TestContext& context, FFResult result, uint32_t code, const std::string& when) {
@@ -108,7 +156,8 @@ void queriesBeforeInitialise(TestContext& context) {
   expectSuccess(context, plugin.library().call(FF_INITIALISE_V2, 0).UIntValue, FF_INITIALISE_V2, "after the queries");
   const GlobalAnswers after = readGlobalAnswers(context);
   if (!(before == after))
-    context.fail("the global queries answer differently before and after plugMain(34, initialise)");
+    context.fail("the global queries answer differently before and after plugMain(34, initialise): " +
+                 globalDifferences(before, after));
 
   context.step("plugMain(2, deinitialise), then plugMain(34, initialise) again");
   expectSuccess(context, plugin.library().call(FF_DEINITIALISE, 0).UIntValue, FF_DEINITIALISE, "after initialise");
@@ -117,8 +166,10 @@ void queriesBeforeInitialise(TestContext& context) {
   expectSuccess(context, plugin.library().call(FF_INITIALISE_V2, 0).UIntValue, FF_INITIALISE_V2, "after deinitialise");
   expectSuccess(context, plugin.library().call(FF_INITIALISE_V2, 0).UIntValue, FF_INITIALISE_V2,
                 "a second time in a row");
-  if (!(readGlobalAnswers(context) == before))
-    context.fail("the global queries answer differently after deinitialise and initialise again");
+  const GlobalAnswers again = readGlobalAnswers(context);
+  if (!(again == before))
+    context.fail("the global queries answer differently after deinitialise and initialise again: " +
+                 globalDifferences(before, again));
 }
 
 void deinitialiseWhileLive(TestContext& context) {
@@ -236,7 +287,7 @@ void nullHandle(TestContext& context) {
                                                               : answer.UIntValue == FF_FAIL;
     if (!failed)
       context.fail(describeCall(call.code) + " with a null instance handle answers " +
-                   std::to_string(answer.UIntValue) + "; an instance call without an instance answers FF_FAIL");
+                   describeAnswer(call.code, answer) + "; an instance call without an instance answers FF_FAIL");
   }
   for (const ParameterDifference& difference : differingParameters(context, before, readParameters(context, live)))
     context.fail("calls with a null instance handle changed the parameters of a live instance: " +
@@ -265,7 +316,7 @@ void sendNullRecords(TestContext& context, const HostFrame& frame, void* live, c
     const bool failed = call.code == FF_INSTANTIATE_GL ? host::isFailedPointer(answer) : answer.UIntValue == FF_FAIL;
     if (!failed) {
       context.fail(describeCall(call.code) + " with a null record pointer answers " +
-                   std::to_string(answer.UIntValue) + " instead of FF_FAIL");
+                   describeAnswer(call.code, answer) + " instead of FF_FAIL");
       if (call.code == FF_INSTANTIATE_GL) plugin.deinstantiate(answer.PointerValue);
     }
   }
@@ -354,8 +405,9 @@ void unknownCodes(TestContext& context) {
   }
   for (const ParameterDifference& difference : differingParameters(context, before, readParameters(context, live)))
     context.fail("unknown function codes changed an instance's parameters: " + describeDifference(difference));
-  if (plugin.library().call(FF_GET_NUM_PARAMETERS, 0).UIntValue != count)
-    context.fail("unknown function codes changed the number of parameters");
+  if (const uint32_t after = plugin.library().call(FF_GET_NUM_PARAMETERS, 0).UIntValue; after != count)
+    context.fail("unknown function codes changed the number of parameters: " + describeWord(count) + ", then " +
+                 describeWord(after));
   drawFrame(context, live, *frame, "of a live instance after the unknown codes");
   deinstantiate(context, live);
 }
@@ -368,7 +420,8 @@ void globalCallsIgnoreInstance(TestContext& context) {
   context.step("global queries with a live instance's handle");
   const GlobalAnswers withInstance = readGlobalAnswers(context, live);
   if (!(withoutInstance == withInstance))
-    context.fail("global queries answer differently when a host passes an instance handle with them");
+    context.fail("global queries answer differently when a host passes an instance handle with them: " +
+                 globalDifferences(withoutInstance, withInstance));
   deinstantiate(context, live);
 }
 

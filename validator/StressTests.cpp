@@ -54,6 +54,18 @@ bool play(TestContext& context, void* instance, const HostFrame& frame, const Sc
   return plugin.draw(instance, frame.record()) == FF_SUCCESS;
 }
 
+// One lane's values and frames again on an instance of its own; its picture.
+std::vector<uint8_t> replayAlone(TestContext& context, const Lane& lane, const std::string& what) {
+  context.step("replaying " + what);
+  auto frame = context.makeFrame(16, 16);
+  void* alone = requireInstance(context, viewportOf(*frame));
+  setValues(context, alone, lane.initialValues);
+  for (const ScriptStep& step : lane.script) play(context, alone, *frame, step);
+  std::vector<uint8_t> picture = frame->target().readRgba8();
+  deinstantiate(context, alone);
+  return picture;
+}
+
 void interleavedInstances(TestContext& context) {
   PluginSession& plugin = context.plugin();
   const PluginDescription& description = plugin.description();
@@ -114,19 +126,30 @@ void interleavedInstances(TestContext& context) {
   if (glErrors > 0) context.fail("the interleaved frames left " + std::to_string(glErrors) + " GL errors");
 
   // Each instance again, alone, with the same values and clock: the same picture.
+  const bool claimsHostTime = plugin.library().call(FF_GET_PLUGIN_CAPS, FF_CAP_SET_TIME).UIntValue == FF_SUPPORTED;
   for (size_t i = 0; i < lanes.size(); ++i) {
     const Lane& lane = lanes[i];
-    context.step("replaying instance " + std::to_string(i + 1) + " alone");
-    auto frame = context.makeFrame(16, 16);
-    void* alone = requireInstance(context, viewportOf(*frame));
-    setValues(context, alone, lane.initialValues);
-    for (const ScriptStep& step : lane.script) play(context, alone, *frame, step);
-    if (frame->target().readRgba8() != lane.frame->target().readRgba8())
-      context.fail("instance " + std::to_string(i + 1) + " of " + std::to_string(lanes.size()) + "'s picture after " +
-                   std::to_string(lane.script.size()) +
-                   " interleaved frames differs from the same values and clock drawn by one instance alone: "
-                   "instances share state (or the plug-in keeps a clock of its own)");
-    deinstantiate(context, alone);
+    const std::string which = "instance " + std::to_string(i + 1) + " of " + std::to_string(lanes.size());
+    const std::vector<uint8_t> interleaved = lane.frame->target().readRgba8();
+    const std::vector<uint8_t> alone = replayAlone(context, lane, which + ", alone");
+    if (alone == interleaved) continue;
+    // A second lone replay tells other instances' state from a clock or a
+    // random source of the plug-in's own: the lone replays differ too.
+    const bool lonesDiffer = replayAlone(context, lane, which + ", alone a second time") != alone;
+    const std::string found = which + "'s picture after " + std::to_string(lane.script.size()) +
+                              " interleaved frames differs from the same values and host times drawn by one instance "
+                              "alone";
+    if (!lonesDiffer)
+      context.fail(found + ", and two lone replays agree: instances share state");
+    else if (claimsHostTime)
+      context.fail(found +
+                   ", and two lone replays differ from each other too: its picture follows something besides "
+                   "its values and the host time it is given (a wall clock, a random source) while it claims "
+                   "host time (capability 5), not other instances");
+    else
+      context.note(found +
+                   ", and so do two lone replays: it does not claim host time (capability 5), so a clock of its "
+                   "own is its right, and instance independence is not judged from its pictures");
   }
   std::shuffle(order.begin(), order.end(), context.random());
   for (size_t i : order) deinstantiate(context, lanes[i].instance);

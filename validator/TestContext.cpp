@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <thread>
 
+#include "CallSteps.h"
+
 namespace validator {
 
 namespace {
@@ -44,6 +46,11 @@ void TestContext::note(const std::string& message) { writer.note(message); }
 
 void TestContext::skip(const std::string& reason) {
   writer.skip(reason);
+  throw TestAbort();
+}
+
+void TestContext::skipAsTooSlow(const std::string& reason) {
+  writer.skipAsTooSlow(reason);
   throw TestAbort();
 }
 
@@ -88,6 +95,8 @@ PluginSession& TestContext::plugin() {
       writer.stopRun("the plug-in library could not be loaded");
       abort(error);
     }
+    callSteps = std::make_unique<CallSteps>(writer);
+    library->observeCalls(callSteps.get());
     session = std::make_unique<PluginSession>(std::move(library), testFigures);
     const InstanceGate& gate = runSettings.instanceGate;
     if (gate.sayWhenReached)
@@ -112,6 +121,10 @@ std::unique_ptr<HostFrame> TestContext::makeFrameWithInputs(int width, int heigh
   auto frame = HostFrame::create(width, height, format, inputCount, error, pictures);
   if (!frame) abort("the validator cannot make its framebuffer: " + error);
   return frame;
+}
+
+std::string TestContext::callLeftByException() const {
+  return callSteps ? callSteps->callLeftByException() : std::string();
 }
 
 void TestContext::finish() { writer.figures(testFigures); }

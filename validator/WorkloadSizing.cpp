@@ -13,6 +13,13 @@ constexpr int measuredUnits = 2;
 
 }  // namespace
 
+std::string singularOf(const std::string& units) {
+  // The plural is the first word's: "sets of values", "cycles".
+  const size_t wordEnd = std::min(units.find(' '), units.size());
+  if (wordEnd == 0 || units[wordEnd - 1] != 's') return units;
+  return units.substr(0, wordEnd - 1) + units.substr(wordEnd);
+}
+
 std::string withThousands(long long value) {
   std::string digits = std::to_string(value < 0 ? -value : value);
   for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3) digits.insert(static_cast<size_t>(at), ",");
@@ -33,13 +40,13 @@ int sizeToBudget(TestContext& context, const WorkloadCount& count, const std::fu
   char cost[96];
   std::snprintf(cost, sizeof cost, "%.3g s", each);
   const std::string unitName(count.units);
-  const std::string singular = unitName.substr(0, unitName.size() - 1);
+  const std::string singular = singularOf(unitName);
   char budgetText[32];
   std::snprintf(budgetText, sizeof budgetText, "%g s", budget);
   if (total < count.floor)
-    context.skip("too slow for its budget: one of the " + unitName + " takes " + cost + ", so " +
-                 std::to_string(total) + " fit in the " + budgetText + " budget, fewer than the " +
-                 std::to_string(count.floor) + " the test needs");
+    context.skipAsTooSlow("too slow for its budget: one of the " + unitName + " takes " + cost + ", so " +
+                          std::to_string(total) + " fit in the " + budgetText + " budget, fewer than the " +
+                          std::to_string(count.floor) + " the test needs");
   if (total >= count.full)
     context.note("workload: " + withThousands(count.full) + " " + unitName);
   else

@@ -25,6 +25,9 @@ struct WorkloadCount {
 int sizeToBudget(TestContext& context, const WorkloadCount& count, const std::function<void()>& unit,
                  double unitsPerItem = 1.0);
 
+// "set of values" for "sets of values", "cycle" for "cycles".
+std::string singularOf(const std::string& units);
+
 // "1,000".
 std::string withThousands(long long value);
 

@@ -11,6 +11,7 @@
 #include <sstream>
 #include <string>
 
+#include "JunitFiles.h"
 #include "ValidationRun.h"
 #include "harness/ReportJson.h"
 #include "harness/ReportJunit.h"
@@ -21,12 +22,8 @@
 
 namespace {
 
-std::string readFile(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::ostringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
+using testvalidation::readFile;
+using testvalidation::xpath;
 
 // The first fenced block of the given language in a Markdown text.
 std::string fencedBlock(const std::string& markdown, const std::string& language) {
@@ -88,22 +85,7 @@ void expectSameShape(const nlohmann::json& documented, const nlohmann::json& rea
   }
 }
 
-const std::string junitSchema = std::string(TESSALOQUIN_SOURCE_DIR) + "/tests/validator/schema/junit.xsd";
-
-// What xmllint's XPath gives for `expression` in the file, without the line break.
-std::string xpath(const std::string& file, const std::string& expression) {
-  const std::string answer = file + ".xpath";
-  if (std::system(("xmllint --xpath '" + expression + "' '" + file + "' > '" + answer + "' 2>/dev/null").c_str()) != 0)
-    return "(xmllint found nothing)";
-  std::string text = readFile(answer);
-  std::remove(answer.c_str());
-  while (!text.empty() && text.back() == '\n') text.pop_back();
-  return text;
-}
-
-bool keepsToTheSchema(const std::string& file) {
-  return std::system(("xmllint --noout --schema '" + junitSchema + "' '" + file + "'").c_str()) == 0;
-}
+using testvalidation::keepsToTheJunitSchema;
 
 // A crash is an <error> (CI shows an unexpected ending apart from a check's
 // verdict), a check's finding a <failure>; the counts on each suite agree
@@ -123,7 +105,7 @@ TEST(JunitReport, ACrashIsAnErrorAFindingAFailureAndTheFileKeepsToTheSchema) {
 
   const std::string path = ::testing::TempDir() + "crash-report.xml";
   std::ofstream(path, std::ios::binary) << validator::formatJunitReport(crashing, settings);
-  EXPECT_TRUE(keepsToTheSchema(path)) << readFile(path);
+  EXPECT_TRUE(keepsToTheJunitSchema(path)) << readFile(path);
   const std::string suite = "//testsuite[@name=\"ffgl-contract\"]";
   EXPECT_EQ(xpath(path, "count(" + suite + "/testcase)"), "4");
   EXPECT_EQ(xpath(path, "string(" + suite + "/@tests)"), "4");
@@ -179,7 +161,7 @@ TEST(ValidateReportDocs, TheDocumentedExampleIsTheReportOfARealRun) {
   const std::string junitPath = ::testing::TempDir() + "validate-report.xml";
   std::ofstream(junitPath, std::ios::binary) << validator::formatJunitReport(report, settings);
   EXPECT_EQ(std::system(("xmllint --noout '" + junitPath + "'").c_str()), 0);
-  EXPECT_TRUE(keepsToTheSchema(junitPath));
+  EXPECT_TRUE(keepsToTheJunitSchema(junitPath));
   EXPECT_EQ(xpath(junitPath, "count(//testcase)"), "4");
   // The plug-in's assertion ended its process: an error, not a check's failure.
   const std::string crash = "//testcase[@name=\"gl.state.blend-and-depth-on\"]/error";

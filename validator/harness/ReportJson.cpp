@@ -94,6 +94,10 @@ nlohmann::json testJson(const TestResult& result, const ValidationReport& report
   test["seconds"] = outcome.seconds;
   test["timeLimitSeconds"] = outcome.timeLimitSeconds;
   test["lastStep"] = outcome.lastStep;
+  test["lastCall"] = outcome.lastCall.empty() ? nlohmann::json()
+                                              : nlohmann::json{{"call", outcome.lastCall},
+                                                               {"returned", outcome.lastCallReturned},
+                                                               {"ofStep", outcome.callsInStep}};
   test["problems"] = outcome.problems();
   nlohmann::json kinds = nlohmann::json::array();
   for (const ProblemTally::Kind& kind : outcome.failures.kinds()) {
@@ -148,6 +152,7 @@ std::string formatJsonReport(const ValidationReport& report, const ValidatorSett
   summary["passed"] = report.passed();
   summary["failed"] = report.failed();
   summary["skipped"] = report.skipped();
+  summary["skippedAsTooSlow"] = report.skippedAsTooSlow();
   summary["hostileHostFindings"] = report.hostileHostFindings();
   summary["environmentProblems"] = report.environmentProblems();
   summary["notRun"] = report.testsNotRun;

@@ -97,6 +97,8 @@ std::string testCase(const TestResult& result, const ValidationReport& report, c
   if (outcome.status() == TestStatus::Failed)
     details += "seed " + std::to_string(result.seed) + "; reproduce: " + reproduceCommand(result, settings) + "\n";
   const std::string first = problems.empty() ? std::string("failed") : problems.front();
+  // The schema's order: the verdict, then system-out, then system-err.
+  std::string systemErr;
   switch (verdictOf(result, report)) {
     case CaseVerdict::Skipped:
       xml += "      <skipped" + attribute("message", outcome.skippedBecause()) + "/>\n";
@@ -111,14 +113,15 @@ std::string testCase(const TestResult& result, const ValidationReport& report, c
              xmlEscaped(details) + "</failure>\n";
       break;
     case CaseVerdict::Finding:
-      // A hostile-host finding without --strict: reported, not a failure.
-      xml += "      <system-err>" +
-             xmlEscaped("hostile-host finding (fails the run only with --strict):\n" + details) + "</system-err>\n";
+      // A hostile-host check's or a finding's result without --strict: reported, not a failure.
+      systemErr = std::string(result.test->testClass == TestClass::Finding ? "finding" : "hostile-host finding") +
+                  " (fails the run only with --strict):\n" + details;
       break;
     case CaseVerdict::Passed:
       break;
   }
   if (!outcome.output.empty()) xml += "      <system-out>" + xmlEscaped(outcome.output) + "</system-out>\n";
+  if (!systemErr.empty()) xml += "      <system-err>" + xmlEscaped(systemErr) + "</system-err>\n";
   return xml + "    </testcase>\n";
 }
 
@@ -198,6 +201,7 @@ std::string formatJunitReport(const ValidationReport& report, const ValidatorSet
          attribute("time", seconds(report.seconds)) + ">\n";
   xml += suite("ffgl-contract", TestClass::Contract, report, settings);
   xml += suite("hostile-host", TestClass::HostileHost, report, settings);
+  xml += suite("findings", TestClass::Finding, report, settings);
   return xml + "</testsuites>\n";
 }
 

@@ -232,8 +232,11 @@ std::string formatFigureTable(const ValidationReport& report) {
                           Figure::ColdLoadSeconds,
                           Figure::WarmLoadSeconds};
   for (Figure figure : shown) {
-    const std::string value = report.figures.has(figure) ? formatFigure(figure, report.figures.get(figure))
-                                                         : "not measured";
+    std::string value = report.figures.has(figure) ? formatFigure(figure, report.figures.get(figure)) : "not measured";
+    // A warm load of a library that never left is no reload: said beside the time.
+    if (figure == Figure::WarmLoadSeconds && report.figures.has(figure) &&
+        report.figures.get(Figure::LibraryStayedLoaded) > 0)
+      value += " (no reload: the library stayed loaded after it was closed)";
     std::snprintf(line, sizeof line, "  %-32s %s\n", figureLabel(figure), value.c_str());
     text += line;
   }
@@ -243,7 +246,12 @@ std::string formatFigureTable(const ValidationReport& report) {
 
 std::string formatSummary(const ValidationReport& report) {
   const int status = exitStatusOf(report);
-  const char* verdict = status == 0 ? "PASSED" : status == environmentStatus ? "INCOMPLETE" : "FAILED";
+  const std::vector<std::string> tooSlow = report.skippedAsTooSlow();
+  const bool noHeavyCheckRan = !tooSlow.empty() && static_cast<int>(tooSlow.size()) == report.heavyTests();
+  // A pass without any of the heavy checks is no plain pass: the verdict says so.
+  const char* verdict = status == 0 ? (noHeavyCheckRan ? "PASSED WITHOUT THE HEAVY CHECKS" : "PASSED")
+                        : status == environmentStatus ? "INCOMPLETE"
+                                                      : "FAILED";
   std::string text = std::string(verdict) + ": " + std::to_string(report.passed()) + " passed, " +
                      std::to_string(report.failed()) + " failed, " + std::to_string(report.skipped()) + " skipped";
   if (report.results.empty()) text += "; no test ran";
@@ -252,6 +260,18 @@ std::string formatSummary(const ValidationReport& report) {
   if (report.hostileHostFindings() > 0)
     text += "; " + std::to_string(report.hostileHostFindings()) +
             " hostile-host finding(s), which fail the run only with --strict";
+  if (!tooSlow.empty()) {
+    std::string names;
+    for (const std::string& name : tooSlow) names += (names.empty() ? "" : ", ") + name;
+    const bool one = tooSlow.size() == 1;
+    text += "; " +
+            std::string(noHeavyCheckRan
+                            ? (one ? "the one heavy check" : "all " + std::to_string(tooSlow.size()) + " heavy checks")
+                            : std::to_string(tooSlow.size()) + " heavy check(s)") +
+            " skipped as too slow for the budget (" + names +
+            "): " + (one ? "what it looks for was" : "what they look for was") +
+            " not looked for; a larger --budget runs " + (one ? "it" : "them");
+  }
   if (report.environmentProblems() > 0)
     text += "; " + std::to_string(report.environmentProblems()) +
             " test(s) could not run because of the environment (no display or GL context), not the plug-in";

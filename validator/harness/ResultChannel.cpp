@@ -21,6 +21,11 @@ void ResultWriter::send(const std::string& line) {
 
 void ResultWriter::step(const std::string& text) { send(nlohmann::json{{"step", text}}.dump()); }
 
+void ResultWriter::call(const std::string& text) { send(nlohmann::json{{"call", text}}.dump()); }
+
+// One a plug-in call: kept as short as a line can be.
+void ResultWriter::callReturned() { send("{\"back\":1}"); }
+
 void ResultWriter::failure(const std::string& text) { send(nlohmann::json{{"failure", text}}.dump()); }
 
 void ResultWriter::failureAgain(const ProblemTally::Place& place) {
@@ -43,6 +48,10 @@ void ResultWriter::figures(const Figures& figures) {
 }
 
 void ResultWriter::skip(const std::string& reason) { send(nlohmann::json{{"skip", reason}}.dump()); }
+
+void ResultWriter::skipAsTooSlow(const std::string& reason) {
+  send(nlohmann::json{{"skip", reason}, {"tooSlow", true}}.dump());
+}
 
 void ResultWriter::environmentProblem(const std::string& reason) {
   send(nlohmann::json{{"environment", reason}}.dump());
@@ -83,6 +92,14 @@ void ResultReader::handleLine(const std::string& line) {
   }
   if (auto found = message.find("step"); found != message.end() && found->is_string()) {
     outcome.lastStep = found->get<std::string>();
+    outcome.lastCall.clear();
+    outcome.callsInStep = 0;
+  } else if (auto found = message.find("call"); found != message.end() && found->is_string()) {
+    outcome.lastCall = found->get<std::string>();
+    outcome.lastCallReturned = false;
+    ++outcome.callsInStep;
+  } else if (message.contains("back")) {
+    outcome.lastCallReturned = true;
   } else if (auto found = message.find("failure"); found != message.end() && found->is_string()) {
     outcome.failures.add(found->get<std::string>());
   } else if (auto found = message.find("again"); found != message.end() && found->is_array() && found->size() == 2 &&
@@ -100,6 +117,7 @@ void ResultReader::handleLine(const std::string& line) {
     outcome.stopsRun = found->get<std::string>();
   } else if (auto found = message.find("skip"); found != message.end() && found->is_string()) {
     outcome.skipReason = found->get<std::string>();
+    outcome.skippedAsTooSlow = message.contains("tooSlow");
   } else if (auto found = message.find("environment"); found != message.end() && found->is_string()) {
     outcome.environmentProblem = found->get<std::string>();
   } else if (auto found = message.find("plan"); found != message.end() && found->is_array()) {

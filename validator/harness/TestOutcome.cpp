@@ -9,7 +9,42 @@ namespace validator {
 
 namespace {
 
-std::string during(const std::string& step) { return step.empty() ? std::string() : " during: " + step; }
+// "2nd" for the call of a step.
+std::string ordinal(int number) {
+  const int lastTwo = number % 100;
+  const char* suffix = lastTwo >= 11 && lastTwo <= 13 ? "th"
+                       : number % 10 == 1             ? "st"
+                       : number % 10 == 2             ? "nd"
+                       : number % 10 == 3             ? "rd"
+                                                      : "th";
+  return std::to_string(number) + suffix;
+}
+
+// The call's code as the step's own words would name it: "plugMain(17,".
+std::string codeOf(const std::string& call) {
+  const size_t comma = call.find(',');
+  return call.rfind("plugMain(", 0) == 0 && comma != std::string::npos ? call.substr(0, comma + 1) : std::string();
+}
+
+}  // namespace
+
+std::string TestOutcome::whereItWas() const {
+  const std::string step = lastStep.empty() ? std::string("(none said)") : lastStep;
+  if (lastCall.empty()) return lastStep.empty() ? std::string() : "during: " + lastStep;
+  // A step that names the code of the call says it, in the test's own words.
+  const bool stepNamesTheCall = !codeOf(lastCall).empty() && lastStep.rfind(codeOf(lastCall), 0) == 0;
+  const std::string nth = "the " + ordinal(callsInStep) + " plug-in call of the step";
+  if (!lastCallReturned) return "during: " + (stepNamesTheCall ? step : lastCall + ", " + nth + ": " + step);
+  return "outside any plug-in call, in the step: " + step + " (its last plug-in call, " +
+         (stepNamesTheCall ? std::string() : lastCall + ", ") + nth + ", had returned)";
+}
+
+namespace {
+
+std::string during(const TestOutcome& outcome) {
+  const std::string where = outcome.whereItWas();
+  return where.empty() ? std::string() : " " + where;
+}
 
 }  // namespace
 
@@ -69,14 +104,14 @@ std::vector<std::string> TestOutcome::endingProblems() const {
   switch (ending) {
     case TestEnding::Finished:
       if (!finished)
-        list.push_back("the test process ended early with status 0 (did the plug-in call exit?)" + during(lastStep));
+        list.push_back("the test process ended early with status 0 (did the plug-in call exit?)" + during(*this));
       break;
     case TestEnding::ExitedBadly:
       list.push_back("the test process exited with status " + std::to_string(exitStatus) +
-                     " (a sanitizer, valgrind or the plug-in ended it; see its output)" + during(lastStep));
+                     " (a sanitizer, valgrind or the plug-in ended it; see its output)" + during(*this));
       break;
     case TestEnding::Crashed:
-      list.push_back("crashed with " + platform::crashName(signal) + during(lastStep));
+      list.push_back("crashed with " + platform::crashName(signal) + during(*this));
       break;
     case TestEnding::TimedOut: {
       // A hang when the child fell silent (its steps are its heartbeat) for
@@ -87,10 +122,10 @@ std::vector<std::string> TestOutcome::endingProblems() const {
       std::snprintf(silence, sizeof silence, "%.0f", silent);
       if (silent >= std::min(5.0, timeLimitSeconds / 2))
         list.push_back(std::string("made no progress for ") + silence + " s and was killed at its time limit of " +
-                       limit + " s (a hang)" + during(lastStep));
+                       limit + " s (a hang)" + during(*this));
       else
         list.push_back(std::string("ran out of its time: killed at its time limit of ") + limit +
-                       " s while still making progress (its last step " + silence + " s before)" + during(lastStep));
+                       " s while still making progress (its last step " + silence + " s before)" + during(*this));
       break;
     }
     case TestEnding::NotStarted:

@@ -13,6 +13,19 @@
 
 namespace validator {
 
+namespace {
+
+// FFGL's calls are C calls: an exception a plug-in lets out of plugMain is
+// its fault, named by the call it came out of.
+std::string exceptionProblem(const TestContext& context, const std::string& exception) {
+  const std::string call = context.callLeftByException();
+  if (call.empty()) return "the test stopped on " + exception + " outside any plug-in call";
+  return exception + " came out of " + call +
+         "; plugMain is a C function: a plug-in catches its exceptions and answers FF_FAIL";
+}
+
+}  // namespace
+
 void runTestAndExit(const TestCase& test, const ValidatorSettings& settings, uint64_t seed, ResultWriter& writer) {
   TestContext context(settings, test.name, seed, writer);
   try {
@@ -20,7 +33,9 @@ void runTestAndExit(const TestCase& test, const ValidatorSettings& settings, uin
   } catch (const TestAbort&) {
     // The failure is recorded; nothing more to do in this test.
   } catch (const std::exception& error) {
-    context.fail(std::string("the test stopped on an exception: ") + error.what());
+    context.fail(exceptionProblem(context, std::string("an exception (") + error.what() + ")"));
+  } catch (...) {
+    context.fail(exceptionProblem(context, "an exception that is no std::exception"));
   }
   context.finish();
 #ifdef TESSALOQUIN_ADDRESS_SANITIZER

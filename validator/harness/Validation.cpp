@@ -48,6 +48,25 @@ int ValidationReport::notRunForSharedCause() const {
   return count;
 }
 
+std::vector<std::string> ValidationReport::skippedAsTooSlow() const {
+  std::vector<std::string> names;
+  for (const TestResult& result : results)
+    if (result.outcome.status() == TestStatus::Skipped && result.outcome.skippedAsTooSlow)
+      names.push_back(result.test->name);
+  return names;
+}
+
+int ValidationReport::heavyTests() const {
+  int count = 0;
+  for (const TestResult& result : results) {
+    // A heavy test notes how it was sized (WorkloadSizing.h), or was skipped as too slow.
+    bool sized = result.outcome.skippedAsTooSlow;
+    for (const std::string& note : result.outcome.notes) sized = sized || note.rfind("workload: ", 0) == 0;
+    count += sized ? 1 : 0;
+  }
+  return count;
+}
+
 int exitStatusOf(const ValidationReport& report) {
   if (report.results.empty() || report.failed() > 0) return 1;
   return report.environmentProblems() > 0 ? environmentStatus : 0;

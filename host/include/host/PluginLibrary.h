@@ -12,6 +12,16 @@
 
 namespace host {
 
+// Hears of every plugMain call made through a PluginLibrary, before it is made
+// and after it returned (not when it threw or crashed): the validator says
+// which call a crash, a hang or an exception came from.
+class CallObserver {
+ public:
+  virtual ~CallObserver() = default;
+  virtual void calling(uint32_t functionCode, FFMixed input, void* instance) = 0;
+  virtual void returned(uint32_t functionCode, FFMixed answer) = 0;
+};
+
 // One element of an option parameter (codes 35 and 36).
 struct ParameterElement {
   std::string name;
@@ -45,6 +55,8 @@ class PluginLibrary {
   FFMixed call(uint32_t functionCode, FFMixed input, void* instance = nullptr) const;
   FFMixed call(uint32_t functionCode, uint32_t input, void* instance = nullptr) const;
   FFMixed callWithPointer(uint32_t functionCode, const void* input, void* instance = nullptr) const;
+  // Every later call is told to `observer` (null: none); it must outlive the library's calls.
+  void observeCalls(CallObserver* observer) { callObserver = observer; }
   // Null when the library does not export SetLogCallback.
   FFSetLogCallbackFunction logCallbackSetter() const { return setLogCallback; }
 
@@ -72,11 +84,13 @@ class PluginLibrary {
 
  private:
   PluginLibrary() = default;
+  FFMixed enter(uint32_t functionCode, FFMixed input, void* instance) const;
 
   std::unique_ptr<platform::DynamicLibrary> library;
   FFPlugMainFunction plugMain = nullptr;
   FFSetLogCallbackFunction setLogCallback = nullptr;
   std::string libraryPath;
+  CallObserver* callObserver = nullptr;
 };
 
 // The plug-in's name from its information record, or its path when it has none.

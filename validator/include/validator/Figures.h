@@ -24,9 +24,10 @@ enum class Figure {
   WarmLoadSeconds,
   PluginFrameAllocations,
   DriverFrameAllocations,
+  LibraryStayedLoaded,
 };
 
-constexpr size_t figureCount = static_cast<size_t>(Figure::DriverFrameAllocations) + 1;
+constexpr size_t figureCount = static_cast<size_t>(Figure::LibraryStayedLoaded) + 1;
 
 // Stable name used in the child protocol and the JSON report.
 const char* figureKey(Figure figure);

@@ -25,6 +25,8 @@ class TestAbort : public std::exception {
   const char* what() const noexcept override { return "test aborted"; }
 };
 
+class CallSteps;
+
 class TestContext {
  public:
   TestContext(const ValidatorSettings& settings, const std::string& testName, uint64_t seed, ResultWriter& writer);
@@ -52,6 +54,8 @@ class TestContext {
   int failureCount() const { return failures; }
   // Ends the test as skipped: it does not apply to this plug-in (`reason` says why).
   [[noreturn]] void skip(const std::string& reason);
+  // Ends a heavy test as skipped because its workload does not fit its budget.
+  [[noreturn]] void skipAsTooSlow(const std::string& reason);
   // The cases this test tries, in order; beginCase marks each as it starts.
   void planCases(const std::vector<std::string>& cases) { writer.plan(cases); }
   void beginCase(const std::string& name);
@@ -71,6 +75,10 @@ class TestContext {
   std::unique_ptr<HostFrame> makeFrameWithInputs(int width, int height, host::PixelFormat format, uint32_t inputCount,
                                                  const InputPictures& pictures);
 
+  // The plug-in call an exception came out of, described; empty when every
+  // call returned (the exception was the validator's own).
+  std::string callLeftByException() const;
+
   // Sends the figures and the closing summary; called once by the runner.
   void finish();
 
@@ -83,6 +91,7 @@ class TestContext {
   ProblemTally sentFailures;
   Figures testFigures;
   std::unique_ptr<host::GlContext> glContext;
+  std::unique_ptr<CallSteps> callSteps;  // every call of the session's library, told as a step
   std::unique_ptr<PluginSession> session;
 };
 

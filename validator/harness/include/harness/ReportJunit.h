@@ -1,6 +1,6 @@
 // The run as JUnit XML, which CI test reporters read: one test case per
-// check and repetition, in a suite for the contract tests and one for the
-// hostile-host tests.
+// check and repetition, in a suite for each class of test: the contract, the
+// hostile-host checks and the findings.
 #pragma once
 
 #include <string>

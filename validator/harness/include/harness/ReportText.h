@@ -31,10 +31,12 @@ std::string reproduceCommand(const TestResult& result, const ValidatorSettings& 
 // The allowed GL changes grouped by where they came from: "FILE: a, b".
 std::vector<std::string> allowanceLines(const ValidatorSettings& settings);
 std::string formatFigureTable(const ValidationReport& report);
-// The verdict, the run's last line: PASSED, FAILED or INCOMPLETE (exit
+// The verdict, the run's last line: PASSED (PASSED WITHOUT THE HEAVY CHECKS
+// when every heavy test was skipped as too slow), FAILED or INCOMPLETE (exit
 // status 0, 1, 3), "N passed, M failed, K skipped", then, when there are any,
-// the tests a shared cause kept from running, the hostile-host findings and
-// the tests the environment or a stop kept from running.
+// the tests a shared cause kept from running, the hostile-host findings, the
+// heavy tests skipped as too slow and the tests the environment or a stop
+// kept from running.
 std::string formatSummary(const ValidationReport& report);
 
 }  // namespace validator

@@ -17,6 +17,10 @@ class ResultWriter {
  public:
   explicit ResultWriter(int fd) : fd(fd) {}
   void step(const std::string& text);
+  // A plug-in call about to be made (`text` names it and what it is given),
+  // and that it returned: a crash, hang or exception between the two was in it.
+  void call(const std::string& text);
+  void callReturned();
   // A failure kept in full, or one more of a failure kept before (its place
   // in the child's ProblemTally, which the parent's mirrors).
   void failure(const std::string& text);
@@ -25,6 +29,9 @@ class ResultWriter {
   void figures(const Figures& figures);
   // The test does not apply to this plug-in (`reason` says why).
   void skip(const std::string& reason);
+  // The same for a heavy test whose workload does not fit its time budget:
+  // it applies, but it was not run.
+  void skipAsTooSlow(const std::string& reason);
   // The machine, not the plug-in, kept the test from running (no display, no GL context).
   void environmentProblem(const std::string& reason);
   // The cases the test will try, in order, then each as it starts: a crash

@@ -30,7 +30,12 @@ struct TestOutcome {
   // When the child last said something (a step, a failure), in seconds from
   // its start; -1 when it never did. A timeout long after it is a hang.
   double lastProgressSeconds = -1.0;
-  std::string lastStep;   // what the child was doing when it last said
+  std::string lastStep;  // what the child was doing when it last said
+  // The last plug-in call of that step (empty when it made none), whether it
+  // returned, and how many calls the step made up to it (1 for the first).
+  std::string lastCall;
+  bool lastCallReturned = false;
+  int callsInStep = 0;
   ProblemTally failures;  // what the test found, counted by kind
   std::vector<std::string> notes;
   Figures figures;
@@ -38,12 +43,17 @@ struct TestOutcome {
   std::string startFailure;        // of NotStarted: the calls that failed and the system's reasons
   std::string stopsRun;            // when set, why no later test of the run can say more (the plug-in does not load)
   std::string skipReason;          // when set, why the test does not apply to this plug-in
+  bool skippedAsTooSlow = false;   // a heavy test skipped because its workload did not fit its budget
   std::string environmentProblem;  // when set, what of the machine kept the test from running
   std::vector<std::string> plannedCases;  // the cases the test meant to try, in order
   std::vector<std::string> casesStarted;  // those it began, in order
   std::map<std::string, std::string> facts;
 
   bool passed() const;
+  // Where the child was when it last said: the step, and the plug-in call in
+  // it, whether the call was still running or had returned. Empty when the
+  // child said nothing.
+  std::string whereItWas() const;
   // Skipped when the test does not apply or the environment kept it from
   // running, failed when it found a fault, else passed.
   TestStatus status() const;

@@ -57,6 +57,10 @@ struct ValidationReport {
   int environmentProblems() const;
   // Skipped tests that the shared cause kept from running.
   int notRunForSharedCause() const;
+  // The heavy tests (those sized to a time budget) skipped as too slow for it,
+  // by name, and how many heavy tests there were in all.
+  std::vector<std::string> skippedAsTooSlow() const;
+  int heavyTests() const;
   bool allPassed() const { return !results.empty() && failed() == 0 && environmentProblems() == 0; }
 };
 

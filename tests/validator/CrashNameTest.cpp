@@ -1,0 +1,24 @@
+// How a test process's crash is named in the reports: by its signal on
+// POSIX systems, by its exception code on Windows, where an exception a
+// plug-in built with Microsoft's compiler lets out of plugMain is a crash too.
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+#include "platform/CrashName.h"
+
+namespace {
+
+TEST(CrashName, NamesTheEndingsAReportMeets) {
+#ifdef _WIN32
+  EXPECT_EQ(platform::crashName(static_cast<int>(0xC0000005u)), "exception 0xC0000005 (access violation)");
+  EXPECT_EQ(platform::crashName(static_cast<int>(0xE06D7363u)),
+            "exception 0xE06D7363 (a C++ exception that nothing caught)");
+  EXPECT_EQ(platform::crashName(0x12345678), "exception 0x12345678");
+#else
+  EXPECT_EQ(platform::crashName(SIGSEGV).rfind("SIGSEGV", 0), 0u) << platform::crashName(SIGSEGV);
+  EXPECT_EQ(platform::crashName(SIGABRT).rfind("SIGABRT", 0), 0u) << platform::crashName(SIGABRT);
+#endif
+}
+
+}  // namespace
