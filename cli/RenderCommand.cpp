@@ -178,9 +178,11 @@ CLI::App& addRenderCommand(CLI::App& app, RenderOptions& options) {
       ->add_option("--codec", options.codec,
                    "Video codec: h264 (default for .mp4, .mov, .mkv), vp9 (.webm), "
                    "prores (.mov, .mkv), ffv1 (.mkv, lossless)")
-      ->check(CLI::IsMember(output::videoCodecNames()));
+      ->check(nameCheck(
+          output::videoCodecNames(), "codec",
+          {{"x264", "h264"}, {"libx264", "h264"}, {"avc", "h264"}, {"libvpx-vp9", "vp9"}, {"prores_ks", "prores"}}));
   command->add_option("--quality", options.quality, "Video quality: draft, standard (default) or high")
-      ->check(CLI::IsMember(output::videoQualityNames()));
+      ->check(nameCheck(output::videoQualityNames(), "quality"));
   command->add_option("--loop", options.loop,
                       "SECONDS: make a video, GIF or sequence loop, its end crossfaded over that time into the "
                       "frames before its start (docs/RENDERING.md); the length stays");

@@ -172,6 +172,9 @@ RenderPlan planRender(const RenderOptions& options) {
     const auto asked = timing::parseFrameRate(options.framesPerSecond, error);
     if (!asked) throw CommandFailure("--fps: " + error, usageStatus);
     videoRate = *asked;
+    if (const auto meant = timing::nearBroadcastRate(videoRate))
+      note("--fps " + options.framesPerSecond + " is taken as " + videoRate.ratio() +
+           " frames a second; did you mean " + meant->text() + " (" + meant->ratio() + ")?");
   }
   const bool gifDefaultRate = gif && options.framesPerSecond.empty();
   if (gifDefaultRate) videoRate = timing::wholeRate(output::defaultGifRate(options.hostRate));

@@ -1,6 +1,10 @@
 #include "SizeAndRateOptions.h"
 
+#include <algorithm>
+#include <cctype>
+
 #include "cli/FrameSize.h"
+#include "cli/OptionSuggestion.h"
 #include "timing/FrameRate.h"
 
 CLI::Option* addSizeOption(CLI::App& command, int& width, int& height, CLI::Option* widthOption,
@@ -32,4 +36,27 @@ CLI::Validator frameRateCheck() {
         return timing::parseFrameRate(text, error) ? std::string() : error;
       },
       "");
+}
+
+std::string notANameOf(const std::string& text, const std::vector<std::string>& names, const std::string& what,
+                       const std::vector<std::pair<std::string, std::string>>& aliases) {
+  if (std::find(names.begin(), names.end(), text) != names.end()) return {};
+  std::string lower = text;
+  std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+  std::vector<std::string> nearest;
+  for (const auto& [alias, name] : aliases)
+    if (lower == alias) nearest = {name};
+  if (nearest.empty() && std::find(names.begin(), names.end(), lower) != names.end()) nearest = {lower};
+  if (nearest.empty()) nearest = nearestNames(lower, names);
+  std::string all;
+  for (const std::string& name : names) all += (all.empty() ? "" : ", ") + name;
+  const std::string suggestion = didYouMean(nearest, "");
+  return "'" + text + "' is no " + what + (suggestion.empty() ? "" : ": " + suggestion) + " (it is one of " + all +
+         ")";
+}
+
+CLI::Validator nameCheck(const std::vector<std::string>& names, const std::string& what,
+                         const std::vector<std::pair<std::string, std::string>>& aliases) {
+  return CLI::Validator([names, what, aliases](std::string& text) { return notANameOf(text, names, what, aliases); },
+                        "");
 }

@@ -96,6 +96,15 @@ std::optional<FrameRate> parseFrameRate(const std::string& text, std::string& er
   return rate;
 }
 
+std::optional<FrameRate> nearBroadcastRate(const FrameRate& rate) {
+  if (rate.denominator == 1 || rate.denominator == 1001) return std::nullopt;
+  for (const long long whole : {24, 30, 48, 60, 120}) {
+    const FrameRate broadcast{whole * 1000, 1001};
+    if (std::fabs(rate.perSecond() - broadcast.perSecond()) <= 0.01 * broadcast.perSecond()) return broadcast;
+  }
+  return std::nullopt;
+}
+
 FrameRate wholeRate(int perSecond) { return FrameRate{perSecond, 1}; }
 
 }  // namespace timing

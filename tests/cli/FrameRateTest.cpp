@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "cli/FrameSize.h"
@@ -57,6 +58,23 @@ TEST(FrameRate, AWrongRateSaysWhatIsAcceptedInOneLine) {
                          "' is no frame rate: a frame rate is a whole number or a decimal from 1 to 240 (30, "
                          "12.5), a broadcast rate (23.976, 29.97, 59.94) or a ratio (24000/1001, 30000/1001, "
                          "60000/1001)");
+  }
+}
+
+TEST(FrameRate, ADecimalNearABroadcastRateNamesIt) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"29.7", "29.97"}, {"29.9", "29.97"},   {"30.2", "29.97"},  {"23.9", "23.976"}, {"24.1", "23.976"},
+      {"59.5", "59.94"}, {"119.5", "119.88"}, {"47.9", "47.952"}, {"29.97", ""},      {"30000/1001", ""},
+      {"30", ""},        {"24", ""},          {"25.5", ""},       {"29.6", ""},       {"29.5", ""},
+      {"12.5", ""},      {"50.5", ""},
+  };
+  for (const auto& [text, meant] : cases) {
+    SCOPED_TRACE(text);
+    std::string error;
+    const auto rate = timing::parseFrameRate(text, error);
+    ASSERT_TRUE(rate) << error;
+    const auto near = timing::nearBroadcastRate(*rate);
+    EXPECT_EQ(near ? near->text() : std::string(), meant);
   }
 }
 
