@@ -2,6 +2,7 @@
 // one still, a numbered sequence, a video, and float pictures beside them.
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "RenderInputs.h"
@@ -85,9 +86,18 @@ void openOutputs(RenderPlan& plan) {
   }
 }
 
-// Says, or with `clean` removes, a finished sequence's older files.
-void handleOlderFiles(const OutputTarget& target, bool clean) {
-  const std::vector<std::string> older = target.output->olderFiles();
+// Says, or with `clean` removes, a finished sequence's older files: those
+// after its first file, not the ones before it that a render resumed with
+// --range keeps (frames 1 to 112 of a sequence resumed at 113).
+void handleOlderFiles(const OutputTarget& target, bool clean, long firstNumber) {
+  std::vector<std::string> older = target.output->olderFiles();
+  if (target.plan.pattern)
+    older.erase(std::remove_if(older.begin(), older.end(),
+                               [&target, firstNumber](const std::string& path) {
+                                 const auto number = target.plan.pattern->frameOf(path);
+                                 return number && *number < firstNumber;
+                               }),
+                older.end());
   if (older.empty()) return;
   const std::string text = output::olderFilesText(older, target.plan.path);
   if (!clean) {
@@ -110,7 +120,7 @@ void finishOutputs(RenderPlan& plan, bool clean) {
                  std::to_string(plan.loop->fadeFrames) + " before its first";
     if (!target.output->madeFolder().empty()) summary += " in the new folder " + target.output->madeFolder();
     std::printf("wrote %s\n", summary.c_str());
-    handleOlderFiles(target, clean);
+    handleOlderFiles(target, clean, plan.schedule.fileNumberAt(0));
   }
 }
 
@@ -170,8 +180,9 @@ CLI::App& addRenderCommand(CLI::App& app, RenderOptions& options) {
                       "Also keep the unclamped float picture as PFM (a %05d name for a sequence)");
   command
       ->add_option("--fps", options.framesPerSecond,
-                   "Frame rate of a video, 1 to 240: a whole number, a decimal, a broadcast rate (23.976, 29.97, "
-                   "59.94) or a ratio (30000/1001); default 60, a GIF's 20 at 60 Hz")
+                   "Frame rate of a video or numbered sequence, 1 to 240: a whole number, a decimal, a broadcast rate "
+                   "(23.976, 29.97, 59.94) or a ratio (30000/1001); default 60, a GIF's 20 at 60 Hz; a sequence "
+                   "without it keeps every host frame, and with it counts --frames and --range in its own frames")
       ->type_name("RATE")
       ->check(frameRateCheck());
   command
@@ -188,7 +199,7 @@ CLI::App& addRenderCommand(CLI::App& app, RenderOptions& options) {
                       "frames before its start (docs/RENDERING.md); the length stays");
   command->add_flag("--clean", options.clean,
                     "After a whole sequence is written, remove the older files of its pattern in its folder that "
-                    "it did not write (without it they are named)");
+                    "it did not write after its first (without it they are named)");
   command->add_flag("--no-skip", options.noSkip,
                     "Draw the frames before the first kept one (and between kept ones) at full size instead of 1x1");
   return *command;
@@ -198,6 +209,7 @@ int runRender(const RenderOptions& options) {
   RenderPlan plan = planRender(options);
   const LoadedPlugin plugin = loadPluginWithSettings(options.common);
   const std::vector<parameters::ParameterSweep> sweeps = parseSweeps(options, plugin.names, plan.schedule);
+  plan.swept = !sweeps.empty();
 
   reporting::FrameStats stats;
   Drawing drawing = startDrawing(*plugin.library, options, stats);

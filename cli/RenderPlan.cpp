@@ -67,8 +67,11 @@ timing::FrameSchedule framesOfTimes(const RenderOptions& options, const timing::
 // The host frames to keep, by frame numbers (--frames, --range) or by times
 // (--at, --start, --duration) at the host rate: --range A:B; --frames N gives
 // frames 1 to N for a sequence or video and frame N alone for a still.
-// `videoRate` is a video's frame rate, not asked when there is no video.
-timing::FrameSchedule framesToKeep(const RenderOptions& options, bool sequence, const timing::FrameRate& videoRate) {
+// `videoRate` is a video's or a sequence's frame rate, not asked when there is
+// neither; a sequence at a rate (`sequenceAtRate`) counts --range and --frames
+// in its own frames, the numbers of its files.
+timing::FrameSchedule framesToKeep(const RenderOptions& options, bool sequence, const timing::FrameRate& videoRate,
+                                   bool sequenceAtRate) {
   const int hostRate = options.hostRate;
   if (!options.start.empty() || !options.duration.empty()) {
     if (!sequence)
@@ -76,7 +79,9 @@ timing::FrameSchedule framesToKeep(const RenderOptions& options, bool sequence, 
           "a still is one frame: --at SECONDS picks it by time (--start and --duration are for a "
           "sequence or video)",
           usageStatus);
-    return framesOfTimes(options, videoRate);
+    timing::FrameSchedule schedule = framesOfTimes(options, videoRate);
+    schedule.filesByVideoFrame = sequenceAtRate;
+    return schedule;
   }
   timing::FrameRange hostFrames{options.frames, options.frames};
   std::string asked;
@@ -96,6 +101,7 @@ timing::FrameSchedule framesToKeep(const RenderOptions& options, bool sequence, 
   } else if (sequence) {
     hostFrames = {1, options.frames};
   }
+  if (sequenceAtRate) return timing::sequenceFramesSchedule(hostFrames, hostRate, videoRate);
   if (videoRate.asked()) return timing::videoSchedule(hostFrames, hostRate, videoRate);
   return timing::FrameSchedule{hostFrames.first, hostFrames.count(), hostRate, timing::FrameRate{}, asked};
 }
@@ -182,16 +188,19 @@ RenderPlan planRender(const RenderOptions& options) {
     const std::string timing = output::gifTimingNote(videoRate);
     if (!timing.empty()) note(timing);
   }
-  if (!video && !options.framesPerSecond.empty())
-    note("--fps is a video's frame rate; a still or a sequence keeps host frames as they come");
+  if (!sequence && !options.framesPerSecond.empty())
+    note("--fps is the frame rate of a video or a sequence; a still is one host frame");
+  // A sequence beside a video keeps the video's host frames; alone, its own rate's.
+  const bool sequenceAtRate = numbered && !video && !options.framesPerSecond.empty();
 
   RenderPlan plan;
-  plan.schedule = framesToKeep(options, sequence, video ? videoRate : timing::FrameRate{});
+  plan.schedule =
+      framesToKeep(options, sequence, video || sequenceAtRate ? videoRate : timing::FrameRate{}, sequenceAtRate);
   if (!options.loop.empty()) planLoop(options, sequence, plan);
   for (size_t i = 0; i < requests.size(); ++i) {
     requests[i].framesPerSecond = videoRate;
     requests[i].gifDefaultRate = gifDefaultRate;
-    auto planned = output::planOutput(requests[i], forms[i], plan.schedule.span(), error);
+    auto planned = output::planOutput(requests[i], forms[i], plan.schedule.fileNumbers(), error);
     if (!planned) throw CommandFailure(error, usageStatus);
     plan.targets.push_back({std::move(*planned), nullptr});
   }

@@ -41,6 +41,11 @@ std::string samplingText(const timing::FrameSchedule& kept) {
          std::to_string(rate / fps + 1);
 }
 
+// "29.97 fps (30000/1001)", "30 fps".
+std::string rateText(const timing::FrameRate& rate) {
+  return rate.text() + " fps" + (rate.denominator == 1 ? "" : " (" + rate.ratio() + ")");
+}
+
 // PNG or PFM files: one, or one a frame named by a pattern.
 class ImageFiles final : public FrameOutput {
  public:
@@ -84,6 +89,10 @@ class ImageFiles final : public FrameOutput {
     const std::string size = std::to_string(width) + "x" + std::to_string(height);
     const std::string asked = kept.asked.empty() ? "" : ", " + kept.asked;
     if (files == 1) return firstFile + " (" + size + ", frame " + std::to_string(kept.first) + asked + ")";
+    if (kept.filesByVideoFrame)
+      return firstFile + " .. " + lastFile + " (" + std::to_string(files) + " files, " + size + ", " +
+             rateText(kept.videoRate) + ", " + timing::formatSeconds(kept.seconds()) + "; host " +
+             framesText(kept.span()) + " at " + std::to_string(kept.hostRate) + " Hz, " + samplingText(kept) + ")";
     return firstFile + " .. " + lastFile + " (" + std::to_string(files) + " files, " + size + ", " +
            framesText(kept.span()) + asked + ")";
   }
@@ -123,8 +132,7 @@ class Video final : public FrameOutput {
 
   std::string summary(const timing::FrameSchedule& kept) const override {
     return settings.path + " (" + std::to_string(frames) + " frames, " + std::to_string(settings.width) + "x" +
-           std::to_string(settings.height) + ", " + settings.codec + ", " + settings.framesPerSecond.text() + " fps" +
-           (settings.framesPerSecond.denominator == 1 ? "" : " (" + settings.framesPerSecond.ratio() + ")") +
+           std::to_string(settings.height) + ", " + settings.codec + ", " + rateText(settings.framesPerSecond) +
            (gifDefaultRate ? " (the GIF default)" : "") + ", " + timing::formatSeconds(kept.seconds()) + "; host " +
            framesText(kept.span()) + " at " + std::to_string(kept.hostRate) + " Hz, " + samplingText(kept) + ")";
   }

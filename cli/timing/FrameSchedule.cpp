@@ -21,8 +21,23 @@ long long floorDivision(long long a, long long b) { return a >= 0 ? a / b : -((-
 long FrameSchedule::hostFrameAt(long position) const {
   if (!videoRate.asked()) return first + position;
   // The host frame on screen at position / F seconds: floor(position x HZ x D / N) frames on.
-  return first + static_cast<long>(floorDivision(static_cast<long long>(position) * hostRate * videoRate.denominator,
-                                                 videoRate.numerator));
+  const auto hostFramesOn = [this](long long frames) {
+    return floorDivision(frames * hostRate * videoRate.denominator, videoRate.numerator);
+  };
+  return first + static_cast<long>(hostFramesOn(videoFramesBefore + position) - hostFramesOn(videoFramesBefore));
+}
+
+long FrameSchedule::fileNumberAt(long position) const {
+  return filesByVideoFrame ? videoFramesBefore + 1 + position : hostFrameAt(position);
+}
+
+bool FrameSchedule::rangeOfFileNumbersRepeatsIt() const {
+  if (!videoRate.asked()) return true;
+  if (!filesByVideoFrame) return false;
+  FrameSchedule fromOne = *this;
+  fromOne.first = 1;
+  fromOne.videoFramesBefore = 0;
+  return fromOne.hostFrameAt(videoFramesBefore) == first;
 }
 
 double FrameSchedule::seconds() const {
@@ -40,6 +55,20 @@ FrameSchedule videoSchedule(const FrameRange& hostFrames, int hostRate, const Fr
   const long long scaled = static_cast<long long>(hostFrames.count()) * videoRate.numerator;
   const long long step = static_cast<long long>(hostRate) * videoRate.denominator;
   schedule.count = static_cast<long>((scaled + step - 1) / step);
+  return schedule;
+}
+
+FrameSchedule sequenceFramesSchedule(const FrameRange& sequenceFrames, int hostRate, const FrameRate& videoRate) {
+  FrameSchedule schedule;
+  schedule.hostRate = hostRate;
+  schedule.videoRate = videoRate;
+  schedule.count = sequenceFrames.count();
+  schedule.videoFramesBefore = sequenceFrames.first - 1;
+  schedule.filesByVideoFrame = true;
+  // Frame N of the timeline is the host frame on screen (N - 1) / F s after host frame 1 began.
+  FrameSchedule fromOne = schedule;
+  fromOne.videoFramesBefore = 0;
+  schedule.first = fromOne.hostFrameAt(schedule.videoFramesBefore);
   return schedule;
 }
 

@@ -106,6 +106,36 @@ TEST(FrameSize, SizesAreWidthByHeightOrACommonName) {
   }
 }
 
+// A sequence at a video rate counted in its own frames: frames 113 to 600 of
+// it are host frames the whole sequence has at those places, numbered 113 on.
+TEST(FrameSchedule, ASequencesFramesAtARateAreThoseOfTheWholeSequence) {
+  for (const timing::FrameRate& rate : {timing::FrameRate{30000, 1001}, timing::FrameRate{25, 1},
+                                        timing::FrameRate{60, 1}, timing::FrameRate{120, 1}}) {
+    SCOPED_TRACE(rate.ratio());
+    const timing::FrameSchedule whole = timing::sequenceFramesSchedule({1, 600}, 60, rate);
+    const timing::FrameSchedule resumed = timing::sequenceFramesSchedule({113, 600}, 60, rate);
+    EXPECT_EQ(whole.count, 600);
+    EXPECT_EQ(resumed.count, 488);
+    EXPECT_EQ(resumed.fileNumbers().first, 113);
+    EXPECT_EQ(resumed.fileNumbers().last, 600);
+    for (long position = -3; position < resumed.count; ++position)
+      ASSERT_EQ(resumed.hostFrameAt(position), whole.hostFrameAt(position + 112)) << position;
+    EXPECT_TRUE(whole.rangeOfFileNumbersRepeatsIt());
+    EXPECT_TRUE(resumed.rangeOfFileNumbersRepeatsIt());
+  }
+  // 29.97 fps: frame 113 is on screen 112 x 1001 / 30000 s in, host frame 1 + floor(224.224).
+  EXPECT_EQ(timing::sequenceFramesSchedule({113, 600}, 60, {30000, 1001}).first, 225);
+  // Started at 1 s, its frames are not those of a sequence from host frame 1;
+  // a video's are host frames, not numbered by its rate.
+  timing::FrameSchedule started = timing::videoSchedule({61, 120}, 60, {30000, 1001});
+  EXPECT_FALSE(started.rangeOfFileNumbersRepeatsIt());
+  started.filesByVideoFrame = true;
+  EXPECT_FALSE(started.rangeOfFileNumbersRepeatsIt());
+  EXPECT_EQ(started.fileNumberAt(0), 1);
+  EXPECT_TRUE((timing::FrameSchedule{61, 60, 60, {}, ""}.rangeOfFileNumbersRepeatsIt()));
+  EXPECT_EQ((timing::FrameSchedule{61, 60, 60, {}, ""}.fileNumberAt(2)), 63);
+}
+
 // The host frame on screen at each video frame's time: the frame that was
 // shown k x D / N seconds after the first, at HZ frames a second.
 TEST(FrameSchedule, EachVideoFrameIsTheHostFrameOnScreenAtItsTime) {
