@@ -162,9 +162,11 @@ CLI::App& addRenderCommand(CLI::App& app, RenderOptions& options) {
       ->excludes(at);
   command
       ->add_option("--host-rate", options.hostRate,
-                   "HZ, the host's frames a second (default 60): a video plays at the speed a host shows, "
-                   "and times in seconds become frames at this rate")
-      ->check(numberFrom(1, 1000))
+                   "HZ, the host's frames a second, 1 to 1000 (default 60), as --fps takes a rate (59.94, "
+                   "30000/1001): a video plays at the speed a host shows, and times in seconds become frames at "
+                   "this rate")
+      ->type_name("HZ")
+      ->check(hostRateCheck())
       ->capture_default_str();
   command->add_option("--sweep", options.sweeps,
                       "NAME=FROM:TO, moved linearly from the first kept frame to the last (over --set)");

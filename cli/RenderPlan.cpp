@@ -1,5 +1,6 @@
 #include "RenderPlan.h"
 
+#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -27,31 +28,38 @@ void checkLargestFrame(long long last) {
                          usageStatus);
 }
 
-std::string atHostRate(int hostRate) { return " at " + std::to_string(hostRate) + " Hz"; }
+std::string atHostRate(const timing::FrameRate& hostRate) { return " at " + hostRate.text() + " Hz"; }
+
+timing::FrameRate hostRateOf(const RenderOptions& options) {
+  std::string error;
+  const auto rate = timing::parseHostRate(options.hostRate, error);
+  if (!rate) throw CommandFailure("--host-rate: " + error, usageStatus);
+  return *rate;
+}
 
 // The frames of --start and --duration: for a video (`videoRate` asked) the
 // duration must be a whole number of video frames at a whole rate, and is the
 // nearest whole number at a broadcast rate such as 29.97 (said in a note); for
 // a sequence it must be a whole number of host frames.
 timing::FrameSchedule framesOfTimes(const RenderOptions& options, const timing::FrameRate& videoRate) {
-  const int hostRate = options.hostRate;
+  const timing::FrameRate hostRate = hostRateOf(options);
   if (options.duration.empty())
     throw CommandFailure("--start needs --duration, the length of the sequence or video", usageStatus);
   const long long first = timing::hostFrameAtTime(
       options.start.empty() ? timing::Seconds{} : secondsOption(options.start, "--start"), hostRate);
   const timing::Seconds duration = secondsOption(options.duration, "--duration");
   if (duration.micros == 0) throw CommandFailure("--duration must be longer than 0 s", usageStatus);
-  const timing::FrameRate rate = videoRate.asked() ? videoRate : timing::wholeRate(hostRate);
+  const timing::FrameRate rate = videoRate.asked() ? videoRate : hostRate;
   auto count = timing::wholeFramesIn(duration, rate);
   if (!count && rate.denominator != 1) {
     count = timing::nearestFramesIn(duration, rate);
-    note("--duration " + options.duration + " s at " + rate.text() +
-         " fps is no whole number of frames; the clip has " + std::to_string(*count) + " (" +
+    note("--duration " + options.duration + " s at " + rate.text() + (videoRate.asked() ? " fps" : " Hz") +
+         " is no whole number of frames; the clip has " + std::to_string(*count) + " (" +
          timing::formatSeconds(static_cast<double>(*count) / rate.perSecond()) + ")");
   }
   if (!count) {
     const std::string unit = videoRate.asked() ? "video frames at " + videoRate.text() + " fps"
-                                               : "host frames at " + std::to_string(hostRate) + " Hz";
+                                               : "host frames at " + hostRate.text() + " Hz";
     throw CommandFailure("--duration " + options.duration + " is not a whole number of " + unit +
                              " (give a multiple of 1/" + rate.text() + " s)",
                          usageStatus);
@@ -72,7 +80,7 @@ timing::FrameSchedule framesOfTimes(const RenderOptions& options, const timing::
 // in its own frames, the numbers of its files.
 timing::FrameSchedule framesToKeep(const RenderOptions& options, bool sequence, const timing::FrameRate& videoRate,
                                    bool sequenceAtRate) {
-  const int hostRate = options.hostRate;
+  const timing::FrameRate hostRate = hostRateOf(options);
   if (!options.start.empty() || !options.duration.empty()) {
     if (!sequence)
       throw CommandFailure(
@@ -114,7 +122,7 @@ void planLoop(const RenderOptions& options, bool sequence, RenderPlan& plan) {
   const timing::Seconds fade = secondsOption(options.loop, "--loop");
   if (fade.micros == 0) throw CommandFailure("--loop must be longer than 0 s", usageStatus);
   timing::FrameSchedule& kept = plan.schedule;
-  const timing::FrameRate rate = kept.videoRate.asked() ? kept.videoRate : timing::wholeRate(kept.hostRate);
+  const timing::FrameRate rate = kept.videoRate.asked() ? kept.videoRate : kept.hostRate;
   std::string error;
   plan.loop = timing::planLoopFade(kept.count, static_cast<long>(timing::nearestFramesIn(fade, rate)), error);
   if (!plan.loop) throw CommandFailure(error, usageStatus);
@@ -124,7 +132,7 @@ void planLoop(const RenderOptions& options, bool sequence, RenderPlan& plan) {
                              timing::formatSeconds(static_cast<double>(fade.micros) / 1e6) + " before its start";
   if (!options.start.empty() || !options.range.empty())
     throw CommandFailure(needed + ", which begins before the first frame; start the clip at " +
-                             timing::formatSeconds(static_cast<double>(kept.first + delay - 1) / kept.hostRate) +
+                             timing::formatSeconds(timing::secondsOf(kept.first + delay - 1, kept.hostRate)) +
                              " (host frame " + std::to_string(kept.first + delay) + ") or later",
                          usageStatus);
   kept.first += delay;
@@ -183,7 +191,10 @@ RenderPlan planRender(const RenderOptions& options) {
            " frames a second; did you mean " + meant->text() + " (" + meant->ratio() + ")?");
   }
   const bool gifDefaultRate = gif && options.framesPerSecond.empty();
-  if (gifDefaultRate) videoRate = timing::wholeRate(output::defaultGifRate(options.hostRate));
+  // A GIF's default rate is chosen for the whole host rate nearest (60 at 59.94 Hz).
+  if (gifDefaultRate)
+    videoRate =
+        timing::wholeRate(output::defaultGifRate(static_cast<int>(std::llround(hostRateOf(options).perSecond()))));
   if (gif && !gifDefaultRate) {
     const std::string timing = output::gifTimingNote(videoRate);
     if (!timing.empty()) note(timing);

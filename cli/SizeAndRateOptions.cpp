@@ -38,6 +38,15 @@ CLI::Validator frameRateCheck() {
       "");
 }
 
+CLI::Validator hostRateCheck() {
+  return CLI::Validator(
+      [](std::string& text) -> std::string {
+        std::string error;
+        return timing::parseHostRate(text, error) ? std::string() : error;
+      },
+      "");
+}
+
 std::string notANameOf(const std::string& text, const std::vector<std::string>& names, const std::string& what,
                        const std::vector<std::pair<std::string, std::string>>& aliases) {
   if (std::find(names.begin(), names.end(), text) != names.end()) return {};

@@ -17,6 +17,8 @@ CLI::Option* addSizeOption(CLI::App& command, int& width, int& height, CLI::Opti
 
 // A check that the value is a frame rate.
 CLI::Validator frameRateCheck();
+// A check that the value is a host's rate.
+CLI::Validator hostRateCheck();
 
 // A check that the value is one of `names` (what --`option` takes), which
 // refuses another in one line with the nearest name: the same in lower case

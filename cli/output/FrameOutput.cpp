@@ -25,9 +25,9 @@ std::string framesText(const timing::FrameRange& kept) {
 
 // How the host frames became the video's: "every 2nd", "every one".
 std::string samplingText(const timing::FrameSchedule& kept) {
-  // Host frames a video frame: HZ x D / N, compared as HZ x D against N.
-  const long long rate = static_cast<long long>(kept.hostRate) * kept.videoRate.denominator;
-  const long long fps = kept.videoRate.numerator;
+  // Host frames a video frame: HZ x D / N at HZ = H / G, compared as H x D against G x N.
+  const long long rate = kept.hostRate.numerator * kept.videoRate.denominator;
+  const long long fps = kept.hostRate.denominator * kept.videoRate.numerator;
   if (rate == fps) return "every one";
   if (rate % fps == 0) {
     const long long step = rate / fps;
@@ -92,7 +92,7 @@ class ImageFiles final : public FrameOutput {
     if (kept.filesByVideoFrame)
       return firstFile + " .. " + lastFile + " (" + std::to_string(files) + " files, " + size + ", " +
              rateText(kept.videoRate) + ", " + timing::formatSeconds(kept.seconds()) + "; host " +
-             framesText(kept.span()) + " at " + std::to_string(kept.hostRate) + " Hz, " + samplingText(kept) + ")";
+             framesText(kept.span()) + " at " + kept.hostRate.text() + " Hz, " + samplingText(kept) + ")";
     return firstFile + " .. " + lastFile + " (" + std::to_string(files) + " files, " + size + ", " +
            framesText(kept.span()) + asked + ")";
   }
@@ -134,7 +134,7 @@ class Video final : public FrameOutput {
     return settings.path + " (" + std::to_string(frames) + " frames, " + std::to_string(settings.width) + "x" +
            std::to_string(settings.height) + ", " + settings.codec + ", " + rateText(settings.framesPerSecond) +
            (gifDefaultRate ? " (the GIF default)" : "") + ", " + timing::formatSeconds(kept.seconds()) + "; host " +
-           framesText(kept.span()) + " at " + std::to_string(kept.hostRate) + " Hz, " + samplingText(kept) + ")";
+           framesText(kept.span()) + " at " + kept.hostRate.text() + " Hz, " + samplingText(kept) + ")";
   }
 
  private:

@@ -59,6 +59,32 @@ TEST(SequenceAtARate, HasTheFramesOfTheVideoOfTheSameLength) {
             0);
 }
 
+// --host-rate takes a broadcast rate as --fps does: 29.97 fps at 59.94 Hz is
+// every 2nd host frame, and 1 s at 59.94 Hz is the nearest whole number of
+// host frames, said in a note.
+TEST(SequenceAtARate, AHostRateIsARatioToo) {
+  const ScratchFolder folder;
+  const std::string clip = folder.path("clip.mkv");
+  const ToolResult video = runTool(concatenated(
+      small, {"--host-rate", "59.94", "--fps", "30000/1001", "--frames", "12", "--codec", "ffv1", "-o", clip}));
+  ASSERT_EQ(video.exitCode, 0) << video.err;
+  EXPECT_NE(video.out.find("host frames 1 to 11 at 59.94 Hz, every 2nd)"), std::string::npos) << video.out;
+  const TestImage shown = decodeVideoFrame(clip, 3, folder.path("shown.png"));
+  EXPECT_EQ(largestDifference(shown, renderToPng(folder.path("still.png"),
+                                                 concatenated(small, {"--host-rate", "59.94", "--frames", "7"}))),
+            0);
+
+  const ToolResult second = runTool(
+      concatenated(small, {"--host-rate", "60000/1001", "--duration", "1", "-o", folder.path("s/f-%03d.png")}));
+  ASSERT_EQ(second.exitCode, 0) << second.err;
+  EXPECT_EQ(second.err,
+            "tessaloquin: note: --duration 1 s at 59.94 Hz is no whole number of frames; the clip has 60 (1.001 s)\n");
+  EXPECT_EQ(filesIn(folder.path("s")), 60);
+  const ToolResult refused = runTool(concatenated(small, {"--host-rate", "59,94", "-o", folder.path("x.png")}));
+  EXPECT_TRUE(isOneLineFailure(refused)) << refused.err;
+  EXPECT_NE(refused.err.find("'59,94' is no host rate"), std::string::npos) << refused.err;
+}
+
 // A sequence resumed with --range FIRST:LAST is the whole one, file for file;
 // the frames before FIRST are kept and not named, the stale tail after LAST is.
 struct Resumed {

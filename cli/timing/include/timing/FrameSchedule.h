@@ -18,11 +18,11 @@
 namespace timing {
 
 struct FrameSchedule {
-  long first = 1;       // host frame of the first kept frame
-  long count = 1;       // frames kept
-  int hostRate = 60;    // host frames a second
-  FrameRate videoRate;  // a video's or sequence's rate; not asked: every host frame from `first` on
-  std::string asked;    // how times in seconds were taken ("on screen at 1 s at 60 Hz"), for messages
+  long first = 1;             // host frame of the first kept frame
+  long count = 1;             // frames kept
+  FrameRate hostRate{60, 1};  // host frames a second
+  FrameRate videoRate;        // a video's or sequence's rate; not asked: every host frame from `first` on
+  std::string asked;          // how times in seconds were taken ("on screen at 1 s at 60 Hz"), for messages
   // At a video rate: the frames of that rate before the first kept one, on
   // the timeline its first frame began (a sequence resumed at its frame 113
   // has 112), so that the host frames of the kept ones are those the whole
@@ -52,12 +52,13 @@ struct FrameSchedule {
 };
 
 // Host frames `first` to `last` as a video at `videoRate`.
-FrameSchedule videoSchedule(const FrameRange& hostFrames, int hostRate, const FrameRate& videoRate);
+FrameSchedule videoSchedule(const FrameRange& hostFrames, const FrameRate& hostRate, const FrameRate& videoRate);
 
 // Frames `first` to `last` of a sequence at `videoRate`, counted from 1 on
 // the timeline that begins at host frame 1, its files numbered so: what
 // --range and --frames give a sequence at --fps.
-FrameSchedule sequenceFramesSchedule(const FrameRange& sequenceFrames, int hostRate, const FrameRate& videoRate);
+FrameSchedule sequenceFramesSchedule(const FrameRange& sequenceFrames, const FrameRate& hostRate,
+                                     const FrameRate& videoRate);
 
 // A time in seconds as written on the command line ("2", "0.5", "12.25"), kept
 // exactly in millionths so that turning it into frames never rounds.
@@ -71,7 +72,10 @@ struct Seconds {
 std::optional<Seconds> parseSeconds(const std::string& text, std::string& error);
 
 // The host frame on screen `time` after frame 1 began: 1 + floor(time x rate).
-long long hostFrameAtTime(Seconds time, int hostRate);
+long long hostFrameAtTime(Seconds time, const FrameRate& hostRate);
+
+// The seconds `frames` host frames last at `hostRate`.
+double secondsOf(long long frames, const FrameRate& hostRate);
 
 // Frames of `rate` in `duration`, when that is a whole number of them.
 std::optional<long long> wholeFramesIn(Seconds duration, const FrameRate& rate);
