@@ -29,23 +29,23 @@ CLI::Option* addSizeOption(CLI::App& command, int& width, int& height, CLI::Opti
   return size;
 }
 
-CLI::Validator frameRateCheck() {
+namespace {
+
+// A check by `parse`, which gives the reason a value is refused.
+CLI::Validator rateCheck(std::optional<timing::FrameRate> (*parse)(const std::string&, std::string&)) {
   return CLI::Validator(
-      [](std::string& text) -> std::string {
+      [parse](std::string& text) -> std::string {
         std::string error;
-        return timing::parseFrameRate(text, error) ? std::string() : error;
+        return parse(text, error) ? std::string() : error;
       },
       "");
 }
 
-CLI::Validator hostRateCheck() {
-  return CLI::Validator(
-      [](std::string& text) -> std::string {
-        std::string error;
-        return timing::parseHostRate(text, error) ? std::string() : error;
-      },
-      "");
-}
+}  // namespace
+
+CLI::Validator frameRateCheck() { return rateCheck(timing::parseFrameRate); }
+
+CLI::Validator hostRateCheck() { return rateCheck(timing::parseHostRate); }
 
 std::string notANameOf(const std::string& text, const std::vector<std::string>& names, const std::string& what,
                        const std::vector<std::pair<std::string, std::string>>& aliases) {
