@@ -225,6 +225,7 @@ int runRender(const RenderOptions& options) {
     std::string error;
     leadIn.renderer = host::OffscreenRenderer::create(*plugin.library, offscreenOf(options), error);
     if (!leadIn.renderer) throw CommandFailure(error);
+    stats.addInstantiation(leadIn.renderer->instantiationSeconds());
     applyStartValues(leadIn.renderer->instance(), plugin.settings, sweeps, plan.schedule.span());
   }
 

@@ -76,12 +76,14 @@ const host::Picture& drawLeadIn(RenderRun& run, long frame) {
   LeadIn& leadIn = *run.leadIn;
   if (frame == leadIn.pictureFrame) return leadIn.picture;
   host::OffscreenRenderer& renderer = *leadIn.renderer;
+  const Clock::time_point start = Clock::now();
   std::string error;
   if (!renderer.drawUpTo(frame - 1, run.earlierDrawSize(), error) ||
       !renderer.drawUpTo(frame, host::DrawSize::Full, error))
     throw CommandFailure(error);
   leadIn.picture = renderer.readPicture();
   leadIn.pictureFrame = frame;
+  run.stats.addLeadIn(reporting::secondsSince(start));
   return leadIn.picture;
 }
 
