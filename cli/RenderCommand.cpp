@@ -198,7 +198,8 @@ CLI::App& addRenderCommand(CLI::App& app, RenderOptions& options) {
       ->check(nameCheck(output::videoQualityNames(), "quality"));
   command->add_option("--loop", options.loop,
                       "SECONDS: make a video, GIF or sequence loop, its end crossfaded over that time into the "
-                      "frames before its start (docs/RENDERING.md); the length stays");
+                      "frames before its start, which shows both pictures half-transparent at once (without "
+                      "--loop a repeated clip cuts from its last frame to its first); the length stays");
   command->add_flag("--clean", options.clean,
                     "After a whole sequence is written, remove the older files of its pattern in its folder that "
                     "it did not write after its first (without it they are named)");
