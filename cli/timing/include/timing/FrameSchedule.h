@@ -1,7 +1,8 @@
 // Which host frames a render keeps, and times in seconds turned into them.
-// A host shows one plug-in frame every 1/HZ s (the host rate), so frame N is
-// on screen from (N - 1)/HZ s to N/HZ s. A still or a numbered sequence keeps
-// host frames as they come; a video at F frames a second keeps, for each of
+// A host shows one plug-in frame every 1/HZ s (the host rate, a ratio such as
+// 60000/1001 too), so frame N is on screen from (N - 1)/HZ s to N/HZ s. A
+// still or a numbered sequence keeps host frames as they come; a video, or a
+// sequence at a rate of its own (--fps), at F frames a second keeps, for each of
 // its frames, the host frame on screen at that frame's time, so that it plays
 // at the speed a host shows: every HZ/F-th host frame, and where HZ/F is no
 // whole number (60 Hz at 25 fps, or at 29.97 fps) steps of the two whole
