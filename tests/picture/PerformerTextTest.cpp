@@ -1,7 +1,10 @@
-// The stepped sliders' tables of the performers' text (docs/Tessaloquin.txt):
-// each documented start and middle value against the CPU model's reading of
-// the step, and each middle value drawn through plugMain against the model's
-// picture, so that the text, the model and the plug-in cannot drift apart.
+// The performers' text (docs/Tessaloquin.txt) against the pictures it
+// describes: the stepped sliders' tables (each start and middle value against
+// the CPU model's reading of the step, each middle value drawn through
+// plugMain against the model's picture), the kinds table (each phrase of a
+// row held by a measure of the kind drawn filled and outlined), the thin
+// outlines, the hearts, which way the trails lie, and the presets, so that
+// the text, the model and the plug-in cannot drift apart.
 #include <gtest/gtest.h>
 
 #include <algorithm>
