@@ -15,11 +15,18 @@
 
 namespace {
 
+// The commands' names in the order they were added.
+std::vector<std::string> commandList(const CLI::App& app) {
+  std::vector<std::string> names;
+  for (const CLI::App* command : app.get_subcommands([](const CLI::App*) { return true; }))
+    names.push_back(command->get_name());
+  return names;
+}
+
 // "info, render, gallery, ..." in the order they were added.
 std::string commandNames(const CLI::App& app) {
   std::string names;
-  for (const CLI::App* command : app.get_subcommands([](const CLI::App*) { return true; }))
-    names += (names.empty() ? "" : ", ") + command->get_name();
+  for (const std::string& name : commandList(app)) names += (names.empty() ? "" : ", ") + name;
   return names;
 }
 
@@ -89,9 +96,12 @@ void CommandLine::parse(int argc, const char* const* argv) {
   const std::string option = firstOptionOf({first});
   if (!option.empty() && option != "--" && cli.get_option_no_throw(option) == nullptr)
     throw CLI::ExtrasError(noSuchOption(option, cli, cli), CLI::ExitCodes::ExtrasError);
-  if (!first.empty() && first[0] != '-' && !isCommand(cli, first))
-    throw CLI::ExtrasError("'" + first + "' is not a command; the commands are " + commandNames(cli),
+  if (!first.empty() && first[0] != '-' && !isCommand(cli, first)) {
+    const std::string suggestion = didYouMean(nearestNames(first, commandList(cli)), "");
+    throw CLI::ExtrasError("'" + first + "' is not a command; " +
+                               (suggestion.empty() ? "the commands are " + commandNames(cli) : suggestion),
                            CLI::ExitCodes::ExtrasError);
+  }
   cli.parse(argc, argv);
 }
 

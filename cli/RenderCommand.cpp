@@ -2,6 +2,7 @@
 // one still, a numbered sequence, a video, and float pictures beside them.
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "RenderInputs.h"
@@ -105,9 +106,18 @@ void openOutputs(RenderPlan& plan) {
   }
 }
 
-// Says, or with `clean` removes, a finished sequence's older files.
-void handleOlderFiles(const OutputTarget& target, bool clean) {
-  const std::vector<std::string> older = target.output->olderFiles();
+// Says, or with `clean` removes, a finished sequence's older files: those
+// after its first file, not the ones before it that a render resumed with
+// --range keeps (frames 1 to 112 of a sequence resumed at 113).
+void handleOlderFiles(const OutputTarget& target, bool clean, long firstNumber) {
+  std::vector<std::string> older = target.output->olderFiles();
+  if (target.plan.pattern)
+    older.erase(std::remove_if(older.begin(), older.end(),
+                               [&target, firstNumber](const std::string& path) {
+                                 const auto number = target.plan.pattern->frameOf(path);
+                                 return number && *number < firstNumber;
+                               }),
+                older.end());
   if (older.empty()) return;
   const std::string text = output::olderFilesText(older, target.plan.path);
   if (!clean) {
@@ -130,7 +140,7 @@ void finishOutputs(RenderPlan& plan, bool clean) {
                  std::to_string(plan.loop->fadeFrames) + " before its first";
     if (!target.output->madeFolder().empty()) summary += " in the new folder " + target.output->madeFolder();
     std::printf("wrote %s\n", summary.c_str());
-    handleOlderFiles(target, clean);
+    handleOlderFiles(target, clean, plan.schedule.fileNumberAt(0));
   }
 }
 
@@ -172,9 +182,11 @@ CLI::App& addRenderCommand(CLI::App& app, RenderOptions& options) {
       ->excludes(at);
   command
       ->add_option("--host-rate", options.hostRate,
-                   "HZ, the host's frames a second (default 60): a video plays at the speed a host shows, "
-                   "and times in seconds become frames at this rate")
-      ->check(numberFrom(1, 1000))
+                   "HZ, the host's frames a second, 1 to 1000 (default 60), as --fps takes a rate (59.94, "
+                   "30000/1001): a video plays at the speed a host shows, and times in seconds become frames at "
+                   "this rate")
+      ->type_name("HZ")
+      ->check(hostRateCheck())
       ->capture_default_str();
   command->add_option("--sweep", options.sweeps,
                       "NAME=FROM:TO, moved linearly from the first kept frame to the last (over --set)");
@@ -190,23 +202,27 @@ CLI::App& addRenderCommand(CLI::App& app, RenderOptions& options) {
                       "Also keep the unclamped float picture as PFM (a %05d name for a sequence)");
   command
       ->add_option("--fps", options.framesPerSecond,
-                   "Frame rate of a video, 1 to 240: a whole number, a decimal, a broadcast rate (23.976, 29.97, "
-                   "59.94) or a ratio (30000/1001); default 60, a GIF's 20 at 60 Hz")
+                   "Frame rate of a video or numbered sequence, 1 to 240: a whole number, a decimal, a broadcast rate "
+                   "(23.976, 29.97, 59.94) or a ratio (30000/1001); default 60, a GIF's 20 at 60 Hz; a sequence "
+                   "without it keeps every host frame, and with it counts --frames and --range in its own frames")
       ->type_name("RATE")
       ->check(frameRateCheck());
   command
       ->add_option("--codec", options.codec,
                    "Video codec: h264 (default for .mp4, .mov, .mkv), vp9 (.webm), "
                    "prores (.mov, .mkv), ffv1 (.mkv, lossless)")
-      ->check(CLI::IsMember(output::videoCodecNames()));
+      ->check(nameCheck(
+          output::videoCodecNames(), "codec",
+          {{"x264", "h264"}, {"libx264", "h264"}, {"avc", "h264"}, {"libvpx-vp9", "vp9"}, {"prores_ks", "prores"}}));
   command->add_option("--quality", options.quality, "Video quality: draft, standard (default) or high")
-      ->check(CLI::IsMember(output::videoQualityNames()));
+      ->check(nameCheck(output::videoQualityNames(), "quality"));
   command->add_option("--loop", options.loop,
                       "SECONDS: make a video, GIF or sequence loop, its end crossfaded over that time into the "
-                      "frames before its start (docs/RENDERING.md); the length stays");
+                      "frames before its start, which shows both pictures half-transparent at once (without "
+                      "--loop a repeated clip cuts from its last frame to its first); the length stays");
   command->add_flag("--clean", options.clean,
                     "After a whole sequence is written, remove the older files of its pattern in its folder that "
-                    "it did not write (without it they are named)");
+                    "it did not write after its first (without it they are named)");
   command->add_flag("--no-skip", options.noSkip,
                     "Draw the frames before the first kept one (and between kept ones) at full size instead of 1x1");
   return *command;
@@ -218,6 +234,7 @@ int runRender(const RenderOptions& options) {
   const std::vector<parameters::ParameterSweep> sweeps = parseSweeps(options, plugin.names, plan.schedule);
   checkFirings(plugin.settings, plan.schedule);
   const parameters::EventFirings firings(plugin.settings);
+  plan.swept = !sweeps.empty();
 
   reporting::FrameStats stats;
   Drawing drawing = startDrawing(*plugin.library, options, stats);
@@ -233,6 +250,7 @@ int runRender(const RenderOptions& options) {
     leadIn.renderer = host::OffscreenRenderer::create(*plugin.library, offscreenOf(options), error);
     if (!leadIn.renderer) throw CommandFailure(error);
     fireEventsOf(*leadIn.renderer, firings);
+    stats.addInstantiation(leadIn.renderer->instantiationSeconds());
     applyStartValues(leadIn.renderer->instance(), plugin.settings, sweeps, plan.schedule.span());
   }
 

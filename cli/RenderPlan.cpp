@@ -1,5 +1,6 @@
 #include "RenderPlan.h"
 
+#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -27,31 +28,38 @@ void checkLargestFrame(long long last) {
                          usageStatus);
 }
 
-std::string atHostRate(int hostRate) { return " at " + std::to_string(hostRate) + " Hz"; }
+std::string atHostRate(const timing::FrameRate& hostRate) { return " at " + hostRate.text() + " Hz"; }
+
+timing::FrameRate hostRateOf(const RenderOptions& options) {
+  std::string error;
+  const auto rate = timing::parseHostRate(options.hostRate, error);
+  if (!rate) throw CommandFailure("--host-rate: " + error, usageStatus);
+  return *rate;
+}
 
 // The frames of --start and --duration: for a video (`videoRate` asked) the
 // duration must be a whole number of video frames at a whole rate, and is the
 // nearest whole number at a broadcast rate such as 29.97 (said in a note); for
 // a sequence it must be a whole number of host frames.
 timing::FrameSchedule framesOfTimes(const RenderOptions& options, const timing::FrameRate& videoRate) {
-  const int hostRate = options.hostRate;
+  const timing::FrameRate hostRate = hostRateOf(options);
   if (options.duration.empty())
     throw CommandFailure("--start needs --duration, the length of the sequence or video", usageStatus);
   const long long first = timing::hostFrameAtTime(
       options.start.empty() ? timing::Seconds{} : secondsOption(options.start, "--start"), hostRate);
   const timing::Seconds duration = secondsOption(options.duration, "--duration");
   if (duration.micros == 0) throw CommandFailure("--duration must be longer than 0 s", usageStatus);
-  const timing::FrameRate rate = videoRate.asked() ? videoRate : timing::wholeRate(hostRate);
+  const timing::FrameRate rate = videoRate.asked() ? videoRate : hostRate;
   auto count = timing::wholeFramesIn(duration, rate);
   if (!count && rate.denominator != 1) {
     count = timing::nearestFramesIn(duration, rate);
-    note("--duration " + options.duration + " s at " + rate.text() +
-         " fps is no whole number of frames; the clip has " + std::to_string(*count) + " (" +
+    note("--duration " + options.duration + " s at " + rate.text() + (videoRate.asked() ? " fps" : " Hz") +
+         " is no whole number of frames; the clip has " + std::to_string(*count) + " (" +
          timing::formatSeconds(static_cast<double>(*count) / rate.perSecond()) + ")");
   }
   if (!count) {
     const std::string unit = videoRate.asked() ? "video frames at " + videoRate.text() + " fps"
-                                               : "host frames at " + std::to_string(hostRate) + " Hz";
+                                               : "host frames at " + hostRate.text() + " Hz";
     throw CommandFailure("--duration " + options.duration + " is not a whole number of " + unit +
                              " (give a multiple of 1/" + rate.text() + " s)",
                          usageStatus);
@@ -67,16 +75,21 @@ timing::FrameSchedule framesOfTimes(const RenderOptions& options, const timing::
 // The host frames to keep, by frame numbers (--frames, --range) or by times
 // (--at, --start, --duration) at the host rate: --range A:B; --frames N gives
 // frames 1 to N for a sequence or video and frame N alone for a still.
-// `videoRate` is a video's frame rate, not asked when there is no video.
-timing::FrameSchedule framesToKeep(const RenderOptions& options, bool sequence, const timing::FrameRate& videoRate) {
-  const int hostRate = options.hostRate;
+// `videoRate` is a video's or a sequence's frame rate, not asked when there is
+// neither; a sequence at a rate (`sequenceAtRate`) counts --range and --frames
+// in its own frames, the numbers of its files.
+timing::FrameSchedule framesToKeep(const RenderOptions& options, bool sequence, const timing::FrameRate& videoRate,
+                                   bool sequenceAtRate) {
+  const timing::FrameRate hostRate = hostRateOf(options);
   if (!options.start.empty() || !options.duration.empty()) {
     if (!sequence)
       throw CommandFailure(
           "a still is one frame: --at SECONDS picks it by time (--start and --duration are for a "
           "sequence or video)",
           usageStatus);
-    return framesOfTimes(options, videoRate);
+    timing::FrameSchedule schedule = framesOfTimes(options, videoRate);
+    schedule.filesByVideoFrame = sequenceAtRate;
+    return schedule;
   }
   timing::FrameRange hostFrames{options.frames, options.frames};
   std::string asked;
@@ -96,6 +109,7 @@ timing::FrameSchedule framesToKeep(const RenderOptions& options, bool sequence, 
   } else if (sequence) {
     hostFrames = {1, options.frames};
   }
+  if (sequenceAtRate) return timing::sequenceFramesSchedule(hostFrames, hostRate, videoRate);
   if (videoRate.asked()) return timing::videoSchedule(hostFrames, hostRate, videoRate);
   return timing::FrameSchedule{hostFrames.first, hostFrames.count(), hostRate, timing::FrameRate{}, asked};
 }
@@ -108,7 +122,7 @@ void planLoop(const RenderOptions& options, bool sequence, RenderPlan& plan) {
   const timing::Seconds fade = secondsOption(options.loop, "--loop");
   if (fade.micros == 0) throw CommandFailure("--loop must be longer than 0 s", usageStatus);
   timing::FrameSchedule& kept = plan.schedule;
-  const timing::FrameRate rate = kept.videoRate.asked() ? kept.videoRate : timing::wholeRate(kept.hostRate);
+  const timing::FrameRate rate = kept.videoRate.asked() ? kept.videoRate : kept.hostRate;
   std::string error;
   plan.loop = timing::planLoopFade(kept.count, static_cast<long>(timing::nearestFramesIn(fade, rate)), error);
   if (!plan.loop) throw CommandFailure(error, usageStatus);
@@ -118,7 +132,7 @@ void planLoop(const RenderOptions& options, bool sequence, RenderPlan& plan) {
                              timing::formatSeconds(static_cast<double>(fade.micros) / 1e6) + " before its start";
   if (!options.start.empty() || !options.range.empty())
     throw CommandFailure(needed + ", which begins before the first frame; start the clip at " +
-                             timing::formatSeconds(static_cast<double>(kept.first + delay - 1) / kept.hostRate) +
+                             timing::formatSeconds(timing::secondsOf(kept.first + delay - 1, kept.hostRate)) +
                              " (host frame " + std::to_string(kept.first + delay) + ") or later",
                          usageStatus);
   kept.first += delay;
@@ -172,23 +186,32 @@ RenderPlan planRender(const RenderOptions& options) {
     const auto asked = timing::parseFrameRate(options.framesPerSecond, error);
     if (!asked) throw CommandFailure("--fps: " + error, usageStatus);
     videoRate = *asked;
+    if (const auto meant = timing::nearBroadcastRate(videoRate))
+      note("--fps " + options.framesPerSecond + " is taken as " + videoRate.ratio() +
+           " frames a second; did you mean " + meant->text() + " (" + meant->ratio() + ")?");
   }
   const bool gifDefaultRate = gif && options.framesPerSecond.empty();
-  if (gifDefaultRate) videoRate = timing::wholeRate(output::defaultGifRate(options.hostRate));
+  // A GIF's default rate is chosen for the whole host rate nearest (60 at 59.94 Hz).
+  if (gifDefaultRate)
+    videoRate =
+        timing::wholeRate(output::defaultGifRate(static_cast<int>(std::llround(hostRateOf(options).perSecond()))));
   if (gif && !gifDefaultRate) {
     const std::string timing = output::gifTimingNote(videoRate);
     if (!timing.empty()) note(timing);
   }
-  if (!video && !options.framesPerSecond.empty())
-    note("--fps is a video's frame rate; a still or a sequence keeps host frames as they come");
+  if (!sequence && !options.framesPerSecond.empty())
+    note("--fps is the frame rate of a video or a sequence; a still is one host frame");
+  // A sequence beside a video keeps the video's host frames; alone, its own rate's.
+  const bool sequenceAtRate = numbered && !video && !options.framesPerSecond.empty();
 
   RenderPlan plan;
-  plan.schedule = framesToKeep(options, sequence, video ? videoRate : timing::FrameRate{});
+  plan.schedule =
+      framesToKeep(options, sequence, video || sequenceAtRate ? videoRate : timing::FrameRate{}, sequenceAtRate);
   if (!options.loop.empty()) planLoop(options, sequence, plan);
   for (size_t i = 0; i < requests.size(); ++i) {
     requests[i].framesPerSecond = videoRate;
     requests[i].gifDefaultRate = gifDefaultRate;
-    auto planned = output::planOutput(requests[i], forms[i], plan.schedule.span(), error);
+    auto planned = output::planOutput(requests[i], forms[i], plan.schedule.fileNumbers(), error);
     if (!planned) throw CommandFailure(error, usageStatus);
     plan.targets.push_back({std::move(*planned), nullptr});
   }

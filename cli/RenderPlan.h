@@ -22,6 +22,7 @@ struct RenderPlan {
   timing::FrameSchedule schedule;
   std::vector<OutputTarget> targets;
   std::optional<timing::LoopFade> loop;  // --loop
+  bool swept = false;                    // --sweep: its values span the kept frames
 };
 
 // The outputs (-o, or tessaloquin.png when neither -o nor --float is given,

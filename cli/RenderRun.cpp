@@ -76,16 +76,18 @@ const host::Picture& drawLeadIn(RenderRun& run, long frame) {
   LeadIn& leadIn = *run.leadIn;
   if (frame == leadIn.pictureFrame) return leadIn.picture;
   host::OffscreenRenderer& renderer = *leadIn.renderer;
+  const Clock::time_point start = Clock::now();
   std::string error;
   if (!renderer.drawUpTo(frame - 1, run.earlierDrawSize(), error) ||
       !renderer.drawUpTo(frame, host::DrawSize::Full, error))
     throw CommandFailure(error);
   leadIn.picture = renderer.readPicture();
   leadIn.pictureFrame = frame;
+  run.stats.addLeadIn(reporting::secondsSince(start));
   return leadIn.picture;
 }
 
-// Hands `picture`, host frame `frame`, to every output.
+// Hands `picture`, numbered `frame` in a sequence's files, to every output.
 void writeToOutputs(RenderRun& run, reporting::ProgressLine& progress, long frame, const host::Picture& picture) {
   for (OutputTarget& target : run.plan.targets) {
     const std::string label = "frame " + std::to_string(frame) + ": writing " + target.plan.path;
@@ -96,6 +98,19 @@ void writeToOutputs(RenderRun& run, reporting::ProgressLine& progress, long fram
     if (!target.output->write(frame, picture, error, run.largeFrames() ? writeRows : output::RowProgress()))
       throw CommandFailure(error);
   }
+}
+
+// "; to resume, ..." when the frames not yet written can be drawn on their
+// own: every output a numbered sequence, no loop (its fade spans the whole
+// clip) and no sweep (its values too).
+std::string resumeAdvice(const RenderPlan& plan, long framesDone) {
+  const timing::FrameSchedule& kept = plan.schedule;
+  if (framesDone < 1 || framesDone >= kept.count || plan.loop || plan.swept || !kept.rangeOfFileNumbersRepeatsIt())
+    return {};
+  for (const OutputTarget& target : plan.targets)
+    if (!target.plan.pattern) return {};
+  return "; to resume, run the same command with --range " + std::to_string(kept.fileNumberAt(framesDone)) + ":" +
+         std::to_string(kept.fileNumberAt(kept.count - 1)) + " in place of --frames, --duration or --range";
 }
 
 }  // namespace
@@ -124,7 +139,7 @@ std::string interruptionLine(const RenderPlan& plan, long framesDone) {
     line += " after " + std::to_string(framesDone) + " of " + std::to_string(plan.schedule.count) + " frames";
   for (const OutputTarget& target : plan.targets)
     if (target.output) line += "; " + target.output->keptOnInterrupt();
-  return line;
+  return line + resumeAdvice(plan, framesDone);
 }
 
 void drawEarlierFrames(RenderRun& run) {
@@ -161,7 +176,7 @@ void drawKeptFrames(RenderRun& run) {
     const auto mix = run.plan.loop ? run.plan.loop->mixAt(position) : std::nullopt;
     if (mix)
       mixed = timing::mixedPicture(picture, drawLeadIn(run, kept.hostFrameAt(mix->leadInPosition)), mix->weight);
-    writeToOutputs(run, progress, frame, mix ? mixed : picture);
+    writeToOutputs(run, progress, kept.fileNumberAt(position), mix ? mixed : picture);
     run.report.update(interruptionLine(run.plan, position + 1));
     progress.update(position + 1, "frame " + std::to_string(frame));
   }

@@ -1,6 +1,10 @@
 #include "SizeAndRateOptions.h"
 
+#include <algorithm>
+#include <cctype>
+
 #include "cli/FrameSize.h"
+#include "cli/OptionSuggestion.h"
 #include "timing/FrameRate.h"
 
 CLI::Option* addSizeOption(CLI::App& command, int& width, int& height, CLI::Option* widthOption,
@@ -25,11 +29,43 @@ CLI::Option* addSizeOption(CLI::App& command, int& width, int& height, CLI::Opti
   return size;
 }
 
-CLI::Validator frameRateCheck() {
+namespace {
+
+// A check by `parse`, which gives the reason a value is refused.
+CLI::Validator rateCheck(std::optional<timing::FrameRate> (*parse)(const std::string&, std::string&)) {
   return CLI::Validator(
-      [](std::string& text) -> std::string {
+      [parse](std::string& text) -> std::string {
         std::string error;
-        return timing::parseFrameRate(text, error) ? std::string() : error;
+        return parse(text, error) ? std::string() : error;
       },
       "");
+}
+
+}  // namespace
+
+CLI::Validator frameRateCheck() { return rateCheck(timing::parseFrameRate); }
+
+CLI::Validator hostRateCheck() { return rateCheck(timing::parseHostRate); }
+
+std::string notANameOf(const std::string& text, const std::vector<std::string>& names, const std::string& what,
+                       const std::vector<std::pair<std::string, std::string>>& aliases) {
+  if (std::find(names.begin(), names.end(), text) != names.end()) return {};
+  std::string lower = text;
+  std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+  std::vector<std::string> nearest;
+  for (const auto& [alias, name] : aliases)
+    if (lower == alias) nearest = {name};
+  if (nearest.empty() && std::find(names.begin(), names.end(), lower) != names.end()) nearest = {lower};
+  if (nearest.empty()) nearest = nearestNames(lower, names);
+  std::string all;
+  for (const std::string& name : names) all += (all.empty() ? "" : ", ") + name;
+  const std::string suggestion = didYouMean(nearest, "");
+  return "'" + text + "' is no " + what + (suggestion.empty() ? "" : ": " + suggestion) + " (it is one of " + all +
+         ")";
+}
+
+CLI::Validator nameCheck(const std::vector<std::string>& names, const std::string& what,
+                         const std::vector<std::pair<std::string, std::string>>& aliases) {
+  return CLI::Validator([names, what, aliases](std::string& text) { return notANameOf(text, names, what, aliases); },
+                        "");
 }

@@ -31,10 +31,15 @@ compile_static() {
   shift
   rm -rf "$objects"
   mkdir -p "$objects"
-  local pids=() source
+  # JOBS compilers at a time (default: one a processor).
+  local pids=() source jobs="${JOBS:-$(nproc)}"
   for source in "$@"; do
     local compiler="$cc"
     case "$source" in *.cpp) compiler="$cxx" ;; esac
+    if [ "${#pids[@]}" -ge "$jobs" ]; then
+      wait "${pids[0]}"
+      pids=("${pids[@]:1}")
+    fi
     "$compiler" "${flags[@]}" -c "$source" -o "$objects/$(basename "${source%.*}").o" &
     pids+=("$!")
   done
@@ -77,7 +82,7 @@ cmake_static() {
   cmake -S "$deps_dir/$package/src" -B "$deps_dir/$package/build" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
     -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" -DBUILD_SHARED_LIBS=OFF \
     -DCMAKE_C_FLAGS=-w -DCMAKE_CXX_FLAGS=-w "$@" >/dev/null
-  cmake --build "$deps_dir/$package/build" -j "$(nproc)" >/dev/null
+  cmake --build "$deps_dir/$package/build" -j "${JOBS:-$(nproc)}" >/dev/null
   cmake --install "$deps_dir/$package/build" >/dev/null
 }
 

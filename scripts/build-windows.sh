@@ -14,4 +14,4 @@ echo "build-windows: static libraries from Debian sources: $((SECONDS - started)
 options=(-DTESSALOQUIN_WINDOWS_DEPS="$(cd "$deps_dir" && pwd)/prefix" -DTESSALOQUIN_WERROR="${TESSALOQUIN_WERROR:-OFF}")
 [ -z "${BUILD_TYPE:-}" ] || options+=(-DCMAKE_BUILD_TYPE="$BUILD_TYPE")
 cmake --preset "${PRESET:-windows}" -B "$build_dir" "${options[@]}" "$@" >/dev/null
-cmake --build "$build_dir" -j "$(nproc)"
+cmake --build "$build_dir" -j "${JOBS:-$(nproc)}"

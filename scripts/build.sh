@@ -9,4 +9,4 @@ build_dir="${BUILD_DIR:-build}"
 options=(-DTESSALOQUIN_WERROR="${TESSALOQUIN_WERROR:-OFF}")
 [ -z "${BUILD_TYPE:-}" ] || options+=(-DCMAKE_BUILD_TYPE="$BUILD_TYPE")
 cmake --preset "${PRESET:-default}" -B "$build_dir" "${options[@]}" "$@" >/dev/null
-cmake --build "$build_dir" -j "$(nproc)"
+cmake --build "$build_dir" -j "${JOBS:-$(nproc)}"

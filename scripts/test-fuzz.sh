@@ -12,7 +12,7 @@ started=$SECONDS
 
 cmake --preset fuzz -DTESSALOQUIN_FUZZ_SECONDS="$seconds" \
   -DTESSALOQUIN_WERROR="${TESSALOQUIN_WERROR:-OFF}" >/dev/null
-cmake --build --preset fuzz -j "$(nproc)"
+cmake --build --preset fuzz -j "${JOBS:-$(nproc)}"
 echo "fuzzer build: $((SECONDS - started)) s"
 
 fuzz_started=$SECONDS

@@ -4,4 +4,4 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD_DIR=build PRESET=default bash scripts/build.sh
-bash scripts/with-display.sh ctest --preset default -j "$(nproc)"
+bash scripts/with-display.sh ctest --preset default -j "${JOBS:-$(nproc)}"

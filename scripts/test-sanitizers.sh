@@ -10,9 +10,9 @@ cd "$(dirname "$0")/.."
 started=$SECONDS
 
 cmake --preset sanitizers -DTESSALOQUIN_WERROR="${TESSALOQUIN_WERROR:-OFF}" >/dev/null
-cmake --build --preset sanitizers -j "$(nproc)"
+cmake --build --preset sanitizers -j "${JOBS:-$(nproc)}"
 echo "sanitizer build: $((SECONDS - started)) s"
 
 tests_started=$SECONDS
-bash scripts/with-display.sh ctest --preset sanitizers -j "$(nproc)"
+bash scripts/with-display.sh ctest --preset sanitizers -j "${JOBS:-$(nproc)}"
 echo "test suite under the sanitizers: $((SECONDS - tests_started)) s (all: $((SECONDS - started)) s)"

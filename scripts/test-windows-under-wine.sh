@@ -19,7 +19,7 @@ wine_run=(bash "$PWD/scripts/wine-run.sh" "$WINEPREFIX")
 wineserver -w
 
 status=0
-ctest --preset windows -j "$(nproc)" || status=1
+ctest --preset windows -j "${JOBS:-$(nproc)}" || status=1
 wineserver -w
 
 # The tool archive from a fresh unpack: the validator's strictest level on the

@@ -25,9 +25,9 @@ std::string framesText(const timing::FrameRange& kept) {
 
 // How the host frames became the video's: "every 2nd", "every one".
 std::string samplingText(const timing::FrameSchedule& kept) {
-  // Host frames a video frame: HZ x D / N, compared as HZ x D against N.
-  const long long rate = static_cast<long long>(kept.hostRate) * kept.videoRate.denominator;
-  const long long fps = kept.videoRate.numerator;
+  // Host frames a video frame: HZ x D / N at HZ = H / G, compared as H x D against G x N.
+  const long long rate = kept.hostRate.numerator * kept.videoRate.denominator;
+  const long long fps = kept.hostRate.denominator * kept.videoRate.numerator;
   if (rate == fps) return "every one";
   if (rate % fps == 0) {
     const long long step = rate / fps;
@@ -39,6 +39,11 @@ std::string samplingText(const timing::FrameSchedule& kept) {
     return "each held for " + std::to_string(fps / rate) + " or " + std::to_string(fps / rate + 1) + " video frames";
   return "each video frame the one on screen at its time: steps of " + std::to_string(rate / fps) + " and " +
          std::to_string(rate / fps + 1);
+}
+
+// "29.97 fps (30000/1001)", "30 fps".
+std::string rateText(const timing::FrameRate& rate) {
+  return rate.text() + " fps" + (rate.denominator == 1 ? "" : " (" + rate.ratio() + ")");
 }
 
 // PNG or PFM files: one, or one a frame named by a pattern.
@@ -84,6 +89,10 @@ class ImageFiles final : public FrameOutput {
     const std::string size = std::to_string(width) + "x" + std::to_string(height);
     const std::string asked = kept.asked.empty() ? "" : ", " + kept.asked;
     if (files == 1) return firstFile + " (" + size + ", frame " + std::to_string(kept.first) + asked + ")";
+    if (kept.filesByVideoFrame)
+      return firstFile + " .. " + lastFile + " (" + std::to_string(files) + " files, " + size + ", " +
+             rateText(kept.videoRate) + ", " + timing::formatSeconds(kept.seconds()) + "; host " +
+             framesText(kept.span()) + " at " + kept.hostRate.text() + " Hz, " + samplingText(kept) + ")";
     return firstFile + " .. " + lastFile + " (" + std::to_string(files) + " files, " + size + ", " +
            framesText(kept.span()) + asked + ")";
   }
@@ -123,10 +132,9 @@ class Video final : public FrameOutput {
 
   std::string summary(const timing::FrameSchedule& kept) const override {
     return settings.path + " (" + std::to_string(frames) + " frames, " + std::to_string(settings.width) + "x" +
-           std::to_string(settings.height) + ", " + settings.codec + ", " + settings.framesPerSecond.text() + " fps" +
-           (settings.framesPerSecond.denominator == 1 ? "" : " (" + settings.framesPerSecond.ratio() + ")") +
+           std::to_string(settings.height) + ", " + settings.codec + ", " + rateText(settings.framesPerSecond) +
            (gifDefaultRate ? " (the GIF default)" : "") + ", " + timing::formatSeconds(kept.seconds()) + "; host " +
-           framesText(kept.span()) + " at " + std::to_string(kept.hostRate) + " Hz, " + samplingText(kept) + ")";
+           framesText(kept.span()) + " at " + kept.hostRate.text() + " Hz, " + samplingText(kept) + ")";
   }
 
  private:

@@ -54,6 +54,20 @@ std::string FrameStats::report(const std::string& frameSize) const {
     text += line("stats: %ld in-between frames drawn at %s in %.1f ms (%.3f ms each)", betweenFrames,
                  betweenSize == host::DrawSize::Full ? frameSize.c_str() : "1x1", betweenSeconds * 1e3,
                  betweenSeconds * 1e3 / static_cast<double>(betweenFrames));
+    // After each full-size frame the first small one waits for the switch of
+    // size, which costs more than a run of earlier frames drawn in one go.
+    if (betweenSize == host::DrawSize::OnePixel)
+      text += line(
+          "stats:   in %ld runs between the kept frames, %.3f ms a run: the first frame of each, after a "
+          "full-size one, costs the most",
+          betweenRuns, betweenSeconds * 1e3 / static_cast<double>(betweenRuns));
+  }
+  if (!leadIns.empty()) {
+    text += line(
+        "stats: %zu lead-in frame%s of the loop drawn at %s by a second instance (with the frames before "
+        "each): median %.1f ms, worst %.1f ms",
+        leadIns.size(), leadIns.size() == 1 ? "" : "s", frameSize.c_str(), median(leadIns) * 1e3,
+        *std::max_element(leadIns.begin(), leadIns.end()) * 1e3);
   }
   if (!frames.empty()) {
     text += line("stats: %zu frame%s drawn at %s: median %.1f ms, worst %.1f ms", frames.size(),

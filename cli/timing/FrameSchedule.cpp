@@ -13,33 +13,68 @@ constexpr long long microsPerSecond = 1000000;
 constexpr long long largestSeconds = 10000000;  // about 116 days
 constexpr int largestDecimals = 6;
 
-// floor(a / b) for b > 0, also for a negative a.
-long long floorDivision(long long a, long long b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
+// floor(a x b x c / d) for d > 0, also for a negative a, without overflow:
+// frame counts times two terms of rates.
+long long floorOfProduct(long long a, long long b, long long c, long long d) {
+  const __int128 product = static_cast<__int128>(a) * b * c;
+  return static_cast<long long>(product >= 0 ? product / d : -((-product + d - 1) / d));
+}
 
 }  // namespace
 
 long FrameSchedule::hostFrameAt(long position) const {
   if (!videoRate.asked()) return first + position;
   // The host frame on screen at position / F seconds: floor(position x HZ x D / N) frames on.
-  return first + static_cast<long>(floorDivision(static_cast<long long>(position) * hostRate * videoRate.denominator,
-                                                 videoRate.numerator));
+  // At HZ = H / G host frames a second: floor(frames x H x D / (G x N)).
+  const auto hostFramesOn = [this](long long frames) {
+    return floorOfProduct(frames, hostRate.numerator, videoRate.denominator,
+                          hostRate.denominator * videoRate.numerator);
+  };
+  return first + static_cast<long>(hostFramesOn(videoFramesBefore + position) - hostFramesOn(videoFramesBefore));
+}
+
+long FrameSchedule::fileNumberAt(long position) const {
+  return filesByVideoFrame ? videoFramesBefore + 1 + position : hostFrameAt(position);
+}
+
+bool FrameSchedule::rangeOfFileNumbersRepeatsIt() const {
+  if (!videoRate.asked()) return true;
+  if (!filesByVideoFrame) return false;
+  FrameSchedule fromOne = *this;
+  fromOne.first = 1;
+  fromOne.videoFramesBefore = 0;
+  return fromOne.hostFrameAt(videoFramesBefore) == first;
 }
 
 double FrameSchedule::seconds() const {
-  return videoRate.asked() ? static_cast<double>(count) / videoRate.perSecond()
-                           : static_cast<double>(count) / hostRate;
+  return videoRate.asked() ? static_cast<double>(count) / videoRate.perSecond() : secondsOf(count, hostRate);
 }
 
-FrameSchedule videoSchedule(const FrameRange& hostFrames, int hostRate, const FrameRate& videoRate) {
+FrameSchedule videoSchedule(const FrameRange& hostFrames, const FrameRate& hostRate, const FrameRate& videoRate) {
   FrameSchedule schedule;
   schedule.first = hostFrames.first;
   schedule.hostRate = hostRate;
   schedule.videoRate = videoRate;
   // Video frame k shows host frame first + floor(k x HZ x D / N), which stays
   // within the range for k < count x N / (HZ x D).
-  const long long scaled = static_cast<long long>(hostFrames.count()) * videoRate.numerator;
-  const long long step = static_cast<long long>(hostRate) * videoRate.denominator;
+  const __int128 scaled = static_cast<__int128>(hostFrames.count()) * videoRate.numerator * hostRate.denominator;
+  const __int128 step = static_cast<__int128>(hostRate.numerator) * videoRate.denominator;
   schedule.count = static_cast<long>((scaled + step - 1) / step);
+  return schedule;
+}
+
+FrameSchedule sequenceFramesSchedule(const FrameRange& sequenceFrames, const FrameRate& hostRate,
+                                     const FrameRate& videoRate) {
+  FrameSchedule schedule;
+  schedule.hostRate = hostRate;
+  schedule.videoRate = videoRate;
+  schedule.count = sequenceFrames.count();
+  schedule.videoFramesBefore = sequenceFrames.first - 1;
+  schedule.filesByVideoFrame = true;
+  // Frame N of the timeline is the host frame on screen (N - 1) / F s after host frame 1 began.
+  FrameSchedule fromOne = schedule;
+  fromOne.videoFramesBefore = 0;
+  schedule.first = fromOne.hostFrameAt(schedule.videoFramesBefore);
   return schedule;
 }
 
@@ -84,7 +119,14 @@ std::optional<Seconds> parseSeconds(const std::string& text, std::string& error)
   return Seconds{whole * microsPerSecond + fraction};
 }
 
-long long hostFrameAtTime(Seconds time, int hostRate) { return 1 + time.micros * hostRate / microsPerSecond; }
+long long hostFrameAtTime(Seconds time, const FrameRate& hostRate) {
+  return 1 + floorOfProduct(time.micros, hostRate.numerator, 1, microsPerSecond * hostRate.denominator);
+}
+
+double secondsOf(long long frames, const FrameRate& hostRate) {
+  return static_cast<double>(frames) * static_cast<double>(hostRate.denominator) /
+         static_cast<double>(hostRate.numerator);
+}
 
 std::optional<long long> wholeFramesIn(Seconds duration, const FrameRate& rate) {
   // micros x N / (10^6 x D); at most 10^13 x 10^6 before the division, within 64 bits.

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "cli/CommandLine.h"
@@ -66,6 +67,45 @@ TEST(CommandLine, AWordThatNamesNoCommandIsSaidSo) {
   } catch (const CLI::ParseError& error) {
     EXPECT_EQ(std::string(error.what()),
               "'bogus' is not a command; the commands are info, render, gallery, preview, compare, validate, presets");
+  }
+}
+
+TEST(CommandLine, AMistypedCommandGetsTheNearestCommand) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"rendr", "'rendr' is not a command; did you mean render?"},
+      {"valdiate", "'valdiate' is not a command; did you mean validate?"},
+      {"preset", "'preset' is not a command; did you mean presets?"},
+      {"gal", "'gal' is not a command; did you mean gallery?"},
+  };
+  for (const auto& [typed, said] : cases) {
+    try {
+      parse({typed});
+      ADD_FAILURE() << typed << " is taken as a command";
+    } catch (const CLI::ParseError& error) {
+      EXPECT_EQ(std::string(error.what()), said);
+    }
+  }
+}
+
+TEST(CommandLine, AMistypedCodecOrQualityGetsTheNearestName) {
+  const std::pair<std::vector<std::string>, std::string> cases[] = {
+      {{"--codec", "H264"}, "'H264' is no codec: did you mean h264? (it is one of h264, vp9, prores, ffv1, gif)"},
+      {{"--codec", "x264"}, "'x264' is no codec: did you mean h264?"},
+      {{"--codec", "libx264"}, "'libx264' is no codec: did you mean h264?"},
+      {{"--codec", "VP9"}, "did you mean vp9?"},
+      {{"--codec", "x265"}, "'x265' is no codec (it is one of h264, vp9, prores, ffv1, gif)"},
+      {{"--quality", "hihg"}, "'hihg' is no quality: did you mean high?"},
+  };
+  for (const auto& [options, said] : cases) {
+    SCOPED_TRACE(options[1]);
+    std::vector<std::string> arguments{"render", "-o", "clip.mp4"};
+    arguments.insert(arguments.end(), options.begin(), options.end());
+    try {
+      parse(arguments);
+      ADD_FAILURE() << "taken";
+    } catch (const CLI::ParseError& error) {
+      EXPECT_NE(std::string(error.what()).find(said), std::string::npos) << error.what();
+    }
   }
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "cli/FrameSize.h"
@@ -60,6 +61,65 @@ TEST(FrameRate, AWrongRateSaysWhatIsAcceptedInOneLine) {
   }
 }
 
+TEST(FrameRate, ADecimalNearABroadcastRateNamesIt) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"29.7", "29.97"}, {"29.9", "29.97"},   {"30.2", "29.97"},  {"23.9", "23.976"}, {"24.1", "23.976"},
+      {"59.5", "59.94"}, {"119.5", "119.88"}, {"47.9", "47.952"}, {"29.97", ""},      {"30000/1001", ""},
+      {"30", ""},        {"24", ""},          {"25.5", ""},       {"29.6", ""},       {"29.5", ""},
+      {"12.5", ""},      {"50.5", ""},
+  };
+  for (const auto& [text, meant] : cases) {
+    SCOPED_TRACE(text);
+    std::string error;
+    const auto rate = timing::parseFrameRate(text, error);
+    ASSERT_TRUE(rate) << error;
+    const auto near = timing::nearBroadcastRate(*rate);
+    EXPECT_EQ(near ? near->text() : std::string(), meant);
+  }
+}
+
+// Host rates as videos' rates are written, up to 1000 Hz; video frames at a
+// broadcast host rate, and times in seconds at it.
+TEST(FrameRate, HostRatesAreRatiosToo) {
+  const std::pair<const char*, timing::FrameRate> taken[] = {
+      {"60", {60, 1}},
+      {"59.94", {60000, 1001}},
+      {"60000/1001", {60000, 1001}},
+      {"30000/1001", {30000, 1001}},
+      {"144", {144, 1}},
+      {"1000", {1000, 1}},
+      {"47.5", {95, 2}},
+  };
+  for (const auto& [text, rate] : taken) {
+    SCOPED_TRACE(text);
+    std::string error;
+    const auto parsed = timing::parseHostRate(text, error);
+    ASSERT_TRUE(parsed) << error;
+    EXPECT_EQ(*parsed, rate);
+  }
+  for (const char* text : {"0", "1001", "59,94", "", "60/0", "fast"}) {
+    SCOPED_TRACE(text);
+    std::string error;
+    EXPECT_FALSE(timing::parseHostRate(text, error));
+    EXPECT_EQ(error, "'" + std::string(text) +
+                         "' is no host rate: a host rate is a whole number or a decimal from 1 to 1000 (60, 50, 144), "
+                         "a broadcast rate (59.94, 29.97) or a ratio (60000/1001, 30000/1001)");
+  }
+  const timing::FrameRate ntsc{60000, 1001};
+  // 29.97 fps at 59.94 Hz is every 2nd host frame, exactly.
+  const timing::FrameSchedule half = timing::videoSchedule({1, 1000}, ntsc, {30000, 1001});
+  EXPECT_EQ(half.count, 500);
+  for (long position = 0; position < half.count; ++position) ASSERT_EQ(half.hostFrameAt(position), 1 + 2 * position);
+  // 30 fps at 59.94 Hz: steps of 1.998 host frames, video frame 500 on host frame 1 + floor(999).
+  const timing::FrameSchedule thirty = timing::videoSchedule({1, 2000}, ntsc, {30, 1});
+  EXPECT_EQ(thirty.hostFrameAt(1), 2);
+  EXPECT_EQ(thirty.hostFrameAt(500), 1 + 999);
+  // 1 s at 59.94 Hz begins on host frame 1 + floor(59.94); 1001 s on 1 + 60000.
+  EXPECT_EQ(timing::hostFrameAtTime(timing::Seconds{1000000}, ntsc), 60);
+  EXPECT_EQ(timing::hostFrameAtTime(timing::Seconds{1001000000}, ntsc), 60001);
+  EXPECT_DOUBLE_EQ(timing::secondsOf(60000, ntsc), 1001.0);
+}
+
 TEST(FrameSize, SizesAreWidthByHeightOrACommonName) {
   struct Case {
     const char* text;
@@ -88,6 +148,36 @@ TEST(FrameSize, SizesAreWidthByHeightOrACommonName) {
   }
 }
 
+// A sequence at a video rate counted in its own frames: frames 113 to 600 of
+// it are host frames the whole sequence has at those places, numbered 113 on.
+TEST(FrameSchedule, ASequencesFramesAtARateAreThoseOfTheWholeSequence) {
+  for (const timing::FrameRate& rate : {timing::FrameRate{30000, 1001}, timing::FrameRate{25, 1},
+                                        timing::FrameRate{60, 1}, timing::FrameRate{120, 1}}) {
+    SCOPED_TRACE(rate.ratio());
+    const timing::FrameSchedule whole = timing::sequenceFramesSchedule({1, 600}, {60, 1}, rate);
+    const timing::FrameSchedule resumed = timing::sequenceFramesSchedule({113, 600}, {60, 1}, rate);
+    EXPECT_EQ(whole.count, 600);
+    EXPECT_EQ(resumed.count, 488);
+    EXPECT_EQ(resumed.fileNumbers().first, 113);
+    EXPECT_EQ(resumed.fileNumbers().last, 600);
+    for (long position = -3; position < resumed.count; ++position)
+      ASSERT_EQ(resumed.hostFrameAt(position), whole.hostFrameAt(position + 112)) << position;
+    EXPECT_TRUE(whole.rangeOfFileNumbersRepeatsIt());
+    EXPECT_TRUE(resumed.rangeOfFileNumbersRepeatsIt());
+  }
+  // 29.97 fps: frame 113 is on screen 112 x 1001 / 30000 s in, host frame 1 + floor(224.224).
+  EXPECT_EQ(timing::sequenceFramesSchedule({113, 600}, {60, 1}, {30000, 1001}).first, 225);
+  // Started at 1 s, its frames are not those of a sequence from host frame 1;
+  // a video's are host frames, not numbered by its rate.
+  timing::FrameSchedule started = timing::videoSchedule({61, 120}, {60, 1}, {30000, 1001});
+  EXPECT_FALSE(started.rangeOfFileNumbersRepeatsIt());
+  started.filesByVideoFrame = true;
+  EXPECT_FALSE(started.rangeOfFileNumbersRepeatsIt());
+  EXPECT_EQ(started.fileNumberAt(0), 1);
+  EXPECT_TRUE((timing::FrameSchedule{61, 60, {60, 1}, {}, ""}.rangeOfFileNumbersRepeatsIt()));
+  EXPECT_EQ((timing::FrameSchedule{61, 60, {60, 1}, {}, ""}.fileNumberAt(2)), 63);
+}
+
 // The host frame on screen at each video frame's time: the frame that was
 // shown k x D / N seconds after the first, at HZ frames a second.
 TEST(FrameSchedule, EachVideoFrameIsTheHostFrameOnScreenAtItsTime) {
@@ -109,12 +199,13 @@ TEST(FrameSchedule, EachVideoFrameIsTheHostFrameOnScreenAtItsTime) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.hostRate) + " Hz at " + c.rate.ratio());
-    const timing::FrameSchedule schedule = timing::videoSchedule({c.first, c.first + 1000}, c.hostRate, c.rate);
+    const timing::FrameSchedule schedule =
+        timing::videoSchedule({c.first, c.first + 1000}, timing::wholeRate(c.hostRate), c.rate);
     for (size_t k = 0; k < c.hostFrames.size(); ++k)
       EXPECT_EQ(schedule.hostFrameAt(static_cast<long>(k)), c.hostFrames[k]) << "video frame " << k;
   }
   // Over a long run at 29.97: video frame k shows the host frame of k x 1001 / 500 exactly, with no drift.
-  const timing::FrameSchedule broadcast = timing::videoSchedule({1, 600001}, 60, {30000, 1001});
+  const timing::FrameSchedule broadcast = timing::videoSchedule({1, 600001}, {60, 1}, {30000, 1001});
   EXPECT_EQ(broadcast.hostFrameAt(499), 1 + 499 * 1001 / 500);
   EXPECT_EQ(broadcast.hostFrameAt(500), 1 + 1001);
   EXPECT_EQ(broadcast.hostFrameAt(299700), 1 + 299700 * 1001 / 500);  // 599999.4 host frames on
@@ -122,7 +213,7 @@ TEST(FrameSchedule, EachVideoFrameIsTheHostFrameOnScreenAtItsTime) {
   EXPECT_LE(broadcast.last(), 600001);
   // The frames a video would have had before its first, for a fade from them.
   EXPECT_EQ(broadcast.hostFrameAt(-1), 1 - 3);
-  const timing::FrameSchedule thirty = timing::videoSchedule({61, 120}, 60, {30, 1});
+  const timing::FrameSchedule thirty = timing::videoSchedule({61, 120}, {60, 1}, {30, 1});
   EXPECT_EQ(thirty.hostFrameAt(-1), 59);
   EXPECT_EQ(thirty.hostFrameAt(-30), 1);
 }

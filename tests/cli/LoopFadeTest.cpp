@@ -56,12 +56,12 @@ TEST(LoopFade, TheClipStartsLateEnoughForItsLeadIn) {
     long delay;
   };
   const Case cases[] = {
-      {{1, 120, 60, {}, ""}, 30, 30},  // host frames -29 .. 0 before frame 1
-      {{31, 120, 60, {}, ""}, 30, 0},  // frames 1 .. 30
-      {{40, 120, 60, {}, ""}, 30, 0},
-      {{1, 60, 60, {30, 1}, ""}, 15, 30},        // 15 video frames at 30 fps: 30 host frames
-      {{1, 60, 60, {30000, 1001}, ""}, 15, 31},  // floor(-15 x 2.002) = -31
-      {{32, 60, 60, {30000, 1001}, ""}, 15, 0},
+      {{1, 120, {60, 1}, {}, ""}, 30, 30},  // host frames -29 .. 0 before frame 1
+      {{31, 120, {60, 1}, {}, ""}, 30, 0},  // frames 1 .. 30
+      {{40, 120, {60, 1}, {}, ""}, 30, 0},
+      {{1, 60, {60, 1}, {30, 1}, ""}, 15, 30},        // 15 video frames at 30 fps: 30 host frames
+      {{1, 60, {60, 1}, {30000, 1001}, ""}, 15, 31},  // floor(-15 x 2.002) = -31
+      {{32, 60, {60, 1}, {30000, 1001}, ""}, 15, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.kept.first) + " at " + c.kept.videoRate.ratio());

@@ -190,8 +190,12 @@ TEST(OutputSafety, AnInterruptedSequenceSaysHowManyFramesItKept) {
   ASSERT_FALSE(kept.empty());
   const std::string said = "tessaloquin: interrupted after " + std::to_string(kept.size()) + " of 100000 frames; " +
                            std::to_string(kept.size()) + " files of " + pattern + " were written (" +
-                           folder.path("f-0001.png") + " .. " + folder.path(kept.back()) + ") and are kept\n";
+                           folder.path("f-0001.png") + " .. " + folder.path(kept.back()) + ") and are kept";
   EXPECT_NE(result.err.find(said), std::string::npos) << result.err;
+  EXPECT_NE(result.err.find(said + "; to resume, run the same command with --range " +
+                            std::to_string(kept.size() + 1) + ":100000 in place of --frames, --duration or --range\n"),
+            std::string::npos)
+      << result.err;
 }
 
 // A shorter sequence over a longer one names the older frames it did not

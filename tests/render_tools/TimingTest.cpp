@@ -30,6 +30,26 @@ TEST(RenderTiming, StatsCountTheFramesBetweenAVideosFrames) {
   EXPECT_TRUE(contains(result.out, R"(stats: 60 frames drawn at 32x32)")) << result.out;
 }
 
+// A 2 s sequence at 10 fps keeps every 6th host frame: 95 in-between frames
+// in 19 runs of 5, one before each kept frame but the first. A loop's
+// lead-in frames have a line of their own, its second instance's
+// instantiation beside the first's.
+TEST(RenderTiming, StatsSayTheRunsOfInBetweenFramesAndTheLoopsLeadIn) {
+  const ScratchFolder folder;
+  const ToolResult result = runTool({"render", "--width", "32", "--height", "32", "--duration", "2", "--fps", "10",
+                                     "--loop", "0.5", "-o", folder.path("seq/f-%03d.png"), "--stats"});
+  ASSERT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_TRUE(contains(result.out, R"(stats: instantiation x2: median [0-9.]+ ms, worst [0-9.]+ ms\n)")) << result.out;
+  EXPECT_TRUE(contains(result.out, R"(stats: 95 in-between frames drawn at 1x1 in [0-9.]+ ms \([0-9.]+ ms each\)\n)"
+                                   R"(stats:   in 19 runs between the kept frames, [0-9.]+ ms a run: the first frame )"
+                                   R"(of each, after a full-size one, costs the most\n)"))
+      << result.out;
+  EXPECT_TRUE(contains(result.out, R"(stats: 5 lead-in frames of the loop drawn at 32x32 by a second instance \(with )"
+                                   R"(the frames before each\): median [0-9.]+ ms, worst [0-9.]+ ms\n)"))
+      << result.out;
+  EXPECT_TRUE(contains(result.out, R"(stats: 20 frames drawn at 32x32)")) << result.out;
+}
+
 TEST(RenderTiming, NoStatsWithoutTheFlag) {
   const ScratchFolder folder;
   const ToolResult result = runTool({"render", "--width", "16", "--height", "16", "-o", folder.path("a.png")});

@@ -50,10 +50,10 @@ struct RenderOptions {
   std::string inputPath;        // --input IMAGE: an effect's or mixer's input picture
   std::string framesPerSecond;  // --fps as given (FrameRate.h); empty: not asked (60, or a GIF's default)
   std::string loop;             // --loop SECONDS
-  int hostRate = 60;
-  std::string at;        // --at SECONDS
-  std::string start;     // --start SECONDS
-  std::string duration;  // --duration SECONDS
+  std::string hostRate = "60";  // --host-rate as given (FrameRate.h): 60, 59.94, 30000/1001
+  std::string at;               // --at SECONDS
+  std::string start;            // --start SECONDS
+  std::string duration;         // --duration SECONDS
   std::string codec;
   std::string quality;
   bool noSkip = false;

@@ -32,7 +32,12 @@ class FrameStats {
     betweenFrames += count;
     betweenSeconds += seconds;
     betweenSize = size;
+    ++betweenRuns;
   }
+
+  // A loop's lead-in frame, drawn by its own instance with the frames before
+  // it (at the size of the earlier frames) and read back.
+  void addLeadIn(double seconds) { leadIns.push_back(seconds); }
 
   // Lines such as "instantiation 41.2 ms" and "frames 60 at 1920x1080: median
   // 210.4 ms, worst 230.1 ms", for standard output.
@@ -47,6 +52,8 @@ class FrameStats {
   long betweenFrames = 0;
   double betweenSeconds = 0.0;
   host::DrawSize betweenSize = host::DrawSize::OnePixel;
+  long betweenRuns = 0;  // the stretches of in-between frames, one before each kept frame that has some
+  std::vector<double> leadIns;
 };
 
 // The median of `values` (the mean of the middle two for an even count); 0 when empty.

@@ -29,6 +29,14 @@ struct FrameRate {
 // `error` otherwise.
 std::optional<FrameRate> parseFrameRate(const std::string& text, std::string& error);
 
+// A host's rate in the same forms, from 1 to 1000 Hz ("60", "59.94", "30000/1001").
+std::optional<FrameRate> parseHostRate(const std::string& text, std::string& error);
+
+// The broadcast rate (23.976, 29.97, 47.952, 59.94 or 119.88) within 1 % of
+// `rate` when `rate` is a decimal that is none of them and no whole number,
+// such as 29.7 or 29.9: the rate likely meant. Nullopt otherwise.
+std::optional<FrameRate> nearBroadcastRate(const FrameRate& rate);
+
 // The rate of `perSecond` whole frames a second.
 FrameRate wholeRate(int perSecond);
 
