@@ -27,7 +27,7 @@ constexpr int frameSize = 8;
 // (parameters.text-and-file); these rules are for numbers only.
 constexpr size_t displayFieldSize = 16;
 // How far an overlong display text is read to tell its length.
-constexpr size_t displayMeasureLimit = 4096;
+constexpr size_t displayMeasureLimit = 256;
 // Mappings told in full per test; the rest are counted.
 constexpr int mappingsNoted = 6;
 

@@ -8,8 +8,8 @@
 //    stored, an option whose elements run 0.5 to 16 with separators and take
 //    new values (37), a colour; a parameter-events queue (code 46) that says
 //    how many are pending for a null buffer and reports the option moving by
-//    itself between two of its elements; visibility (45), per-instance display
-//    names (51) written without a terminator; a frame that draws nothing on
+//    itself between two of its elements; visibility (45), parameter groups
+//    (50) and per-instance display names (51) written without a terminator; a frame that draws nothing on
 //    purpose.
 //  2 "particles": an integer and a boolean rounded as given, a slider that
 //    comes back one ULP off, another that gives -0.0 back as +0, an option
@@ -262,6 +262,16 @@ FFResult parameterEvents(Instance& instance, FFParameterEventsRecord* record) {
   return FF_SUCCESS;
 }
 
+// Code 50, global: the group a parameter shows in, as code 51 writes.
+FFResult parameterGroup(FFGetStringRecord* record) {
+  if (record == nullptr || record->parameterNumber >= parameterCount || record->buffer.address == nullptr ||
+      record->buffer.maxToWrite == 0)
+    return FF_FAIL;
+  const std::string group = record->parameterNumber == redIndex ? "Colour" : "Motion";
+  std::memcpy(record->buffer.address, group.data(), std::min<size_t>(group.size(), record->buffer.maxToWrite));
+  return FF_SUCCESS;
+}
+
 // Code 51, per instance: at most maxToWrite characters, no terminator (the host's buffer has one).
 FFResult displayName(const Instance& instance, FFGetStringRecord* record) {
   if (record == nullptr || record->parameterNumber >= parameterCount || record->buffer.address == nullptr ||
@@ -434,6 +444,8 @@ FFMixed globalCall(uint32_t code, FFMixed input) {
 #if SDK_STYLE_SAMPLE == 1
     case FF_GET_PARAMETER_VISIBILITY:
       return answer(index >= parameterCount ? FF_FAIL : index == eventIndex ? FF_FALSE : FF_TRUE);
+    case FF_GET_PARAMETER_GROUP:
+      return answer(parameterGroup(static_cast<FFGetStringRecord*>(input.PointerValue)));
 #else
     case FF_GET_NUM_FILE_PARAMETER_EXTENSIONS:
       return answer(index == textureIndex ? 2u : 0u);
