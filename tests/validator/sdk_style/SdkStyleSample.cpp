@@ -78,8 +78,8 @@ constexpr Parameter parameters[] = {{"Text", FF_TYPE_TEXT, 0.0f, {0.0f, 1.0f}},
                                     {"Red", FF_TYPE_RED, 0.5f, {0.0f, 1.0f}}};
 const FFPluginInfoRecord info = {2, 2, {'S', 'D', 'K', 'V'}, {'S', 'D', 'K', ' ', 'E', 'v', 'e', 'n', 't', 's'}, 1};
 // Made again on every initialise, as the SDK's parameter information is: the
-// same text behind a new pointer.
-std::string* defaultText = new std::string("Hello");
+// same text behind another pointer (two copies, in turn).
+std::string defaultTexts[2] = {"Hello", "Hello"};
 #else
 enum : uint32_t { countIndex, trailsIndex, speedIndex, sizeIndex, modeIndex, fftIndex, textureIndex };
 constexpr Parameter parameters[] = {
@@ -89,12 +89,13 @@ constexpr Parameter parameters[] = {
     {"Texture", FF_TYPE_FILE, 0.0f, {0.0f, 1.0f}}};
 const FFPluginInfoRecord info = {
     2, 2, {'S', 'D', 'K', 'P'}, {'S', 'D', 'K', ' ', 'P', 'a', 'r', 't', 'i', 'c', 'l', 'e', 's'}, 1};
-std::string* defaultText = new std::string();
+std::string defaultTexts[2];
 const char* const extensions[] = {"png", "jpg"};
 constexpr uint32_t thumbnailWidth = 16;
 constexpr uint32_t thumbnailHeight = 9;
 #endif
 constexpr uint32_t parameterCount = sizeof parameters / sizeof parameters[0];
+std::string* defaultText = &defaultTexts[0];
 
 const FFExtendedInfoRecord extendedInfo = {1,       0, "A fixture that answers as the SDK's samples do",
                                            "tests", 0, nullptr};
@@ -399,12 +400,12 @@ FFMixed globalCall(uint32_t code, FFMixed input) {
       return pointer(&extendedInfo);
     case FF_INITIALISE_V2: {
       // The parameter information made again: a new text behind a new pointer.
-      std::string* remade = new std::string(*defaultText);
+      std::string* remade = defaultText == &defaultTexts[0] ? &defaultTexts[1] : &defaultTexts[0];
+      *remade = *defaultText;
 #if SDK_STYLE_FAULT == 3
       *remade += " again";
 #endif
-      std::swap(defaultText, remade);
-      delete remade;
+      defaultText = remade;
       return answer(FF_SUCCESS);
     }
     case FF_DEINITIALISE:
