@@ -164,9 +164,9 @@ std::optional<std::string> elementName(TestContext& context, uint32_t parameter,
 }
 
 // Code 37 where the plug-in serves it: the value set for an element is what
-// code 36 answers for it afterwards; the old value is set back. The sheet has
-// 35 and 36 global and does not say whether 37 is: both are called with the
-// live instance's handle, which a global call ignores.
+// code 36 answers for it afterwards; the old value is set back. FFGL makes
+// 35 and 36 global calls and leaves open whether 37 is one: both are called
+// with the live instance's handle, which a global call ignores.
 void checkSetElementValue(TestContext& context, void* instance, const ParameterDescription& param,
                           const std::string& label) {
   PluginSession& plugin = context.plugin();

@@ -60,7 +60,7 @@ INSTANTIATE_TEST_SUITE_P(
         TrendCase{"steady_with_noise",
                   [](int number, int frame) { return (frame - 10000) * 64ll + swing(number, 64 * 1024); },
                   MemoryTrend::Kind::Steady, "rising in 7 of 7 segments"},
-        // The plug-in: one 1,028 KiB step between frames 60,000 and 70,000, flat otherwise.
+        // A cache filled once: one 1,028 KiB step between two samples, flat otherwise.
         TrendCase{"one_step", [](int, int frame) { return frame >= 61000 ? 1028ll * 1024 : 0ll; },
                   MemoryTrend::Kind::Step, "one step of 1,028 KiB between frames 60,000 and 61,000"},
         TrendCase{"swings", [](int number, int) { return swing(number, 15ll * 1024 * 1024); },
