@@ -3,6 +3,7 @@
 #include <GL/glew.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <iterator>
@@ -72,6 +73,55 @@ void defaultHostState(TestContext& context) { checkScenario(context, "default");
 void blendAndDepthOn(TestContext& context) { checkScenario(context, "blend-and-depth-on"); }
 void zeroWidthViewport(TestContext& context) { checkScenario(context, "zero-width-viewport"); }
 
+// One instance drawn for `frames` frames with the values a host sends and its
+// events fired, as a host does while a performer plays: what its frames make
+// (code 17) and code 19 does not free is a leak of the frames, told apart from
+// what code 18 made.
+void objectsOverFrames(TestContext& context, const HostFrame& frame, int frames) {
+  PluginSession& plugin = context.plugin();
+  context.step("counting live GL objects before an instance drawn with random values and events");
+  const GlObjectCensus beforeInstance = GlObjectCensus::take();
+  void* instance = requireInstance(context, viewportOf(frame));
+  drawFrame(context, instance, frame, "at the defaults, before the frames counted");
+  glFinish();
+  const GlObjectCensus beforeFrames = GlObjectCensus::take();
+  for (int number = 1; number <= frames; ++number) {
+    if (number % 100 == 1)
+      context.step("frames " + std::to_string(number) + " to " + std::to_string(std::min(frames, number + 99)) +
+                   " of " + std::to_string(frames) + " with random values and events fired");
+    setRandomNominalValues(context, instance);
+    fireEvents(context, instance);
+    plugin.setTime(instance, number / 60.0);
+    frame.bind();
+    if (plugin.draw(instance, frame.record()) != FF_SUCCESS)
+      context.abort(describeCall(FF_PROCESS_OPENGL) + " answers FF_FAIL in frame " + std::to_string(number) +
+                    " with random values and events fired");
+  }
+  glFinish();
+  context.step("counting live GL objects after the frames");
+  const GlObjectCensus afterFrames = GlObjectCensus::take();
+  deinstantiate(context, instance);
+  glFinish();
+  context.step("counting live GL objects after the instance was removed");
+  const GlObjectCensus afterInstance = GlObjectCensus::take();
+
+  const long leaked = beforeInstance.increaseTo(afterInstance);
+  const long madeInFrames = beforeFrames.increaseTo(afterFrames);
+  context.figures().add(Figure::ObjectsLeaked, static_cast<double>(leaked));
+  if (leaked > 0 && madeInFrames > 0)
+    context.fail("GL objects made in " + describeCall(FF_PROCESS_OPENGL) +
+                 " and never freed: " + beforeFrames.describeIncreaseTo(afterFrames) + " over " +
+                 std::to_string(frames) + " frames with random values and events fired, and " +
+                 beforeInstance.describeIncreaseTo(afterInstance) + " still live after " +
+                 describeCall(FF_DEINSTANTIATE_GL));
+  else if (leaked > 0)
+    context.fail("GL objects made by " + describeCall(FF_INSTANTIATE_GL) + " or its first frame and not freed by " +
+                 describeCall(FF_DEINSTANTIATE_GL) + ": " + beforeInstance.describeIncreaseTo(afterInstance));
+  else if (madeInFrames > 0)
+    context.note("the frames made GL objects that " + describeCall(FF_DEINSTANTIATE_GL) + " freed: " +
+                 beforeFrames.describeIncreaseTo(afterFrames) + " over " + std::to_string(frames) + " frames");
+}
+
 void objectLeaks(TestContext& context) {
   PluginSession& plugin = context.plugin();
   auto frame = context.makeFrame(16, 16);
@@ -112,6 +162,7 @@ void objectLeaks(TestContext& context) {
   if (lost > 0)
     context.fail("over the cycles, GL objects that the plug-in did not make were deleted: " +
                  after.describeIncreaseTo(before));
+  objectsOverFrames(context, *frame, cycles);
 }
 
 // A colour no picture holds: the framebuffer is filled with it before each draw.
@@ -163,7 +214,10 @@ void checkPicture(TestContext& context, const HostFrame& frame, const std::strin
 }
 
 // An effect or a mixer draws from its inputs: two different input pictures
-// must give two different outputs, at the defaults.
+// must give two different outputs, at the defaults. FFGL allows a frame that
+// draws nothing (a transition waits for its event): then the events are
+// fired and the inputs drawn again; a plug-in that still draws nothing is
+// the coverage finding's, not a fault here.
 void checkOutputFollowsInput(TestContext& context) {
   PluginSession& plugin = context.plugin();
   const uint32_t inputs = plugin.description().minInputs;
@@ -171,20 +225,35 @@ void checkOutputFollowsInput(TestContext& context) {
   if ((type != FF_EFFECT && type != FF_MIXER) || inputs == 0) return;
   context.step("drawing the defaults from two different input pictures");
   std::vector<float> pictures[2];
-  for (int which = 0; which < 2; ++which) {
-    InputPictures input;
-    input.inverted = which == 1;
-    auto frame = context.makeFrameWithInputs(48, 27, host::PixelFormat::Rgba32F, inputs, input);
-    void* instance = requireInstance(context, viewportOf(*frame));
-    frame->clear(sentinel[0], sentinel[1], sentinel[2], sentinel[3]);
-    drawFrame(context, instance, *frame, "at the defaults with " + input.describe());
-    pictures[which] = frame->target().readFloat();
-    deinstantiate(context, instance);
+  bool drewSomething = false;
+  bool fired = false;
+  for (const bool fire : {false, true}) {
+    for (int which = 0; which < 2; ++which) {
+      InputPictures input;
+      input.inverted = which == 1;
+      auto frame = context.makeFrameWithInputs(48, 27, host::PixelFormat::Rgba32F, inputs, input);
+      void* instance = requireInstance(context, viewportOf(*frame));
+      if (fire) fireEvents(context, instance);
+      frame->clear(sentinel[0], sentinel[1], sentinel[2], sentinel[3]);
+      drawFrame(context, instance, *frame,
+                std::string(fire ? "with its events fired" : "at the defaults") + " with " + input.describe());
+      drewSomething = drewSomething || !drewNothing(*frame);
+      pictures[which] = frame->target().readFloat();
+      deinstantiate(context, instance);
+    }
+    fired = fire;
+    if (drewSomething) break;
+  }
+  if (!drewSomething) {
+    context.note(
+        "the frames drew nothing from either input picture, at the defaults and with the events fired: "
+        "whether the output follows the input is not judged (see gl.picture-coverage)");
+    return;
   }
   if (pictures[0] == pictures[1])
     context.fail(std::string("the output does not depend on the input: ") +
-                 (type == FF_EFFECT ? "an effect" : "a mixer") +
-                 " drew the same picture at its defaults from two different input pictures");
+                 (type == FF_EFFECT ? "an effect" : "a mixer") + " drew the same picture " +
+                 (fired ? "with its events fired" : "at its defaults") + " from two different input pictures");
 }
 
 void picture(TestContext& context) {
@@ -193,17 +262,48 @@ void picture(TestContext& context) {
     int width;
     int height;
   } sizes[] = {{48, 27}, {7, 5}, {1, 1}};
-  // Two frames with each set of values at each size: as many sets as fit the budget.
+  // Two frames with each set of values at each size. The sets are chosen
+  // first and one frame of each is measured, in order, at the largest size:
+  // as many sets run as their measured frames fit the budget, so that values
+  // that make heavy frames count for what they cost.
   const int framesPerSet = 2 * static_cast<int>(std::size(sizes));
-  int sets = context.workload().pictureParameterSets;
+  const int wanted = context.workload().pictureParameterSets;
+  std::vector<std::vector<uint32_t>> sets;
+  for (int set = 0; set < wanted; ++set) sets.push_back(randomNominalSet(context));
   {
     auto frame = context.makeFrame(sizes[0].width, sizes[0].height, host::PixelFormat::Rgba32F);
     void* instance = requireInstance(context, viewportOf(*frame));
-    sets = sizeToBudget(
-               context, {"sets of values", sets + 1, 1},
-               [&] { drawFrame(context, instance, *frame, "that measures a frame at the defaults"); }, framesPerSet) -
-           1;
+    drawFrame(context, instance, *frame, "that warms up at the defaults");
+    glFinish();
+    const double budget = context.settings().budgetSeconds();
+    double spent = 0;
+    double heaviest = 0;
+    size_t fitting = 0;
+    for (; fitting < sets.size(); ++fitting) {
+      setNominalValues(context, instance, sets[fitting]);
+      const auto start = std::chrono::steady_clock::now();
+      drawFrame(context, instance, *frame, "that measures the values " + describeValues(sets[fitting]));
+      glFinish();
+      const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+      heaviest = std::max(heaviest, seconds);
+      if ((spent + seconds) * framesPerSet > budget) break;
+      spent += seconds;
+    }
     deinstantiate(context, instance);
+    char cost[64];
+    std::snprintf(cost, sizeof cost, "%.3g s", heaviest);
+    char budgetText[32];
+    std::snprintf(budgetText, sizeof budgetText, "%g s", budget);
+    if (fitting < sets.size())
+      context.note("workload: " + std::to_string(fitting) + " of " + std::to_string(sets.size()) +
+                   " sets of values in the " + budgetText +
+                   " budget, sized from a frame of each set measured (the "
+                   "heaviest takes " +
+                   cost + ")");
+    else
+      context.note("workload: " + std::to_string(sets.size()) +
+                   " sets of values, a frame of each measured (the heaviest takes " + cost + ")");
+    sets.resize(fitting);
   }
   for (const auto& size : sizes) {
     auto frame = context.makeFrame(size.width, size.height, host::PixelFormat::Rgba32F);
@@ -212,8 +312,11 @@ void picture(TestContext& context) {
     std::vector<uint32_t> values;
     for (const ParameterDescription& param : plugin.description().parameters)
       values.push_back(ffglBitsFromFloat(param.defaultValue));
-    for (int set = 0; set <= sets; ++set) {
-      if (set > 0) values = setRandomNominalValues(context, instance);
+    for (size_t set = 0; set <= sets.size(); ++set) {
+      if (set > 0) {
+        values = sets[set - 1];
+        setNominalValues(context, instance, values);
+      }
       const std::string with = (set == 0 ? "with the defaults" : "with the values " + describeValues(values)) + where;
       for (int frameNumber = 1; frameNumber <= 2; ++frameNumber) {
         frame->clear(sentinel[0], sentinel[1], sentinel[2], sentinel[3]);
@@ -318,8 +421,9 @@ void addGlHygieneTests(std::vector<TestCase>& tests) {
   tests.push_back({"gl.state.zero-width-viewport", 4, "the same with a host viewport of width 0", 60,
                    zeroWidthViewport, TestClass::HostileHost});
   tests.push_back({"gl.object-leaks", 4,
-                   "no GL object left over 1,000 instantiate/de-instantiate cycles (or what fits the budget)", 900,
-                   objectLeaks});
+                   "no GL object left over 1,000 instantiate/de-instantiate cycles (or what fits the budget), nor by "
+                   "as many frames with random values and events fired",
+                   900, objectLeaks});
   tests.push_back({"gl.picture", 4,
                    "the picture holds no NaN or infinity for the values a host sends, and an effect's or mixer's "
                    "follows its input",

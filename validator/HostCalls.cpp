@@ -66,40 +66,63 @@ std::string describeDifference(const ParameterDifference& difference) {
   return "parameter " + std::to_string(difference.index) + ": " + difference.before + ", then " + difference.after;
 }
 
+std::optional<uint32_t> pendingEventCount(TestContext& context, void* instance, const std::string& when) {
+  FFParameterEventsRecord record{0, nullptr};
+  context.step(describeCall(FF_GET_PARAMETER_EVENTS) + " with a null buffer, for the number pending " + when);
+  if (context.plugin().library().callWithPointer(FF_GET_PARAMETER_EVENTS, &record, instance).UIntValue != FF_SUCCESS)
+    return std::nullopt;
+  return record.numEvents;
+}
+
 std::vector<bool> parametersWithValueEvents(TestContext& context, void* instance) {
   PluginSession& plugin = context.plugin();
   const uint32_t count = plugin.description().parameterCount;
   std::vector<bool> changed(count, false);
-  std::vector<FFParameterEvent> events(64);
   for (int batch = 0; batch < 64; ++batch) {
-    FFParameterEventsRecord record{events.data(), static_cast<uint32_t>(events.size()), 0};
+    const std::optional<uint32_t> pending = pendingEventCount(context, instance, "of the values it changed itself");
+    if (!pending || *pending == 0) break;
+    std::vector<FFParameterEvent> events(std::min<uint32_t>(*pending, 4096));
+    FFParameterEventsRecord record{static_cast<uint32_t>(events.size()), events.data()};
     context.step(describeCall(FF_GET_PARAMETER_EVENTS) + " for the values the plug-in changed itself");
     if (plugin.library().callWithPointer(FF_GET_PARAMETER_EVENTS, &record, instance).UIntValue != FF_SUCCESS) break;
-    const uint32_t written = std::min<uint32_t>(record.count, record.capacity);
+    const uint32_t written = std::min<uint32_t>(record.numEvents, static_cast<uint32_t>(events.size()));
     for (uint32_t i = 0; i < written; ++i)
       if ((events[i].eventFlags & FF_EVENT_VALUE) != 0 && events[i].parameterNumber < count)
         changed[events[i].parameterNumber] = true;
-    if (written < record.capacity) break;
+    if (written == 0) break;
   }
   return changed;
 }
 
-std::vector<uint32_t> setRandomNominalValues(TestContext& context, void* instance) {
-  PluginSession& plugin = context.plugin();
+std::vector<uint32_t> randomNominalSet(TestContext& context) {
   std::vector<uint32_t> values;
+  for (const ParameterDescription& param : context.plugin().description().parameters)
+    values.push_back(takesFloatValues(param.type) ? randomNominalBits(context.random(), param) : 0u);
+  return values;
+}
+
+void setNominalValues(TestContext& context, void* instance, const std::vector<uint32_t>& values) {
+  PluginSession& plugin = context.plugin();
   for (const ParameterDescription& param : plugin.description().parameters) {
-    if (!takesFloatValues(param.type)) {
-      values.push_back(0);
-      continue;
-    }
-    const uint32_t bits = randomNominalBits(context.random(), param);
-    values.push_back(bits);
+    if (!takesFloatValues(param.type) || param.index >= values.size()) continue;
+    const uint32_t bits = values[param.index];
     if (plugin.setParameterBits(instance, param.index, bits) != FF_SUCCESS)
       context.fail(describeCall(FF_SET_PARAMETER) + " refuses the value " + describeBits(bits) +
                    ", one a host sends, for parameter " + std::to_string(param.index) + " (" +
                    host::parameterTypeName(param.type) + ")");
   }
+}
+
+std::vector<uint32_t> setRandomNominalValues(TestContext& context, void* instance) {
+  std::vector<uint32_t> values = randomNominalSet(context);
+  setNominalValues(context, instance, values);
   return values;
+}
+
+void fireEvents(TestContext& context, void* instance) {
+  PluginSession& plugin = context.plugin();
+  for (const ParameterDescription& param : plugin.description().parameters)
+    if (valueKindOf(param.type) == ValueKind::Event) plugin.setParameter(instance, param.index, 1.0f);
 }
 
 }  // namespace validator

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,12 +37,21 @@ std::vector<ParameterDifference> differingParameters(TestContext& context, const
                                                      const ParameterReadings& after);
 // "parameter 2: 0.5 (0x3F000000), then 1 (0x3F800000)".
 std::string describeDifference(const ParameterDifference& difference);
+// Code 46 with a null buffer: how many events the plug-in has pending; none
+// when it answers FF_FAIL (it does not serve code 46).
+std::optional<uint32_t> pendingEventCount(TestContext& context, void* instance, const std::string& when);
 // The parameters whose value the plug-in says it changed itself: value
 // events of code 46, read (and so taken) from its queue. All false when it
 // does not serve code 46.
 std::vector<bool> parametersWithValueEvents(TestContext& context, void* instance);
-// Sets every parameter that takes a number to a value a host would send (its
-// type's nominal values, see randomNominalBits); returns the bits set (0 for the others).
+// A value a host would send for every parameter that takes a number (its
+// type's nominal values, see randomNominalBits); 0 for the others.
+std::vector<uint32_t> randomNominalSet(TestContext& context);
+// Sets those values; a failure for each the plug-in refuses.
+void setNominalValues(TestContext& context, void* instance, const std::vector<uint32_t>& values);
+// Both: returns the bits set.
 std::vector<uint32_t> setRandomNominalValues(TestContext& context, void* instance);
+// Sets every event parameter to 1, which fires it.
+void fireEvents(TestContext& context, void* instance);
 
 }  // namespace validator

@@ -5,6 +5,7 @@
 #include "CallSteps.h"
 #include "FunctionCodes.h"
 #include "HostCalls.h"
+#include "TextChecks.h"
 #include "ffgl/FFGLFloatBits.h"
 #include "harness/TestRegistry.h"
 #include "validator/HostileValues.h"
@@ -16,89 +17,70 @@ namespace {
 
 constexpr int frameSize = 16;
 
-// What the global queries answer, compared across odd orders of calls; each
-// answer with the call that gave it, so that a difference names both.
-struct GlobalAnswers {
-  std::vector<uint8_t> info;
-  std::vector<uint32_t> answers;
-  std::vector<std::string> askedBy;  // one for each of `answers`
-  std::vector<bool> floatBits;       // of each answer: a float's bits (a default, a range's end)
-  std::vector<std::string> names;
-
-  bool operator==(const GlobalAnswers& other) const {
-    return info == other.info && answers == other.answers && names == other.names;
-  }
+// What the global queries answer, compared across odd orders of calls: each
+// answer named by its call, a text default by its content (a plug-in may hand
+// out a new pointer to the same text after it builds its parameters again).
+struct GlobalAnswer {
+  std::string call;
+  std::string answer;
 };
+using GlobalAnswers = std::vector<GlobalAnswer>;
+
+std::string described(const FFMixed& answer) {
+  if (host::isFailedPointer(answer)) return "null";
+  return quoted(static_cast<const char*>(answer.PointerValue));
+}
 
 GlobalAnswers readGlobalAnswers(TestContext& context, void* instance = nullptr) {
   PluginSession& plugin = context.plugin();
   GlobalAnswers result;
-  const auto keep = [&result](uint32_t code, const std::string& about, uint32_t answer, bool floatBits = false) {
-    result.askedBy.push_back(describeCall(code) + about);
-    result.answers.push_back(answer);
-    result.floatBits.push_back(floatBits);
-  };
+  const auto add = [&](const std::string& call, const std::string& answer) { result.push_back({call, answer}); };
   const FFMixed info = plugin.library().call(FF_GET_INFO, 0, instance);
-  if (!host::isFailedPointer(info)) {
-    const auto* bytes = static_cast<const uint8_t*>(info.PointerValue);
-    result.info.assign(bytes, bytes + sizeof(FFPluginInfoRecord));
-  }
+  std::string infoBytes = "null";
+  if (!host::isFailedPointer(info))
+    infoBytes = quoted(std::string(static_cast<const char*>(info.PointerValue), sizeof(FFPluginInfoRecord)));
+  add(describeCall(FF_GET_INFO) + "'s record", infoBytes);
   const uint32_t count = plugin.library().call(FF_GET_NUM_PARAMETERS, 0, instance).UIntValue;
-  keep(FF_GET_NUM_PARAMETERS, "", count);
+  add(describeCall(FF_GET_NUM_PARAMETERS), std::to_string(count));
   for (uint32_t index = 0; count != FF_FAIL && index < count && index < 4096; ++index) {
-    const std::string about = " for parameter " + std::to_string(index);
-    const FFMixed name = plugin.library().call(FF_GET_PARAMETER_NAME, index, instance);
-    result.names.push_back(host::isFailedPointer(name) ? std::string("<null>")
-                                                       : static_cast<const char*>(name.PointerValue));
-    keep(FF_GET_PARAMETER_DEFAULT, about, plugin.library().call(FF_GET_PARAMETER_DEFAULT, index, instance).UIntValue,
-         true);
-    keep(FF_GET_PARAMETER_TYPE, about, plugin.library().call(FF_GET_PARAMETER_TYPE, index, instance).UIntValue);
+    const std::string of = " for parameter " + std::to_string(index);
+    add(describeCall(FF_GET_PARAMETER_NAME) + of,
+        described(plugin.library().call(FF_GET_PARAMETER_NAME, index, instance)));
+    const uint32_t type = plugin.library().call(FF_GET_PARAMETER_TYPE, index, instance).UIntValue;
+    add(describeCall(FF_GET_PARAMETER_TYPE) + of, std::to_string(type));
+    const FFMixed defaultValue = plugin.library().call(FF_GET_PARAMETER_DEFAULT, index, instance);
+    // FFGL: a text or file parameter's default is a pointer to its text; the text is what counts.
+    add(describeCall(FF_GET_PARAMETER_DEFAULT) + of, valueKindOf(type) == ValueKind::Text
+                                                         ? "the text " + described(defaultValue)
+                                                         : describeBits(defaultValue.UIntValue));
     FFGetRangeRecord range{};
     range.parameterNumber = index;
-    keep(FF_GET_RANGE, about, plugin.library().callWithPointer(FF_GET_RANGE, &range, instance).UIntValue);
-    keep(FF_GET_RANGE, about + ", its minimum", ffglBitsFromFloat(range.range.min), true);
-    keep(FF_GET_RANGE, about + ", its maximum", ffglBitsFromFloat(range.range.max), true);
+    const uint32_t ranged = plugin.library().callWithPointer(FF_GET_RANGE, &range, instance).UIntValue;
+    add(describeCall(FF_GET_RANGE) + of, ranged == FF_FAIL
+                                             ? std::string("FF_FAIL")
+                                             : describeBits(ffglBitsFromFloat(range.range.min)) + " to " +
+                                                   describeBits(ffglBitsFromFloat(range.range.max)));
   }
   for (uint32_t capability : {FF_CAP_SET_TIME, FF_CAP_MINIMUM_INPUT_FRAMES, FF_CAP_MAXIMUM_INPUT_FRAMES,
                               FF_CAP_TOP_LEFT_TEXTURE_ORIENTATION})
-    keep(FF_GET_PLUGIN_CAPS, " for capability " + std::to_string(capability),
-         plugin.library().call(FF_GET_PLUGIN_CAPS, capability, instance).UIntValue);
+    add(describeCall(FF_GET_PLUGIN_CAPS) + " for capability " + std::to_string(capability),
+        std::to_string(plugin.library().call(FF_GET_PLUGIN_CAPS, capability, instance).UIntValue));
   return result;
 }
 
-// What differs between two readings, each answer the first time and the
-// second ("plugMain(15, get parameter type) for parameter 2: 10, then 11"),
-// the first few of them.
-std::string globalDifferences(const GlobalAnswers& first, const GlobalAnswers& second) {
-  std::vector<std::string> found;
-  if (first.info.size() != second.info.size())
-    found.push_back(describeCall(FF_GET_INFO) + ": " + (first.info.empty() ? "no record" : "a record") + ", then " +
-                    (second.info.empty() ? "no record" : "a record"));
-  else if (first.info != second.info)
-    found.push_back(describeCall(FF_GET_INFO) + "'s record " +
-                    firstDifference(first.info.data(), second.info.data(), first.info.size()));
-  if (first.names.size() != second.names.size())
-    found.push_back("the parameters named: " + std::to_string(first.names.size()) + ", then " +
-                    std::to_string(second.names.size()));
-  for (size_t i = 0; i < first.names.size() && i < second.names.size(); ++i)
-    if (first.names[i] != second.names[i])
-      found.push_back(describeCall(FF_GET_PARAMETER_NAME) + " for parameter " + std::to_string(i) + ": \"" +
-                      first.names[i] + "\", then \"" + second.names[i] + "\"");
-  for (size_t i = 0; i < first.answers.size() && i < second.answers.size(); ++i) {
-    if (first.answers[i] == second.answers[i]) continue;
-    const auto shown = [&](uint32_t answer) {
-      return first.floatBits[i] && answer != FF_FAIL ? describeBits(answer) : describeWord(answer);
-    };
-    found.push_back(first.askedBy[i] + ": " + shown(first.answers[i]) + ", then " + shown(second.answers[i]));
+// Fails for each answer that differs, naming the call and both answers; the
+// first few in full.
+void expectSameAnswers(TestContext& context, const GlobalAnswers& first, const GlobalAnswers& second,
+                       const std::string& firstWhen, const std::string& secondWhen) {
+  if (first.size() != second.size()) {
+    context.fail("the global queries give " + std::to_string(first.size()) + " answers " + firstWhen + " and " +
+                 std::to_string(second.size()) + " " + secondWhen);
+    return;
   }
-  if (first.answers.size() != second.answers.size() && found.empty())
-    found.push_back("the number of answers: " + std::to_string(first.answers.size()) + ", then " +
-                    std::to_string(second.answers.size()));
-  constexpr size_t shown = 4;
-  std::string text;
-  for (size_t i = 0; i < found.size() && i < shown; ++i) text += (i ? "; " : "") + found[i];
-  if (found.size() > shown) text += "; and " + std::to_string(found.size() - shown) + " more";
-  return text;
+  for (size_t i = 0; i < first.size(); ++i)
+    if (first[i].answer != second[i].answer)
+      context.fail(first[i].call + " answers " + first[i].answer + " " + firstWhen + ", then " + second[i].answer +
+                   " " + secondWhen);
 }
 
 void expectSuccess(TestContext& context, FFResult result, uint32_t code, const std::string& when) {
@@ -154,10 +136,7 @@ void queriesBeforeInitialise(TestContext& context) {
   PluginSession& plugin = context.plugin();
   context.step(describeCall(FF_INITIALISE_V2));
   expectSuccess(context, plugin.library().call(FF_INITIALISE_V2, 0).UIntValue, FF_INITIALISE_V2, "after the queries");
-  const GlobalAnswers after = readGlobalAnswers(context);
-  if (!(before == after))
-    context.fail("the global queries answer differently before and after plugMain(34, initialise): " +
-                 globalDifferences(before, after));
+  expectSameAnswers(context, before, readGlobalAnswers(context), "before plugMain(34, initialise)", "after it");
 
   context.step("plugMain(2, deinitialise), then plugMain(34, initialise) again");
   expectSuccess(context, plugin.library().call(FF_DEINITIALISE, 0).UIntValue, FF_DEINITIALISE, "after initialise");
@@ -166,10 +145,8 @@ void queriesBeforeInitialise(TestContext& context) {
   expectSuccess(context, plugin.library().call(FF_INITIALISE_V2, 0).UIntValue, FF_INITIALISE_V2, "after deinitialise");
   expectSuccess(context, plugin.library().call(FF_INITIALISE_V2, 0).UIntValue, FF_INITIALISE_V2,
                 "a second time in a row");
-  const GlobalAnswers again = readGlobalAnswers(context);
-  if (!(again == before))
-    context.fail("the global queries answer differently after deinitialise and initialise again: " +
-                 globalDifferences(before, again));
+  expectSameAnswers(context, before, readGlobalAnswers(context), "before plugMain(34, initialise)",
+                    "after deinitialise and initialise again");
 }
 
 void deinitialiseWhileLive(TestContext& context) {
@@ -366,7 +343,7 @@ void hostileNullRecords(TestContext& context) {
                    {FF_GET_RANGE, true},
                    {FF_GET_THUMBNAIL, true},
                    {FF_GET_PARAMETER_GROUP, true},
-                   {FF_GET_PARAMETER_DISPLAY_NAME, true}});
+                   {FF_GET_PARAMETER_DISPLAY_NAME, false}});
   // No host sends code 39 without its name and version; plug-ins built on the
   // public SDK copy both strings unchecked.
   const FFHostInfoRecord anonymousHost{nullptr, nullptr};
@@ -418,10 +395,8 @@ void globalCallsIgnoreInstance(TestContext& context) {
   context.step("global queries with no instance handle");
   const GlobalAnswers withoutInstance = readGlobalAnswers(context);
   context.step("global queries with a live instance's handle");
-  const GlobalAnswers withInstance = readGlobalAnswers(context, live);
-  if (!(withoutInstance == withInstance))
-    context.fail("global queries answer differently when a host passes an instance handle with them: " +
-                 globalDifferences(withoutInstance, withInstance));
+  expectSameAnswers(context, withoutInstance, readGlobalAnswers(context, live), "with no instance handle",
+                    "with a live instance's handle");
   deinstantiate(context, live);
 }
 

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <map>
+#include <set>
 
 #include "FunctionCodes.h"
 #include "HostCalls.h"
@@ -19,28 +21,41 @@ namespace validator {
 namespace {
 
 constexpr int frameSize = 8;
-// Plug-ins built on the public SDK write a display text into 16 characters:
-// at most 15 and a terminator, which every value in range fits.
+// Plug-ins built on the public SDK write a number's display text into 16
+// characters: at most 15 and a terminator, which every value in range fits.
+// A text or file parameter's display is its own text, of any length
+// (parameters.text-and-file); these rules are for numbers only.
 constexpr size_t displayFieldSize = 16;
+// How far an overlong display text is read to tell its length.
+constexpr size_t displayMeasureLimit = 256;
 // Mappings told in full per test; the rest are counted.
 constexpr int mappingsNoted = 6;
 
 std::string parameterLabel(uint32_t index) { return "parameter " + std::to_string(index); }
 
-// Code 7's text: a failure when it is not what a host can show.
-void checkDisplay(TestContext& context, void* instance, uint32_t index, const std::string& after) {
+// Code 7's text for a number: a failure when it is not what a host can show.
+void checkDisplay(TestContext& context, void* instance, const ParameterDescription& param, const std::string& after) {
+  if (valueKindOf(param.type) == ValueKind::Text || valueKindOf(param.type) == ValueKind::Buffer) return;
+  const uint32_t index = param.index;
   const FFMixed answer = context.plugin().library().call(FF_GET_PARAMETER_DISPLAY, index, instance);
   if (host::isFailedPointer(answer)) {
     context.fail(describeCall(FF_GET_PARAMETER_DISPLAY) + " answers null for " + parameterLabel(index) + " " + after);
     return;
   }
-  const auto text = terminatedText(static_cast<const char*>(answer.PointerValue), displayFieldSize);
-  if (!text)
-    context.fail("the display text of " + parameterLabel(index) + " " + after +
-                 " is not terminated within 16 bytes (at most 15 characters and a terminator)");
-  else if (!isShowable(*text))
+  const auto* pointer = static_cast<const char*>(answer.PointerValue);
+  const auto text = terminatedText(pointer, displayFieldSize);
+  if (!text) {
+    // Read on only to say how long it is: a host reads no more than 15.
+    const auto longer = terminatedText(pointer, displayMeasureLimit);
+    context.fail("the display text of " + parameterLabel(index) + " (" + host::parameterTypeName(param.type) + ") " +
+                 after + " is " +
+                 (longer ? std::to_string(longer->size()) + " characters"
+                         : "without a terminator in " + std::to_string(displayMeasureLimit) + " bytes") +
+                 ", more than the " + std::to_string(displayFieldSize - 1) + " a host reads");
+  } else if (!isShowable(*text)) {
     context.fail("the display text " + quoted(*text) + " of " + parameterLabel(index) + " " + after +
                  " has control characters");
+  }
 }
 
 // Counts a test's mappings and notes the first few.
@@ -61,10 +76,38 @@ class MappingNotes {
   int count = 0;
 };
 
+// What each standard slider read back for the values set: FFGL lets a
+// plug-in map a value, but one that reads back the same constant for every
+// value from its range's ends to its middle takes none of them.
+class SliderReads {
+ public:
+  void add(const ParameterDescription& param, uint32_t set, uint32_t read) {
+    if (param.type != FF_TYPE_STANDARD) return;
+    Seen& seen = byParameter[param.index];
+    seen.set.insert(ffglFloatFromBits(set) + 0.0f);  // -0.0 and +0 are one value
+    seen.read.insert(read);
+  }
+  void judge(TestContext& context) const {
+    for (const auto& [index, seen] : byParameter)
+      if (seen.set.size() >= 3 && seen.read.size() == 1)
+        context.fail(parameterLabel(index) + " (standard) reads back " + describeBits(*seen.read.begin()) +
+                     " for each of the " + std::to_string(seen.set.size()) + " values set, from " +
+                     describeBits(ffglBitsFromFloat(*seen.set.begin())) + " to " +
+                     describeBits(ffglBitsFromFloat(*seen.set.rbegin())) + ": it ignores every value set");
+  }
+
+ private:
+  struct Seen {
+    std::set<float> set;
+    std::set<uint32_t> read;
+  };
+  std::map<uint32_t, Seen> byParameter;
+};
+
 // Sets a value a host sends and judges what reads back by the parameter's
 // type; then checks the display text.
 void trySet(TestContext& context, void* instance, const ParameterDescription& param, const NamedValue& value,
-            MappingNotes& mappings) {
+            MappingNotes& mappings, SliderReads& sliders) {
   PluginSession& plugin = context.plugin();
   const std::string after = "after setting " + value.name + " " + describeBits(value.bits);
   context.step(describeCall(FF_SET_PARAMETER) + " of " + parameterLabel(param.index) + " to " + value.name + " " +
@@ -74,6 +117,7 @@ void trySet(TestContext& context, void* instance, const ParameterDescription& pa
   if (result != FF_SUCCESS) {
     context.note(parameterLabel(param.index) + " refuses " + value.name + " " + describeBits(value.bits));
   } else {
+    sliders.add(param, value.bits, read);
     switch (judgeReadBack(param, value.bits, read)) {
       case ReadBack::Wrong:
         // FFGL: code 9 answers the parameter's value as float bits: a number.
@@ -87,7 +131,7 @@ void trySet(TestContext& context, void* instance, const ParameterDescription& pa
     }
   }
   context.step(describeCall(FF_GET_PARAMETER_DISPLAY) + " of " + parameterLabel(param.index) + " " + after);
-  checkDisplay(context, instance, param.index, after);
+  checkDisplay(context, instance, param, after);
 }
 
 // Ends the test as skipped when no parameter takes a value through code 8.
@@ -108,7 +152,7 @@ void setDefaults(TestContext& context, void* instance) {
 // Each parameter's list of values in rounds; after each round one frame with
 // every parameter at that kind of value, so that the draw meets it too.
 void setInRounds(TestContext& context, void* instance, const HostFrame& frame,
-                 const std::vector<std::vector<NamedValue>>& lists, MappingNotes& mappings) {
+                 const std::vector<std::vector<NamedValue>>& lists, MappingNotes& mappings, SliderReads& sliders) {
   const PluginDescription& description = context.plugin().description();
   size_t rounds = 0;
   for (const auto& list : lists) rounds = std::max(rounds, list.size());
@@ -117,7 +161,7 @@ void setInRounds(TestContext& context, void* instance, const HostFrame& frame,
     for (const ParameterDescription& param : description.parameters) {
       const std::vector<NamedValue>& list = lists[param.index];
       if (!takesFloatValues(param.type) || round >= list.size()) continue;
-      trySet(context, instance, param, list[round], mappings);
+      trySet(context, instance, param, list[round], mappings, sliders);
       roundName = list[round].name;
     }
     if (!roundName.empty()) drawFrame(context, instance, frame, "with every parameter at " + roundName);
@@ -130,16 +174,18 @@ void nominalValuesTest(TestContext& context) {
   auto frame = context.makeFrame(frameSize, frameSize);
   void* instance = requireInstance(context, viewportOf(*frame));
   MappingNotes mappings(context);
+  SliderReads sliders;
   std::vector<std::vector<NamedValue>> lists;
   for (const ParameterDescription& param : description.parameters) lists.push_back(nominalValues(param));
-  setInRounds(context, instance, *frame, lists, mappings);
+  setInRounds(context, instance, *frame, lists, mappings, sliders);
   const int randomCount = context.workload().randomValuesPerParameter;
   for (const ParameterDescription& param : description.parameters) {
     if (!takesFloatValues(param.type)) continue;
     for (int i = 0; i < randomCount; ++i)
       trySet(context, instance, param, NamedValue{"a value a host sends", randomNominalBits(context.random(), param)},
-             mappings);
+             mappings, sliders);
   }
+  sliders.judge(context);
   drawFrame(context, instance, *frame, "after random values");
   setDefaults(context, instance);
   drawFrame(context, instance, *frame, "back at the defaults");
@@ -158,7 +204,7 @@ void tryHostileValue(TestContext& context, void* instance, const ParameterDescri
   context.figures().add(Figure::HostileValuesTried, 1);
   plugin.parameterBits(instance, param.index);
   context.step(describeCall(FF_GET_PARAMETER_DISPLAY) + " of " + parameterLabel(param.index) + " " + after);
-  checkDisplay(context, instance, param.index, after);
+  checkDisplay(context, instance, param, after);
 }
 
 void hostileValuesTest(TestContext& context) {
@@ -251,7 +297,8 @@ void badIndices(TestContext& context) {
     const FFMixed display = plugin.library().call(FF_GET_PARAMETER_DISPLAY, index, instance);
     if (!host::isFailedPointer(display) &&
         !terminatedText(static_cast<const char*>(display.PointerValue), displayFieldSize))
-      context.fail("the display text of " + label + " is not terminated within 16 bytes");
+      context.fail("the display text of " + label + " is not terminated within " + std::to_string(displayFieldSize) +
+                   " bytes");
     context.step(describeCall(FF_GET_PARAMETER_NAME) + ", " + describeCall(FF_GET_PARAMETER_DEFAULT) + " and " +
                  describeCall(FF_GET_PARAMETER_TYPE) + " for " + label);
     if (!host::isFailedPointer(plugin.library().call(FF_GET_PARAMETER_NAME, index)))

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,8 @@ constexpr uint8_t guardByte = 0xA5;
 constexpr size_t guardSize = 64;
 // Longest element name or extension read before it counts as unterminated.
 constexpr size_t textLimit = 4096;
+// Longest text parameter's display read before it counts as unterminated.
+constexpr size_t parameterTextLimit = 65536;
 // The largest thumbnail a host would make room for.
 constexpr uint32_t largestThumbnailSide = 4096;
 
@@ -88,30 +91,50 @@ void thumbnail(TestContext& context) {
   context.note("a thumbnail of " + std::to_string(width) + "x" + std::to_string(height) + " pixels");
 }
 
-void displayNames(TestContext& context) {
+// Codes 50 and 51 through the get-string record, as FFGL has a host make it:
+// `maxToWrite` characters, a buffer one longer, zeroed; the plug-in need not
+// write a terminator. Counts the parameters it serves.
+int checkStrings(TestContext& context, uint32_t code, void* instance, const std::string& what) {
   PluginSession& plugin = context.plugin();
   int served = 0;
   for (const ParameterDescription& param : plugin.description().parameters) {
-    for (uint32_t room : {64u, 4u}) {
-      GuardedBuffer text(room, 0);
+    for (uint32_t maxToWrite : {63u, 3u}) {
+      GuardedBuffer text(size_t{maxToWrite} + 1, 0);
       FFGetStringRecord record{};
       record.parameterNumber = param.index;
       record.buffer.address = reinterpret_cast<char*>(text.data());
-      record.buffer.maxToWrite = room;
-      context.step(describeCall(FF_GET_PARAMETER_DISPLAY_NAME) + " for " + parameterLabel(param.index) + " into " +
-                   std::to_string(room) + " bytes");
-      if (plugin.library().callWithPointer(FF_GET_PARAMETER_DISPLAY_NAME, &record).UIntValue != FF_SUCCESS) continue;
+      record.buffer.maxToWrite = maxToWrite;
+      context.step(describeCall(code) + " for " + parameterLabel(param.index) + " with maxToWrite " +
+                   std::to_string(maxToWrite));
+      if (plugin.library().callWithPointer(code, &record, instance).UIntValue != FF_SUCCESS) continue;
       ++served;
-      // FFGL: the plug-in writes into the host's buffer, at most maxToWrite bytes.
-      if (!text.guardKept())
-        context.fail("the display name of " + parameterLabel(param.index) + " is written past the " +
-                     std::to_string(room) + " bytes the host gave for it");
-      else if (!terminatedText(reinterpret_cast<const char*>(text.data()), room))
-        context.fail("the display name of " + parameterLabel(param.index) + " is not terminated within the " +
-                     std::to_string(room) + " bytes the host gave for it");
+      // FFGL: at most maxToWrite characters; the byte after them is the host's terminator.
+      const auto* bytes = reinterpret_cast<const char*>(text.data());
+      if (!text.guardKept() || bytes[maxToWrite] != '\0')
+        context.fail("the " + what + " of " + parameterLabel(param.index) + " is written past the " +
+                     std::to_string(maxToWrite) + " characters maxToWrite allows (the host's buffer of " +
+                     std::to_string(maxToWrite + 1) + " bytes holds its terminator)");
+      else if (!isShowable(bytes))
+        context.fail("the " + what + " " + quoted(bytes) + " of " + parameterLabel(param.index) +
+                     " has control characters");
     }
   }
-  if (served == 0) context.skip("the plug-in gives no dynamic display name (plugMain(51) answers FF_FAIL)");
+  return served;
+}
+
+void displayNames(TestContext& context) {
+  // FFGL: code 50 is a global call, code 51 an instance call (SDK: FF_FAIL without one).
+  const int groups = checkStrings(context, FF_GET_PARAMETER_GROUP, nullptr, "parameter group");
+  auto frame = context.makeFrame(8, 8);
+  void* instance = requireInstance(context, viewportOf(*frame));
+  const int names = checkStrings(context, FF_GET_PARAMETER_DISPLAY_NAME, instance, "display name");
+  deinstantiate(context, instance);
+  if (groups + names == 0)
+    context.skip(
+        "the plug-in gives no parameter group or dynamic display name (plugMain(50) and (51) answer "
+        "FF_FAIL)");
+  context.note(std::to_string(groups / 2) + " parameter groups (50) and " + std::to_string(names / 2) +
+               " dynamic display names (51) read");
 }
 
 void visibility(TestContext& context) {
@@ -138,6 +161,38 @@ std::optional<std::string> elementName(TestContext& context, uint32_t parameter,
   const FFMixed answer = context.plugin().library().callWithPointer(FF_GET_PARAMETER_ELEMENT_NAME, &record);
   if (host::isFailedPointer(answer)) return std::nullopt;
   return terminatedText(static_cast<const char*>(answer.PointerValue), textLimit);
+}
+
+// Code 37 where the plug-in serves it: the value set for an element is what
+// code 36 answers for it afterwards; the old value is set back. FFGL makes
+// 35 and 36 global calls and leaves open whether 37 is one: both are called
+// with the live instance's handle, which a global call ignores.
+void checkSetElementValue(TestContext& context, void* instance, const ParameterDescription& param,
+                          const std::string& label) {
+  PluginSession& plugin = context.plugin();
+  const uint32_t element = param.elementCount - 1;
+  const float old = param.elementValues[element];
+  const float changed = old + 0.25f;
+  FFSetElementValueRecord record{param.index, element, ffglMixedFromUInt(ffglBitsFromFloat(changed))};
+  context.step(describeCall(FF_SET_PARAMETER_ELEMENT_VALUE) + " of " + label + "'s element " +
+               std::to_string(element) + " to " + describeBits(ffglBitsFromFloat(changed)));
+  if (plugin.library().callWithPointer(FF_SET_PARAMETER_ELEMENT_VALUE, &record, instance).UIntValue != FF_SUCCESS) {
+    context.note(label + " takes no element value (plugMain(37) answers FF_FAIL)");
+    return;
+  }
+  FFElementRecord which{param.index, element};
+  context.step(describeCall(FF_GET_PARAMETER_ELEMENT_VALUE) + " of " + label + "'s element " +
+               std::to_string(element) + " after plugMain(37)");
+  const uint32_t read = plugin.library().callWithPointer(FF_GET_PARAMETER_ELEMENT_VALUE, &which, instance).UIntValue;
+  if (read != ffglBitsFromFloat(changed))
+    context.fail(label + "'s element " + std::to_string(element) + " reads back " +
+                 (read == FF_FAIL ? std::string("FF_FAIL") : describeBits(read)) + " through plugMain(36) after " +
+                 describeCall(FF_SET_PARAMETER_ELEMENT_VALUE) + " set it to " +
+                 describeBits(ffglBitsFromFloat(changed)));
+  record.newValue = ffglMixedFromUInt(ffglBitsFromFloat(old));
+  context.step(describeCall(FF_SET_PARAMETER_ELEMENT_VALUE) + " of " + label + "'s element " +
+               std::to_string(element) + " back to " + describeBits(ffglBitsFromFloat(old)));
+  plugin.library().callWithPointer(FF_SET_PARAMETER_ELEMENT_VALUE, &record, instance);
 }
 
 void checkOption(TestContext& context, void* instance, const ParameterDescription& param) {
@@ -179,6 +234,7 @@ void checkOption(TestContext& context, void* instance, const ParameterDescriptio
       context.fail(label + " reads back " + describeBits(ffglBitsFromFloat(read)) + " after element " +
                    std::to_string(element) + "'s value " + describeBits(bits) + ": none of its elements' values");
   }
+  checkSetElementValue(context, instance, param, label);
   // Separators (47, 48), where the plug-in gives them: each between elements that exist.
   context.step(describeCall(FF_GET_NUM_ELEMENT_SEPARATORS) + " for " + label);
   const uint32_t separators = plugin.library().call(FF_GET_NUM_ELEMENT_SEPARATORS, param.index).UIntValue;
@@ -284,6 +340,12 @@ void textAndFile(TestContext& context) {
         context.fail(label + " reads back " + describeReading(*param, read) + " after " + shown + " was set");
       else if (!sameReading(*param, read, again))
         context.fail(label + " reads back " + describeReading(*param, again) + " the second time after " + shown);
+      // FFGL: a text or file parameter's display (code 7) is its own text, of any length.
+      context.step(describeCall(FF_GET_PARAMETER_DISPLAY) + " of " + label + " after " + shown);
+      const FFMixed display = plugin.library().call(FF_GET_PARAMETER_DISPLAY, param->index, instance);
+      if (host::isFailedPointer(display) ||
+          !terminatedText(static_cast<const char*>(display.PointerValue), parameterTextLimit))
+        context.fail(label + "'s display text (plugMain(7)) after " + shown + " is not a terminated text");
       drawFrame(context, instance, *frame, "with " + label + " at " + shown);
     }
     if (param->type == FF_TYPE_FILE) checkExtensions(context, *param);
@@ -291,32 +353,39 @@ void textAndFile(TestContext& context) {
   deinstantiate(context, instance);
 }
 
-// Reads the pending events into a buffer of `capacity`; false when the
-// plug-in does not serve code 46. Checks what a host relies on.
+// Asks how many events are pending (a null buffer), then reads them into a
+// buffer of `capacity`; false when the plug-in does not serve code 46.
+// Checks what a host relies on.
 bool readEvents(TestContext& context, void* instance, uint32_t capacity, const std::string& when, int& eventsSeen) {
   PluginSession& plugin = context.plugin();
   const PluginDescription& description = plugin.description();
+  const std::optional<uint32_t> pending = pendingEventCount(context, instance, when);
+  if (!pending) return false;
   const size_t guardEvents = 4;
-  std::vector<FFParameterEvent> buffer(capacity + guardEvents, FFParameterEvent{0xA5A5A5A5u, 0xA5A5A5A5u});
-  FFParameterEventsRecord record{buffer.data(), capacity, 0};
+  const FFParameterEvent guard{0xA5A5A5A5u, 0xA5A5A5A5A5A5A5A5ull};
+  std::vector<FFParameterEvent> buffer(capacity + guardEvents, guard);
+  FFParameterEventsRecord record{capacity, buffer.data()};
   context.step(describeCall(FF_GET_PARAMETER_EVENTS) + " with room for " + std::to_string(capacity) + " events " +
-               when);
-  if (plugin.library().callWithPointer(FF_GET_PARAMETER_EVENTS, &record, instance).UIntValue != FF_SUCCESS)
-    return false;
+               when + " (" + std::to_string(*pending) + " pending)");
+  if (plugin.library().callWithPointer(FF_GET_PARAMETER_EVENTS, &record, instance).UIntValue != FF_SUCCESS) {
+    context.fail(describeCall(FF_GET_PARAMETER_EVENTS) + " " + when + " answers the number pending for a null " +
+                 "buffer, but FF_FAIL for a buffer of " + std::to_string(capacity) + " events");
+    return true;
+  }
   // FFGL: the plug-in writes its events into the host's buffer, within its length.
   for (size_t i = capacity; i < buffer.size(); ++i)
-    if (buffer[i].parameterNumber != 0xA5A5A5A5u || buffer[i].eventFlags != 0xA5A5A5A5u) {
+    if (buffer[i].parameterNumber != guard.parameterNumber || buffer[i].eventFlags != guard.eventFlags) {
       context.fail(describeCall(FF_GET_PARAMETER_EVENTS) + " " + when + " wrote past the host's buffer of " +
                    std::to_string(capacity) + " events");
       break;
     }
-  if (record.count > capacity) {
+  if (record.numEvents > capacity) {
     context.fail(describeCall(FF_GET_PARAMETER_EVENTS) + " " + when + " says it wrote " +
-                 std::to_string(record.count) + " events into a buffer of " + std::to_string(capacity));
-    record.count = capacity;
+                 std::to_string(record.numEvents) + " events into a buffer of " + std::to_string(capacity));
+    record.numEvents = capacity;
   }
-  eventsSeen += static_cast<int>(record.count);
-  for (uint32_t i = 0; i < record.count; ++i) {
+  eventsSeen += static_cast<int>(record.numEvents);
+  for (uint32_t i = 0; i < record.numEvents; ++i) {
     const FFParameterEvent& event = buffer[i];
     // A host looks up the parameter an event names: it must exist.
     if (event.parameterNumber >= description.parameterCount) {
@@ -326,16 +395,19 @@ bool readEvents(TestContext& context, void* instance, uint32_t capacity, const s
       continue;
     }
     const ParameterDescription& param = description.parameters[event.parameterNumber];
-    const uint32_t known = FF_EVENT_VALUE | FF_EVENT_DISPLAY_NAME | FF_EVENT_VISIBILITY | FF_EVENT_OPTION_ELEMENTS;
+    const uint64_t known = FF_EVENT_VALUE | FF_EVENT_DISPLAY_NAME | FF_EVENT_VISIBILITY | FF_EVENT_OPTION_ELEMENTS;
     if ((event.eventFlags & ~known) != 0)
       context.note("event " + std::to_string(i) + " " + when + " has flags " + std::to_string(event.eventFlags) +
-                   " beyond value, display name, visibility and option list");
-    if ((event.eventFlags & FF_EVENT_VALUE) != 0 && valueKindOf(param.type) == ValueKind::Option &&
-        !param.elementValues.empty()) {
+                   " beyond visibility, display name, value and option list (0x01, 0x02, 0x04, 0x08)");
+    // FFGL: an option's value is one of its elements' values, also when the
+    // plug-in changed it itself (unless it says its elements changed too).
+    if ((event.eventFlags & FF_EVENT_VALUE) != 0 && (event.eventFlags & FF_EVENT_OPTION_ELEMENTS) == 0 &&
+        valueKindOf(param.type) == ValueKind::Option && !param.elementValues.empty()) {
       const float value = ffglFloatFromBits(plugin.parameterBits(instance, param.index));
       if (std::find(param.elementValues.begin(), param.elementValues.end(), value) == param.elementValues.end())
-        context.note("after a value event " + when + ", " + parameterLabel(param.index) + " (an option) is " +
-                     describeBits(ffglBitsFromFloat(value)) + ", none of its elements' values");
+        context.fail("after the plug-in changed it itself (a value event " + when + "), " +
+                     parameterLabel(param.index) + " (an option) is " + describeBits(ffglBitsFromFloat(value)) +
+                     ", none of its elements' values");
     }
   }
   return true;
@@ -352,6 +424,7 @@ void parameterEvents(TestContext& context) {
   const int frames = 8;
   for (int number = 1; number <= frames; ++number) {
     setRandomNominalValues(context, instance);
+    if (number % 2 == 1) fireEvents(context, instance);
     context.plugin().setTime(instance, number / 60.0);
     drawFrame(context, instance, *frame, "frame " + std::to_string(number) + " of " + std::to_string(frames));
     // A small buffer every other frame: the plug-in keeps what does not fit, or drops it, but stays within.
@@ -362,23 +435,49 @@ void parameterEvents(TestContext& context) {
   context.note(std::to_string(eventsSeen) + " parameter events over " + std::to_string(frames) + " frames");
 }
 
+// A finding: separators (47, 48) stand between elements, so a parameter that
+// lists none (anything but an option or a buffer) has nothing to separate.
+void separatorsWithoutElements(TestContext& context) {
+  PluginSession& plugin = context.plugin();
+  int asked = 0;
+  for (const ParameterDescription& param : plugin.description().parameters) {
+    const ValueKind kind = valueKindOf(param.type);
+    if (kind == ValueKind::Option || kind == ValueKind::Buffer) continue;
+    ++asked;
+    context.step(describeCall(FF_GET_NUM_ELEMENT_SEPARATORS) + " for " + parameterLabel(param.index));
+    const uint32_t separators = plugin.library().call(FF_GET_NUM_ELEMENT_SEPARATORS, param.index).UIntValue;
+    if (separators != FF_FAIL && separators != 0)
+      context.fail(parameterLabel(param.index) + " (" + host::parameterTypeName(param.type) + ") has " +
+                   std::to_string(separators) +
+                   " element separators (plugMain(47)) but no elements to separate: "
+                   "a host shows none, or draws them between elements that do not exist");
+  }
+  if (asked == 0) context.skip("every parameter is an option or a buffer");
+}
+
 }  // namespace
 
 void addQueryTests(std::vector<TestCase>& tests) {
   tests.push_back(
       {"identity.thumbnail", 1, "the thumbnail (42): its size, its pixels within the host's buffer", 30, thumbnail});
   tests.push_back({"identity.parameter-visibility", 1, "parameter visibility (45) answers yes or no", 30, visibility});
-  tests.push_back({"identity.display-names", 1, "dynamic display names (51) within the host's buffer, terminated", 30,
-                   displayNames});
+  tests.push_back({"identity.display-names", 1,
+                   "parameter groups (50) and an instance's dynamic display names (51) within maxToWrite characters",
+                   30, displayNames});
   tests.push_back({"parameters.options", 3,
-                   "option elements (31, 35, 36) and separators (47, 48); values read back among the elements", 60,
-                   options});
+                   "option elements (31, 35, 36), set element values (37) and separators (47, 48); values read back "
+                   "among the elements",
+                   60, options});
   tests.push_back({"parameters.text-and-file", 3,
-                   "text and file values set through the record, read back by content; file extensions (43, 44)", 60,
-                   textAndFile});
+                   "text and file values set through the record, read back by content, shown as their own text (7); "
+                   "file extensions (43, 44)",
+                   60, textAndFile});
   tests.push_back({"parameters.events", 3,
-                   "parameter events (46) within the host's buffer, naming parameters that exist", 60,
-                   parameterEvents});
+                   "parameter events (46): the number pending, events within the host's buffer naming parameters that "
+                   "exist, an option changed by the plug-in among its elements",
+                   60, parameterEvents});
+  tests.push_back({"parameters.separators", 3, "element separators (47) only on parameters with elements (a finding)",
+                   30, separatorsWithoutElements, TestClass::Finding});
 }
 
 }  // namespace validator

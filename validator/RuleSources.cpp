@@ -29,9 +29,12 @@ const RuleSource ruleSources[] = {
     {"identity.load-times", "FFGL: a host loads, unloads and loads the library again and reads code 0 each time"},
     {"identity.thumbnail", "FFGL: code 42 gives its size for a null pixel buffer, then fills the host's buffer"},
     {"identity.parameter-visibility", "FFGL: code 45 answers visible or not"},
-    {"identity.display-names", "FFGL: code 51 writes at most maxToWrite bytes into the host's buffer"},
+    {"identity.display-names",
+     "FFGL: codes 50 (global) and 51 (an instance call) write at most maxToWrite characters, a count without the "
+     "terminator, into the host's zeroed buffer one longer"},
     {"lifecycle.host-order", "FFGL: the host's order of calls (34, 18, 39, 40, 8, 20, 38, 17, 9, 7, 19, 2)"},
-    {"lifecycle.queries-before-initialise", "FFGL: some hosts skip code 34 and go straight to the queries"},
+    {"lifecycle.queries-before-initialise",
+     "FFGL: some hosts skip code 34 and go straight to the queries; a text default is its text, whatever the pointer"},
     {"lifecycle.deinitialise-while-live", "FFGL: code 2 frees the parameter information, not live instances"},
     {"lifecycle.draw-without-parameters", "FFGL: a new instance starts at code 6's defaults (texts by content)"},
     {"lifecycle.instance-orders", "FFGL: a host removes its layers in any order"},
@@ -45,8 +48,9 @@ const RuleSource ruleSources[] = {
     {"lifecycle.capability-enabling", "FFGL: code 49 answers FF_SUCCESS only for a capability the plug-in claims"},
     {"lifecycle.odd-viewports", "FFGL: code 18 and 23 take any viewport record; a refusal is FF_FAIL"},
     {"parameters.values",
-     "FFGL: code 9 answers the value as float bits, the value set or one the plug-in mapped it to (a note); events "
-     "are not read back; SDK: display texts of values in range fit 16 characters"},
+     "FFGL: code 9 answers the value as float bits, the value set or one the plug-in mapped it to (a note), and a "
+     "standard slider that reads back one constant for every value ignores them; events are not read back; SDK: "
+     "display texts of numbers in range fit 15 characters"},
     {"parameters.instance-independence", "FFGL: each instance keeps its own values; a new one starts at the defaults"},
     {"parameters.value-high-bits", "FFGL: a float travels in the low 32 bits of the value field"},
     {"parameters.read-back-mapping", "finding: FFGL lets a plug-in map a slider's value; hosts then show the mapping"},
@@ -57,27 +61,32 @@ const RuleSource ruleSources[] = {
      "hostile: hosts ask only for parameters that exist (SDK quick-start: code 7 reads "
      "before it checks)"},
     {"parameters.options",
-     "FFGL: an option's value is one of its elements' values (codes 31, 35, 36); separators "
-     "(47, 48) stand between elements that exist"},
+     "FFGL: an option's value is one of its elements' values (codes 31, 35, 36); code 37 sets the value code 36 "
+     "answers; separators (47, 48) stand between elements that exist"},
     {"parameters.text-and-file",
-     "FFGL: text and file values travel as pointers to terminated texts in codes 6, 8 "
-     "and 9, the pointer may differ; code 44 answers a text"},
+     "FFGL: text and file values travel as pointers to terminated texts in codes 6, 8 and 9, the pointer may differ; "
+     "code 7 answers the text itself, of any length; code 44 answers a text"},
     {"parameters.events",
-     "FFGL: code 46 writes pending events into the host's buffer, within its length, each "
-     "naming a parameter"},
+     "FFGL: code 46 answers the number pending for a null buffer and writes pending events into the host's buffer, "
+     "within its length, each naming a parameter; an option the plug-in changed itself is at one of its elements' "
+     "values"},
+    {"parameters.separators",
+     "finding: separators (47, 48) stand between elements; a parameter that has none has nothing to separate"},
     {"gl.state.default", "FFGL: the host hands over its default state and expects it back after every call"},
     {"gl.state.blend-and-depth-on",
      "hostile: FFGL has the host hand over its default state (SDK debug builds "
      "assert on it)"},
     {"gl.state.zero-width-viewport", "hostile: FFGL has the host hand over a viewport of its framebuffer"},
-    {"gl.object-leaks", "FFGL: code 19 removes what code 18 made, with the context current"},
-    {"gl.picture", "FFGL: code 17 draws into the host's framebuffer; an effect or mixer draws from its inputs"},
+    {"gl.object-leaks", "FFGL: code 19 removes what code 18 and the frames (17) made, with the context current"},
+    {"gl.picture",
+     "FFGL: code 17 draws into the host's framebuffer; an effect or mixer that draws, draws from its inputs (a frame "
+     "may draw nothing, as a transition before its event)"},
     {"gl.picture-coverage",
      "finding: FFGL does not ask a frame to cover the viewport (a plug-in may blend onto the "
      "host's picture or draw nothing)"},
     {"gl.inputs", "FFGL: the host's input textures as its texture records describe them"},
     {"stress.interleaved-instances", "FFGL: hosts run many instances, each with its own clock (code 20)"},
-    {"stress.long-run", "FFGL: hosts keep instances for days; no growth with time"},
+    {"stress.long-run", "FFGL: hosts keep instances for days; no steady growth a frame (one step or swings are none)"},
     {"stress.frame-allocations", "finding: FFGL does not forbid heap allocation in a frame"},
 };
 

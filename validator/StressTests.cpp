@@ -13,6 +13,7 @@
 #include "platform/ResidentMemory.h"
 #include "validator/AllocationWatch.h"
 #include "validator/HostileValues.h"
+#include "validator/MemoryTrend.h"
 #include "validator/SanitizerBuild.h"
 #include "validator/TestContext.h"
 
@@ -24,6 +25,9 @@ namespace {
 // allocator slack, not a leak of a few bytes a frame (100,000 frames of 24
 // bytes would be 2.4 MB).
 constexpr long long memoryGrowthLimitBytes = 1024 * 1024;
+// The samples after the warm-up fall into this many consecutive segments;
+// each segment's median stands for it, so that one sample's swing moves nothing.
+constexpr int memorySegments = 8;
 
 // One instance's part of the interleaved run, kept so that it can be replayed alone.
 struct ScriptStep {
@@ -166,11 +170,11 @@ void longRun(TestContext& context) {
     frame->bind();
     plugin.draw(instance, frame->record());
   });
-  // Resident memory read often enough for a warm-up and a trend: at least 20 times.
-  const int every = std::max(1, std::min(workload.longRunSampleEvery, frames / 20));
+  // Resident memory read often enough for a warm-up and a trend of many
+  // samples: at least 40 of them.
+  const int every = std::max(1, std::min(workload.longRunSampleEvery, frames / 40));
   const int warmUp = std::max(every, (frames / 10) / every * every);
-  long long baseline = -1;
-  long long last = -1;
+  std::vector<MemorySample> samples;
   int failedDraws = 0;
   for (int number = 1; number <= frames; ++number) {
     plugin.setTime(instance, (measured + number) / 60.0);
@@ -178,10 +182,10 @@ void longRun(TestContext& context) {
     if (plugin.draw(instance, frame->record()) != FF_SUCCESS) ++failedDraws;
     if (number % every != 0) continue;
     glFinish();  // let the driver's queue drain, so that memory reads steady
-    last = platform::residentBytes();
-    if (number == warmUp) baseline = last;
+    const long long resident = platform::residentBytes();
+    if (number >= warmUp) samples.push_back({number, resident});
     context.step("long run: frame " + std::to_string(number) + " of " + std::to_string(frames) + " at 8x8, resident " +
-                 std::to_string(last / 1024) + " KiB");
+                 std::to_string(resident / 1024) + " KiB");
   }
   const int glErrors = static_cast<int>(takeGlErrors().size());
   context.figures().add(Figure::GlErrors, glErrors);
@@ -189,12 +193,12 @@ void longRun(TestContext& context) {
     context.fail(std::to_string(failedDraws) + " of " + std::to_string(frames) + " frames answered FF_FAIL");
   if (glErrors > 0) context.fail("the long run left GL errors in the queue");
   deinstantiate(context, instance);
-  context.require(baseline >= 0 && last >= 0, "resident memory cannot be read (/proc/self/statm)");
+  const bool readable = std::all_of(samples.begin(), samples.end(), [](const MemorySample& s) { return s.bytes > 0; });
+  context.require(readable && samples.size() >= 2, "resident memory cannot be read (/proc/self/statm)");
 
-  const long long growth = last - baseline;
-  const int afterWarmUp = frames - warmUp;
-  context.note("resident memory grew by " + std::to_string(growth) + " bytes over " + std::to_string(afterWarmUp) +
-               " frames after a warm-up of " + std::to_string(warmUp));
+  const MemoryTrend trend = memoryTrend(samples, memorySegments);
+  context.note("resident memory after a warm-up of " + std::to_string(warmUp) + " frames, " +
+               std::to_string(samples.size()) + " samples: " + describeTrend(trend));
   if (builtWithAddressSanitizer || runningUnderValgrind() || platform::runningUnderWine()) {
     // A sanitizer keeps freed blocks in quarantine and valgrind grows its own
     // translations and shadow memory: resident memory says nothing about the
@@ -204,12 +208,12 @@ void longRun(TestContext& context) {
     context.note("resident memory is not judged under a sanitizer, valgrind or wine");
     return;
   }
-  context.figures().add(Figure::MemoryGrowthBytes, static_cast<double>(growth));
-  if (growth > memoryGrowthLimitBytes)
-    context.fail("resident memory grew by " + std::to_string(growth / 1024) + " KiB over " +
-                 std::to_string(afterWarmUp) + " frames after the warm-up (" +
-                 std::to_string(growth / std::max(1, afterWarmUp)) + " bytes a frame); the limit is " +
-                 std::to_string(memoryGrowthLimitBytes / 1024) + " KiB");
+  context.figures().add(Figure::MemoryGrowthBytes, static_cast<double>(trend.growth));
+  // FFGL: hosts keep instances for days, so steady growth a frame is a leak;
+  // one step (a cache filled once) or swings between samples are not.
+  if (trend.kind == MemoryTrend::Kind::Steady && trend.growth > memoryGrowthLimitBytes)
+    context.fail("resident memory grew steadily: " + describeTrend(trend) + "; more than " +
+                 std::to_string(memoryGrowthLimitBytes / 1024) + " KiB over the run is a leak");
 }
 
 void frameAllocations(TestContext& context) {
@@ -261,9 +265,10 @@ void frameAllocations(TestContext& context) {
 void addStressTests(std::vector<TestCase>& tests) {
   tests.push_back({"stress.interleaved-instances", 5, "16 live instances drawn interleaved, each with its own clock",
                    300, interleavedInstances});
-  tests.push_back({"stress.long-run", 5,
-                   "100,000 frames at 8x8 (or what fits the budget) with resident memory watched for growth", 900,
-                   longRun});
+  tests.push_back(
+      {"stress.long-run", 5,
+       "100,000 frames at 8x8 (or what fits the budget) with resident memory's trend watched for steady growth", 900,
+       longRun});
   // FFGL does not forbid a heap allocation in a frame: worth knowing, a finding.
   tests.push_back({"stress.frame-allocations", 5, "heap allocations by the plug-in's own code in a frame (a finding)",
                    120, frameAllocations, TestClass::Finding});

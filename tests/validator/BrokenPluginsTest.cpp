@@ -5,6 +5,7 @@
 
 #include <cctype>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ValidationRun.h"
@@ -110,6 +111,47 @@ INSTANTIATE_TEST_SUITE_P(
                    0,
                    {"plugMain(18, instantiate with GL) answers FF_FAIL: no instance",
                     "ShaderDoesNotBuild: the fragment shader does not build:", "error: syntax error"}},
+        // Frames that leak while an event is held: named by the code that made them.
+        BrokenCase{"BrokenLeaksTextureInFrames",
+                   "gl.object-leaks",
+                   0,
+                   {"GL objects made in plugMain(17, process OpenGL) and never freed: texture 40 over 40 frames with "
+                    "random values and events fired, and texture 40 still live after plugMain(19, deinstantiate)"}},
+        BrokenCase{"BrokenIgnoresValues",
+                   "parameters.values",
+                   0,
+                   {"parameter 0 (standard) reads back 0.5 (0x3F000000) for each of the ",
+                    " values set, from 0 (0x00000000) to 1 (0x3F800000): it ignores every value set"}},
+        BrokenCase{"BrokenOptionOffElements",
+                   "parameters.events",
+                   0,
+                   {"after the plug-in changed it itself (a value event after frame ",
+                    "parameter 2 (an option) is 13 (0x41500000), none of its elements' values"}},
+        BrokenCase{"BrokenElementValueNotKept",
+                   "parameters.options",
+                   0,
+                   {"parameter 2 (an option)'s element 5 reads back 16 (0x41800000) through plugMain(36) after "
+                    "plugMain(37, set element value) set it to 16.25 (0x41820000)"}},
+        BrokenCase{"BrokenDisplayNameOverrun",
+                   "identity.display-names",
+                   0,
+                   {"the display name of parameter 0 is written past the 3 characters maxToWrite allows (the host's "
+                    "buffer of 4 bytes holds its terminator)"}},
+        BrokenCase{"BrokenTextDefaultChanges",
+                   "lifecycle.queries-before-initialise",
+                   0,
+                   {"plugMain(6, get parameter default) for parameter 0 answers the text \"Hello\" before "
+                    "plugMain(34, initialise), then the text \"Hello again\" after it"}},
+        BrokenCase{"BrokenLongNumberDisplay",
+                   "parameters.values",
+                   0,
+                   {"the display text of parameter 3 (red) after setting range minimum 0 (0x00000000) is 36 "
+                    "characters, more than the 15 a host reads"}},
+        // A finding: FFGL gives separators no meaning on a parameter without elements.
+        BrokenCase{"BrokenSeparatorsOnSlider",
+                   "parameters.separators",
+                   0,
+                   {"parameter 3 (red) has 2 element separators (plugMain(47)) but no elements to separate"}},
         BrokenCase{"BrokenHangsOnLargeValues",
                    "hostile.parameter-values",
                    3,
@@ -133,9 +175,48 @@ TEST(BrokenPlugin, MemoryThatGrowsEveryFrameFailsTheLongRun) {
   ASSERT_EQ(report.results.size(), 1u);
   EXPECT_EQ(report.results[0].outcome.status(), validator::TestStatus::Failed);
   const std::string text = allText(report.results[0], settings);
-  EXPECT_NE(text.find("resident memory grew by "), std::string::npos) << text;
-  EXPECT_NE(text.find(" KiB over 1800 frames after the warm-up ("), std::string::npos) << text;
-  EXPECT_NE(text.find("the limit is 1024 KiB"), std::string::npos) << text;
+  EXPECT_NE(text.find("resident memory grew steadily: steady growth of "), std::string::npos) << text;
+  EXPECT_NE(text.find(" bytes a frame ("), std::string::npos) << text;
+  EXPECT_NE(text.find("rising in 7 of 7 segments); more than 1024 KiB over the run is a leak"), std::string::npos)
+      << text;
+}
+
+// Memory that takes one step and stays, or swings between samples, is no
+// per-frame leak: the run passes and its note says which it saw.
+TEST(BrokenPlugin, MemoryThatStepsOnceOrSwingsPassesTheLongRunAndSaysWhich) {
+  if (validator::builtWithAddressSanitizer || validator::runningUnderValgrind() || platform::runningUnderWine())
+    GTEST_SKIP() << "resident memory is not judged in this build";
+  for (const auto& [plugin, said] : {std::pair{"StepsMemoryOnce", "37 samples: one step of 1,0"},
+                                     std::pair{"SwingsMemory", "37 samples: no steady trend: swings of up to 4"}}) {
+    SCOPED_TRACE(plugin);
+    validator::ValidatorSettings settings = quickSettings(plugin);
+    settings.onlyTests = {"stress.long-run"};
+    const validator::ValidationReport report = testvalidation::runValidation(settings);
+    ASSERT_EQ(report.results.size(), 1u);
+    EXPECT_TRUE(report.results[0].outcome.passed()) << allText(report.results[0], settings);
+    std::string notes;
+    for (const std::string& note : report.results[0].outcome.notes) notes += note + "\n";
+    EXPECT_NE(notes.find(said), std::string::npos) << notes;
+  }
+}
+
+// Frames whose cost follows the values set: the picture check measures a
+// frame of each set of values it will send and runs the sets that fit, not
+// as many as a frame at the defaults (which costs nothing) would allow.
+TEST(BrokenPlugin, PictureWorkloadIsSizedFromTheValuesItSends) {
+  validator::ValidatorSettings settings = quickSettings("SlowAtHighValues");
+  settings.quick = false;
+  settings.heavyTestBudgetSeconds = 3;
+  settings.onlyTests = {"gl.picture"};
+  const validator::ValidationReport report = testvalidation::runValidation(settings);
+  ASSERT_EQ(report.results.size(), 1u);
+  EXPECT_TRUE(report.results[0].outcome.passed()) << allText(report.results[0], settings);
+  std::string notes;
+  for (const std::string& note : report.results[0].outcome.notes) notes += note + "\n";
+  EXPECT_NE(notes.find(" of 12 sets of values in the 3 s budget, sized from a frame of each set measured (the "
+                       "heaviest takes 0."),
+            std::string::npos)
+      << notes;
 }
 
 TEST(BrokenPlugin, OneStateLeftChangedIsOneFaultAdviceBeforeAllowance) {
@@ -242,6 +323,8 @@ INSTANTIATE_TEST_SUITE_P(
     Answers, SdkStylePlugin,
     ::testing::Values(SdkStyleCase{"SdkStyleSource", {"hostile.null-records", "gl.state.blend-and-depth-on"}},
                       SdkStyleCase{"SdkStyleEffect", {"hostile.null-records"}},
+                      // Draws nothing until its event fires, as a transition does: coverage, not gl.picture.
+                      SdkStyleCase{"SdkStyleTransition", {"hostile.null-records", "gl.picture-coverage"}},
                       SdkStyleCase{"SdkStyleMixer", {"hostile.null-records"}},
                       // Draws nothing by design.
                       SdkStyleCase{"SdkStyleEvents",

@@ -110,8 +110,8 @@ TEST(Messages, SayBothAnswersHandlesInHexAndUnitsByName) {
     const char* said;
   } cases[] = {
       {"ChangesADefaultAtInitialise", "lifecycle.queries-before-initialise", 0,
-       "the global queries answer differently before and after plugMain(34, initialise): plugMain(6, get parameter "
-       "default) for parameter 0: 0.5 (0x3F000000), then 0.25 (0x3E800000)"},
+       "plugMain(6, get parameter default) for parameter 0 answers 0.5 (0x3F000000) before plugMain(34, initialise), "
+       "then 0.25 (0x3E800000) after it"},
       {"InstantiatesWithoutAViewport", "hostile.null-records", 0,
        "plugMain(18, instantiate with GL) with a null record pointer answers the instance handle 0x"},
       // 200 ms a frame: the picture's sets of values are sized to the budget.

@@ -145,6 +145,9 @@ struct FFGetRangeRecord {
 };
 static_assert(sizeof(FFGetRangeRecord) == 12, "get-range record layout");
 
+// Codes 50 and 51: `maxToWrite` counts characters without the terminator,
+// which the plug-in need not write; the host's buffer is one longer than
+// `maxToWrite` and zeroed first. A `maxToWrite` of 0 answers FF_FAIL.
 struct FFGetStringRecord {
   uint32_t parameterNumber;
   struct {
@@ -185,36 +188,53 @@ struct FFHostInfoRecord {
   const char* version;
 };
 
-// Codes 35-37, 44 and 48: which parameter, and which of its elements
-// (extensions, separators).
+// Codes 35 and 36, and with other meanings 44 (the second field is the
+// extension index) and 48 (the separator index). Code 35 answers a pointer to
+// the element's name, code 36 its value as float bits.
 struct FFElementRecord {
   uint32_t parameterNumber;
   uint32_t elementNumber;
 };
+static_assert(sizeof(FFElementRecord) == 8, "element record layout");
 
-// Code 46: the host's buffer of `capacity` events; the plug-in writes its
-// pending events into it and says in `count` how many it wrote.
-enum FFParameterEventFlags : uint32_t {
-  FF_EVENT_VALUE = 1,
-  FF_EVENT_DISPLAY_NAME = 2,
-  FF_EVENT_VISIBILITY = 4,
-  FF_EVENT_OPTION_ELEMENTS = 8,
+// Code 37: sets the value of one element of an option parameter.
+struct FFSetElementValueRecord {
+  uint32_t parameterNumber;
+  uint32_t elementNumber;
+  FFMixed newValue;  // float bits in the low 32 bits
+};
+static_assert(sizeof(void*) != 8 || sizeof(FFSetElementValueRecord) == 16, "set-element-value record layout");
+
+// Code 46: what changed about a parameter, one event each.
+enum FFParameterEventFlags : uint64_t {
+  FF_EVENT_VISIBILITY = 0x01,
+  FF_EVENT_DISPLAY_NAME = 0x02,
+  FF_EVENT_VALUE = 0x04,
+  FF_EVENT_OPTION_ELEMENTS = 0x08,
 };
 struct FFParameterEvent {
   uint32_t parameterNumber;
-  uint32_t eventFlags;  // FFParameterEventFlags
+  uint64_t eventFlags;  // FFParameterEventFlags
 };
+static_assert(sizeof(FFParameterEvent) == 16, "parameter event layout");
+// `numEvents` goes both ways: in, how many events the host's buffer holds;
+// out, how many the plug-in wrote. With `events` null the plug-in writes
+// nothing and answers in `numEvents` how many are pending.
 struct FFParameterEventsRecord {
+  uint32_t numEvents;
   FFParameterEvent* events;
-  uint32_t capacity;
-  uint32_t count;
 };
+static_assert(sizeof(void*) != 8 || sizeof(FFParameterEventsRecord) == 16, "parameter-events record layout");
 
+// Code 42: the plug-in fills width and height; with `rgbaPixelBuffer` null the
+// host only asks the size, otherwise the plug-in copies width x height x 4
+// bytes there.
 struct FFThumbnailRecord {
   uint32_t width;
   uint32_t height;
   void* rgbaPixelBuffer;
 };
+static_assert(sizeof(void*) != 8 || sizeof(FFThumbnailRecord) == 16, "thumbnail record layout");
 
 using FFLogCallback = void(FFGL_CALL*)(char*);
 using FFPlugMainFunction = FFMixed(FFGL_CALL*)(uint32_t functionCode, FFMixed inputValue, void* instanceId);

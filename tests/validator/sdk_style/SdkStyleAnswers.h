@@ -26,8 +26,10 @@ inline bool isInstanceCall(uint32_t code) {
     case FF_SET_BEAT_INFO:
     case FF_SET_HOST_INFO:
     case FF_SET_SAMPLE_RATE:
+    case FF_SET_PARAMETER_ELEMENT_VALUE:
     case FF_GET_PARAMETER_EVENTS:
     case FF_ENABLE_PLUGIN_CAP:
+    case FF_GET_PARAMETER_DISPLAY_NAME:
       return true;
     default:
       return false;

@@ -6,6 +6,9 @@
 // host state other than the default. It answers everything a host asks as
 // FFGL says. SDK_STYLE_TYPE picks the kind: 1 a source (a colour), 0 an
 // effect (its input), 2 a mixer (its two inputs side by side).
+// SDK_STYLE_TRANSITION makes the effect a transition, as a wipe is: it draws
+// nothing (the host's picture stays) until its event parameter fires, then
+// its input, as FFGL allows.
 #include <GL/glew.h>
 
 #include <algorithm>
@@ -21,6 +24,9 @@
 
 #ifndef SDK_STYLE_TYPE
 #error "SDK_STYLE_TYPE must be 0 (effect), 1 (source) or 2 (mixer)"
+#endif
+#ifndef SDK_STYLE_TRANSITION
+#define SDK_STYLE_TRANSITION 0
 #endif
 
 namespace {
@@ -46,6 +52,10 @@ constexpr Parameter parameters[] = {{"Red", FF_TYPE_RED, 0.8f},
                                     {"Y Position", FF_TYPE_YPOS, 0.5f}};
 const FFPluginInfoRecord info = {
     2, 1, {'S', 'D', 'K', 'S'}, {'S', 'D', 'K', ' ', 'S', 'o', 'u', 'r', 'c', 'e'}, pluginType};
+#elif SDK_STYLE_TYPE == 0 && SDK_STYLE_TRANSITION
+constexpr Parameter parameters[] = {{"Amount", FF_TYPE_STANDARD, 0.5f}, {"Go", FF_TYPE_EVENT, 0.0f}};
+constexpr uint32_t goIndex = 1;
+const FFPluginInfoRecord info = {2, 1, {'S', 'D', 'K', 'W'}, {'S', 'D', 'K', ' ', 'W', 'i', 'p', 'e'}, pluginType};
 #elif SDK_STYLE_TYPE == 0
 constexpr Parameter parameters[] = {{"Amount", FF_TYPE_STANDARD, 0.5f}, {"Subtract", FF_TYPE_BOOLEAN, 0.0f}};
 const FFPluginInfoRecord info = {
@@ -67,6 +77,7 @@ struct Instance {
   GLuint readFramebuffer = 0;
   FFBeatInfoRecord beat{};
   FFHostInfoRecord host{};
+  bool started = false;  // a transition: its event has fired
 };
 
 Instance* instantiate(const FFViewportRecord* viewport) {
@@ -120,6 +131,7 @@ FFResult draw(Instance& instance, const FFProcessRecord* frame) {
   if (frame->numInputTextures < inputCount || frame->inputTextures == nullptr) return FF_FAIL;
   for (uint32_t i = 0; i < inputCount; ++i)
     if (frame->inputTextures[i] == nullptr || frame->inputTextures[i]->handle == 0) return FF_FAIL;
+  if (SDK_STYLE_TRANSITION && !instance.started) return FF_SUCCESS;
   const GLint left = static_cast<GLint>(instance.viewport.x);
   const GLint width = static_cast<GLint>(instance.viewport.width);
   if (inputCount == 1) {
@@ -142,6 +154,13 @@ FFMixed instanceCall(uint32_t code, FFMixed input, Instance& instance) {
     case FF_SET_PARAMETER: {
       const auto* record = static_cast<const FFSetParameterRecord*>(input.PointerValue);  // no null check
       if (record->parameterNumber >= parameterCount) return answer(FF_FAIL);
+#if SDK_STYLE_TRANSITION
+      if (record->parameterNumber == goIndex) {
+        // Fired, not stored.
+        instance.started = instance.started || ffglFloatFromBits(record->newParameterValue.UIntValue) != 0.0f;
+        return answer(FF_SUCCESS);
+      }
+#endif
       instance.values[record->parameterNumber] = record->newParameterValue.UIntValue;
       return answer(FF_SUCCESS);
     }

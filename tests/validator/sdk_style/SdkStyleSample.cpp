@@ -2,10 +2,15 @@
 // larger samples do, from the interface alone (no SDK code). SDK_STYLE_SAMPLE
 // picks which:
 //  1 "events": a text parameter answered by pointer (another pointer each
-//    time, the same text), an event parameter that is not stored, an option
-//    whose elements run 0.5 to 16 with separators, a colour; a parameter-events
-//    queue (code 46) that reports an option value none of its elements have;
-//    visibility (45), display names (51); a frame that draws nothing on purpose.
+//    time, the same text; its default a new pointer after every initialise,
+//    as a plug-in that builds its parameter information again there; its
+//    display its own text, of any length), an event parameter that is not
+//    stored, an option whose elements run 0.5 to 16 with separators and take
+//    new values (37), a colour; a parameter-events queue (code 46) that says
+//    how many are pending for a null buffer and reports the option moving by
+//    itself between two of its elements; visibility (45), parameter groups
+//    (50) and per-instance display names (51) written without a terminator; a frame that draws nothing on
+//    purpose.
 //  2 "particles": an integer and a boolean rounded as given, a slider that
 //    comes back one ULP off, another that gives -0.0 back as +0, an option
 //    mapped to its nearest element, an FFT buffer, a file parameter with
@@ -15,6 +20,14 @@
 // parameter before it checks the index, code 39 copies the host's strings
 // unchecked, and the display text of a value of 1e7 or more fills all 16
 // characters with no terminator.
+// SDK_STYLE_FAULT (the events sample only, for the validator's broken
+// plug-ins) adds one fault:
+//  1 the option moves by itself to 16, 13, 8: 13 is none of its elements;
+//  2 code 51 writes one character more than maxToWrite;
+//  3 the text default's content changes after initialise;
+//  4 code 47 gives the colour slider separators, though it has no elements;
+//  5 the colour's display text is 35 characters long;
+//  6 code 37 answers success and changes nothing.
 #include <GL/glew.h>
 
 #include <algorithm>
@@ -33,6 +46,9 @@
 #ifndef SDK_STYLE_SAMPLE
 #error "SDK_STYLE_SAMPLE must be 1 (events) or 2 (particles)"
 #endif
+#ifndef SDK_STYLE_FAULT
+#define SDK_STYLE_FAULT 0
+#endif
 
 namespace {
 
@@ -47,7 +63,8 @@ struct Parameter {
   FFRange range;
 };
 
-constexpr float optionValues[] = {0.5f, 1.0f, 2.0f, 4.0f, 8.0f, 16.0f};
+// Code 37 sets an element's value: the plug-in's, for every instance.
+float optionValues[] = {0.5f, 1.0f, 2.0f, 4.0f, 8.0f, 16.0f};
 const char* const optionNames[] = {"Half", "One", "Two", "Four", "Eight", "Sixteen"};
 constexpr uint32_t optionCount = 6;
 constexpr uint32_t separatorElements[] = {2, 4};
@@ -60,7 +77,9 @@ constexpr Parameter parameters[] = {{"Text", FF_TYPE_TEXT, 0.0f, {0.0f, 1.0f}},
                                     {"Scale", FF_TYPE_OPTION, 4.0f, {0.0f, 1.0f}},
                                     {"Red", FF_TYPE_RED, 0.5f, {0.0f, 1.0f}}};
 const FFPluginInfoRecord info = {2, 2, {'S', 'D', 'K', 'V'}, {'S', 'D', 'K', ' ', 'E', 'v', 'e', 'n', 't', 's'}, 1};
-const char* const defaultText = "Hello";
+// Made again on every initialise, as the SDK's parameter information is: the
+// same text behind another pointer (two copies, in turn).
+std::string defaultTexts[2] = {"Hello", "Hello"};
 #else
 enum : uint32_t { countIndex, trailsIndex, speedIndex, sizeIndex, modeIndex, fftIndex, textureIndex };
 constexpr Parameter parameters[] = {
@@ -70,15 +89,18 @@ constexpr Parameter parameters[] = {
     {"Texture", FF_TYPE_FILE, 0.0f, {0.0f, 1.0f}}};
 const FFPluginInfoRecord info = {
     2, 2, {'S', 'D', 'K', 'P'}, {'S', 'D', 'K', ' ', 'P', 'a', 'r', 't', 'i', 'c', 'l', 'e', 's'}, 1};
-const char* const defaultText = "";
+std::string defaultTexts[2];
 const char* const extensions[] = {"png", "jpg"};
 constexpr uint32_t thumbnailWidth = 16;
 constexpr uint32_t thumbnailHeight = 9;
 #endif
 constexpr uint32_t parameterCount = sizeof parameters / sizeof parameters[0];
+std::string* defaultText = &defaultTexts[0];
 
 const FFExtendedInfoRecord extendedInfo = {1,       0, "A fixture that answers as the SDK's samples do",
                                            "tests", 0, nullptr};
+
+bool isOption(uint32_t index) { return index < parameterCount && parameters[index].type == FF_TYPE_OPTION; }
 
 bool isText(uint32_t index) {
   return parameters[index].type == FF_TYPE_TEXT || parameters[index].type == FF_TYPE_FILE;
@@ -87,15 +109,16 @@ bool isText(uint32_t index) {
 struct Instance {
   FFViewportRecord viewport{};
   float values[parameterCount]{};
-  std::string text = defaultText;
+  std::string text = *defaultText;
   std::string answered[2];  // code 9 answers a fresh copy, in turn
   int nextAnswer = 0;
   char display[16];
   const char* shownName = nullptr;
   size_t shownNameLength = 0;
   std::string hostName;
-  uint32_t pendingEvents[parameterCount]{};  // flags per parameter, until the host reads them (code 46)
+  uint64_t pendingEvents[parameterCount]{};  // flags per parameter, until the host reads them (code 46)
   int fired = 0;
+  int moves = 0;  // the option's own moves
 };
 
 // What the plug-in makes of a value it is given.
@@ -146,7 +169,12 @@ FFResult draw(Instance& instance, const FFProcessRecord* frame) {
     instance.fired = 0;
     instance.pendingEvents[redIndex] |= FF_EVENT_DISPLAY_NAME;
   }
-  instance.values[optionIndex] = instance.values[optionIndex] == 3.0f ? 4.0f : 3.0f;
+#if SDK_STYLE_FAULT == 1
+  constexpr float moves[] = {16.0f, 13.0f, 8.0f};
+#else
+  const float moves[] = {optionValues[3], optionValues[4]};
+#endif
+  instance.values[optionIndex] = moves[instance.moves++ % (sizeof moves / sizeof moves[0])];
   instance.pendingEvents[optionIndex] |= FF_EVENT_VALUE;
   instance.pendingEvents[eventIndex] |= FF_EVENT_VISIBILITY;
   return FF_SUCCESS;
@@ -176,6 +204,9 @@ FFMixed display(Instance& instance, uint32_t index) {
   if (index >= parameterCount) return pointer(nullptr);
   const float value = instance.values[index];
   if (isText(index)) return pointer(instance.text.c_str());
+#if SDK_STYLE_FAULT == 5
+  if (index == redIndex) return pointer("a colour of red, as much as it holds");
+#endif
   char text[64];
   const int length = std::snprintf(text, sizeof text, "%.2f", static_cast<double>(value));
   std::memcpy(instance.display, text, std::min<size_t>(sizeof instance.display, static_cast<size_t>(length) + 1));
@@ -214,14 +245,47 @@ FFMixed getParameter(Instance& instance, uint32_t index) {
 
 #if SDK_STYLE_SAMPLE == 1
 FFResult parameterEvents(Instance& instance, FFParameterEventsRecord* record) {
-  if (record == nullptr || record->events == nullptr) return FF_FAIL;
+  if (record == nullptr) return FF_FAIL;
+  uint32_t pending = 0;
+  for (uint32_t index = 0; index < parameterCount; ++index) pending += instance.pendingEvents[index] != 0 ? 1 : 0;
+  if (record->events == nullptr) {
+    record->numEvents = pending;  // a null buffer asks how many
+    return FF_SUCCESS;
+  }
   // What does not fit waits for the next call.
-  record->count = 0;
-  for (uint32_t index = 0; index < parameterCount && record->count < record->capacity; ++index) {
+  const uint32_t room = record->numEvents;
+  record->numEvents = 0;
+  for (uint32_t index = 0; index < parameterCount && record->numEvents < room; ++index) {
     if (instance.pendingEvents[index] == 0) continue;
-    record->events[record->count++] = FFParameterEvent{index, instance.pendingEvents[index]};
+    record->events[record->numEvents++] = FFParameterEvent{index, instance.pendingEvents[index]};
     instance.pendingEvents[index] = 0;
   }
+  return FF_SUCCESS;
+}
+
+// Code 50, global: the group a parameter shows in, as code 51 writes.
+FFResult parameterGroup(FFGetStringRecord* record) {
+  if (record == nullptr || record->parameterNumber >= parameterCount || record->buffer.address == nullptr ||
+      record->buffer.maxToWrite == 0)
+    return FF_FAIL;
+  const std::string group = record->parameterNumber == redIndex ? "Colour" : "Motion";
+  std::memcpy(record->buffer.address, group.data(), std::min<size_t>(group.size(), record->buffer.maxToWrite));
+  return FF_SUCCESS;
+}
+
+// Code 51, per instance: at most maxToWrite characters, no terminator (the host's buffer has one).
+FFResult displayName(const Instance& instance, FFGetStringRecord* record) {
+  if (record == nullptr || record->parameterNumber >= parameterCount || record->buffer.address == nullptr ||
+      record->buffer.maxToWrite == 0)
+    return FF_FAIL;
+  const std::string name = std::string("Shown ") + parameters[record->parameterNumber].name +
+                           (instance.hostName.empty() ? "" : " in " + instance.hostName);
+  size_t length = std::min<size_t>(name.size(), record->buffer.maxToWrite);
+#if SDK_STYLE_FAULT == 2
+  length = record->buffer.maxToWrite + 1;
+  std::memset(record->buffer.address, '*', length);
+#endif
+  std::memcpy(record->buffer.address, name.data(), std::min(length, name.size()));
   return FF_SUCCESS;
 }
 #endif
@@ -255,6 +319,16 @@ FFMixed instanceCall(uint32_t code, FFMixed input, Instance& instance) {
 #if SDK_STYLE_SAMPLE == 1
     case FF_GET_PARAMETER_EVENTS:
       return answer(parameterEvents(instance, static_cast<FFParameterEventsRecord*>(input.PointerValue)));
+    case FF_GET_PARAMETER_DISPLAY_NAME:
+      return answer(displayName(instance, static_cast<FFGetStringRecord*>(input.PointerValue)));
+    case FF_SET_PARAMETER_ELEMENT_VALUE: {
+      const auto* record = static_cast<const FFSetElementValueRecord*>(input.PointerValue);  // no null check
+      if (!isOption(record->parameterNumber) || record->elementNumber >= optionCount) return answer(FF_FAIL);
+#if SDK_STYLE_FAULT != 6
+      optionValues[record->elementNumber] = ffglFloatFromBits(record->newValue.UIntValue);
+#endif
+      return answer(FF_SUCCESS);
+    }
 #endif
     case FF_ENABLE_PLUGIN_CAP:
       return answer(input.UIntValue == FF_CAP_SET_TIME ? FF_SUCCESS : FF_FAIL);
@@ -262,8 +336,6 @@ FFMixed instanceCall(uint32_t code, FFMixed input, Instance& instance) {
       return answer(FF_FAIL);
   }
 }
-
-bool isOption(uint32_t index) { return index < parameterCount && parameters[index].type == FF_TYPE_OPTION; }
 
 FFMixed elementCall(uint32_t code, const FFElementRecord& record) {
   const uint32_t index = record.parameterNumber;
@@ -300,18 +372,6 @@ FFResult thumbnail(FFThumbnailRecord& record) {
 }
 #endif
 
-#if SDK_STYLE_SAMPLE == 1
-FFResult displayName(FFGetStringRecord& record) {
-  if (record.parameterNumber >= parameterCount || record.buffer.address == nullptr || record.buffer.maxToWrite == 0)
-    return FF_FAIL;
-  const std::string name = std::string("Shown ") + parameters[record.parameterNumber].name;
-  const size_t length = std::min<size_t>(name.size(), record.buffer.maxToWrite - 1);
-  std::memcpy(record.buffer.address, name.data(), length);
-  record.buffer.address[length] = '\0';
-  return FF_SUCCESS;
-}
-#endif
-
 uint32_t elementCount(uint32_t index) {
   if (index >= parameterCount) return FF_FAIL;
   if (parameters[index].type == FF_TYPE_OPTION) return optionCount;
@@ -338,7 +398,16 @@ FFMixed globalCall(uint32_t code, FFMixed input) {
       return pointer(&info);
     case FF_GET_EXTENDED_INFO:
       return pointer(&extendedInfo);
-    case FF_INITIALISE_V2:
+    case FF_INITIALISE_V2: {
+      // The parameter information made again: a new text behind a new pointer.
+      std::string* remade = defaultText == &defaultTexts[0] ? &defaultTexts[1] : &defaultTexts[0];
+      *remade = *defaultText;
+#if SDK_STYLE_FAULT == 3
+      *remade += " again";
+#endif
+      defaultText = remade;
+      return answer(FF_SUCCESS);
+    }
     case FF_DEINITIALISE:
       return answer(FF_SUCCESS);
     case FF_GET_NUM_PARAMETERS:
@@ -347,7 +416,7 @@ FFMixed globalCall(uint32_t code, FFMixed input) {
       return index < parameterCount ? pointer(parameters[index].name) : pointer(nullptr);
     case FF_GET_PARAMETER_DEFAULT:
       if (index >= parameterCount) return answer(FF_FAIL);
-      return isText(index) ? pointer(defaultText) : answer(ffglBitsFromFloat(parameters[index].defaultValue));
+      return isText(index) ? pointer(defaultText->c_str()) : answer(ffglBitsFromFloat(parameters[index].defaultValue));
     case FF_GET_PARAMETER_TYPE:
       return answer(index < parameterCount ? parameters[index].type : FF_FAIL);
     case FF_GET_NUM_PARAMETER_ELEMENTS:
@@ -369,12 +438,15 @@ FFMixed globalCall(uint32_t code, FFMixed input) {
     case FF_GET_FILE_PARAMETER_EXTENSION:
       return elementCall(code, *static_cast<const FFElementRecord*>(input.PointerValue));
     case FF_GET_NUM_ELEMENT_SEPARATORS:
+#if SDK_STYLE_FAULT == 4
+      if (index == redIndex) return answer(2u);
+#endif
       return answer(isOption(index) ? 2u : 0u);
 #if SDK_STYLE_SAMPLE == 1
     case FF_GET_PARAMETER_VISIBILITY:
       return answer(index >= parameterCount ? FF_FAIL : index == eventIndex ? FF_FALSE : FF_TRUE);
-    case FF_GET_PARAMETER_DISPLAY_NAME:
-      return answer(displayName(*static_cast<FFGetStringRecord*>(input.PointerValue)));
+    case FF_GET_PARAMETER_GROUP:
+      return answer(parameterGroup(static_cast<FFGetStringRecord*>(input.PointerValue)));
 #else
     case FF_GET_NUM_FILE_PARAMETER_EXTENSIONS:
       return answer(index == textureIndex ? 2u : 0u);
