@@ -115,7 +115,8 @@ TEST(Messages, SayBothAnswersHandlesInHexAndUnitsByName) {
       {"InstantiatesWithoutAViewport", "hostile.null-records", 0,
        "plugMain(18, instantiate with GL) with a null record pointer answers the instance handle 0x"},
       // 200 ms a frame: the picture's sets of values are sized to the budget.
-      {"SlowFrames", "gl.picture", 3, "the 3 s budget (a set of values takes "},
+      {"SlowFrames", "gl.picture", 3,
+       "sets of values in the 3 s budget, sized from a frame of each set measured (the heaviest takes "},
   };
   for (const auto& test : cases) {
     SCOPED_TRACE(test.plugin);
