@@ -11,10 +11,10 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdlib>
-#include <fstream>
 #include <string>
 
 #include "InterruptTable.h"
+#include "ProcFileLinux.h"
 #include "platform/LeftProcesses.h"
 
 namespace platform {
@@ -29,9 +29,7 @@ std::atomic<bool> adopting{false};
 constexpr int endingRounds = 1000;
 
 std::string nameOf(pid_t pid) {
-  std::ifstream comm("/proc/" + std::to_string(pid) + "/comm");
-  std::string name;
-  std::getline(comm, name);
+  const std::string name = readProcLine("/proc/" + std::to_string(pid) + "/comm");
   return name.empty() ? "?" : name;
 }
 
@@ -44,8 +42,7 @@ struct ProcessStat {
 // (the name, in brackets) may hold spaces and brackets itself: read after
 // the last ')', ") S PPID ...".
 ProcessStat statOf(const std::string& pid) {
-  std::ifstream stat("/proc/" + pid + "/stat");
-  std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+  const std::string text = readProcFile("/proc/" + pid + "/stat");
   const size_t close = text.rfind(')');
   if (close == std::string::npos || close + 4 >= text.size()) return {};
   return {text[close + 2], static_cast<pid_t>(std::strtol(text.c_str() + close + 4, nullptr, 10))};

@@ -4,8 +4,8 @@
 
 #include <cerrno>
 #include <climits>
-#include <fstream>
 
+#include "ProcFileLinux.h"
 #include "platform/LeftProcesses.h"
 #include "platform/ProcessState.h"
 
@@ -30,8 +30,7 @@ std::vector<ProcessThread> threads() {
     if (id.empty() || id.find_first_not_of("0123456789") != std::string::npos) continue;
     ProcessThread thread;
     thread.id = std::stoul(id);
-    std::ifstream comm("/proc/self/task/" + id + "/comm");
-    std::getline(comm, thread.name);
+    thread.name = readProcLine("/proc/self/task/" + id + "/comm");
     found.push_back(thread);
   }
   ::closedir(tasks);

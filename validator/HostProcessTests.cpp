@@ -3,6 +3,8 @@
 // running when the host unloads the library, and what a host would suffer
 // of the process itself (its working folder, environment, file-creation
 // mask, standard streams, child processes).
+#include <GL/glew.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -14,6 +16,7 @@
 #include "FunctionCodes.h"
 #include "HostCalls.h"
 #include "harness/TestRegistry.h"
+#include "host/GlObjects.h"
 #include "platform/LeftProcesses.h"
 #include "platform/ProcessState.h"
 #include "validator/TestContext.h"
@@ -83,9 +86,49 @@ std::string namesOf(const std::vector<platform::ProcessThread>& threads) {
   return names;
 }
 
+// What a host's GL driver starts of its own when it first builds and draws
+// with a program (Mesa's shader cache threads): done before the threads are
+// counted, so that only the plug-in's are new after its calls. The source is
+// new each time (a comment), so that no cache already holds it.
+void warmUpTheDriver(TestContext& context) {
+  context.step("building and drawing with a program of the host's own, before the plug-in is loaded");
+  const auto frame = context.makeFrameWithInputs(frameSize, frameSize, host::PixelFormat::Rgba8, 0, {});
+  const std::string unique = "// " + std::to_string(context.seed()) + " " +
+                             std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()) + "\n";
+  const std::string vertex = "#version 410 core\n" + unique +
+                             "void main() { gl_Position = vec4(float(gl_VertexID % 2) * 2.0 - 1.0, "
+                             "float(gl_VertexID / 2) * 2.0 - 1.0, 0.0, 1.0); }\n";
+  const std::string fragment =
+      "#version 410 core\n" + unique + "out vec4 colour;\nvoid main() { colour = vec4(1.0); }\n";
+  const auto compile = [](GLenum kind, const std::string& source) {
+    host::GlShader shader(glCreateShader(kind));
+    const char* text = source.c_str();
+    glShaderSource(shader.get(), 1, &text, nullptr);
+    glCompileShader(shader.get());
+    return shader;
+  };
+  const host::GlShader vertexShader = compile(GL_VERTEX_SHADER, vertex);
+  const host::GlShader fragmentShader = compile(GL_FRAGMENT_SHADER, fragment);
+  const host::GlProgram program(glCreateProgram());
+  glAttachShader(program.get(), vertexShader.get());
+  glAttachShader(program.get(), fragmentShader.get());
+  glLinkProgram(program.get());
+  GLuint vertexArray = 0;
+  glGenVertexArrays(1, &vertexArray);
+  const host::GlVertexArray vertices(vertexArray);
+  frame->bind();
+  glUseProgram(program.get());
+  glBindVertexArray(vertices.get());
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glFinish();
+  glBindVertexArray(0);
+  glUseProgram(0);
+}
+
 void threadsAfterUnload(TestContext& context) {
   // The GL context and its driver's threads first: they are the host's.
   context.ensureGl();
+  warmUpTheDriver(context);
   const std::vector<platform::ProcessThread> before = platform::captureProcessState().threads;
   std::unique_ptr<host::PluginLibrary> library = liveAHostLife(context, [](const std::string&) {});
   const std::vector<platform::ProcessThread> left = threadsAddedTo(before, platform::captureProcessState().threads);
