@@ -79,6 +79,11 @@ std::string existingPluginFileOf(const std::string& path) {
     throw CommandFailure("cannot load " + file + ": it is a folder, not a plug-in library", usageStatus);
   if (!std::filesystem::exists(status))
     throw CommandFailure("cannot load " + file + ": there is no such file", usageStatus);
+  // Reading a FIFO or a device (/dev/zero) for the library's header, its
+  // load or its digest would never end.
+  if (!std::filesystem::is_regular_file(status))
+    throw CommandFailure(
+        "cannot load " + file + ": it is not a regular file (a FIFO or a device), not a plug-in library", usageStatus);
   return file;
 }
 

@@ -12,6 +12,7 @@
 #include "harness/ReportJunit.h"
 #include "harness/ReportText.h"
 #include "harness/TestRegistry.h"
+#include "harness/TextEscaping.h"
 #include "harness/Validation.h"
 #include "output/OutputPaths.h"
 #include "platform/AtomicFile.h"
@@ -117,6 +118,13 @@ class RunningTestLine {
   long shownSecond = -1;
 };
 
+// What the run prints holds what the plug-in wrote and named: escaped, so
+// that a NUL does not cut it nor an ESC drive the terminal.
+void print(const std::string& text) {
+  const std::string printable = validator::printableText(text);
+  std::fwrite(printable.data(), 1, printable.size(), stdout);
+}
+
 void writeReport(const std::string& path, const std::string& text) {
   std::string error;
   std::unique_ptr<output::MadeFolder> made;
@@ -203,9 +211,8 @@ int runValidate(const ValidateOptions& options) {
 
   const auto launcher = validator::makeTestLauncher(settings);
   const validator::RunEnvironment environment = validator::probeEnvironment(settings, *launcher);
-  std::fputs(validator::formatHeader(settings, tests.size(), environment.facts).c_str(), stdout);
-  if (!environment.problem.empty())
-    std::printf("  (not all of it could be learnt: %s)\n", environment.problem.c_str());
+  print(validator::formatHeader(settings, tests.size(), environment.facts));
+  if (!environment.problem.empty()) print("  (not all of it could be learnt: " + environment.problem + ")\n");
   settings.instanceFailure = environment.instanceFailure;
   std::fflush(stdout);
 
@@ -216,20 +223,21 @@ int runValidate(const ValidateOptions& options) {
       [&](const validator::TestResult& result) {
         running.clear();
         if (result.isHostileHost() && !hostileHeadingShown) {
-          std::fputs(validator::formatHostileHostHeading(settings).c_str(), stdout);
+          print(validator::formatHostileHostHeading(settings));
           hostileHeadingShown = true;
         }
-        std::fputs(validator::formatResult(result, settings).c_str(), stdout);
+        print(validator::formatResult(result, settings));
         std::fflush(stdout);
       },
-      [&](const validator::TestCase& test, double seconds) { running.show(test, seconds); });
+      [&](const validator::TestCase& test, double seconds) { running.show(test, seconds); },
+      environment.loadFailure ? &*environment.loadFailure : nullptr);
   running.clear();
   report.toolVersion = TESSALOQUIN_VERSION;
   report.facts = environment.facts;
   report.environmentProblem = environment.problem;
-  std::fputs(validator::formatFigureTable(report).c_str(), stdout);
+  print(validator::formatFigureTable(report));
   if (!options.jsonPath.empty()) writeReport(options.jsonPath, validator::formatJsonReport(report, settings) + "\n");
   if (!options.junitPath.empty()) writeReport(options.junitPath, validator::formatJunitReport(report, settings));
-  std::fputs(validator::formatSummary(report).c_str(), stdout);
+  print(validator::formatSummary(report));
   return validator::exitStatusOf(report);
 }

@@ -1,5 +1,6 @@
 // The handler runs on the thread that receives the signal and may only make
-// async-signal-safe calls: kill, waitpid, unlink, write, _exit. The table
+// async-signal-safe calls: kill, waitpid, unlink, write, _exit (and open,
+// read and close for the adopted children, LeftProcessesLinux.cpp). The table
 // is atomic pointers and pids. Every registration is made on the tool's main
 // thread, and the threads the tool starts block these signals
 // (InterruptsHeldBack), so the handler never runs while the thread
@@ -34,11 +35,12 @@ void onInterrupt(int signalNumber) {
   const int savedErrno = errno;
   for (std::atomic<pid_t>& process : processes) {
     const pid_t pid = process.exchange(0);
-    if (pid <= 0) continue;
+    if (pid == 0) continue;  // a negative one is a process group: kill and waitpid take it so
     kill(pid, SIGKILL);
     while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
     }
   }
+  interrupt_cleanup::endAdoptedChildren();
   for (std::atomic<const char*>& file : files) {
     const char* path = file.exchange(nullptr);
     if (path != nullptr) unlink(path);

@@ -20,6 +20,9 @@ void removeProcess(int slot);
 void setReport(const char* line);
 // Whether a line is left open on standard error (setInterruptLineOpen).
 void setLineOpen(bool open);
+// In the handler, after the registered processes: ends the children this
+// process adopted (LeftProcesses.h), when it adopts them (POSIX only).
+void endAdoptedChildren();
 
 }  // namespace interrupt_cleanup
 

@@ -29,6 +29,7 @@ std::string instantiationStep() { return describeCall(FF_INSTANTIATE_GL) + ", th
 void probe(TestContext& context) {
   // The plug-in first: its identity needs no GL context.
   const host::PluginLibrary& library = context.plugin().library();
+  context.step(describeCall(FF_GET_INFO));
   if (const FFPluginInfoRecord* info = library.info()) {
     context.fact("pluginName", fixedText(info->name, sizeof info->name));
     context.fact("pluginId", fixedText(info->uniqueId, sizeof info->uniqueId));
@@ -36,6 +37,7 @@ void probe(TestContext& context) {
                  std::to_string(info->apiMajorVersion) + "." + std::to_string(info->apiMinorVersion));
     context.fact("pluginType", std::to_string(info->pluginType));
   }
+  context.step(describeCall(FF_GET_EXTENDED_INFO));
   if (const FFExtendedInfoRecord* extended = library.extendedInfo())
     context.fact("pluginVersion",
                  std::to_string(extended->pluginMajorVersion) + "." + std::to_string(extended->pluginMinorVersion));
@@ -79,7 +81,9 @@ std::string RunEnvironment::fact(const std::string& key) const {
 RunEnvironment probeEnvironment(const ValidatorSettings& settings, TestLauncher& launcher) {
   RunEnvironment environment;
   const TestCase& test = environmentProbe();
-  const TestOutcome outcome = launcher.launch(TestRequest{&test, settings.seed, test.timeLimitSeconds, nullptr});
+  const TestOutcome outcome = launcher.launch(
+      TestRequest{&test, settings.seed, settings.timeLimitSeconds.value_or(test.timeLimitSeconds), nullptr});
+  if (!outcome.stopsRun.empty()) environment.loadFailure = outcome;
   environment.facts = outcome.facts;
   environment.instanceFailure = environment.fact("instanceFailure");
   environment.facts.erase("instanceFailure");

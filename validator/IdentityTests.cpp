@@ -56,6 +56,7 @@ void entryPoints(TestContext& context) {
   // Hosts may hand over their log sink before anything else.
   context.step("SetLogCallback before any plugMain call");
   setLogCallback(ignoreLogLine);
+  context.step("plugMain(0, get info) after SetLogCallback");
   context.require(!host::isFailedPointer(plugin.library().call(FF_GET_INFO, 0)),
                   "after SetLogCallback, plugMain(0, get info) answers no information record");
 }

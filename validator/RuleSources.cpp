@@ -47,6 +47,10 @@ const RuleSource ruleSources[] = {
     {"lifecycle.global-calls-ignore-instance", "FFGL: global calls ignore instanceID"},
     {"lifecycle.capability-enabling", "FFGL: code 49 answers FF_SUCCESS only for a capability the plug-in claims"},
     {"lifecycle.odd-viewports", "FFGL: code 18 and 23 take any viewport record; a refusal is FF_FAIL"},
+    {"lifecycle.threads-after-unload",
+     "FFGL: code 19 removes what code 18 made and code 2 what code 34 made; a host may unload the library after 2"},
+    {"lifecycle.process-left-as-found",
+     "finding: FFGL says nothing of the process the plug-in is loaded into, whose state the host shares"},
     {"parameters.values",
      "FFGL: code 9 answers the value as float bits, the value set or one the plug-in mapped it to (a note), and a "
      "standard slider that reads back one constant for every value ignores them; events are not read back; SDK: "

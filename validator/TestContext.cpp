@@ -88,13 +88,14 @@ void TestContext::ensureGl() {
 PluginSession& TestContext::plugin() {
   if (!session) {
     step("loading " + runSettings.pluginPath);
+    // Every test needs the plug-in: the others would fail the same way. Said
+    // before the load, so that a crash or hang in it (a library constructor
+    // that never returns, a truncated file's SIGBUS) stops the run too.
+    writer.stopRun("the plug-in library could not be loaded");
     std::string error;
     auto library = host::PluginLibrary::load(runSettings.pluginPath, error);
-    if (!library) {
-      // Every test needs the plug-in: the others would fail the same way.
-      writer.stopRun("the plug-in library could not be loaded");
-      abort(error);
-    }
+    if (!library) abort(error);
+    writer.stopRun("");
     callSteps = std::make_unique<CallSteps>(writer);
     library->observeCalls(callSteps.get());
     session = std::make_unique<PluginSession>(std::move(library), testFigures);

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "harness/ReportText.h"
+#include "harness/TextEscaping.h"
 
 namespace validator {
 
@@ -12,33 +13,10 @@ constexpr const char* replacement = "\xEF\xBF\xBD";
 
 // The length of the UTF-8 sequence at `at` that XML 1.0 can hold, or 0.
 size_t validSequence(const std::string& text, size_t at) {
-  const auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
-  const unsigned char first = byte(at);
-  if (first < 0x80) return first >= 0x20 || first == '\t' || first == '\n' || first == '\r' ? 1 : 0;
-  size_t length = 0;
   uint32_t code = 0;
-  if ((first & 0xE0) == 0xC0) {
-    length = 2;
-    code = first & 0x1F;
-  } else if ((first & 0xF0) == 0xE0) {
-    length = 3;
-    code = first & 0x0F;
-  } else if ((first & 0xF8) == 0xF0) {
-    length = 4;
-    code = first & 0x07;
-  } else {
-    return 0;
-  }
-  if (at + length > text.size()) return 0;
-  for (size_t i = 1; i < length; ++i) {
-    if ((byte(at + i) & 0xC0) != 0x80) return 0;
-    code = code << 6 | (byte(at + i) & 0x3F);
-  }
-  const uint32_t smallest[] = {0, 0, 0x80, 0x800, 0x10000};
-  if (code < smallest[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF) || code == 0xFFFE ||
-      code == 0xFFFF)
-    return 0;
-  return length;
+  const size_t length = utf8SequenceAt(text, at, code);
+  if (length == 1) return code >= 0x20 || code == '\t' || code == '\n' || code == '\r' ? 1 : 0;
+  return code == 0xFFFE || code == 0xFFFF ? 0 : length;
 }
 
 std::string seconds(double value) {

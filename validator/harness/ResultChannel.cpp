@@ -1,5 +1,6 @@
 #include "harness/ResultChannel.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -8,7 +9,32 @@
 
 namespace validator {
 
+namespace {
+
+// Texts from the plug-in (a name in Latin-1) and paths may be any bytes: what
+// is not UTF-8 is replaced, rather than thrown on in the middle of a test.
+std::string encoded(const nlohmann::json& message) {
+  return message.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+}  // namespace
+
+ResultWriter::ResultWriter(int fd) : fd(fd) {
+  struct stat channel {};
+  if (::fstat(fd, &channel) == 0) {
+    device = static_cast<unsigned long long>(channel.st_dev);
+    inode = static_cast<unsigned long long>(channel.st_ino);
+  }
+}
+
+bool ResultWriter::stillTheChannel() const {
+  struct stat now {};
+  return ::fstat(fd, &now) == 0 && static_cast<unsigned long long>(now.st_dev) == device &&
+         static_cast<unsigned long long>(now.st_ino) == inode;
+}
+
 void ResultWriter::send(const std::string& line) {
+  if (channelLost || (channelLost = !stillTheChannel())) return;
   const std::string text = line + "\n";
   size_t written = 0;
   while (written < text.size()) {
@@ -19,24 +45,24 @@ void ResultWriter::send(const std::string& line) {
   }
 }
 
-void ResultWriter::step(const std::string& text) { send(nlohmann::json{{"step", text}}.dump()); }
+void ResultWriter::step(const std::string& text) { send(encoded(nlohmann::json{{"step", text}})); }
 
-void ResultWriter::call(const std::string& text) { send(nlohmann::json{{"call", text}}.dump()); }
+void ResultWriter::call(const std::string& text) { send(encoded(nlohmann::json{{"call", text}})); }
 
 // One a plug-in call: kept as short as a line can be.
 void ResultWriter::callReturned() { send("{\"back\":1}"); }
 
-void ResultWriter::failure(const std::string& text) { send(nlohmann::json{{"failure", text}}.dump()); }
+void ResultWriter::failure(const std::string& text) { send(encoded(nlohmann::json{{"failure", text}})); }
 
 void ResultWriter::failureAgain(const ProblemTally::Place& place) {
   // npos (counted among the other kinds) goes as -1.
   const auto number = [](size_t value) {
     return value == ProblemTally::npos ? int64_t{-1} : static_cast<int64_t>(value);
   };
-  send(nlohmann::json{{"again", {number(place.kind), number(place.example)}}}.dump());
+  send(encoded(nlohmann::json{{"again", {number(place.kind), number(place.example)}}}));
 }
 
-void ResultWriter::note(const std::string& text) { send(nlohmann::json{{"note", text}}.dump()); }
+void ResultWriter::note(const std::string& text) { send(encoded(nlohmann::json{{"note", text}})); }
 
 void ResultWriter::figures(const Figures& figures) {
   nlohmann::json values = nlohmann::json::object();
@@ -44,30 +70,30 @@ void ResultWriter::figures(const Figures& figures) {
     const auto figure = static_cast<Figure>(i);
     if (figures.has(figure)) values[figureKey(figure)] = figures.get(figure);
   }
-  send(nlohmann::json{{"figures", values}}.dump());
+  send(encoded(nlohmann::json{{"figures", values}}));
 }
 
-void ResultWriter::skip(const std::string& reason) { send(nlohmann::json{{"skip", reason}}.dump()); }
+void ResultWriter::skip(const std::string& reason) { send(encoded(nlohmann::json{{"skip", reason}})); }
 
 void ResultWriter::skipAsTooSlow(const std::string& reason) {
   send(nlohmann::json{{"skip", reason}, {"tooSlow", true}}.dump());
 }
 
 void ResultWriter::environmentProblem(const std::string& reason) {
-  send(nlohmann::json{{"environment", reason}}.dump());
+  send(encoded(nlohmann::json{{"environment", reason}}));
 }
 
-void ResultWriter::plan(const std::vector<std::string>& cases) { send(nlohmann::json{{"plan", cases}}.dump()); }
+void ResultWriter::plan(const std::vector<std::string>& cases) { send(encoded(nlohmann::json{{"plan", cases}})); }
 
-void ResultWriter::beginCase(const std::string& name) { send(nlohmann::json{{"case", name}}.dump()); }
+void ResultWriter::beginCase(const std::string& name) { send(encoded(nlohmann::json{{"case", name}})); }
 
 void ResultWriter::fact(const std::string& key, const std::string& value) {
-  send(nlohmann::json{{"fact", {{"key", key}, {"value", value}}}}.dump());
+  send(encoded(nlohmann::json{{"fact", {{"key", key}, {"value", value}}}}));
 }
 
-void ResultWriter::stopRun(const std::string& reason) { send(nlohmann::json{{"stopRun", reason}}.dump()); }
+void ResultWriter::stopRun(const std::string& reason) { send(encoded(nlohmann::json{{"stopRun", reason}})); }
 
-void ResultWriter::finished() { send(nlohmann::json{{"finished", true}}.dump()); }
+void ResultWriter::finished() { send(encoded(nlohmann::json{{"finished", true}})); }
 
 void ResultReader::feed(const char* data, size_t size) {
   pending.append(data, size);

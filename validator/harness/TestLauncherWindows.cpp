@@ -23,6 +23,7 @@
 #include "harness/StartAttempts.h"
 #include "harness/TestLauncher.h"
 #include "harness/TestRegistry.h"
+#include "platform/InterruptCleanup.h"
 #include "platform/SystemMessage.h"
 
 namespace validator {
@@ -186,6 +187,10 @@ class ProcessTestLauncher final : public TestLauncher {
     Pipe& results = child->results;
     Pipe& output = child->output;
     Handle& process = child->process;
+    // An interruption of the tool ends the test process (and with the tool
+    // its job closes, which ends what the process started) and says so.
+    const platform::StopOnInterrupt stopChild(reinterpret_cast<std::intptr_t>(process.get()));
+    const platform::InterruptReport interrupted(interruptedLine(*request.test));
     ::ResumeThread(child->thread.get());
     // Only the child holds its ends now, so each pipe ends when the child does.
     input.read.reset();

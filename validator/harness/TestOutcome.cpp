@@ -1,5 +1,7 @@
 #include "harness/TestOutcome.h"
 
+#include "harness/ResultChannel.h"
+
 #include "platform/CrashName.h"
 
 #include <algorithm>
@@ -107,6 +109,13 @@ std::vector<std::string> TestOutcome::endingProblems() const {
         list.push_back("the test process ended early with status 0 (did the plug-in call exit?)" + during(*this));
       break;
     case TestEnding::ExitedBadly:
+      if (exitStatus == resultChannelLostStatus) {
+        list.push_back(
+            "the plug-in closed the validator's result channel, a file descriptor it did not open (the test process "
+            "found it closed or naming another file), and the test could not report what it found" +
+            during(lastStep));
+        break;
+      }
       list.push_back("the test process exited with status " + std::to_string(exitStatus) +
                      " (a sanitizer, valgrind or the plug-in ended it; see its output)" + during(*this));
       break;

@@ -9,6 +9,7 @@ const std::vector<TestCase>& allTests() {
     std::vector<TestCase> list;
     addIdentityTests(list);
     addLifecycleTests(list);
+    addHostProcessTests(list);
     addParameterTests(list);
     addQueryTests(list);
     addGlHygieneTests(list);

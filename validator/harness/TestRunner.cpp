@@ -26,6 +26,11 @@ std::string exceptionProblem(const TestContext& context, const std::string& exce
 
 }  // namespace
 
+std::string interruptedLine(const TestCase& test) {
+  return std::string("tessaloquin: interrupted during the test ") + test.name +
+         "; its test process was ended and no report was written";
+}
+
 void runTestAndExit(const TestCase& test, const ValidatorSettings& settings, uint64_t seed, ResultWriter& writer) {
   TestContext context(settings, test.name, seed, writer);
   try {
@@ -51,7 +56,7 @@ void runTestAndExit(const TestCase& test, const ValidatorSettings& settings, uin
   // No exit handlers: the driver's and the plug-in's static destructors are
   // not what this test is about (identity.load-times unloads the plug-in),
   // and a forked driver may not survive them.
-  std::_Exit(0);
+  std::_Exit(writer.lost() ? resultChannelLostStatus : 0);
 }
 
 }  // namespace validator

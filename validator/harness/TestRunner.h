@@ -4,12 +4,16 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "harness/ResultChannel.h"
 #include "harness/TestCase.h"
 #include "validator/ValidatorSettings.h"
 
 namespace validator {
+
+// The launcher's line when the tool is interrupted while `test` runs.
+std::string interruptedLine(const TestCase& test);
 
 [[noreturn]] void runTestAndExit(const TestCase& test, const ValidatorSettings& settings, uint64_t seed,
                                  ResultWriter& writer);

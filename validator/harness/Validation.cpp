@@ -94,7 +94,8 @@ bool selectTests(const ValidatorSettings& settings, std::vector<const TestCase*>
 
 ValidationReport runValidation(const ValidatorSettings& settings, const std::vector<const TestCase*>& tests,
                                TestLauncher& launcher, const std::function<void(const TestResult&)>& onResult,
-                               const std::function<void(const TestCase&, double seconds)>& whileRunning) {
+                               const std::function<void(const TestCase&, double seconds)>& whileRunning,
+                               const TestOutcome* loadFailure) {
   ValidationReport report;
   report.strict = settings.strict;
   const auto start = std::chrono::steady_clock::now();
@@ -111,7 +112,11 @@ ValidationReport runValidation(const ValidatorSettings& settings, const std::vec
       if (gated && !report.sharedCauseShownBy.empty())
         request.instanceGate.notRunReason =
             "not run: it needs an instance, and " + cause + " (" + report.sharedCauseShownBy + " shows it)";
-      TestResult result{test, repetition, seed, launcher.launch(request)};
+      TestResult result{test, repetition, seed, loadFailure ? *loadFailure : launcher.launch(request)};
+      if (loadFailure)
+        result.outcome.failures.add(
+            "the run's first test process (the one that learns the report's header) could not load the plug-in "
+            "library, as shown above; no test can run without it");
       TestOutcome& outcome = result.outcome;
       const auto reached = outcome.facts.find("instanceGateReached");
       if (request.instanceGate.sayWhenReached && reached != outcome.facts.end()) {

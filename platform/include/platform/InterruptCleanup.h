@@ -33,7 +33,9 @@ class RemoveOnInterrupt {
 
 // A started program to stop (and wait for) when the tool is interrupted, before
 // the files are removed: it may still be writing one of them. `process` is the
-// pid on POSIX, the process HANDLE on Windows.
+// pid on POSIX (a negative one names the process group of that ID: the whole
+// group is killed and one of its processes, a child of this one, reaped), the
+// process HANDLE on Windows.
 class StopOnInterrupt {
  public:
   explicit StopOnInterrupt(std::intptr_t process);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <string>
 
 #include "harness/TestLauncher.h"
@@ -19,10 +20,14 @@ struct RunEnvironment {
   // When the plug-in gives no instance (answers FF_FAIL, crashes or hangs in
   // code 18): how.
   std::string instanceFailure;
+  // When the probe's process could not load the plug-in (the loader failed,
+  // crashed or hung): its outcome, which ends the run (runValidation).
+  std::optional<TestOutcome> loadFailure;
 
   std::string fact(const std::string& key) const;
 };
 
+// The probe's time limit is its own 60 s or the settings' time limit.
 RunEnvironment probeEnvironment(const ValidatorSettings& settings, TestLauncher& launcher);
 
 }  // namespace validator

@@ -11,11 +11,19 @@
 
 namespace validator {
 
+// The exit status of a test process whose result channel was closed under it
+// (a plug-in that closes every descriptor from 3 up), told apart from an exit.
+constexpr int resultChannelLostStatus = 87;
+
 // The child's end. Every message is written at once, unbuffered, so that a
-// crash right after it loses nothing.
+// crash right after it loses nothing. Each write first makes sure that the
+// descriptor still names the channel it was given: one the plug-in closed
+// may since name a file the process opened, which must not be written to.
 class ResultWriter {
  public:
-  explicit ResultWriter(int fd) : fd(fd) {}
+  explicit ResultWriter(int fd);
+  // The channel was closed or its descriptor taken: nothing more was sent.
+  bool lost() const { return channelLost; }
   void step(const std::string& text);
   // A plug-in call about to be made (`text` names it and what it is given),
   // and that it returned: a crash, hang or exception between the two was in it.
@@ -40,13 +48,17 @@ class ResultWriter {
   void beginCase(const std::string& name);
   // A fact the run's report states (the GL renderer, the plug-in's name).
   void fact(const std::string& key, const std::string& value);
-  // No later test can run either (`reason` says why): the run stops after this test.
+  // No later test can run either (`reason` says why): the run stops after
+  // this test. An empty reason takes it back.
   void stopRun(const std::string& reason);
   void finished();
 
  private:
   void send(const std::string& line);
+  bool stillTheChannel() const;
   int fd;
+  unsigned long long device = 0, inode = 0;
+  bool channelLost = false;
 };
 
 // The parent's end: takes the bytes as they come and fills in an outcome.

@@ -13,7 +13,7 @@ namespace validator {
 enum class TestEnding {
   Finished,     // the child exited with status 0
   ExitedBadly,  // the child exited with another status (a sanitizer or valgrind error, exit())
-  Crashed,      // the child was ended by a signal (POSIX) or an exception (Windows)
+  Crashed,      // the child was ended by a signal, or stopped by one (POSIX), or by an exception (Windows)
   TimedOut,     // the child did not finish within its time limit and was killed
   NotStarted,   // no child could be made
 };

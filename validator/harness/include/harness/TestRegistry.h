@@ -24,6 +24,7 @@ const char* ruleSourceOf(const char* testName);
 // Each level's file adds its tests.
 void addIdentityTests(std::vector<TestCase>& tests);
 void addLifecycleTests(std::vector<TestCase>& tests);
+void addHostProcessTests(std::vector<TestCase>& tests);
 void addParameterTests(std::vector<TestCase>& tests);
 void addQueryTests(std::vector<TestCase>& tests);
 void addGlHygieneTests(std::vector<TestCase>& tests);

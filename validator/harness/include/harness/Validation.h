@@ -81,9 +81,12 @@ bool selectTests(const ValidatorSettings& settings, std::vector<const TestCase*>
 // later test can run (the plug-in does not load) ends the run. When the
 // settings say the plug-in gives no instance, the first test that asks for
 // one runs and shows it; each later one is skipped as not run at its first
-// instantiation.
+// instantiation. With `loadFailure` (the probe's process could not load the
+// plug-in) the first test's result is that outcome, and the run ends there
+// without loading the plug-in again.
 ValidationReport runValidation(const ValidatorSettings& settings, const std::vector<const TestCase*>& tests,
                                TestLauncher& launcher, const std::function<void(const TestResult&)>& onResult,
-                               const std::function<void(const TestCase&, double seconds)>& whileRunning = nullptr);
+                               const std::function<void(const TestCase&, double seconds)>& whileRunning = nullptr,
+                               const TestOutcome* loadFailure = nullptr);
 
 }  // namespace validator
