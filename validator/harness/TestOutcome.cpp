@@ -113,7 +113,7 @@ std::vector<std::string> TestOutcome::endingProblems() const {
         list.push_back(
             "the plug-in closed the validator's result channel, a file descriptor it did not open (the test process "
             "found it closed or naming another file), and the test could not report what it found" +
-            during(lastStep));
+            during(*this));
         break;
       }
       list.push_back("the test process exited with status " + std::to_string(exitStatus) +
