@@ -16,6 +16,7 @@
 #include "output/ImageFile.h"
 #include "output/OutputPaths.h"
 #include "parameters/ParameterAssignments.h"
+#include "platform/InterruptCleanup.h"
 #include "platform/SystemPaths.h"
 #include "reporting/FrameStats.h"
 #include "reporting/ProgressLine.h"
@@ -125,6 +126,9 @@ int runGallery(const GalleryOptions& options) {
                                     fontSize, error);
   if (!font) throw CommandFailure(error);
 
+  // From the plug-in's load on, an exit() is the plug-in's: no gallery ends that way.
+  const platform::ExitIsFailure exitIsFailure(
+      "tessaloquin: the plug-in ended the process (it called exit) before the gallery was done");
   const LoadedPlugin plugin = loadPluginWithSettings(options.common);
   if (!tessaloquin_knowledge::isTessaloquin(*plugin.library))
     throw CommandFailure("the gallery is laid out for KLYD Tessaloquin's parameters: " +

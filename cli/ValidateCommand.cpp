@@ -125,6 +125,14 @@ void writeReport(const std::string& path, const std::string& text) {
   if (made) made->keep();
 }
 
+// A report written over the plug-in it judges would destroy what is validated.
+bool isNotThePlugin(const std::string& option, const std::string& path, const std::string& pluginPath,
+                    std::string& error) {
+  if (path.empty() || !output::isSameFile(path, pluginPath)) return true;
+  error = option + " " + path + " names the plug-in file being validated; the report needs a name of its own";
+  return false;
+}
+
 }  // namespace
 
 CLI::App& addValidateCommand(CLI::App& app, ValidateOptions& options) {
@@ -198,7 +206,9 @@ int runValidate(const ValidateOptions& options) {
       (!options.jsonPath.empty() &&
        !output::canWriteFileAt(options.jsonPath, error, output::MissingFolder::MakeOneLevel)) ||
       (!options.junitPath.empty() &&
-       !output::canWriteFileAt(options.junitPath, error, output::MissingFolder::MakeOneLevel)))
+       !output::canWriteFileAt(options.junitPath, error, output::MissingFolder::MakeOneLevel)) ||
+      !isNotThePlugin("--json", options.jsonPath, settings.pluginPath, error) ||
+      !isNotThePlugin("--junit", options.junitPath, settings.pluginPath, error))
     throw CommandFailure(error, usageStatus);
 
   const auto launcher = validator::makeTestLauncher(settings);

@@ -32,7 +32,15 @@ std::string randomLetters(std::mt19937& random, int count) {
 
 }  // namespace
 
+bool AtomicFile::canReplace(const std::string& target, std::string& error) {
+  std::string reason;
+  if (atomic_file::isReplaceable(fileBehind(target).string(), reason)) return true;
+  error = "cannot write " + target + ": " + reason;
+  return false;
+}
+
 std::unique_ptr<AtomicFile> AtomicFile::create(const std::string& target, std::string& error) {
+  if (!canReplace(target, error)) return nullptr;
   const fs::path file = fileBehind(target);
   const fs::path folder = file.parent_path();
   const std::string stem = file.stem().string();
@@ -79,7 +87,7 @@ void AtomicFile::discard() {
   interruptCleanup.reset();
 }
 
-bool AtomicFile::commit(std::string& error) {
+bool AtomicFile::commit(std::string& error, const std::function<void()>& onCommitted) {
   if (committed) return true;
   std::string reason;
   bool written = true;
@@ -94,13 +102,20 @@ bool AtomicFile::commit(std::string& error) {
   } else {
     written = atomic_file::syncPath(temporary, reason);
   }
-  if (!written || !atomic_file::replace(temporary, resolvedTarget, reason)) {
+  {
+    const InterruptsHeldBack heldBack;
+    written = written && atomic_file::replace(temporary, resolvedTarget, reason);
+    if (written) {
+      committed = true;
+      interruptCleanup.reset();
+      if (onCommitted) onCommitted();
+    }
+  }
+  if (!written) {
     discard();
     error = "cannot write " + targetPath + ": " + reason;
     return false;
   }
-  committed = true;
-  interruptCleanup.reset();
   atomic_file::syncFolderOf(resolvedTarget);
   return true;
 }

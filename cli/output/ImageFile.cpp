@@ -86,6 +86,7 @@ bool encodePng(PngWriteState& state, int width, int height, FillRow fill, RowsWr
 struct PngRows {
   std::function<void(int row, uint8_t* rgba)> fill;
   const RowProgress* onRows;
+  const OnCommitted* onCommitted = nullptr;
 };
 
 bool writePngRows(const std::string& path, int width, int height, const PngRows& rows, std::string& error) {
@@ -105,7 +106,7 @@ bool writePngRows(const std::string& path, int width, int height, const PngRows&
     error = "cannot write " + path + ": " + (state.writeErrno != 0 ? std::strerror(state.writeErrno) : state.message);
     return false;
   }
-  return file->commit(error);
+  return file->commit(error, rows.onCommitted != nullptr ? *rows.onCommitted : OnCommitted());
 }
 
 }  // namespace
@@ -119,8 +120,10 @@ bool writePng(const std::string& path, const std::vector<uint8_t>& pixels, int w
   return writePngRows(path, width, height, rows, error);
 }
 
-bool writePng(const std::string& path, const host::Picture& picture, std::string& error, const RowProgress& onRows) {
-  const PngRows rows{[&picture](int row, uint8_t* rgba) { host::toRgba8Row(picture, row, rgba); }, &onRows};
+bool writePng(const std::string& path, const host::Picture& picture, std::string& error, const RowProgress& onRows,
+              const OnCommitted& onCommitted) {
+  const PngRows rows{[&picture](int row, uint8_t* rgba) { host::toRgba8Row(picture, row, rgba); }, &onRows,
+                     &onCommitted};
   return writePngRows(path, picture.width, picture.height, rows, error);
 }
 
@@ -152,7 +155,8 @@ bool readPng(const std::string& path, std::vector<uint8_t>& pixels, int& width, 
   return true;
 }
 
-bool writePfm(const std::string& path, const host::Picture& picture, std::string& error, const RowProgress& onRows) {
+bool writePfm(const std::string& path, const host::Picture& picture, std::string& error, const RowProgress& onRows,
+              const OnCommitted& onCommitted) {
   static_assert(sizeof(float) == 4, "PFM stores 32-bit floats");
   auto file = platform::AtomicFile::create(path, error);
   if (!file) return false;
@@ -175,7 +179,7 @@ bool writePfm(const std::string& path, const host::Picture& picture, std::string
     error = "cannot write " + path + ": " + std::strerror(errno);
     return false;
   }
-  return file->commit(error);
+  return file->commit(error, onCommitted);
 }
 
 }  // namespace output

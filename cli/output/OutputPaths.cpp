@@ -7,6 +7,8 @@
 #include <cstring>
 #include <filesystem>
 
+#include "platform/AtomicFile.h"
+
 namespace output {
 
 bool FramePattern::looksLikePattern(const std::string& text) {
@@ -122,7 +124,22 @@ bool canWriteFileAt(const std::string& path, std::string& error, MissingFolder m
     error = "cannot write " + path + ": " + std::strerror(errno);
     return false;
   }
-  return true;
+  return platform::AtomicFile::canReplace(path, error);
+}
+
+bool isSameFile(const std::string& a, const std::string& b) {
+  std::error_code status;
+  return fs::equivalent(a, b, status) && !status;
+}
+
+MadeFolder::MadeFolder(std::string path)
+    : folder(std::move(path)),
+      removeOnInterrupt(
+          std::make_unique<platform::RemoveOnInterrupt>(folder, platform::RemoveOnInterrupt::Entry::EmptyFolder)) {}
+
+void MadeFolder::keep() {
+  kept = true;
+  removeOnInterrupt.reset();
 }
 
 MadeFolder::~MadeFolder() {
