@@ -9,6 +9,7 @@
 #include <mutex>
 
 #include "AtomicFilePlatform.h"
+#include "FileKindPosix.h"
 
 namespace platform {
 
@@ -38,21 +39,12 @@ void reportFileSizeLimitAsAnError() {
   });
 }
 
-const char* kindOf(mode_t mode) {
-  if (S_ISDIR(mode)) return "a folder";
-  if (S_ISCHR(mode)) return "a character device";
-  if (S_ISBLK(mode)) return "a block device";
-  if (S_ISFIFO(mode)) return "a FIFO";
-  if (S_ISSOCK(mode)) return "a socket";
-  return "no regular file";
-}
-
 }  // namespace
 
 bool isReplaceable(const std::string& path, std::string& reason) {
   struct stat existing {};
   if (stat(path.c_str(), &existing) != 0 || S_ISREG(existing.st_mode)) return true;
-  reason = std::string("it is ") + kindOf(existing.st_mode) +
+  reason = std::string("it is ") + fileKindOf(existing.st_mode) +
            ", and the tool writes only regular files (each whole under a new name, then renamed into place)";
   return false;
 }

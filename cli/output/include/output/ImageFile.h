@@ -25,7 +25,11 @@ bool writePng(const std::string& path, const std::vector<uint8_t>& pixels, int w
 bool writePng(const std::string& path, const host::Picture& picture, std::string& error,
               const RowProgress& onRows = {}, const OnCommitted& onCommitted = {});
 
-// Reads any PNG as 4 bytes a pixel (RGBA), rows top first. False and a reason in `error` on failure.
+// Reads any PNG, a regular file of at most 16384 pixels a side, as 4 bytes a
+// pixel (RGBA), rows top first: the samples it stores, with no colour space
+// chunk (gAMA, cHRM, sRGB, iCCP) applied. A size that the file's bytes cannot
+// hold is refused before anything is allocated. False and a reason in `error`
+// on failure.
 bool readPng(const std::string& path, std::vector<uint8_t>& pixels, int& width, int& height, std::string& error);
 
 // Colour PFM ("PF") in the machine's byte order (scale -1 for little-endian), rows bottom first as the format
