@@ -15,6 +15,7 @@
 #include "harness/Validation.h"
 #include "output/OutputPaths.h"
 #include "platform/AtomicFile.h"
+#include "platform/PathText.h"
 #include "reporting/ProgressLine.h"
 #include "validator/EnvironmentProbe.h"
 #include "validator/GlHostState.h"
@@ -37,7 +38,8 @@ void listGlState() {
 
 bool buildSettings(const ValidateOptions& options, validator::ValidatorSettings& settings, std::string& error) {
   // Absolute: every test process loads the same file, whatever its working folder.
-  settings.pluginPath = std::filesystem::absolute(pluginFileOf(options.common.pluginPath)).string();
+  settings.pluginPath =
+      platform::textOf(std::filesystem::absolute(platform::pathOf(pluginFileOf(options.common.pluginPath))));
   if (!options.toolPath.empty()) settings.toolPath = options.toolPath;
   settings.level = options.level;
   settings.seed = options.seed ? *options.seed : std::random_device{}();
@@ -50,14 +52,14 @@ bool buildSettings(const ValidateOptions& options, validator::ValidatorSettings&
   settings.onlyTests = options.onlyTests;
   // Absolute: the reproduce line runs from any folder.
   for (const std::string& file : options.allowedChangeFiles)
-    settings.allowanceFilesGiven.push_back(std::filesystem::absolute(file).string());
+    settings.allowanceFilesGiven.push_back(platform::textOf(std::filesystem::absolute(platform::pathOf(file))));
   settings.allowanceEntriesGiven = options.allowedChanges;
 
   // The changes a plug-in documents, in the file beside it, however the plug-in was named.
   std::vector<std::string> files = options.allowedChangeFiles;
   const std::string beside = validator::allowedGlChangesBeside(settings.pluginPath);
   std::error_code missing;
-  if (files.empty() && std::filesystem::is_regular_file(beside, missing)) files.push_back(beside);
+  if (files.empty() && std::filesystem::is_regular_file(platform::pathOf(beside), missing)) files.push_back(beside);
   for (const std::string& file : files)
     if (!settings.allowedGlChanges.addFile(file, error)) return false;
   for (const std::string& entry : options.allowedChanges)
@@ -183,7 +185,7 @@ CLI::App& addValidateCommand(CLI::App& app, ValidateOptions& options) {
       ->check(CLI::Validator(
           [](std::string& path) -> std::string {
             std::error_code error;
-            return std::filesystem::is_regular_file(path, error)
+            return std::filesystem::is_regular_file(platform::pathOf(path), error)
                        ? std::string()
                        : "there is no file '" + path + "' of allowed GL changes";
           },

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "AtomicFilePlatform.h"
+#include "platform/PathText.h"
 #include "platform/SystemMessage.h"
 
 namespace platform {
@@ -13,7 +14,7 @@ namespace atomic_file {
 
 namespace {
 
-std::wstring wide(const std::string& path) { return std::filesystem::path(path).wstring(); }
+std::wstring wide(const std::string& path) { return pathOf(path).wstring(); }
 
 }  // namespace
 

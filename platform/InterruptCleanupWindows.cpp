@@ -12,6 +12,7 @@
 
 #include "InterruptTable.h"
 #include "platform/InterruptCleanup.h"
+#include "platform/PathText.h"
 
 namespace platform {
 
@@ -52,12 +53,12 @@ void cleanUp(Table& entries) {
   for (const char*& file : entries.files) {
     if (file == nullptr) continue;
     std::error_code ignored;
-    std::filesystem::remove(std::filesystem::u8path(file), ignored);
+    std::filesystem::remove(pathOf(file), ignored);
     file = nullptr;
   }
   for (const char*& folder : entries.folders) {
     if (folder == nullptr) continue;
-    RemoveDirectoryW(std::filesystem::u8path(folder).wstring().c_str());  // only an empty one goes
+    RemoveDirectoryW(pathOf(folder).wstring().c_str());  // only an empty one goes
     folder = nullptr;
   }
   if (entries.lineOpen) writeError("\n", 1);

@@ -2,13 +2,8 @@
 
 namespace platform {
 
-std::filesystem::path pathOf(const std::string& text) {
-  return std::filesystem::path(std::u8string(text.begin(), text.end()));
-}
+std::filesystem::path pathOf(const std::string& text) { return std::filesystem::u8path(text); }
 
-std::string textOf(const std::filesystem::path& path) {
-  const std::u8string text = path.u8string();
-  return std::string(text.begin(), text.end());
-}
+std::string textOf(const std::filesystem::path& path) { return path.u8string(); }
 
 }  // namespace platform

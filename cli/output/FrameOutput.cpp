@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "output/SequenceLeftovers.h"
+#include "platform/PathText.h"
 
 #include "VideoEncoder.h"
 
@@ -15,7 +16,8 @@ namespace {
 // What an interrupted write of `path` leaves: the file as it was, or none.
 std::string untouched(const std::string& path) {
   std::error_code error;
-  return std::filesystem::exists(path, error) ? path + " was left as it was" : path + " was not written";
+  return std::filesystem::exists(platform::pathOf(path), error) ? path + " was left as it was"
+                                                                : path + " was not written";
 }
 
 std::string framesText(const timing::FrameRange& kept) {
