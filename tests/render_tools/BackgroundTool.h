@@ -24,15 +24,15 @@ struct ToolStart {
   // RLIMIT_FSIZE in bytes with SIGXFSZ ignored, as runToolWithFileSizeLimit
   // describes; -1 for none.
   long fileSizeLimit = -1;
+  // Standard input, output and error on a pseudo-terminal (what it receives
+  // is `err`) instead of an ended input and two pipes.
+  bool onTerminal = false;
   // With the limit, SIGXFSZ at its default action (as `ulimit -f` leaves it:
   // a write past the limit then ends a program that does not handle it).
   bool fileSizeSignal = false;
   // The tool in a process group of its own (setsid), which the programs it
   // starts share: signalGroup reaches them all, as a process manager does.
   bool ownProcessGroup = false;
-  // Standard input, output and error on a pseudo-terminal (what it receives
-  // is `err`) instead of an ended input and two pipes.
-  bool onTerminal = false;
 };
 
 class BackgroundTool {
