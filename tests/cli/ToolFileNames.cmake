@@ -1,7 +1,7 @@
 # Names outside ASCII (and outside any one Windows code page) as a person
 # types them: the tool writes the file under that very name, says it in its
 # line, and so for a validation report; on Windows a read-only file is refused
-# and stays as it was.
+# and stays as it was, and so is the device NUL.
 #   cmake -DTOOL=<tessaloquin> [-DEMULATOR=<list>] -DFOLDER=<folder> -DWINDOWS=ON|OFF -P ToolFileNames.cmake
 cmake_minimum_required(VERSION 3.25)
 file(REMOVE_RECURSE "${FOLDER}")
@@ -58,5 +58,10 @@ if(WINDOWS)
   endif()
   if(NOT before STREQUAL after)
     message(FATAL_ERROR "the read-only file ${locked} changed")
+  endif()
+  # A name Windows keeps for a device, as /dev/null on Linux.
+  run_tool(validate --only identity.entry-points --json NUL)
+  if(NOT status EQUAL 2 OR NOT err MATCHES "^tessaloquin: cannot write NUL: it is a device, [^\n]*\n$")
+    message(FATAL_ERROR "the device NUL was not refused: ${ran}")
   endif()
 endif()
