@@ -10,5 +10,5 @@ std::string notANumber(const std::string& text, bool whole) {
 
 CLI::Validator givenNumber() {
   return CLI::Validator([](std::string& text) { return text.empty() ? notANumber(text, false) : std::string(); },
-                        "SECONDS");
+                        std::string());
 }
