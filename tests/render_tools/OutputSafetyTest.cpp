@@ -278,8 +278,8 @@ TEST(OutputSafety, TheSameSignalTwiceEndsWithOneLineAndNoTemporary) {
   }
 }
 
-// A plug-in that calls exit(0) (while it is loaded, or in a frame) ends the
-// tool with status 1 and one line saying so and what was kept; the old file
+// A plug-in that calls exit(0) (while it is loaded, or in a frame) ends
+// render or gallery with status 1 and one line saying so and what was kept; the old file
 // stays, no temporary file is left, and a folder the tool made for a
 // sequence goes again when no frame was kept in it.
 TEST(OutputSafety, APluginThatCallsExitIsAFailureThatLeavesNoTemporary) {
@@ -310,6 +310,12 @@ TEST(OutputSafety, APluginThatCallsExitIsAFailureThatLeavesNoTemporary) {
        {"render", plugin, "--size", "64x36", "--frames", "10", "-o", clip},
        {"old.mp4"},
        cause + "; " + clip + " was left as it was\n"},
+      {"gallery, while loaded",
+       "load",
+       {},
+       {"gallery", plugin, "--cell", "96", "-o", folder.path("sheet.png")},
+       {},
+       "tessaloquin: the plug-in ended the process (it called exit) before the gallery was done\n"},
       {"sequence in a new folder, in its first frame",
        "frame 1",
        {},
