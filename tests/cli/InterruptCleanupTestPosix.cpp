@@ -43,6 +43,10 @@ ChildEnding inChild(const std::function<void(int ready)>& body,
   int ready[2];
   if (pipe(errors) != 0 || pipe(ready) != 0) return {};
   const pid_t child = fork();
+  if (child < 0) {
+    ADD_FAILURE() << "cannot fork";
+    return {};
+  }
   if (child == 0) {
     dup2(errors[1], STDERR_FILENO);
     close(errors[0]);
