@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "cli/WindowsImage.h"
+#include "platform/PathText.h"
 #include "platform/SystemPaths.h"
 #include "tessaloquin_knowledge/ParameterAliases.h"
 
@@ -68,13 +69,13 @@ void addCommonOptions(CLI::App& command, CommonOptions& options, unsigned which)
 std::string defaultPluginPath() {
   const std::filesystem::path self = platform::executablePath();
   if (self.empty()) return TESSALOQUIN_PLUGIN_FILE;
-  return (self.parent_path() / TESSALOQUIN_PLUGIN_FILE).string();
+  return platform::textOf(self.parent_path() / TESSALOQUIN_PLUGIN_FILE);
 }
 
 std::string existingPluginFileOf(const std::string& path) {
   const std::string file = path.empty() ? defaultPluginPath() : path;
   std::error_code error;
-  const auto status = std::filesystem::status(file, error);
+  const auto status = std::filesystem::status(platform::pathOf(file), error);
   if (std::filesystem::is_directory(status))
     throw CommandFailure("cannot load " + file + ": it is a folder, not a plug-in library", usageStatus);
   if (!std::filesystem::exists(status))

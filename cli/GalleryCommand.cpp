@@ -18,6 +18,7 @@
 #include "parameters/EventFirings.h"
 #include "parameters/ParameterAssignments.h"
 #include "parameters/ParameterGallery.h"
+#include "platform/InterruptCleanup.h"
 #include "platform/SystemPaths.h"
 #include "reporting/FrameStats.h"
 #include "reporting/ProgressLine.h"
@@ -153,6 +154,9 @@ int runGallery(const GalleryOptions& options) {
                                     fontSize, error);
   if (!font) throw CommandFailure(error);
 
+  // From the plug-in's load on, an exit() is the plug-in's: no gallery ends that way.
+  const platform::ExitIsFailure exitIsFailure(
+      "tessaloquin: the plug-in ended the process (it called exit) before the gallery was done");
   const LoadedPlugin plugin = loadPluginWithSettings(options.common);
   for (const parameters::ParameterAssignment& setting : plugin.settings)
     if (setting.fireFrame > options.frame)

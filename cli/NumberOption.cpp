@@ -7,3 +7,8 @@ std::string notANumber(const std::string& text, bool whole) {
   if (whole && !CLI::detail::lexical_cast(text, wholeNumber)) return "'" + text + "' is not a whole number";
   return {};
 }
+
+CLI::Validator givenNumber() {
+  return CLI::Validator([](std::string& text) { return text.empty() ? notANumber(text, false) : std::string(); },
+                        std::string());
+}

@@ -170,13 +170,16 @@ CLI::App& addRenderCommand(CLI::App& app, RenderOptions& options) {
   auto* at = command
                  ->add_option("--at", options.at,
                               "SECONDS: a still of the frame a host shows at that time (frame 1 + SECONDS x HZ)")
+                 ->check(givenNumber())
                  ->excludes(frames)
                  ->excludes(range);
   command->add_option("--start", options.start, "SECONDS: where a sequence or video starts (with --duration)")
+      ->check(givenNumber())
       ->excludes(frames)
       ->excludes(range)
       ->excludes(at);
   command->add_option("--duration", options.duration, "SECONDS: how long a sequence or video lasts")
+      ->check(givenNumber())
       ->excludes(frames)
       ->excludes(range)
       ->excludes(at);
@@ -216,10 +219,12 @@ CLI::App& addRenderCommand(CLI::App& app, RenderOptions& options) {
           {{"x264", "h264"}, {"libx264", "h264"}, {"avc", "h264"}, {"libvpx-vp9", "vp9"}, {"prores_ks", "prores"}}));
   command->add_option("--quality", options.quality, "Video quality: draft, standard (default) or high")
       ->check(nameCheck(output::videoQualityNames(), "quality"));
-  command->add_option("--loop", options.loop,
-                      "SECONDS: make a video, GIF or sequence loop, its end crossfaded over that time into the "
-                      "frames before its start, which shows both pictures half-transparent at once (without "
-                      "--loop a repeated clip cuts from its last frame to its first); the length stays");
+  command
+      ->add_option("--loop", options.loop,
+                   "SECONDS: make a video, GIF or sequence loop, its end crossfaded over that time into the "
+                   "frames before its start, which shows both pictures half-transparent at once (without "
+                   "--loop a repeated clip cuts from its last frame to its first); the length stays")
+      ->check(givenNumber());
   command->add_flag("--clean", options.clean,
                     "After a whole sequence is written, remove the older files of its pattern in its folder that "
                     "it did not write after its first (without it they are named)");
@@ -230,6 +235,9 @@ CLI::App& addRenderCommand(CLI::App& app, RenderOptions& options) {
 
 int runRender(const RenderOptions& options) {
   RenderPlan plan = planRender(options);
+  // From the plug-in's load on, an exit() is the plug-in's: no render ends that way.
+  const platform::ExitIsFailure exitIsFailure(
+      "tessaloquin: the plug-in ended the process (it called exit) before the render was done");
   const LoadedPlugin plugin = loadPluginWithSettings(options.common);
   const std::vector<parameters::ParameterSweep> sweeps = parseSweeps(options, plugin.names, plan.schedule);
   checkFirings(plugin.settings, plan.schedule);

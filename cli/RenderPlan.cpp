@@ -12,6 +12,11 @@ namespace {
 
 constexpr int defaultVideoRate = 60;
 
+// The longest --duration taken: an hour. A longer one is far more often a slip
+// (milliseconds for seconds) than a wish for days of frames, which --range
+// asks for by their count.
+constexpr long long longestDurationSeconds = 3600;
+
 void note(const std::string& text) { std::fprintf(stderr, "tessaloquin: note: %s\n", text.c_str()); }
 
 timing::Seconds secondsOption(const std::string& text, const char* option) {
@@ -49,6 +54,12 @@ timing::FrameSchedule framesOfTimes(const RenderOptions& options, const timing::
       options.start.empty() ? timing::Seconds{} : secondsOption(options.start, "--start"), hostRate);
   const timing::Seconds duration = secondsOption(options.duration, "--duration");
   if (duration.micros == 0) throw CommandFailure("--duration must be longer than 0 s", usageStatus);
+  if (duration.micros > longestDurationSeconds * 1000000)
+    throw CommandFailure("--duration " + options.duration + " s is longer than the " +
+                             std::to_string(longestDurationSeconds) +
+                             " s (one hour) the tool takes; a longer clip is asked for by its frames, --range "
+                             "FIRST:LAST",
+                         usageStatus);
   const timing::FrameRate rate = videoRate.asked() ? videoRate : hostRate;
   auto count = timing::wholeFramesIn(duration, rate);
   if (!count && rate.denominator != 1) {

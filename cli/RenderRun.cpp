@@ -87,15 +87,22 @@ const host::Picture& drawLeadIn(RenderRun& run, long frame) {
   return leadIn.picture;
 }
 
-// Hands `picture`, numbered `frame` in a sequence's files, to every output.
-void writeToOutputs(RenderRun& run, reporting::ProgressLine& progress, long frame, const host::Picture& picture) {
+// Hands `picture`, numbered `frame` in a sequence's files, to every output;
+// `framesDone` kept frames are then whole. The interruption's line changes as
+// each output keeps the frame, at the moment it does.
+void writeToOutputs(RenderRun& run, reporting::ProgressLine& progress, long frame, const host::Picture& picture,
+                    long framesDone) {
   for (OutputTarget& target : run.plan.targets) {
+    const bool last = &target == &run.plan.targets.back();
+    const output::OnCommitted kept = [&run, done = last ? framesDone : framesDone - 1] {
+      run.report.update(interruptionLine(run.plan, done));
+    };
     const std::string label = "frame " + std::to_string(frame) + ": writing " + target.plan.path;
     const output::RowProgress writeRows = [&progress, label](int done, int total) {
       progress.showStep(label, percent(done, total));
     };
     std::string error;
-    if (!target.output->write(frame, picture, error, run.largeFrames() ? writeRows : output::RowProgress()))
+    if (!target.output->write(frame, picture, error, run.largeFrames() ? writeRows : output::RowProgress(), kept))
       throw CommandFailure(error);
   }
 }
@@ -176,8 +183,7 @@ void drawKeptFrames(RenderRun& run) {
     const auto mix = run.plan.loop ? run.plan.loop->mixAt(position) : std::nullopt;
     if (mix)
       mixed = timing::mixedPicture(picture, drawLeadIn(run, kept.hostFrameAt(mix->leadInPosition)), mix->weight);
-    writeToOutputs(run, progress, kept.fileNumberAt(position), mix ? mixed : picture);
-    run.report.update(interruptionLine(run.plan, position + 1));
+    writeToOutputs(run, progress, kept.fileNumberAt(position), mix ? mixed : picture, position + 1);
     progress.update(position + 1, "frame " + std::to_string(frame));
   }
 }

@@ -16,6 +16,7 @@
 #include "harness/Validation.h"
 #include "output/OutputPaths.h"
 #include "platform/AtomicFile.h"
+#include "platform/PathText.h"
 #include "reporting/ProgressLine.h"
 #include "validator/EnvironmentProbe.h"
 #include "validator/GlHostState.h"
@@ -38,7 +39,8 @@ void listGlState() {
 
 bool buildSettings(const ValidateOptions& options, validator::ValidatorSettings& settings, std::string& error) {
   // Absolute: every test process loads the same file, whatever its working folder.
-  settings.pluginPath = std::filesystem::absolute(pluginFileOf(options.common.pluginPath)).string();
+  settings.pluginPath =
+      platform::textOf(std::filesystem::absolute(platform::pathOf(pluginFileOf(options.common.pluginPath))));
   if (!options.toolPath.empty()) settings.toolPath = options.toolPath;
   settings.level = options.level;
   settings.seed = options.seed ? *options.seed : std::random_device{}();
@@ -51,14 +53,14 @@ bool buildSettings(const ValidateOptions& options, validator::ValidatorSettings&
   settings.onlyTests = options.onlyTests;
   // Absolute: the reproduce line runs from any folder.
   for (const std::string& file : options.allowedChangeFiles)
-    settings.allowanceFilesGiven.push_back(std::filesystem::absolute(file).string());
+    settings.allowanceFilesGiven.push_back(platform::textOf(std::filesystem::absolute(platform::pathOf(file))));
   settings.allowanceEntriesGiven = options.allowedChanges;
 
   // The changes a plug-in documents, in the file beside it, however the plug-in was named.
   std::vector<std::string> files = options.allowedChangeFiles;
   const std::string beside = validator::allowedGlChangesBeside(settings.pluginPath);
   std::error_code missing;
-  if (files.empty() && std::filesystem::is_regular_file(beside, missing)) files.push_back(beside);
+  if (files.empty() && std::filesystem::is_regular_file(platform::pathOf(beside), missing)) files.push_back(beside);
   for (const std::string& file : files)
     if (!settings.allowedGlChanges.addFile(file, error)) return false;
   for (const std::string& entry : options.allowedChanges)
@@ -133,6 +135,14 @@ void writeReport(const std::string& path, const std::string& text) {
   if (made) made->keep();
 }
 
+// A report written over the plug-in it judges would destroy what is validated.
+bool isNotThePlugin(const std::string& option, const std::string& path, const std::string& pluginPath,
+                    std::string& error) {
+  if (path.empty() || !output::isSameFile(path, pluginPath)) return true;
+  error = option + " " + path + " names the plug-in file being validated; the report needs a name of its own";
+  return false;
+}
+
 }  // namespace
 
 CLI::App& addValidateCommand(CLI::App& app, ValidateOptions& options) {
@@ -183,7 +193,7 @@ CLI::App& addValidateCommand(CLI::App& app, ValidateOptions& options) {
       ->check(CLI::Validator(
           [](std::string& path) -> std::string {
             std::error_code error;
-            return std::filesystem::is_regular_file(path, error)
+            return std::filesystem::is_regular_file(platform::pathOf(path), error)
                        ? std::string()
                        : "there is no file '" + path + "' of allowed GL changes";
           },
@@ -206,7 +216,9 @@ int runValidate(const ValidateOptions& options) {
       (!options.jsonPath.empty() &&
        !output::canWriteFileAt(options.jsonPath, error, output::MissingFolder::MakeOneLevel)) ||
       (!options.junitPath.empty() &&
-       !output::canWriteFileAt(options.junitPath, error, output::MissingFolder::MakeOneLevel)))
+       !output::canWriteFileAt(options.junitPath, error, output::MissingFolder::MakeOneLevel)) ||
+      !isNotThePlugin("--json", options.jsonPath, settings.pluginPath, error) ||
+      !isNotThePlugin("--junit", options.junitPath, settings.pluginPath, error))
     throw CommandFailure(error, usageStatus);
 
   const auto launcher = validator::makeTestLauncher(settings);

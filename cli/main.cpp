@@ -3,8 +3,10 @@
 
 #include "cli/CommandLine.h"
 #include "harness/TestLauncher.h"
+#include "platform/ConsoleText.h"
 
 int main(int argc, char** argv) {
+  platform::showUtf8OnTheConsole();
   validator::runAsTestChildIfAsked(argc, argv);
   try {
     CommandLine commandLine;

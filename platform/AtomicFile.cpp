@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "AtomicFilePlatform.h"
+#include "platform/PathText.h"
 
 namespace platform {
 
@@ -16,10 +17,11 @@ namespace fs = std::filesystem;
 // The file a target names: a symbolic link is followed, so that the link
 // stays and the file it points to is the one replaced.
 fs::path fileBehind(const std::string& target) {
+  const fs::path path = pathOf(target);
   std::error_code error;
-  if (!fs::is_symlink(target, error)) return fs::path(target);
-  const fs::path resolved = fs::weakly_canonical(target, error);
-  return error ? fs::path(target) : resolved;
+  if (!fs::is_symlink(path, error)) return path;
+  const fs::path resolved = fs::weakly_canonical(path, error);
+  return error ? path : resolved;
 }
 
 std::string randomLetters(std::mt19937& random, int count) {
@@ -32,27 +34,35 @@ std::string randomLetters(std::mt19937& random, int count) {
 
 }  // namespace
 
+bool AtomicFile::canReplace(const std::string& target, std::string& error) {
+  std::string reason;
+  if (atomic_file::isReplaceable(textOf(fileBehind(target)), reason)) return true;
+  error = "cannot write " + target + ": " + reason;
+  return false;
+}
+
 std::unique_ptr<AtomicFile> AtomicFile::create(const std::string& target, std::string& error) {
+  if (!canReplace(target, error)) return nullptr;
   const fs::path file = fileBehind(target);
   const fs::path folder = file.parent_path();
-  const std::string stem = file.stem().string();
-  const std::string extension = file.extension().string();
+  const std::string stem = textOf(file.stem());
+  const std::string extension = textOf(file.extension());
   std::mt19937 random{std::random_device{}()};
   std::string reason = "no free temporary name";
   for (int attempt = 0; attempt < 32; ++attempt) {
     const std::string name = "." + stem + ".tessaloquin-" + randomLetters(random, 6) + extension;
-    const std::string temporary = (folder / name).string();
+    const std::string temporary = textOf(folder / pathOf(name));
     // Made and registered together: an interruption in between finds it registered.
     const InterruptsHeldBack heldBack;
     auto cleanup = std::make_unique<RemoveOnInterrupt>(temporary);
     bool nameTaken = false;
-    std::FILE* stream = atomic_file::createNew(temporary, file.string(), nameTaken, reason);
+    std::FILE* stream = atomic_file::createNew(temporary, textOf(file), nameTaken, reason);
     if (stream == nullptr) {
       if (nameTaken) continue;
       break;
     }
     std::unique_ptr<AtomicFile> created(new AtomicFile(target, temporary, stream));
-    created->resolvedTarget = file.string();
+    created->resolvedTarget = textOf(file);
     created->interruptCleanup = std::move(cleanup);
     return created;
   }
@@ -75,11 +85,11 @@ void AtomicFile::closeStream() {
 void AtomicFile::discard() {
   closeStream();
   std::error_code ignored;
-  fs::remove(temporary, ignored);
+  fs::remove(pathOf(temporary), ignored);
   interruptCleanup.reset();
 }
 
-bool AtomicFile::commit(std::string& error) {
+bool AtomicFile::commit(std::string& error, const std::function<void()>& onCommitted) {
   if (committed) return true;
   std::string reason;
   bool written = true;
@@ -94,13 +104,20 @@ bool AtomicFile::commit(std::string& error) {
   } else {
     written = atomic_file::syncPath(temporary, reason);
   }
-  if (!written || !atomic_file::replace(temporary, resolvedTarget, reason)) {
+  {
+    const InterruptsHeldBack heldBack;
+    written = written && atomic_file::replace(temporary, resolvedTarget, reason);
+    if (written) {
+      committed = true;
+      interruptCleanup.reset();
+      if (onCommitted) onCommitted();
+    }
+  }
+  if (!written) {
     discard();
     error = "cannot write " + targetPath + ": " + reason;
     return false;
   }
-  committed = true;
-  interruptCleanup.reset();
   atomic_file::syncFolderOf(resolvedTarget);
   return true;
 }

@@ -9,10 +9,15 @@ namespace platform {
 namespace atomic_file {
 
 // Opens a new file at `path` for writing, failing when a file of that name is
-// already there; with `likeFile`'s permissions where it exists and the
-// platform has them. Null and the system's reason in `reason` on failure;
+// already there; with `likeFile`'s permissions, and its owner where the
+// process may give it, where it exists and the platform has them. Null and the system's reason in `reason` on failure;
 // `nameTaken` tells that the name was the trouble.
 std::FILE* createNew(const std::string& path, const std::string& likeFile, bool& nameTaken, std::string& reason);
+
+// Whether the file at `path` (links followed) is missing or may be replaced:
+// false and the reason in `reason` for a folder, a device, a FIFO or a
+// socket, and on Windows a read-only file.
+bool isReplaceable(const std::string& path, std::string& reason);
 
 // Writes out the stream's buffer and waits until the file is on the disk.
 bool syncStream(std::FILE* file, std::string& reason);

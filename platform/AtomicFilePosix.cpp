@@ -1,12 +1,15 @@
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <mutex>
 
 #include "AtomicFilePlatform.h"
+#include "FileKindPosix.h"
 
 namespace platform {
 
@@ -24,9 +27,30 @@ bool syncDescriptor(int descriptor, std::string& reason) {
   return false;
 }
 
+// A write past the file size limit (ulimit -f) raises SIGXFSZ, which would
+// end the tool at once and leave the temporary file; ignored (where nobody
+// chose otherwise), the write fails with EFBIG as on a full disk, and is
+// reported. ffmpeg, started after this, inherits it.
+void reportFileSizeLimitAsAnError() {
+  static std::once_flag done;
+  std::call_once(done, [] {
+    struct sigaction current {};
+    if (sigaction(SIGXFSZ, nullptr, &current) == 0 && current.sa_handler == SIG_DFL) signal(SIGXFSZ, SIG_IGN);
+  });
+}
+
 }  // namespace
 
+bool isReplaceable(const std::string& path, std::string& reason) {
+  struct stat existing {};
+  if (stat(path.c_str(), &existing) != 0 || S_ISREG(existing.st_mode)) return true;
+  reason = std::string("it is ") + fileKindOf(existing.st_mode) +
+           ", and the tool writes only regular files (each whole under a new name, then renamed into place)";
+  return false;
+}
+
 std::FILE* createNew(const std::string& path, const std::string& likeFile, bool& nameTaken, std::string& reason) {
+  reportFileSizeLimitAsAnError();
   const int descriptor = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
   if (descriptor < 0) {
     nameTaken = errno == EEXIST;
@@ -34,10 +58,16 @@ std::FILE* createNew(const std::string& path, const std::string& likeFile, bool&
     return nullptr;
   }
   // A file that replaces another keeps its permissions (the rest of the mode
-  // comes from the umask as for any new file).
+  // comes from the umask as for any new file), and its owner and group where
+  // the process may give them (as root; another user keeps the file as its
+  // own). The owner first: a change of owner clears the set-user-ID bits.
   struct stat existing {};
-  if (stat(likeFile.c_str(), &existing) == 0 && S_ISREG(existing.st_mode))
+  if (stat(likeFile.c_str(), &existing) == 0 && S_ISREG(existing.st_mode)) {
+    if (fchown(descriptor, existing.st_uid, existing.st_gid) != 0) {
+      // Not allowed: the new file stays the process's own.
+    }
     fchmod(descriptor, existing.st_mode & 07777);
+  }
   std::FILE* file = fdopen(descriptor, "wb");
   if (file == nullptr) {
     reason = systemReason();

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "AtomicFilePlatform.h"
+#include "platform/PathText.h"
 #include "platform/SystemMessage.h"
 
 namespace platform {
@@ -13,9 +14,35 @@ namespace atomic_file {
 
 namespace {
 
-std::wstring wide(const std::string& path) { return std::filesystem::path(path).wstring(); }
+std::wstring wide(const std::string& path) { return pathOf(path).wstring(); }
 
 }  // namespace
+
+bool isReplaceable(const std::string& path, std::string& reason) {
+  const std::wstring name = wide(path);
+  const DWORD attributes = GetFileAttributesW(name.c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES) {
+    if (attributes & FILE_ATTRIBUTE_DIRECTORY) {
+      reason = "it is a folder";
+      return false;
+    }
+    if (attributes & FILE_ATTRIBUTE_READONLY) {
+      reason = "it is read-only";
+      return false;
+    }
+  }
+  // A device name (NUL, CON, COM1) opens as no disk file.
+  const HANDLE handle = CreateFileW(name.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return true;
+  const DWORD type = GetFileType(handle);
+  CloseHandle(handle);
+  if (type == FILE_TYPE_DISK) return true;
+  reason =
+      "it is a device, and the tool writes only regular files (each whole under a new name, then renamed into "
+      "place)";
+  return false;
+}
 
 std::FILE* createNew(const std::string& path, const std::string&, bool& nameTaken, std::string& reason) {
   // Shared for deletion, so that the interruption handler can remove it while it is open.

@@ -5,15 +5,34 @@
 
 namespace platform {
 
-RemoveOnInterrupt::RemoveOnInterrupt(const std::string& text) : path(new char[text.size() + 1]) {
-  std::memcpy(path.get(), text.c_str(), text.size() + 1);
-  slot = interrupt_cleanup::addFile(path.get());
+namespace {
+
+std::unique_ptr<char[]> copied(const std::string& text) {
+  std::unique_ptr<char[]> copy(new char[text.size() + 1]);
+  std::memcpy(copy.get(), text.c_str(), text.size() + 1);
+  return copy;
+}
+
+}  // namespace
+
+RemoveOnInterrupt::RemoveOnInterrupt(const std::string& text, Entry entry) : path(copied(text)), entry(entry) {
+  slot = entry == Entry::File ? interrupt_cleanup::addFile(path.get()) : interrupt_cleanup::addFolder(path.get());
 }
 
 RemoveOnInterrupt::~RemoveOnInterrupt() {
   // Out of the table before the name is freed.
-  if (slot >= 0) interrupt_cleanup::removeFile(slot);
+  if (slot < 0) return;
+  if (entry == Entry::File)
+    interrupt_cleanup::removeFile(slot);
+  else
+    interrupt_cleanup::removeFolder(slot);
 }
+
+ExitIsFailure::ExitIsFailure(const std::string& text) : cause(copied(text)) {
+  interrupt_cleanup::setExitCause(cause.get());
+}
+
+ExitIsFailure::~ExitIsFailure() { interrupt_cleanup::setExitCause(nullptr); }
 
 InterruptReport::InterruptReport(const std::string& line) { update(line); }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/LibraryFileVersion.h"
+#include "platform/PathText.h"
 
 namespace platform {
 
@@ -31,7 +32,7 @@ std::string stringValue(const std::vector<unsigned char>& block, const std::wstr
 }  // namespace
 
 std::optional<LibraryFileVersion> readLibraryFileVersion(const std::string& path) {
-  const std::wstring widePath = std::filesystem::path(path).wstring();
+  const std::wstring widePath = pathOf(path).wstring();
   DWORD unused = 0;
   const DWORD size = GetFileVersionInfoSizeW(widePath.c_str(), &unused);
   if (size == 0) return std::nullopt;

@@ -3,11 +3,12 @@
 #include <filesystem>
 
 #include "platform/LoadedLibrary.h"
+#include "platform/PathText.h"
 
 namespace platform {
 
 bool libraryIsLoaded(const std::string& path) {
-  return GetModuleHandleW(std::filesystem::absolute(path).c_str()) != nullptr;
+  return GetModuleHandleW(std::filesystem::absolute(pathOf(path)).c_str()) != nullptr;
 }
 
 }  // namespace platform

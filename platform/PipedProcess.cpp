@@ -9,6 +9,7 @@
 
 #include "PipedProcessPlatform.h"
 #include "platform/InterruptCleanup.h"
+#include "platform/PathText.h"
 
 namespace platform {
 
@@ -103,7 +104,7 @@ std::string findProgramOnPath(const std::string& name) {
   std::string folder;
   while (std::getline(folders, folder, pathSeparator)) {
     if (folder.empty()) continue;
-    const std::string candidate = (std::filesystem::path(folder) / (name + programSuffix)).string();
+    const std::string candidate = textOf(pathOf(folder) / pathOf(name + programSuffix));
     if (isProgram(candidate)) return candidate;
   }
   return std::string();

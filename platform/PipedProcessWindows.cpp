@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "PipedProcessPlatform.h"
+#include "platform/PathText.h"
 #include "platform/PipedProcess.h"
 #include "platform/SystemMessage.h"
 
@@ -55,7 +56,7 @@ const char programSuffix[] = ".exe";
 
 bool isProgram(const std::string& path) {
   std::error_code ignored;
-  return std::filesystem::is_regular_file(path, ignored);
+  return std::filesystem::is_regular_file(pathOf(path), ignored);
 }
 
 bool makePipe(Handle& readEnd, Handle& writeEnd, std::string& reason) {
@@ -108,7 +109,7 @@ Handle spawn(const std::vector<std::string>& arguments, Handle input, Handle out
              std::string& reason) {
   std::wstring commandLine;
   for (const std::string& argument : arguments)
-    commandLine += (commandLine.empty() ? L"" : L" ") + quotedArgument(std::filesystem::path(argument).wstring());
+    commandLine += (commandLine.empty() ? L"" : L" ") + quotedArgument(pathOf(argument).wstring());
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   startup.dwFlags = STARTF_USESTDHANDLES;
@@ -116,7 +117,7 @@ Handle spawn(const std::vector<std::string>& arguments, Handle input, Handle out
   startup.hStdOutput = inheritable(output != noHandle ? handleOf(output) : GetStdHandle(STD_OUTPUT_HANDLE));
   startup.hStdError = inheritable(errors != noHandle ? handleOf(errors) : GetStdHandle(STD_ERROR_HANDLE));
   PROCESS_INFORMATION started{};
-  const std::wstring program = std::filesystem::path(arguments[0]).wstring();
+  const std::wstring program = pathOf(arguments[0]).wstring();
   const BOOL created = CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
                                       &startup, &started);
   const DWORD code = GetLastError();

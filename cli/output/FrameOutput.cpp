@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "output/SequenceLeftovers.h"
+#include "platform/PathText.h"
 
 #include "VideoEncoder.h"
 
@@ -15,7 +16,8 @@ namespace {
 // What an interrupted write of `path` leaves: the file as it was, or none.
 std::string untouched(const std::string& path) {
   std::error_code error;
-  return std::filesystem::exists(path, error) ? path + " was left as it was" : path + " was not written";
+  return std::filesystem::exists(platform::pathOf(path), error) ? path + " was left as it was"
+                                                                : path + " was not written";
 }
 
 std::string framesText(const timing::FrameRange& kept) {
@@ -51,18 +53,21 @@ class ImageFiles final : public FrameOutput {
  public:
   explicit ImageFiles(const OutputPlan& plan) : plan(plan), untouchedBefore(untouched(plan.path)) {}
 
-  bool write(long frame, const host::Picture& picture, std::string& error, const RowProgress& onRows) override {
+  bool write(long frame, const host::Picture& picture, std::string& error, const RowProgress& onRows,
+             const OnCommitted& onKept) override {
     const std::string file = plan.fileOf(frame);
-    const bool written = plan.form.isFloat() ? writePfm(file, picture, error, onRows)
-                                             : writePng(file, picture, error, onRows);
-    if (!written) return false;
-    if (firstFile.empty()) firstFile = file;
-    lastFile = file;
-    ++files;
-    if (plan.pattern) writtenFrames.push_back(frame);
-    width = picture.width;
-    height = picture.height;
-    return true;
+    // Counted as the file takes its name: an interruption says exactly the files there are.
+    const OnCommitted counted = [&] {
+      if (firstFile.empty()) firstFile = file;
+      lastFile = file;
+      ++files;
+      if (plan.pattern) writtenFrames.push_back(frame);
+      width = picture.width;
+      height = picture.height;
+      if (onKept) onKept();
+    };
+    return plan.form.isFloat() ? writePfm(file, picture, error, onRows, counted)
+                               : writePng(file, picture, error, onRows, counted);
   }
 
   bool finish(std::string&) override {
@@ -116,9 +121,11 @@ class Video final : public FrameOutput {
         gifDefaultRate(plan.gifDefaultRate),
         untouchedBefore(std::move(untouched)) {}
 
-  bool write(long, const host::Picture& picture, std::string& error, const RowProgress&) override {
+  bool write(long, const host::Picture& picture, std::string& error, const RowProgress&,
+             const OnCommitted& onKept) override {
     if (!encoder->write(host::toRgba8TopFirst(picture), error)) return false;
     ++frames;
+    if (onKept) onKept();
     return true;
   }
 

@@ -3,6 +3,7 @@
 #include <png.h>
 
 #include <cerrno>
+#include <cmath>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
@@ -10,6 +11,7 @@
 #include <utility>
 
 #include "platform/AtomicFile.h"
+#include "platform/RegularFile.h"
 
 namespace output {
 
@@ -82,10 +84,95 @@ bool encodePng(PngWriteState& state, int width, int height, FillRow fill, RowsWr
   return true;
 }
 
+// What reading a PNG shares with libpng's error callback, and what it learns.
+// Plain data, as PngWriteState.
+struct PngReadState {
+  std::FILE* file = nullptr;
+  long long fileBytes = 0;
+  png_uint_32 width = 0;
+  png_uint_32 height = 0;
+  char message[256] = {};
+};
+
+void onPngReadError(png_structp png, png_const_charp message) {
+  auto* state = static_cast<PngReadState*>(png_get_error_ptr(png));
+  std::snprintf(state->message, sizeof state->message, "%s", message);
+  png_longjmp(png, 1);
+}
+
+// Deflate stores at most 1032 bytes in one (a run of 258 in two bits), so a
+// file of N bytes holds at most 1032 x N bytes of rows, whatever it claims.
+constexpr double largestDeflateRatio = 1032.0;
+
+// Decodes the PNG of `state.file` into `pixels` as 4 bytes a pixel (RGBA),
+// rows top first: the stored samples as they are, a palette, grey and fewer
+// bits expanded, 16 bits rounded to 8, no alpha made opaque. The colour space
+// chunks (gAMA, cHRM, sRGB, iCCP) are not applied: these are the pixels the
+// file stores, the ones a host uploads. The size it claims is checked against
+// the size of the file before any row is allocated. `rows` is the caller's,
+// so that nothing in this frame needs destroying when libpng leaves it by
+// longjmp.
+bool decodePng(PngReadState& state, std::vector<uint8_t>& pixels, std::vector<png_bytep>& rows) {
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &state, onPngReadError, onPngWarning);
+  if (png == nullptr) {
+    std::snprintf(state.message, sizeof state.message, "out of memory");
+    return false;
+  }
+  png_infop info = png_create_info_struct(png);
+  if (info == nullptr) {
+    std::snprintf(state.message, sizeof state.message, "out of memory");
+    png_destroy_read_struct(&png, nullptr, nullptr);
+    return false;
+  }
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_read_struct(&png, &info, nullptr);
+    return false;
+  }
+  png_init_io(png, state.file);
+  png_read_info(png, info);
+  state.width = png_get_image_width(png, info);
+  state.height = png_get_image_height(png, info);
+  // The file says how large it is: keep within what the tool renders.
+  if (state.width > maxPngSide || state.height > maxPngSide) {
+    std::snprintf(state.message, sizeof state.message, "%lux%lu is larger than %lu pixels a side",
+                  static_cast<unsigned long>(state.width), static_cast<unsigned long>(state.height),
+                  static_cast<unsigned long>(maxPngSide));
+    png_destroy_read_struct(&png, &info, nullptr);
+    return false;
+  }
+  const double storedBytes =
+      static_cast<double>(state.height) *
+      (std::ceil(static_cast<double>(state.width) * png_get_channels(png, info) * png_get_bit_depth(png, info) / 8.0) +
+       1.0);
+  if (storedBytes > largestDeflateRatio * static_cast<double>(state.fileBytes)) {
+    std::snprintf(state.message, sizeof state.message,
+                  "it claims %lux%lu pixels, more than its %lld bytes can hold: the file is damaged or truncated",
+                  static_cast<unsigned long>(state.width), static_cast<unsigned long>(state.height), state.fileBytes);
+    png_destroy_read_struct(&png, &info, nullptr);
+    return false;
+  }
+  png_set_expand(png);
+  png_set_scale_16(png);
+  png_set_gray_to_rgb(png);
+  png_set_add_alpha(png, 0xff, PNG_FILLER_AFTER);
+  png_set_interlace_handling(png);
+  png_read_update_info(png, info);
+  const size_t rowBytes = static_cast<size_t>(state.width) * 4;
+  if (png_get_rowbytes(png, info) != rowBytes) png_error(png, "unexpected row size after expansion");
+  pixels.resize(rowBytes * state.height);
+  rows.resize(state.height);
+  for (png_uint_32 row = 0; row < state.height; ++row) rows[row] = pixels.data() + rowBytes * row;
+  png_read_image(png, rows.data());
+  png_read_end(png, nullptr);
+  png_destroy_read_struct(&png, &info, nullptr);
+  return true;
+}
+
 // The rows of a PNG and who hears of them.
 struct PngRows {
   std::function<void(int row, uint8_t* rgba)> fill;
   const RowProgress* onRows;
+  const OnCommitted* onCommitted = nullptr;
 };
 
 bool writePngRows(const std::string& path, int width, int height, const PngRows& rows, std::string& error) {
@@ -105,7 +192,7 @@ bool writePngRows(const std::string& path, int width, int height, const PngRows&
     error = "cannot write " + path + ": " + (state.writeErrno != 0 ? std::strerror(state.writeErrno) : state.message);
     return false;
   }
-  return file->commit(error);
+  return file->commit(error, rows.onCommitted != nullptr ? *rows.onCommitted : OnCommitted());
 }
 
 }  // namespace
@@ -119,40 +206,40 @@ bool writePng(const std::string& path, const std::vector<uint8_t>& pixels, int w
   return writePngRows(path, width, height, rows, error);
 }
 
-bool writePng(const std::string& path, const host::Picture& picture, std::string& error, const RowProgress& onRows) {
-  const PngRows rows{[&picture](int row, uint8_t* rgba) { host::toRgba8Row(picture, row, rgba); }, &onRows};
+bool writePng(const std::string& path, const host::Picture& picture, std::string& error, const RowProgress& onRows,
+              const OnCommitted& onCommitted) {
+  const PngRows rows{[&picture](int row, uint8_t* rgba) { host::toRgba8Row(picture, row, rgba); }, &onRows,
+                     &onCommitted};
   return writePngRows(path, picture.width, picture.height, rows, error);
 }
 
 bool readPng(const std::string& path, std::vector<uint8_t>& pixels, int& width, int& height, std::string& error) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  if (png_image_begin_read_from_file(&image, path.c_str()) == 0) {
-    error = "cannot read " + path + ": " + image.message;
-    png_image_free(&image);
+  std::string reason;
+  long long fileBytes = 0;
+  std::FILE* file = platform::openRegularFile(path, fileBytes, reason);
+  if (file == nullptr) {
+    error = "cannot read " + path + ": " + reason;
     return false;
   }
-  // The file says how large it is: keep within what the tool renders.
-  if (image.width > maxPngSide || image.height > maxPngSide) {
-    error = "cannot read " + path + ": " + std::to_string(image.width) + "x" + std::to_string(image.height) +
-            " is larger than " + std::to_string(maxPngSide) + " pixels a side";
-    png_image_free(&image);
+  PngReadState state;
+  state.file = file;
+  state.fileBytes = fileBytes;
+  std::vector<uint8_t> buffer;
+  std::vector<png_bytep> rows;
+  const bool read = decodePng(state, buffer, rows);
+  std::fclose(file);
+  if (!read) {
+    error = "cannot read " + path + ": " + state.message;
     return false;
   }
-  image.format = PNG_FORMAT_RGBA;
-  std::vector<uint8_t> buffer(PNG_IMAGE_SIZE(image));
-  if (png_image_finish_read(&image, nullptr, buffer.data(), 0, nullptr) == 0) {
-    error = "cannot read " + path + ": " + image.message;
-    png_image_free(&image);
-    return false;
-  }
-  width = static_cast<int>(image.width);
-  height = static_cast<int>(image.height);
+  width = static_cast<int>(state.width);
+  height = static_cast<int>(state.height);
   pixels = std::move(buffer);
   return true;
 }
 
-bool writePfm(const std::string& path, const host::Picture& picture, std::string& error, const RowProgress& onRows) {
+bool writePfm(const std::string& path, const host::Picture& picture, std::string& error, const RowProgress& onRows,
+              const OnCommitted& onCommitted) {
   static_assert(sizeof(float) == 4, "PFM stores 32-bit floats");
   auto file = platform::AtomicFile::create(path, error);
   if (!file) return false;
@@ -175,7 +262,7 @@ bool writePfm(const std::string& path, const host::Picture& picture, std::string
     error = "cannot write " + path + ": " + std::strerror(errno);
     return false;
   }
-  return file->commit(error);
+  return file->commit(error, onCommitted);
 }
 
 }  // namespace output

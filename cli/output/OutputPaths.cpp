@@ -7,6 +7,9 @@
 #include <cstring>
 #include <filesystem>
 
+#include "platform/AtomicFile.h"
+#include "platform/PathText.h"
+
 namespace output {
 
 bool FramePattern::looksLikePattern(const std::string& text) {
@@ -80,7 +83,7 @@ std::optional<long> FramePattern::frameOf(const std::string& path) const {
 }
 
 std::string extensionOf(const std::string& path) {
-  std::string extension = std::filesystem::path(path).extension().string();
+  std::string extension = platform::textOf(platform::pathOf(path).extension());
   for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return extension;
 }
@@ -94,7 +97,7 @@ fs::path folderOf(const fs::path& file) { return file.has_parent_path() ? file.p
 }  // namespace
 
 bool canWriteFileAt(const std::string& path, std::string& error, MissingFolder missing) {
-  const fs::path file(path);
+  const fs::path file = platform::pathOf(path);
   if (file.filename().empty()) {
     error = "'" + path + "' names a folder, not a file";
     return false;
@@ -102,14 +105,14 @@ bool canWriteFileAt(const std::string& path, std::string& error, MissingFolder m
   fs::path folder = folderOf(file);
   std::error_code status;
   if (fs::exists(folder, status) && !fs::is_directory(folder, status)) {
-    error = "cannot write " + path + ": " + folder.string() + " is a file, not a folder";
+    error = "cannot write " + path + ": " + platform::textOf(folder) + " is a file, not a folder";
     return false;
   }
   if (!fs::is_directory(folder, status)) {
     // The folder to make must be in one that is there.
     const fs::path parent = folderOf(folder);
     if (missing == MissingFolder::Refuse || !fs::is_directory(parent, status)) {
-      error = "cannot write " + path + ": the folder " + folder.string() + " does not exist" +
+      error = "cannot write " + path + ": the folder " + platform::textOf(folder) + " does not exist" +
               (missing == MissingFolder::Refuse ? "" : " (the tool makes only the last folder of a path)");
       return false;
     }
@@ -118,28 +121,44 @@ bool canWriteFileAt(const std::string& path, std::string& error, MissingFolder m
     error = "cannot write " + path + ": it is a folder";
     return false;
   }
-  if (access(folder.string().c_str(), W_OK) != 0) {
+  if (access(platform::textOf(folder).c_str(), W_OK) != 0) {
     error = "cannot write " + path + ": " + std::strerror(errno);
     return false;
   }
-  return true;
+  return platform::AtomicFile::canReplace(path, error);
+}
+
+bool isSameFile(const std::string& a, const std::string& b) {
+  std::error_code status;
+  return fs::equivalent(platform::pathOf(a), platform::pathOf(b), status) && !status;
+}
+
+MadeFolder::MadeFolder(std::string path)
+    : folder(std::move(path)),
+      removeOnInterrupt(
+          std::make_unique<platform::RemoveOnInterrupt>(folder, platform::RemoveOnInterrupt::Entry::EmptyFolder)) {}
+
+void MadeFolder::keep() {
+  kept = true;
+  removeOnInterrupt.reset();
 }
 
 MadeFolder::~MadeFolder() {
   std::error_code ignored;
-  if (!kept && fs::is_empty(folder, ignored)) fs::remove(folder, ignored);
+  const fs::path path = platform::pathOf(folder);
+  if (!kept && fs::is_empty(path, ignored)) fs::remove(path, ignored);
 }
 
 bool makeFolderFor(const std::string& path, std::unique_ptr<MadeFolder>& made, std::string& error) {
-  const fs::path folder = folderOf(fs::path(path));
+  const fs::path folder = folderOf(platform::pathOf(path));
   std::error_code status;
   if (fs::is_directory(folder, status)) return true;
   if (!fs::create_directory(folder, status)) {
     if (!status) return true;  // made meanwhile by someone else
-    error = "cannot make the folder " + folder.string() + " for " + path + ": " + status.message();
+    error = "cannot make the folder " + platform::textOf(folder) + " for " + path + ": " + status.message();
     return false;
   }
-  made = std::make_unique<MadeFolder>(folder.string());
+  made = std::make_unique<MadeFolder>(platform::textOf(folder));
   return true;
 }
 

@@ -5,6 +5,8 @@
 #include <system_error>
 #include <utility>
 
+#include "platform/PathText.h"
+
 namespace output {
 
 namespace {
@@ -36,11 +38,11 @@ std::vector<std::string> olderFilesOf(const FramePattern& pattern, const std::ve
   if (folderPartOf(pattern.pathOf(1000000)) != folder) return {};
   std::vector<std::string> paths;
   std::error_code error;
-  for (std::filesystem::directory_iterator entry(folder.empty() ? "." : folder, error), end; !error && entry != end;
-       entry.increment(error)) {
+  for (std::filesystem::directory_iterator entry(platform::pathOf(folder.empty() ? "." : folder), error), end;
+       !error && entry != end; entry.increment(error)) {
     std::error_code statusError;
     if (std::filesystem::is_directory(entry->symlink_status(statusError))) continue;
-    paths.push_back(folder + entry->path().filename().string());
+    paths.push_back(folder + platform::textOf(entry->path().filename()));
   }
   return olderFilesAmong(pattern, paths, written);
 }
@@ -54,7 +56,7 @@ std::string olderFilesText(const std::vector<std::string>& older, const std::str
 bool removeOlderFiles(const std::vector<std::string>& older, std::string& error) {
   for (const std::string& path : older) {
     std::error_code removeError;
-    if (!std::filesystem::remove(path, removeError) && removeError) {
+    if (!std::filesystem::remove(platform::pathOf(path), removeError) && removeError) {
       error = "cannot remove " + path + ": " + removeError.message();
       return false;
     }

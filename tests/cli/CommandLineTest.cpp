@@ -109,4 +109,19 @@ TEST(CommandLine, AMistypedCodecOrQualityGetsTheNearestName) {
   }
 }
 
+// A time given empty is no time: refused as such, never taken as the option
+// not given (which would draw frame 1 alone, or a clip without its loop).
+TEST(CommandLine, AnEmptyTimeIsNotANumber) {
+  for (const char* option : {"--at", "--start", "--duration", "--loop"}) {
+    SCOPED_TRACE(option);
+    try {
+      parse({"render", option, "", "-o", "x.png"});
+      ADD_FAILURE() << "an empty value is taken";
+    } catch (const CLI::ValidationError& error) {
+      EXPECT_EQ(std::string(error.what()), std::string(option) + ": '' is not a number");
+    }
+  }
+  EXPECT_NO_THROW(parse({"render", "--at", "2.5", "-o", "x.png"}));
+}
+
 }  // namespace

@@ -1,5 +1,8 @@
 #include "BackgroundTool.h"
 
+#include <signal.h>
+#include <sys/types.h>
+
 #include <chrono>
 #include <csignal>
 #include <stdexcept>
@@ -33,10 +36,14 @@ std::vector<std::string> commandFor(std::vector<std::string> command, const Tool
   if (start.fileSizeLimit >= 0) {
     const std::string bytes = std::to_string(start.fileSizeLimit);
     // An ignored signal stays ignored across exec.
-    command = concatenated({systemProgram("sh"), "-c", "trap '' XFSZ; exec \"$@\"", "sh", systemProgram("prlimit"),
-                            "--fsize=" + bytes + ":" + bytes},
-                           command);
+    command =
+        concatenated({systemProgram("sh"), "-c", start.fileSizeSignal ? "exec \"$@\"" : "trap '' XFSZ; exec \"$@\"",
+                      "sh", systemProgram("prlimit"), "--fsize=" + bytes + ":" + bytes},
+                     command);
   }
+  // Started by posix_spawn, the program leads no group, so setsid makes one
+  // without a fork: the tool keeps the process id.
+  if (start.ownProcessGroup) command = concatenated({systemProgram("setsid")}, command);
   return command;
 }
 
@@ -112,6 +119,10 @@ bool BackgroundTool::waitForError(const std::string& text, int times) { return w
 
 void BackgroundTool::sendSignal(int signal) {
   if (process && !finished) process->sendSignal(signal);
+}
+
+void BackgroundTool::signalGroup(int signal) {
+  if (process && !finished) kill(-static_cast<pid_t>(process->processId()), signal);
 }
 
 ToolResult BackgroundTool::result() const {

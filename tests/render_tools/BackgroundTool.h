@@ -27,6 +27,12 @@ struct ToolStart {
   // Standard input, output and error on a pseudo-terminal (what it receives
   // is `err`) instead of an ended input and two pipes.
   bool onTerminal = false;
+  // With the limit, SIGXFSZ at its default action (as `ulimit -f` leaves it:
+  // a write past the limit then ends a program that does not handle it).
+  bool fileSizeSignal = false;
+  // The tool in a process group of its own (setsid), which the programs it
+  // starts share: signalGroup reaches them all, as a process manager does.
+  bool ownProcessGroup = false;
 };
 
 class BackgroundTool {
@@ -50,6 +56,8 @@ class BackgroundTool {
   std::string err() const;
 
   void sendSignal(int signal);
+  // To the tool's process group (ToolStart::ownProcessGroup).
+  void signalGroup(int signal);
   // Waits until it has ended; its exit code or signal and what it wrote.
   ToolResult wait();
   // Asks the tool to end as Ctrl+C does (SIGINT), waits for it and returns

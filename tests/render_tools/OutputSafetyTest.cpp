@@ -2,10 +2,15 @@
 // renamed over the old file only when it is whole. A full disk is simulated
 // without privileges by RLIMIT_FSIZE (writes past the limit fail with EFBIG,
 // as writes to a full disk fail with ENOSPC; ffmpeg, started by the tool,
-// inherits the limit), an interruption by the signal itself.
+// inherits the limit), with SIGXFSZ at its default action as `ulimit -f`
+// leaves it, which the tool must not die of; an interruption by the signal
+// itself. A file that is no regular file (a device, a FIFO) is never replaced.
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -51,7 +56,13 @@ TEST(OutputSafety, AGoodFileSurvivesAFailingWriteToItsName) {
   const std::string sequence = folder.path("f-%d.png");
   const std::string sheet = folder.path("sheet.png");
   const std::string report = folder.path("report.json");
+  const std::string clip = folder.path("clip.mp4");
   const std::vector<Case> cases = {
+      {"video",
+       {"render", "--width", "32", "--height", "18", "--frames", "3", "-o", clip},
+       {"render", "--width", "64", "--height", "36", "--frames", "3", "-o", clip},
+       {"clip.mp4"},
+       "cannot write " + clip + ": "},
       {"still",
        {"render", "--width", "32", "--height", "18", "-o", out},
        {"render", "-o", out},
@@ -87,8 +98,12 @@ TEST(OutputSafety, AGoodFileSurvivesAFailingWriteToItsName) {
     std::vector<std::string> before;
     for (const std::string& name : c.kept) before.push_back(fileContents(folder.path(name)));
 
-    const ToolResult failed = runToolWithFileSizeLimit(c.failing, 0);
-    EXPECT_EQ(failed.exitCode, 1) << failed.err;
+    ToolStart limited;
+    limited.fileSizeLimit = 0;
+    limited.fileSizeSignal = true;
+    const ToolResult failed = BackgroundTool(c.failing, limited).wait();
+    EXPECT_EQ(failed.exitCode, 1) << "signal " << failed.signal << ": " << failed.err;
+    EXPECT_TRUE(isOneLineFailure(failed)) << failed.err;
     EXPECT_NE(failed.err.find("tessaloquin: " + c.mentions), std::string::npos) << failed.err;
     for (size_t i = 0; i < c.kept.size(); ++i)
       EXPECT_EQ(fileContents(folder.path(c.kept[i])), before[i]) << c.kept[i] << " changed";
@@ -223,6 +238,212 @@ TEST(OutputSafety, AShorterSequenceNamesTheOlderFramesAndCleanRemovesThem) {
       << cleaned.out;
   EXPECT_EQ(folder.entries(), (std::vector<std::string>{"f-01.png", "f-011.png", "f-02.png", "f-03.png", "f-04.png",
                                                         "f-05.png", "f-7.png", "notes.txt"}));
+}
+
+// What process managers and `timeout` send: the signal to the tool, then at
+// once to its process group (ffmpeg with it). The second signal lands while
+// the first one's clean-up runs, on whichever thread does not hold it back;
+// every try still ends with the first one's line and status, and no
+// temporary file.
+TEST(OutputSafety, TheSameSignalTwiceEndsWithOneLineAndNoTemporary) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> arguments;
+    std::string kept;  // what the line says of the output
+  };
+  const ScratchFolder folder;
+  const std::string clip = folder.path("clip.mp4");
+  const std::string pattern = folder.path("f-%06d.png");
+  const std::vector<Case> cases = {
+      {"video", {"render", "--size", "320x180", "--frames", "900", "-o", clip}, clip + " was not written"},
+      {"sequence", {"render", "--size", "320x180", "--frames", "100000", "-o", pattern}, " of " + pattern + " w"},
+  };
+  constexpr int tries = 4;
+  for (const Case& c : cases) {
+    for (int attempt = 1; attempt <= tries; ++attempt) {
+      SCOPED_TRACE(std::string(c.what) + ", try " + std::to_string(attempt));
+      std::error_code ignored;
+      for (const std::string& name : folder.entries()) std::filesystem::remove(folder.path(name), ignored);
+      ToolStart start;
+      start.ownProcessGroup = true;
+      BackgroundTool tool(c.arguments, start);
+      ASSERT_TRUE(waitUntil([&folder] { return !temporaryBeingWritten(folder).empty(); }, 60.0))
+          << "the tool never started writing: " << tool.err();
+      tool.sendSignal(SIGTERM);
+      tool.signalGroup(SIGTERM);
+      const ToolResult result = tool.wait();
+      EXPECT_EQ(result.exitCode, 128 + SIGTERM) << "signal " << result.signal << ": " << result.err;
+      EXPECT_TRUE(isOneLineFailure(result)) << result.err;
+      EXPECT_EQ(result.err.rfind("tessaloquin: interrupted", 0), 0u) << result.err;
+      EXPECT_NE(result.err.find(c.kept), std::string::npos) << result.err;
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      EXPECT_FALSE(hasTemporaryFile(folder)) << "a temporary file was left";
+    }
+  }
+}
+
+// A plug-in that calls exit(0) (while it is loaded, or in a frame) ends
+// render or gallery with status 1 and one line saying so and what was kept; the old file
+// stays, no temporary file is left, and a folder the tool made for a
+// sequence goes again when no frame was kept in it.
+TEST(OutputSafety, APluginThatCallsExitIsAFailureThatLeavesNoTemporary) {
+  struct Case {
+    const char* what;
+    std::string exitIn;
+    std::vector<std::string> good;  // written first, without the exit; empty for none
+    std::vector<std::string> run;
+    std::vector<std::string> entries;  // of the folder, after
+    std::string said;                  // the whole line
+  };
+  const std::string cause = "tessaloquin: the plug-in ended the process (it called exit) before the render was done";
+  const ScratchFolder folder;
+  const std::string plugin = EXITING_PLUGIN;
+  const std::string still = folder.path("still.png");
+  const std::string clip = folder.path("old.mp4");
+  const std::string sequence = folder.path("new/f-%d.png");
+  const std::vector<Case> cases = {
+      {"still, while loaded",
+       "load",
+       {"render", plugin, "--size", "32x18", "-o", still},
+       {"render", plugin, "--size", "64x36", "-o", still},
+       {"still.png"},
+       cause + "\n"},
+      {"video, in a frame",
+       "frame 3",
+       {"render", plugin, "--size", "32x18", "--frames", "4", "-o", clip},
+       {"render", plugin, "--size", "64x36", "--frames", "10", "-o", clip},
+       {"old.mp4"},
+       cause + "; " + clip + " was left as it was\n"},
+      {"gallery, while loaded",
+       "load",
+       {},
+       {"gallery", plugin, "--cell", "96", "-o", folder.path("sheet.png")},
+       {},
+       "tessaloquin: the plug-in ended the process (it called exit) before the gallery was done\n"},
+      {"sequence in a new folder, in its first frame",
+       "frame 1",
+       {},
+       {"render", plugin, "--size", "32x18", "--frames", "5", "-o", sequence},
+       {},
+       cause + "; no file of " + sequence + " was written\n"},
+      {"sequence in a new folder, in its third frame",
+       "frame 3",
+       {},
+       {"render", plugin, "--size", "32x18", "--frames", "5", "-o", sequence},
+       {"new"},
+       cause + "; 2 files of " + sequence + " were written (" + folder.path("new/f-1.png") + " .. " +
+           folder.path("new/f-2.png") + ") and are kept\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::error_code ignored;
+    for (const std::string& name : folder.entries()) std::filesystem::remove_all(folder.path(name), ignored);
+    std::string before;
+    if (!c.good.empty()) {
+      const ToolResult good = runTool(c.good);
+      ASSERT_EQ(good.exitCode, 0) << good.err;
+      before = fileContents(folder.path(c.entries.front()));
+    }
+    const ToolResult result = runTool(c.run, {{"TESSALOQUIN_TEST_EXIT_IN", c.exitIn}});
+    EXPECT_EQ(result.exitCode, 1) << "signal " << result.signal << ": " << result.err;
+    EXPECT_EQ(result.err, c.said);
+    EXPECT_EQ(folder.entries(), c.entries);
+    if (!c.good.empty()) {
+      EXPECT_EQ(fileContents(folder.path(c.entries.front())), before) << "the old file changed";
+    }
+  }
+}
+
+// A name that is no regular file (a character device such as /dev/null, made
+// here as a copy of it; a FIFO; a link to either) is refused in one line
+// before anything is drawn, and stays what it was; so is a validation report
+// named as the plug-in file it judges. The device cases need root (mknod).
+TEST(OutputSafety, ADeviceAFifoOrThePluginFileIsNeverReplaced) {
+  const ScratchFolder folder;
+  const bool haveDevice = mknod(folder.path("null.png").c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0;
+  ASSERT_EQ(mkfifo(folder.path("fifo.png").c_str(), 0666), 0);
+  std::vector<std::string> nodes = {"fifo.png"};
+  if (haveDevice) nodes.push_back("null.png");
+  std::vector<std::pair<std::vector<std::string>, std::string>> runs;
+  for (const std::string& node : nodes) {
+    const std::string kind = node == "fifo.png" ? "a FIFO" : "a character device";
+    for (const std::string& name : {node, "link-" + node.substr(0, node.size() - 4)}) {
+      for (const char* extension : {".png", ".mp4", ".json"}) {
+        const std::string path =
+            folder.path(name == node ? node.substr(0, node.size() - 4) + extension : name + extension);
+        std::error_code ignored;
+        if (!std::filesystem::exists(std::filesystem::symlink_status(path, ignored)))
+          std::filesystem::create_symlink(folder.path(node), path);
+        const std::vector<std::string> arguments =
+            std::string(extension) == ".json"
+                ? std::vector<std::string>{"validate", "--only", "identity.entry-points", "--json", path}
+                : std::vector<std::string>{"render", "--size", "32x18", "--frames", "2", "-o", path};
+        runs.push_back({arguments, "cannot write " + path + ": it is " + kind});
+      }
+    }
+  }
+  for (const auto& [arguments, said] : runs) {
+    SCOPED_TRACE(arguments.back());
+    const ToolResult result = runTool(arguments);
+    EXPECT_EQ(result.exitCode, 2) << result.err;
+    EXPECT_TRUE(isOneLineFailure(result)) << result.err;
+    EXPECT_NE(result.err.find("tessaloquin: " + said), std::string::npos) << result.err;
+  }
+  struct stat node {};
+  ASSERT_EQ(stat(folder.path("fifo.png").c_str(), &node), 0);
+  EXPECT_TRUE(S_ISFIFO(node.st_mode));
+  if (haveDevice) {
+    ASSERT_EQ(stat(folder.path("null.png").c_str(), &node), 0);
+    EXPECT_TRUE(S_ISCHR(node.st_mode));
+  }
+  for (const std::string& name : folder.entries()) EXPECT_EQ(name.find(temporaryMark), std::string::npos) << name;
+
+  const std::string plugin = folder.path("Plugin.so");
+  std::filesystem::copy_file(ONE_SLIDER_PLUGIN, plugin);
+  const std::string library = fileContents(plugin);
+  for (const char* option : {"--json", "--junit"}) {
+    SCOPED_TRACE(option);
+    const ToolResult result = runTool({"validate", plugin, "--only", "identity.entry-points", option, plugin});
+    EXPECT_EQ(result.exitCode, 2) << result.err;
+    EXPECT_EQ(result.err, "tessaloquin: " + std::string(option) + " " + plugin +
+                              " names the plug-in file being validated; the report needs a name of its own\n");
+    EXPECT_EQ(fileContents(plugin), library) << "the plug-in file changed";
+  }
+}
+
+// Run as root, the tool replaces another user's file with one that stays
+// theirs, with its mode: its owner can still read it.
+TEST(OutputSafety, AReplacedFileKeepsItsOwnerAndMode) {
+  if (geteuid() != 0) GTEST_SKIP() << "only root may give a file to another user";
+  const ScratchFolder folder;
+  const std::string still = folder.path("still.png");
+  const std::string clip = folder.path("clip.mp4");
+  struct Case {
+    std::string file;
+    std::vector<std::string> first;
+    std::vector<std::string> again;
+  };
+  const std::vector<Case> cases = {
+      {still, {"render", "--size", "32x18", "-o", still}, {"render", "--size", "48x28", "-o", still}},
+      {clip,
+       {"render", "--size", "32x18", "--frames", "2", "-o", clip},
+       {"render", "--size", "32x18", "--frames", "3", "-o", clip}},
+  };
+  for (const auto& [file, first, second] : cases) {
+    SCOPED_TRACE(file);
+    ASSERT_EQ(runTool(first).exitCode, 0);
+    ASSERT_EQ(chown(file.c_str(), 65534, 65534), 0);
+    ASSERT_EQ(chmod(file.c_str(), 0640), 0);
+    const std::string before = fileContents(file);
+    const ToolResult again = runTool(second);
+    ASSERT_EQ(again.exitCode, 0) << again.err;
+    EXPECT_NE(fileContents(file), before) << "the file was not written anew";
+    struct stat written {};
+    ASSERT_EQ(stat(file.c_str(), &written), 0);
+    EXPECT_EQ(written.st_uid, 65534u);
+    EXPECT_EQ(written.st_gid, 65534u);
+    EXPECT_EQ(written.st_mode & 07777, 0640u);
+  }
 }
 
 }  // namespace

@@ -11,6 +11,11 @@
 // Why `text` is not a number (a whole one when `whole`); empty when it is one.
 std::string notANumber(const std::string& text, bool whole);
 
+// For an option whose value is kept as text and read later (a time in
+// seconds): a value given empty ("--at ''") is no number, and is refused as
+// one rather than taken as the option not given.
+CLI::Validator givenNumber();
+
 // CLI::Range(lowest, highest), after notANumber.
 template <typename T>
 CLI::Validator numberFrom(T lowest, T highest) {

@@ -5,9 +5,17 @@
 // then the target keeps what it held; the temporary file is removed when the
 // object goes without a commit, on every failure, and when the tool is
 // interrupted (InterruptCleanup.h).
+//
+// Only a regular file is replaced: a device (/dev/null), a FIFO or a socket
+// at the target's name, or behind a link of that name, is refused, since it
+// cannot be replaced whole and writing into it is no file the user can keep.
+// A replaced file keeps its permissions and, where the tool may give them
+// (run as root), its owner and group. On Windows a read-only file is refused,
+// as Windows itself refuses to replace it.
 #pragma once
 
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -20,6 +28,9 @@ class AtomicFile {
   // Creates the empty temporary file for `target`; null and a one-line reason
   // naming `target` in `error` when it cannot be made.
   static std::unique_ptr<AtomicFile> create(const std::string& target, std::string& error);
+  // Whether `target` names no file yet or one this class may replace (above);
+  // false and a one-line reason naming `target` in `error` otherwise.
+  static bool canReplace(const std::string& target, std::string& error);
   ~AtomicFile();
   AtomicFile(const AtomicFile&) = delete;
   AtomicFile& operator=(const AtomicFile&) = delete;
@@ -37,8 +48,10 @@ class AtomicFile {
   // Writes out what is buffered, waits until it is on the disk, and renames
   // the file over the target. False and a one-line reason naming the target
   // in `error` when any step fails; the temporary file is then removed and the
-  // target left as it was.
-  bool commit(std::string& error);
+  // target left as it was. `onCommitted`, when given, runs right after the
+  // rename with interruptions held back (InterruptsHeldBack): an interruption
+  // sees the file renamed and what `onCommitted` records of it, or neither.
+  bool commit(std::string& error, const std::function<void()>& onCommitted = {});
 
  private:
   AtomicFile(std::string target, std::string temporary, std::FILE* file);

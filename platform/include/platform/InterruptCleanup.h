@@ -1,7 +1,10 @@
 // What the tool undoes when it is interrupted (SIGINT, SIGTERM or SIGHUP; on
 // Windows Ctrl+C, Ctrl+Break or the console closing): the programs it started
-// are stopped and the temporary files it was writing are removed, so that an
-// interrupted render leaves no half-written file behind. The tool then prints
+// are stopped, the temporary files it was writing are removed and then the
+// folders it made for them when they are empty, so that an interrupted render
+// leaves no half-written file behind. The same signal again (a process manager
+// that signals the tool, then its group) or another of them changes nothing:
+// the first one's clean-up goes on to its end. The tool then prints
 // the line of the InterruptReport that lives, if one does, saying what was
 // kept, and exits with 128 + the signal's number: 130 for SIGINT (Ctrl+C),
 // 143 for SIGTERM, 129 for SIGHUP (on Windows 130 for Ctrl+C and Ctrl+Break,
@@ -18,16 +21,19 @@
 
 namespace platform {
 
-// A file to remove when the tool is interrupted, for as long as this object lives.
+// A file to remove when the tool is interrupted, for as long as this object
+// lives; or a folder, removed after the files when it is then empty.
 class RemoveOnInterrupt {
  public:
-  explicit RemoveOnInterrupt(const std::string& path);
+  enum class Entry { File, EmptyFolder };
+  explicit RemoveOnInterrupt(const std::string& path, Entry entry = Entry::File);
   ~RemoveOnInterrupt();
   RemoveOnInterrupt(const RemoveOnInterrupt&) = delete;
   RemoveOnInterrupt& operator=(const RemoveOnInterrupt&) = delete;
 
  private:
   std::unique_ptr<char[]> path;
+  Entry entry;
   int slot = -1;  // -1 when every place of the table was taken
 };
 
@@ -48,8 +54,8 @@ class StopOnInterrupt {
 };
 
 // The line printed on an interruption, for as long as this object lives: what
-// was kept ("tessaloquin: interrupted; clip.mp4 was left as it was"). The
-// line ends with a line break.
+// happened, then after "; " what was kept ("tessaloquin: interrupted; clip.mp4
+// was left as it was"). The line ends with a line break.
 class InterruptReport {
  public:
   explicit InterruptReport(const std::string& line);
@@ -64,10 +70,32 @@ class InterruptReport {
   std::unique_ptr<char[]> current;
 };
 
-// Holds the handled signals back from this thread while it lives, so that a
-// thread started meanwhile never receives them (it inherits the mask): the
-// handler then always runs on the thread that made the registrations. Nothing
-// on Windows, where the handler runs on a thread of its own.
+// While it lives, the process ending through exit() is a failure: a plug-in
+// that calls exit() while it is loaded or in one of its calls, which a host
+// cannot prevent, would otherwise end the tool with the plug-in's status
+// (often 0) and leave its temporary files. The clean-up of an interruption
+// runs instead, one line is printed: `cause` ("tessaloquin: the plug-in ended
+// the process (it called exit) before the render was done") and, after "; ",
+// what the living InterruptReport says was kept; and the process ends with
+// status 1. The tool itself never calls exit() while one lives. On Windows it
+// sees an exit() through the tool's C runtime; a plug-in with a C runtime of
+// its own that ends the process leaves the tool's exit handlers unrun.
+class ExitIsFailure {
+ public:
+  explicit ExitIsFailure(const std::string& cause);
+  ~ExitIsFailure();
+  ExitIsFailure(const ExitIsFailure&) = delete;
+  ExitIsFailure& operator=(const ExitIsFailure&) = delete;
+
+ private:
+  std::unique_ptr<char[]> cause;
+};
+
+// A step that an interruption must find done or not begun (a file renamed
+// into place and the report that counts it): the handled signals are held
+// back while it lives, and a clean-up that another thread began meanwhile
+// waits for its end. Threads started while it lives never receive them (they
+// inherit the mask). On Windows the clean-up's thread waits for it the same way.
 class InterruptsHeldBack {
  public:
   InterruptsHeldBack();

@@ -18,8 +18,12 @@ class FrameOutput {
  public:
   virtual ~FrameOutput() = default;
   // Writes host frame number `frame`; `onRows` (may be empty) hears how far a
-  // picture file is written. False and a one-line reason in `error` on failure.
-  virtual bool write(long frame, const host::Picture& picture, std::string& error, const RowProgress& onRows) = 0;
+  // picture file is written. `onKept` (may be empty) runs once the frame is
+  // kept, with interruptions held back when that is a picture file taking its
+  // name, so that what keptOnInterrupt then says can be recorded at that very
+  // moment. False and a one-line reason in `error` on failure.
+  virtual bool write(long frame, const host::Picture& picture, std::string& error, const RowProgress& onRows,
+                     const OnCommitted& onKept = {}) = 0;
   // Completes the output (a video is only whole after this).
   virtual bool finish(std::string& error) = 0;
   // What was written, for the closing line: "still.png (640x360, frame 5)",

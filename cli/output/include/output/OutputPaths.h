@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/InterruptCleanup.h"
+
 namespace output {
 
 // A file name with one frame-number field, "%d" or "%0Nd" (N up to 9), and
@@ -43,21 +45,26 @@ enum class MissingFolder { Refuse, MakeOneLevel };
 // reason in `error` otherwise.
 bool canWriteFileAt(const std::string& path, std::string& error, MissingFolder missing = MissingFolder::Refuse);
 
+// Whether `a` and `b` name one file (through links too); false when either is missing.
+bool isSameFile(const std::string& a, const std::string& b);
+
 // A folder the tool made for its output. It is removed again, when nothing
-// was written into it, unless `keep` was called.
+// was written into it, unless `keep` was called; so is it when the tool is
+// interrupted or a plug-in ends the process (platform/InterruptCleanup.h).
 class MadeFolder {
  public:
-  explicit MadeFolder(std::string path) : folder(std::move(path)) {}
+  explicit MadeFolder(std::string path);
   ~MadeFolder();
   MadeFolder(const MadeFolder&) = delete;
   MadeFolder& operator=(const MadeFolder&) = delete;
 
   const std::string& path() const { return folder; }
-  void keep() { kept = true; }
+  void keep();
 
  private:
   std::string folder;
   bool kept = false;
+  std::unique_ptr<platform::RemoveOnInterrupt> removeOnInterrupt;
 };
 
 // Makes the folder of `path` when it is not there (one level). The folder

@@ -1,0 +1,39 @@
+// A FIFO or a device given where a picture is read is refused at once: opening
+// a FIFO for reading would wait for a writer for ever.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+
+#include <vector>
+
+#include "ScratchFolder.h"
+#include "output/ImageFile.h"
+#include "platform/RegularFile.h"
+
+namespace {
+
+class RegularFile : public ScratchFolder {};
+
+TEST_F(RegularFile, AFifoOrADeviceIsRefusedWithoutWaiting) {
+  ASSERT_EQ(mkfifo(at("fifo.png").c_str(), 0666), 0);
+  std::vector<std::pair<std::string, std::string>> nodes = {{"fifo.png", "it is a FIFO, not a regular file"}};
+  // A copy of /dev/zero, which reads without end; making one needs root.
+  if (mknod(at("zero.png").c_str(), S_IFCHR | 0666, makedev(1, 5)) == 0)
+    nodes.push_back({"zero.png", "it is a character device, not a regular file"});
+  for (const auto& [name, said] : nodes) {
+    SCOPED_TRACE(name);
+    long long bytes = -1;
+    std::string reason;
+    EXPECT_EQ(platform::openRegularFile(at(name), bytes, reason), nullptr);
+    EXPECT_EQ(reason, said);
+    std::vector<uint8_t> pixels;
+    int width = 0;
+    int height = 0;
+    std::string error;
+    EXPECT_FALSE(output::readPng(at(name), pixels, width, height, error));
+    EXPECT_EQ(error, "cannot read " + at(name) + ": " + said);
+  }
+}
+
+}  // namespace

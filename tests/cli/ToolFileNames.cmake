@@ -1,0 +1,67 @@
+# Names outside ASCII (and outside any one Windows code page) as a person
+# types them: the tool writes the file under that very name, says it in its
+# line, and so for a validation report; on Windows a read-only file is refused
+# and stays as it was, and so is the device NUL.
+#   cmake -DTOOL=<tessaloquin> [-DEMULATOR=<list>] -DFOLDER=<folder> -DWINDOWS=ON|OFF -P ToolFileNames.cmake
+cmake_minimum_required(VERSION 3.25)
+file(REMOVE_RECURSE "${FOLDER}")
+file(MAKE_DIRECTORY "${FOLDER}")
+
+function(run_tool)
+  execute_process(COMMAND ${EMULATOR} "${TOOL}" ${ARGN} RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  string(REPLACE "\r" "" out "${out}")
+  string(REPLACE "\r" "" err "${err}")
+  set(status "${status}" PARENT_SCOPE)
+  set(out "${out}" PARENT_SCOPE)
+  set(err "${err}" PARENT_SCOPE)
+  set(ran "tessaloquin ${ARGN}\n--- standard output:\n${out}--- standard error:\n${err}" PARENT_SCOPE)
+endfunction()
+
+set(names "ünïcødé.png" "rapport ✓.png" "Ωμέγα δ.png" "日本語.png")
+foreach(name IN LISTS names)
+  run_tool(render --size 16x16 -o "${FOLDER}/${name}")
+  if(NOT status EQUAL 0 OR NOT out MATCHES "wrote [^\n]*/${name} \\(16x16, frame 1\\)")
+    message(FATAL_ERROR "${name} was not written as itself (exit status ${status}): ${ran}")
+  endif()
+  if(NOT EXISTS "${FOLDER}/${name}")
+    message(FATAL_ERROR "there is no file ${FOLDER}/${name} after: ${ran}")
+  endif()
+endforeach()
+
+set(report "${FOLDER}/rapport ✓.json")
+run_tool(validate --only identity.entry-points --json "${report}")
+if(NOT status EQUAL 0 OR NOT out MATCHES "\nPASSED: 1 passed[^\n]*\n$" OR NOT err STREQUAL "")
+  message(FATAL_ERROR "the validation with its report named ${report} did not end with its verdict: ${ran}")
+endif()
+if(NOT EXISTS "${report}")
+  message(FATAL_ERROR "there is no report ${report} after: ${ran}")
+endif()
+list(APPEND names "rapport ✓.json")
+
+# Nothing else was made: no name written in another encoding, no temporary file.
+file(GLOB written RELATIVE "${FOLDER}" "${FOLDER}/*" "${FOLDER}/.*")
+list(SORT written)
+list(SORT names)
+if(NOT written STREQUAL names)
+  message(FATAL_ERROR "the folder holds '${written}', not '${names}'")
+endif()
+
+if(WINDOWS)
+  set(locked "${FOLDER}/lesen nur ✓.png")
+  run_tool(render --size 16x16 -o "${locked}")
+  file(CHMOD "${locked}" PERMISSIONS OWNER_READ GROUP_READ WORLD_READ)
+  file(SHA256 "${locked}" before)
+  run_tool(render --size 32x32 -o "${locked}")
+  file(SHA256 "${locked}" after)
+  if(NOT status EQUAL 2 OR NOT err MATCHES "^tessaloquin: cannot write [^\n]*lesen nur ✓.png: it is read-only\n$")
+    message(FATAL_ERROR "a read-only file was not refused: ${ran}")
+  endif()
+  if(NOT before STREQUAL after)
+    message(FATAL_ERROR "the read-only file ${locked} changed")
+  endif()
+  # A name Windows keeps for a device, as /dev/null on Linux.
+  run_tool(validate --only identity.entry-points --json NUL)
+  if(NOT status EQUAL 2 OR NOT err MATCHES "^tessaloquin: cannot write NUL: it is a device, [^\n]*\n$")
+    message(FATAL_ERROR "the device NUL was not refused: ${ran}")
+  endif()
+endif()
