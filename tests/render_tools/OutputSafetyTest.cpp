@@ -332,7 +332,9 @@ TEST(OutputSafety, APluginThatCallsExitIsAFailureThatLeavesNoTemporary) {
        {"render", plugin, "--size", "32x18", "--frames", "5", "-o", sequence},
        {"new"},
        cause + "; 2 files of " + sequence + " were written (" + folder.path("new/f-1.png") + " .. " +
-           folder.path("new/f-2.png") + ") and are kept\n"},
+           folder.path("new/f-2.png") +
+           ") and are kept; to resume, run the same command with --range 3:5 in place of --frames, --duration or "
+           "--range\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -163,7 +163,8 @@ TEST(InterruptedSequence, SaysHowToResumeIt) {
     tool.sendSignal(SIGINT);
     const ToolResult result = tool.wait();
     EXPECT_EQ(result.exitCode, 128 + SIGINT) << result.err;
-    const int written = filesIn(folder.path("seq"));
+    // An interrupted render removes the folder it made when it kept no file there.
+    const int written = std::filesystem::exists(folder.path("seq")) ? filesIn(folder.path("seq")) : 0;
     const std::string advice = "; to resume, run the same command with --range " + std::to_string(written + 1) +
                                ":100000 in place of --frames, --duration or --range";
     if (c.advised)
