@@ -63,6 +63,12 @@ bool isStable(const std::string& key) {
 }
 
 void expectSameShape(const nlohmann::json& documented, const nlohmann::json& real, const std::string& where) {
+  // `lastCall` is null after a step with no plug-in call, such as the
+  // sanitizer build's closing leak check.
+  const std::string nullable = ".lastCall";
+  if (real.is_null() && where.size() >= nullable.size() &&
+      where.compare(where.size() - nullable.size(), nullable.size(), nullable) == 0)
+    return;
   ASSERT_EQ(documented.type_name(), std::string(real.type_name())) << where;
   if (documented.is_object()) {
     for (const auto& [key, value] : documented.items()) {
