@@ -6,6 +6,7 @@
 #include "PluginIdentity.h"
 #include "ffgl/FFGLPluginInfo.h"
 #include "plugin/ParameterTable.h"
+#include "plugin/ProgramCache.h"
 #include "plugin/ScreenReach.h"
 
 namespace {
@@ -26,17 +27,14 @@ FFResult CreateInstance(CFFGLPlugin** instance) {
 
 TessaloquinV4::TessaloquinV4()
     : CFFGLPlugin(TopLeftTextures::Unsupported),
-      shaderProgram(0),
+      lastProgram(0),
       quadVertexArray(0),
       quadVertexBuffer(0),
       backgroundProgram(0),
       rectangleVertexArray(0),
       rectangleVertexBuffer(0),
       paramValues{},
-      frameCount(0),
-      timeLocation(-1),
-      resolutionLocation(-1),
-      viewportOriginLocation(-1) {
+      frameCount(0) {
   SetMinInputs(0);
   SetMaxInputs(1);
   SetTimeSupported(true);

@@ -1,6 +1,7 @@
 // GL objects of an instance and the per-frame draw.
 #include <GL/glew.h>
 
+#include "ProgramCacheBuild.h"
 #include "ScreenGeometryBuild.h"
 #include "ffgl/FFGLGlVersion.h"
 #include "ffgl/FFGLGlew.h"
@@ -28,6 +29,49 @@ constexpr int floatsPerRectangle = 12;
 constexpr GLsizeiptr rectangleBufferBytes =
     static_cast<GLsizeiptr>(sizeof(GLfloat)) * floatsPerRectangle * ScreenReach::maxRectangles;
 
+// The instance's objects recorded at set-up, and the most that frames add
+// beside them (every kept specialised program and one being built): room for
+// them all is made at set-up, so that no frame allocates to record one.
+constexpr size_t objectsMadeInSetup = 6;
+constexpr size_t objectsMadeInFrames = ProgramCache::capacity + 1;
+
+// The host's vertex array and array buffer bindings, taken when made and put
+// back when it goes: on every way out of SetupGl, a failed allocation's
+// exception too, the host finds its bindings as it left them.
+class HostBindings {
+ public:
+  HostBindings() {
+    glGetIntegerv(GL_VERTEX_ARRAY_BINDING, &vertexArray);
+    glGetIntegerv(GL_ARRAY_BUFFER_BINDING, &arrayBuffer);
+  }
+  ~HostBindings() {
+    glBindVertexArray(static_cast<GLuint>(vertexArray));
+    glBindBuffer(GL_ARRAY_BUFFER, static_cast<GLuint>(arrayBuffer));
+  }
+  HostBindings(const HostBindings&) = delete;
+  HostBindings& operator=(const HostBindings&) = delete;
+
+ private:
+  GLint vertexArray = 0;
+  GLint arrayBuffer = 0;
+};
+
+// A shader object, deleted when it goes (a program it is attached to keeps it
+// until the program goes), however SetupGl ends.
+class ShaderObject {
+ public:
+  explicit ShaderObject(GLuint name) : name(name) {}
+  ~ShaderObject() {
+    if (name != 0) glDeleteShader(name);
+  }
+  ShaderObject(const ShaderObject&) = delete;
+  ShaderObject& operator=(const ShaderObject&) = delete;
+  GLuint get() const { return name; }
+
+ private:
+  GLuint name;
+};
+
 }  // namespace
 
 FFResult TessaloquinV4::SetupGl(const FFViewportRecord*) {
@@ -40,33 +84,26 @@ FFResult TessaloquinV4::SetupGl(const FFViewportRecord*) {
     return FF_FAIL;
   }
 
-  const GLuint vertexShader = compileShader(GL_VERTEX_SHADER, vertexShaderSource);
+  // Whatever way SetupGl ends (an error, or an exception of a failed
+  // allocation, after which the layer calls ReleaseGl for what was made), the
+  // shaders go and the host's bindings are put back; ReleaseGl deletes the rest.
+  const HostBindings hostBindings;
+  const ShaderObject vertexShader(compileShader(GL_VERTEX_SHADER, vertexShaderSource));
   // Compiled even when the vertex stage failed, so both logs are written.
-  const GLuint fragmentShader = compileShader(GL_FRAGMENT_SHADER, fragmentShaderSource);
-  if (vertexShader == 0 || fragmentShader == 0) {
-    if (vertexShader != 0) glDeleteShader(vertexShader);
-    if (fragmentShader != 0) glDeleteShader(fragmentShader);
-    return FF_FAIL;
-  }
+  const ShaderObject fragmentShader(compileShader(GL_FRAGMENT_SHADER, fragmentShaderSource));
+  if (vertexShader.get() == 0 || fragmentShader.get() == 0) return FF_FAIL;
 
-  shaderProgram = linkShaderProgram(vertexShader, fragmentShader);
   // The program keeps both stages alive while they stay attached.
-  glDeleteShader(fragmentShader);
-  if (shaderProgram == 0) {
-    glDeleteShader(vertexShader);
-    return FF_FAIL;
-  }
+  const GLuint linked = linkShaderProgram(vertexShader.get(), fragmentShader.get());
+  if (linked == 0) return FF_FAIL;
+  generalProgram = PictureProgram::locate(linked);
+  OwnGlObjectsToChange().reserve(objectsMadeInSetup + objectsMadeInFrames);
+  AddOwnGlObject(FFGLOwnedGlObjects::Kind::program, generalProgram.name);
 
-  timeLocation = glGetUniformLocation(shaderProgram, "time");
-  resolutionLocation = glGetUniformLocation(shaderProgram, "resolution");
-  viewportOriginLocation = glGetUniformLocation(shaderProgram, "viewportOrigin");
-  layerReachUniforms = LayerReachUniforms::find(shaderProgram);
-
-  GLint hostArrayBuffer = 0;
-  glGetIntegerv(GL_ARRAY_BUFFER_BINDING, &hostArrayBuffer);
-  // Only a program with layer bounds can say where its shapes reach.
-  if (screenGeometryBuild.rectangles && layerReachUniforms.present()) setUpRectangles(vertexShader);
-  glDeleteShader(vertexShader);
+  // Only a program with layer bounds can say where its shapes reach, and be specialised.
+  if (screenGeometryBuild.rectangles && generalProgram.layerReach.present()) setUpRectangles(vertexShader.get());
+  if (programCacheBuild.specialised && generalProgram.layerReach.present())
+    programs = std::make_unique<ProgramCache>(programCacheBuild.policy, vertexShaderSource, fragmentShaderSource);
 
   glGenVertexArrays(1, &quadVertexArray);
   glGenBuffers(1, &quadVertexBuffer);
@@ -76,16 +113,13 @@ FFResult TessaloquinV4::SetupGl(const FFViewportRecord*) {
   glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
   glEnableVertexAttribArray(0);
   // What the frames and ReleaseGl use, checked by the layer before each.
-  AddOwnGlObject(FFGLOwnedGlObjects::Kind::program, shaderProgram);
   AddOwnGlObject(FFGLOwnedGlObjects::Kind::vertexArray, quadVertexArray);
   AddOwnGlObject(FFGLOwnedGlObjects::Kind::buffer, quadVertexBuffer);
 
-  // Hosts expect their default GL state back: nothing the plug-in made stays
-  // bound after a call. The vertex array keeps the buffer and attribute 0,
-  // so these two are no loss; leaving them bound would change the host's
-  // state (the validator checks it around every call).
-  glBindVertexArray(0);
-  glBindBuffer(GL_ARRAY_BUFFER, static_cast<GLuint>(hostArrayBuffer));
+  // Hosts expect their GL state back: nothing the plug-in made stays bound
+  // after a call (hostBindings puts the host's back). The vertex array keeps
+  // the buffer and attribute 0, so that is no loss; leaving them bound would
+  // change the host's state (the validator checks it around every call).
   return FF_SUCCESS;
 }
 
@@ -110,7 +144,6 @@ void TessaloquinV4::setUpRectangles(GLuint vertexShader) {
   glBufferData(GL_ARRAY_BUFFER, rectangleBufferBytes, nullptr, GL_STREAM_DRAW);
   glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
   glEnableVertexAttribArray(0);
-  glBindVertexArray(0);
   AddOwnGlObject(FFGLOwnedGlObjects::Kind::program, backgroundProgram);
   AddOwnGlObject(FFGLOwnedGlObjects::Kind::vertexArray, rectangleVertexArray);
   AddOwnGlObject(FFGLOwnedGlObjects::Kind::buffer, rectangleVertexBuffer);
@@ -175,26 +208,30 @@ FFResult TessaloquinV4::RenderFrame(const FFProcessRecord*) {
   ++frameCount;
   const float time = timeUniformAfter(frameCount);
 
-  glUseProgram(shaderProgram);
-  glUniform1f(timeLocation, time);
-  glUniform2f(resolutionLocation, width, height);
+  // The program of this frame's settings where one is ready, else the general one.
+  const PictureProgram program = programs ? programs->programFor(values, generalProgram, OwnGlObjectsToChange())
+                                          : generalProgram;
+  lastProgram = program.name;
+  glUseProgram(program.name);
+  glUniform1f(program.timeLocation, time);
+  glUniform2f(program.resolutionLocation, width, height);
   // The picture is centred in the viewport wherever the host placed it.
-  glUniform2f(viewportOriginLocation, static_cast<float>(viewport[0]), static_cast<float>(viewport[1]));
+  glUniform2f(program.viewportOriginLocation, static_cast<float>(viewport[0]), static_cast<float>(viewport[1]));
   // The sixteen parameter uniforms are looked up by name at every frame, by
   // design: only the clock, the viewport and the bounds have cached locations
   // (the host side's cost per frame is measured with these look-ups).
   for (uint32_t index = 0; index < parameterCount; ++index) {
-    const GLint location = glGetUniformLocation(shaderProgram, parameterTable[index].uniformName);
+    const GLint location = glGetUniformLocation(program.name, parameterTable[index].uniformName);
     glUniform1f(location, values[index]);
   }
   // The program draws at each pixel only the slot layers that can reach it;
   // from the same bounds, only over the rectangles they can reach, where the
   // build does that and the frame gains by it.
   bool drawnInRectangles = false;
-  if (layerReachUniforms.present()) {
+  if (program.layerReach.present()) {
     LayerReach reach;
     computeLayerReach(values, time, reach);
-    layerReachUniforms.upload(reach);
+    program.layerReach.upload(reach);
     if (screenReach)
       drawnInRectangles =
           drawRectangles(values, reach, viewport, static_cast<GLint>(width), static_cast<GLint>(height));
@@ -214,13 +251,18 @@ FFResult TessaloquinV4::RenderFrame(const FFProcessRecord*) {
 }
 
 FFResult TessaloquinV4::ReleaseGl() {
-  if (shaderProgram != 0) glDeleteProgram(shaderProgram);
+  if (programs) programs->release(OwnGlObjectsToChange());
+  programs.reset();
+  if (generalProgram.name != 0) glDeleteProgram(generalProgram.name);
   if (quadVertexArray != 0) glDeleteVertexArrays(1, &quadVertexArray);
   if (quadVertexBuffer != 0) glDeleteBuffers(1, &quadVertexBuffer);
   if (backgroundProgram != 0) glDeleteProgram(backgroundProgram);
   if (rectangleVertexArray != 0) glDeleteVertexArrays(1, &rectangleVertexArray);
   if (rectangleVertexBuffer != 0) glDeleteBuffers(1, &rectangleVertexBuffer);
+  generalProgram = PictureProgram{};
   backgroundProgram = rectangleVertexArray = rectangleVertexBuffer = 0;
+  quadVertexArray = quadVertexBuffer = 0;
+  lastProgram = 0;
   screenReach.reset();
   rectangleVertexData.reset();
   return FF_SUCCESS;

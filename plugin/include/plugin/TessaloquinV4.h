@@ -7,8 +7,9 @@
 #include <memory>
 
 #include "ffgl/FFGLPlugin.h"
-#include "plugin/LayerReachUniforms.h"
+#include "plugin/PictureProgram.h"
 
+class ProgramCache;
 struct LayerReach;
 struct ScreenReach;
 
@@ -48,7 +49,11 @@ class TessaloquinV4 : public CFFGLPlugin {
   // What the instance holds, for code that inspects it (tests, tools).
   uint64_t framesDrawn() const { return frameCount; }
   double frameTime() const { return clockAfter(frameCount); }
-  unsigned int programName() const { return shaderProgram; }
+  unsigned int programName() const { return generalProgram.name; }
+  // The program the last frame drew with: the general one, or one specialised to its settings.
+  unsigned int lastProgramName() const { return lastProgram; }
+  // The specialised programs (none in a build without them, or before SetupGl).
+  const ProgramCache* specialisedPrograms() const { return programs.get(); }
 
  private:
   // The background program and the rectangles' buffers, with the full
@@ -59,7 +64,11 @@ class TessaloquinV4 : public CFFGLPlugin {
   // the frame is one quad.
   bool drawRectangles(const float* values, const LayerReach& reach, const int* viewport, int width, int height);
 
-  unsigned int shaderProgram;
+  // The general program: every setting read from its uniforms.
+  PictureProgram generalProgram;
+  // The programs specialised to the settings in use, where the build has them.
+  std::unique_ptr<ProgramCache> programs;
+  unsigned int lastProgram;
   unsigned int quadVertexArray;
   unsigned int quadVertexBuffer;
   // The frame drawn in rectangles (ScreenReach.h): the background program,
@@ -77,12 +86,6 @@ class TessaloquinV4 : public CFFGLPlugin {
   // Frames drawn since instantiation; the clock is computed from it (a float
   // sum of the steps would coarsen and finally freeze).
   uint64_t frameCount;
-  int timeLocation;
-  int resolutionLocation;
-  int viewportOriginLocation;
-  // Where each slot and slot layer can draw (LayerReach.h); none in the
-  // full-evaluation build.
-  LayerReachUniforms layerReachUniforms;
 };
 
 FFResult CreateInstance(CFFGLPlugin** instance);
