@@ -123,21 +123,22 @@ TEST(ReusedContext, TheInstancesOwnObjectsPassTheCheck) {
 }
 
 // A program made in frames (for the settings in use) is held by the check as
-// the ones made at instantiation are: with only it gone (the names of a
-// context that stays are not handed out again, so no host object takes its
-// name here), frames draw nothing and code 19 deletes nothing.
+// the ones made at instantiation are: with only it gone, in the instance's own
+// context (whose names are not handed out again, so no host object takes its
+// name), frames draw nothing and code 19 deletes nothing.
 TEST(ReusedContext, AProgramMadeInFramesIsHeldByTheCheckToo) {
   testgl::context();
-  ASSERT_TRUE(newKeptContext());
   auto plugin = testgl::loadPlugin();
   ASSERT_TRUE(plugin);
   std::string error;
   auto target = host::RenderTarget::create(32, 18, host::PixelFormat::Rgba8, error);
   ASSERT_TRUE(target) << error;
+  const LiveObjects beforeInstance;
   const FFMixed made = plugin->callWithPointer(FF_INSTANTIATE_GL, &viewport);
   ASSERT_FALSE(host::isFailedPointer(made));
   void* const handle = made.PointerValue;
   const LiveObjects instantiated;
+  const GlNames instanceNames = madeBetween(beforeInstance, instantiated);
   // Settings that stay: after half a second of frames, a program of their own.
   const FFProcessRecord frame{0, nullptr, target->framebuffer()};
   for (int drawn = 0; drawn < 45; ++drawn) {
@@ -157,9 +158,17 @@ TEST(ReusedContext, AProgramMadeInFramesIsHeldByTheCheckToo) {
   expectFreedWithHostObjectsKept(*plugin, handle, hostNames, captured);
   EXPECT_EQ(LiveObjects().programs, withTheHosts.programs) << "code 19 deleted programs";
   glUseProgram(0);
+  glBindVertexArray(0);
+  glBindBuffer(GL_ARRAY_BUFFER, 0);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  target.reset();
-  ASSERT_TRUE(testgl::context().makeCurrent());
+  // The host's objects and what the instance left behind go, so that the
+  // tests after this one meet the context as it was.
+  for (const GLuint program : instanceNames.programs) glDeleteProgram(program);
+  for (const GLuint vertexArray : instanceNames.vertexArrays) glDeleteVertexArrays(1, &vertexArray);
+  for (const GLuint buffer : instanceNames.buffers) glDeleteBuffers(1, &buffer);
+  glDeleteProgram(next);
+  glDeleteVertexArrays(1, &next);
+  glDeleteBuffers(1, &next);
 }
 
 }  // namespace
