@@ -42,10 +42,18 @@ bool isLive(FFGLOwnedGlObjects::Kind kind, GLuint name) {
 }  // namespace
 
 void FFGLOwnedGlObjects::add(Kind kind, unsigned int name) {
-  Object object{kind, name, 0, 0};
+  Object object{kind, name, 0, 0, false};
   if (kind == Kind::program) {
     glGetProgramiv(name, GL_ATTACHED_SHADERS, &object.attachedShaders);
-    glGetProgramiv(name, GL_ACTIVE_UNIFORMS, &object.activeUniforms);
+    // A program still linking (parallel shader compile) is asked nothing that
+    // would wait for its link.
+    GLint complete = GL_TRUE;
+    if (GLEW_KHR_parallel_shader_compile || GLEW_ARB_parallel_shader_compile)
+      glGetProgramiv(name, GL_COMPLETION_STATUS_KHR, &complete);
+    GLint linked = GL_FALSE;
+    if (complete == GL_TRUE) glGetProgramiv(name, GL_LINK_STATUS, &linked);
+    object.linked = linked == GL_TRUE;
+    if (object.linked) glGetProgramiv(name, GL_ACTIVE_UNIFORMS, &object.activeUniforms);
   }
   if (label.empty() && hasObjectLabels()) {
     char text[64];
@@ -59,6 +67,14 @@ void FFGLOwnedGlObjects::add(Kind kind, unsigned int name) {
   objects.push_back(object);
 }
 
+void FFGLOwnedGlObjects::remove(Kind kind, unsigned int name) {
+  for (auto object = objects.begin(); object != objects.end(); ++object)
+    if (object->kind == kind && object->name == name) {
+      objects.erase(object);
+      return;
+    }
+}
+
 bool FFGLOwnedGlObjects::isOwn(const Object& object) const {
   // Asked first: a label query on a name that is no object raises an error in the host's context.
   if (!isLive(object.kind, object.name)) return false;
@@ -70,8 +86,9 @@ bool FFGLOwnedGlObjects::isOwn(const Object& object) const {
   }
   if (object.kind != Kind::program) return true;
   GLint linked = 0, attachedShaders = 0, activeUniforms = 0;
-  glGetProgramiv(object.name, GL_LINK_STATUS, &linked);
   glGetProgramiv(object.name, GL_ATTACHED_SHADERS, &attachedShaders);
+  if (!object.linked) return attachedShaders == object.attachedShaders;
+  glGetProgramiv(object.name, GL_LINK_STATUS, &linked);
   glGetProgramiv(object.name, GL_ACTIVE_UNIFORMS, &activeUniforms);
   return linked == GL_TRUE && attachedShaders == object.attachedShaders && activeUniforms == object.activeUniforms;
 }

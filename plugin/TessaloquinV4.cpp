@@ -6,6 +6,7 @@
 #include "PluginIdentity.h"
 #include "ffgl/FFGLPluginInfo.h"
 #include "plugin/ParameterTable.h"
+#include "plugin/ProgramCache.h"
 #include "plugin/ScreenReach.h"
 
 namespace {
@@ -26,7 +27,7 @@ FFResult CreateInstance(CFFGLPlugin** instance) {
 
 TessaloquinV4::TessaloquinV4()
     : CFFGLPlugin(TopLeftTextures::Unsupported),
-      shaderProgram(0),
+      lastProgram(0),
       quadVertexArray(0),
       quadVertexBuffer(0),
       backgroundProgram(0),

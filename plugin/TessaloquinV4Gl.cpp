@@ -3,6 +3,7 @@
 
 #include <cstddef>
 
+#include "ProgramCacheBuild.h"
 #include "ScreenGeometryBuild.h"
 #include "ffgl/FFGLGlVersion.h"
 #include "ffgl/FFGLGlew.h"
@@ -11,6 +12,7 @@
 #include "plugin/ScreenReach.h"
 #include "plugin/ShaderSources.h"
 #include "plugin/TessaloquinV4.h"
+#include "plugin/VertexAttributes.h"
 
 namespace {
 
@@ -31,9 +33,6 @@ constexpr int verticesPerRectangle = 6;
 constexpr GLsizeiptr rectangleBufferBytes =
     static_cast<GLsizeiptr>(sizeof(RectangleVertex)) * verticesPerRectangle * ScreenReach::maxRectangles;
 
-constexpr GLuint positionAttribute = 0;
-constexpr GLuint reachingSlotsAttribute = 1;
-
 // The layout of RectangleVertex in the bound buffer, for the bound vertex
 // array: both attributes fed from it. (A disabled attribute would read the
 // context's current value, which the host may have set to anything.)
@@ -45,6 +44,49 @@ void describeVertices() {
                          reinterpret_cast<const void*>(offsetof(RectangleVertex, slotMask)));
   glEnableVertexAttribArray(reachingSlotsAttribute);
 }
+
+// The instance's objects recorded at set-up, and the most that frames add
+// beside them (every kept specialised program and one being built): room for
+// them all is made at set-up, so that no frame allocates to record one.
+constexpr size_t objectsMadeInSetup = 6;
+constexpr size_t objectsMadeInFrames = ProgramCache::capacity + 1;
+
+// The host's vertex array and array buffer bindings, taken when made and put
+// back when it goes: on every way out of SetupGl, a failed allocation's
+// exception too, the host finds its bindings as it left them.
+class HostBindings {
+ public:
+  HostBindings() {
+    glGetIntegerv(GL_VERTEX_ARRAY_BINDING, &vertexArray);
+    glGetIntegerv(GL_ARRAY_BUFFER_BINDING, &arrayBuffer);
+  }
+  ~HostBindings() {
+    glBindVertexArray(static_cast<GLuint>(vertexArray));
+    glBindBuffer(GL_ARRAY_BUFFER, static_cast<GLuint>(arrayBuffer));
+  }
+  HostBindings(const HostBindings&) = delete;
+  HostBindings& operator=(const HostBindings&) = delete;
+
+ private:
+  GLint vertexArray = 0;
+  GLint arrayBuffer = 0;
+};
+
+// A shader object, deleted when it goes (a program it is attached to keeps it
+// until the program goes), however SetupGl ends.
+class ShaderObject {
+ public:
+  explicit ShaderObject(GLuint name) : name(name) {}
+  ~ShaderObject() {
+    if (name != 0) glDeleteShader(name);
+  }
+  ShaderObject(const ShaderObject&) = delete;
+  ShaderObject& operator=(const ShaderObject&) = delete;
+  GLuint get() const { return name; }
+
+ private:
+  GLuint name;
+};
 
 }  // namespace
 
@@ -58,31 +100,28 @@ FFResult TessaloquinV4::SetupGl(const FFViewportRecord*) {
     return FF_FAIL;
   }
 
-  const GLuint vertexShader = compileShader(GL_VERTEX_SHADER, vertexShaderSource);
+  // Whatever way SetupGl ends (an error, or an exception of a failed
+  // allocation, after which the layer calls ReleaseGl for what was made), the
+  // shaders go and the host's bindings are put back; ReleaseGl deletes the rest.
+  const HostBindings hostBindings;
+  const ShaderObject vertexShader(compileShader(GL_VERTEX_SHADER, vertexShaderSource));
   // Compiled even when the vertex stage failed, so both logs are written.
-  const GLuint fragmentShader = compileShader(GL_FRAGMENT_SHADER, fragmentShaderSource);
-  if (vertexShader == 0 || fragmentShader == 0) {
-    if (vertexShader != 0) glDeleteShader(vertexShader);
-    if (fragmentShader != 0) glDeleteShader(fragmentShader);
-    return FF_FAIL;
-  }
+  const ShaderObject fragmentShader(compileShader(GL_FRAGMENT_SHADER, fragmentShaderSource));
+  if (vertexShader.get() == 0 || fragmentShader.get() == 0) return FF_FAIL;
 
-  shaderProgram = linkShaderProgram(vertexShader, fragmentShader);
   // The program keeps both stages alive while they stay attached.
-  glDeleteShader(fragmentShader);
-  if (shaderProgram == 0) {
-    glDeleteShader(vertexShader);
-    return FF_FAIL;
-  }
-
-  uniforms = FrameUniformLocations::find(shaderProgram);
+  const GLuint linked = linkShaderProgram(vertexShader.get(), fragmentShader.get());
+  if (linked == 0) return FF_FAIL;
+  generalProgram = PictureProgram::locate(linked);
+  OwnGlObjectsToChange().reserve(objectsMadeInSetup + objectsMadeInFrames);
+  AddOwnGlObject(FFGLOwnedGlObjects::Kind::program, generalProgram.name);
   clipOriginQueryable = ffglGlVersionAtLeast(version, 4, 5) || GLEW_ARB_clip_control;
 
-  GLint hostArrayBuffer = 0;
-  glGetIntegerv(GL_ARRAY_BUFFER_BINDING, &hostArrayBuffer);
-  // Only a program with layer bounds can say where its shapes reach.
-  if (screenGeometryBuild.rectangles && uniforms.layerReach.present()) setUpRectangles(vertexShader);
-  glDeleteShader(vertexShader);
+  // Only a program with layer bounds can say where its shapes reach, and be specialised.
+  const bool bounded = generalProgram.uniforms.layerReach.present();
+  if (screenGeometryBuild.rectangles && bounded) setUpRectangles(vertexShader.get());
+  if (programCacheBuild.specialised && bounded)
+    programs = std::make_unique<ProgramCache>(programCacheBuild.policy, vertexShaderSource, fragmentShaderSource);
 
   glGenVertexArrays(1, &quadVertexArray);
   glGenBuffers(1, &quadVertexBuffer);
@@ -91,16 +130,13 @@ FFResult TessaloquinV4::SetupGl(const FFViewportRecord*) {
   glBufferData(GL_ARRAY_BUFFER, sizeof quadVertices, quadVertices, GL_STATIC_DRAW);
   describeVertices();
   // What the frames and ReleaseGl use, checked by the layer before each.
-  AddOwnGlObject(FFGLOwnedGlObjects::Kind::program, shaderProgram);
   AddOwnGlObject(FFGLOwnedGlObjects::Kind::vertexArray, quadVertexArray);
   AddOwnGlObject(FFGLOwnedGlObjects::Kind::buffer, quadVertexBuffer);
 
-  // Hosts expect their default GL state back: nothing the plug-in made stays
-  // bound after a call. The vertex array keeps the buffer and attribute 0,
-  // so these two are no loss; leaving them bound would change the host's
-  // state (the validator checks it around every call).
-  glBindVertexArray(0);
-  glBindBuffer(GL_ARRAY_BUFFER, static_cast<GLuint>(hostArrayBuffer));
+  // Hosts expect their GL state back: nothing the plug-in made stays bound
+  // after a call (hostBindings puts the host's back). The vertex array keeps
+  // the buffer and both attributes, so that is no loss; leaving them bound
+  // would change the host's state (the validator checks it around every call).
   return FF_SUCCESS;
 }
 
@@ -166,7 +202,7 @@ bool TessaloquinV4::drawRectangles(const float* values, const LayerReach& reach,
   return true;
 }
 
-bool TessaloquinV4::useShapeProgram() {
+bool TessaloquinV4::useShapeProgram(unsigned int program) {
   // glUseProgram is refused while transform feedback is active and not
   // paused: asked first, so that no GL error is left for the host.
   GLboolean feedbackActive = GL_FALSE;
@@ -174,23 +210,34 @@ bool TessaloquinV4::useShapeProgram() {
   glGetBooleanv(GL_TRANSFORM_FEEDBACK_ACTIVE, &feedbackActive);
   glGetBooleanv(GL_TRANSFORM_FEEDBACK_PAUSED, &feedbackPaused);
   if (feedbackActive == GL_TRUE && feedbackPaused != GL_TRUE) return false;
-  glUseProgram(shaderProgram);
+  glUseProgram(program);
   GLint current = 0;
   glGetIntegerv(GL_CURRENT_PROGRAM, &current);
-  return static_cast<GLuint>(current) == shaderProgram;
+  return static_cast<GLuint>(current) == program;
 }
 
 FFResult TessaloquinV4::RenderFrame(const FFProcessRecord*) {
+  // One copy of the values for the whole frame: a host's interface thread may
+  // set a parameter while this thread draws, and the program chosen, the
+  // uniforms and the layer bounds must describe the same picture.
+  float values[parameterCount];
+  for (uint32_t index = 0; index < parameterCount; ++index)
+    values[index] = paramValues[index].load(std::memory_order_relaxed);
+
+  // The program of this frame's settings where one is ready, else the general one.
+  const PictureProgram program = programs ? programs->programFor(values, generalProgram, OwnGlObjectsToChange())
+                                          : generalProgram;
   // Nothing is drawn and no state is changed when the program cannot be
   // made current: the draw would run the host's program. One line for each
   // run of such frames, not one a frame.
-  if (!useShapeProgram()) {
+  if (!useShapeProgram(program.name)) {
     if (!programRefusalReported)
       debugLog("ERR: the program cannot be made current (transform feedback active?); nothing is drawn");
     programRefusalReported = true;
     return FF_FAIL;
   }
   programRefusalReported = false;
+  lastProgram = program.name;
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_BLEND);
 
@@ -210,13 +257,6 @@ FFResult TessaloquinV4::RenderFrame(const FFProcessRecord*) {
   GLint clipOrigin = GL_LOWER_LEFT;
   if (clipOriginQueryable) glGetIntegerv(GL_CLIP_ORIGIN, &clipOrigin);
 
-  // One copy of the values for the whole frame: a host's interface thread may
-  // set a parameter while this thread draws, and the uniforms and the layer
-  // bounds must describe the same picture.
-  float values[parameterCount];
-  for (uint32_t index = 0; index < parameterCount; ++index)
-    values[index] = paramValues[index].load(std::memory_order_relaxed);
-
   ++frameCount;
   const float time = timeUniformAfter(frameCount);
 
@@ -224,9 +264,9 @@ FFResult TessaloquinV4::RenderFrame(const FFProcessRecord*) {
   // from the same bounds, only over the rectangles they can reach, where the
   // build does that and the frame gains by it.
   LayerReach reach;
-  const bool culls = uniforms.layerReach.present();
+  const bool culls = program.uniforms.layerReach.present();
   if (culls) computeLayerReach(values, time, reach);
-  uploadFrameUniforms(shaderProgram, uniforms,
+  uploadFrameUniforms(program.name, program.uniforms,
                       FrameUniformValues{values, time, width, height, static_cast<float>(viewport[0]),
                                          static_cast<float>(viewport[1]), culls ? &reach : nullptr});
   bool drawnInRectangles = false;
@@ -248,13 +288,18 @@ FFResult TessaloquinV4::RenderFrame(const FFProcessRecord*) {
 }
 
 FFResult TessaloquinV4::ReleaseGl() {
-  if (shaderProgram != 0) glDeleteProgram(shaderProgram);
+  if (programs) programs->release(OwnGlObjectsToChange());
+  programs.reset();
+  if (generalProgram.name != 0) glDeleteProgram(generalProgram.name);
   if (quadVertexArray != 0) glDeleteVertexArrays(1, &quadVertexArray);
   if (quadVertexBuffer != 0) glDeleteBuffers(1, &quadVertexBuffer);
   if (backgroundProgram != 0) glDeleteProgram(backgroundProgram);
   if (rectangleVertexArray != 0) glDeleteVertexArrays(1, &rectangleVertexArray);
   if (rectangleVertexBuffer != 0) glDeleteBuffers(1, &rectangleVertexBuffer);
+  generalProgram = PictureProgram{};
   backgroundProgram = rectangleVertexArray = rectangleVertexBuffer = 0;
+  quadVertexArray = quadVertexBuffer = 0;
+  lastProgram = 0;
   screenReach.reset();
   rectangleVertexData.reset();
   return FF_SUCCESS;

@@ -6,7 +6,7 @@
 
 in vec2 uv;            // matches the vertex stage; the mapping uses gl_FragCoord
 flat in uint slotMask; // the slots that can reach this rectangle: bit s for slot s
-out vec4 fragColor;
+precise out vec4 fragColor;
 
 uniform float time;        // instance clock, +0.016 per rendered frame
 uniform vec2 resolution;   // viewport size in pixels
@@ -45,6 +45,45 @@ uniform uint slotsAlwaysDrawn;
 
 #define PI 3.14159265359
 #define TWO_PI 6.28318530718
+
+// The choices of code a frame makes from its uniforms. A program specialised
+// to the settings in use has them fixed by SPECIALISED_* definitions after the
+// #version line (plugin/ProgramVariant.h), so that the compiler drops the
+// code they leave out; each stands for the very test it replaces, and the
+// arithmetic around it is the same text either way.
+#ifdef SPECIALISED_KIND
+#define SHAPE_KIND SPECIALISED_KIND
+#else
+#define SHAPE_KIND int(shapeMode * 9.9)
+#endif
+#ifdef SPECIALISED_FILL
+#define FILLED (SPECIALISED_FILL != 0)
+#else
+#define FILLED (fillMode > 0.5)
+#endif
+#ifdef SPECIALISED_PALETTE
+#define MANUAL_PALETTE (SPECIALISED_PALETTE == 0)
+#define GRADIENT_PALETTE (SPECIALISED_PALETTE == 1)
+#else
+#define MANUAL_PALETTE (paletteMode < 0.2)
+#define GRADIENT_PALETTE (paletteMode < 0.4)
+#endif
+#ifdef SPECIALISED_CHAOS
+#define CHAOS_ON (SPECIALISED_CHAOS != 0)
+#else
+#define CHAOS_ON (noiseAmt > 0.0)
+#endif
+#ifdef SPECIALISED_TRAILS
+#define TRAILS_ON (SPECIALISED_TRAILS != 0)
+#else
+#define TRAILS_ON (trailsAmt > 0.01)
+#endif
+// Fold level `level` (1..4) is on above mirrorMode's threshold for it.
+#ifdef SPECIALISED_FOLDS
+#define FOLD_ON(level, threshold) (SPECIALISED_FOLDS >= level)
+#else
+#define FOLD_ON(level, threshold) (mirrorMode > threshold)
+#endif
 
 // Turns p counter-clockwise about the origin by a radians.
 vec2 rot2d(vec2 p, float a)
@@ -226,14 +265,14 @@ SlotMotion slotMotion(int i)
 
     float angle = time * speed + fi * 0.5;
 
-    if (noiseAmt > 0.0) {
+    if (CHAOS_ON) {
         angle += sin(time * 5.0 + fi) * noiseAmt * 1.5;
         radius += cos(time * 3.0 + fi) * noiseAmt * 0.3;
     }
 
     float sz = (0.02 + baseSize * 0.3) * (0.5 + zLoop);
 
-    int layers = (trailsAmt > 0.01) ? 5 : 1;
+    int layers = TRAILS_ON ? 5 : 1;
 
     return SlotMotion(radius, angle, sz, layers);
 }
@@ -247,11 +286,11 @@ vec3 drawLayer(int i, int t, SlotMotion m, vec2 p, vec3 col)
     float trailOffset = ft * 0.05 * (0.5 + trailsAmt * 3.0);
     vec2 ghostCenter = m.radius * vec2(cos(m.angle - trailOffset), sin(m.angle - trailOffset));
 
-    int kind = int(shapeMode * 9.9);
+    int kind = SHAPE_KIND;
     float d = getShapeDist(p - ghostCenter, kind, m.sz * (1.0 - ft * 0.15));
 
     float alpha;
-    if (fillMode > 0.5) {
+    if (FILLED) {
         alpha = 1.0 - smoothstep(0.0, 0.005, d);
     } else {
         float halfThick = (0.002 + thickness * 0.25) * 0.5;
@@ -259,9 +298,9 @@ vec3 drawLayer(int i, int t, SlotMotion m, vec2 p, vec3 col)
     }
 
     vec3 compCol;
-    if (paletteMode < 0.2) {
+    if (MANUAL_PALETTE) {
         compCol = getPresetColor(colorA);
-    } else if (paletteMode < 0.4) {
+    } else if (GRADIENT_PALETTE) {
         float grad = clamp(abs(d) / (m.sz * 1.1), 0.0, 1.0);
         grad = pow(grad, 0.6);
         compCol = mix(getPresetColor(colorA), vec3(1.2, 1.2, 1.2), grad);
@@ -395,21 +434,20 @@ void main()
     }
 
     // Kaleidoscope folds; each level adds its fold to those below it.
-    float mm = mirrorMode;
-    if (mm > 0.2) {
+    if (FOLD_ON(1, 0.2)) {
         p.x = abs(p.x);
         p = p - vec2(0.05, 0.05);
     }
-    if (mm > 0.4) {
+    if (FOLD_ON(2, 0.4)) {
         p.y = abs(p.y);
         p = p - vec2(0.05, 0.05);
     }
-    if (mm > 0.6) {
+    if (FOLD_ON(3, 0.6)) {
         if (p.x < p.y) {
             p = p.yx;
         }
     }
-    if (mm > 0.8) {
+    if (FOLD_ON(4, 0.8)) {
         vec2 k = vec2(0.38268, -0.92388);
         p = p - 2.0 * min(dot(p, k), 0.0) * k;
     }

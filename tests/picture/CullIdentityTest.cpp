@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <map>
 #include <memory>
 #include <random>
 #include <string>
@@ -26,6 +27,7 @@
 #include "plugin/FrameUniforms.h"
 #include "plugin/LayerReach.h"
 #include "plugin/ParameterTable.h"
+#include "plugin/ProgramVariant.h"
 #include "plugin/ScreenReach.h"
 #include "plugin/ShaderSources.h"
 #include "plugin/TessaloquinV4.h"
@@ -294,21 +296,26 @@ class CullIdentity : public ::testing::TestWithParam<Case> {
     culled = testgl::loadPlugin().release();
     reference = testgl::loadPlugin(testgl::pluginVariantPath("TessaloquinReference")).release();
     oneQuad = testgl::loadPlugin(testgl::pluginVariantPath("TessaloquinOneQuad")).release();
+    specialised = testgl::loadPlugin(testgl::pluginVariantPath("TessaloquinSpecialisedAtOnce")).release();
   }
   static void TearDownTestSuite() {
     delete culled;
     delete reference;
     delete oneQuad;
-    culled = reference = oneQuad = nullptr;
+    delete specialised;
+    culled = reference = oneQuad = specialised = nullptr;
   }
   static host::PluginLibrary* culled;
   static host::PluginLibrary* reference;
   static host::PluginLibrary* oneQuad;  // the culled program over one quad, without the screen geometry
+  // Every frame with the program specialised to its settings, from the first.
+  static host::PluginLibrary* specialised;
 };
 
 host::PluginLibrary* CullIdentity::culled = nullptr;
 host::PluginLibrary* CullIdentity::reference = nullptr;
 host::PluginLibrary* CullIdentity::oneQuad = nullptr;
+host::PluginLibrary* CullIdentity::specialised = nullptr;
 
 size_t expectedPixels(const Frame& frame) {
   if (frame.targetWidth == 0) return static_cast<size_t>(frame.width) * frame.height * 4;
@@ -321,15 +328,19 @@ TEST_P(CullIdentity, PluginDrawsThePictureOfTheFullEvaluation) {
   ASSERT_NE(culled, nullptr);
   ASSERT_NE(reference, nullptr);
   ASSERT_NE(oneQuad, nullptr);
+  ASSERT_NE(specialised, nullptr);
   const Frame& frame = GetParam().frame;
   const auto a = picture::renderOnGpu(*culled, frame).rgba;
   const auto b = picture::renderOnGpu(*reference, frame).rgba;
   const auto c = picture::renderOnGpu(*oneQuad, frame).rgba;
+  const auto d = picture::renderOnGpu(*specialised, frame).rgba;
   ASSERT_EQ(a.size(), expectedPixels(frame));
   ASSERT_EQ(a.size(), b.size());
   ASSERT_EQ(a.size(), c.size());
+  ASSERT_EQ(a.size(), d.size());
   const BitComparison result = compareBits(a, b);
   const BitComparison withoutGeometry = compareBits(a, c);
+  const BitComparison specialisedResult = compareBits(d, b);
   const auto screen = std::make_unique<ScreenReach>();
   planOf(frame, *screen);
   std::printf("[ figures  ] %-40s %zu of %zu pixels drawn; %s\n", GetParam().name.c_str(), result.drawnPixels,
@@ -337,6 +348,40 @@ TEST_P(CullIdentity, PluginDrawsThePictureOfTheFullEvaluation) {
   EXPECT_EQ(result.differingPixels, 0u) << describePixel(a, b, result.firstDifference);
   EXPECT_EQ(withoutGeometry.differingPixels, 0u)
       << "against the one-quad build: " << describePixel(a, c, withoutGeometry.firstDifference);
+  EXPECT_EQ(specialisedResult.differingPixels, 0u)
+      << "the specialised program against the reference: " << describePixel(d, b, specialisedResult.firstDifference);
+}
+
+// The cases fix code in the specialised programs: nearly all of them every
+// choice (the rest have values no choice can be read from), and between them
+// every kind, fill, palette, chaos, trails and fold level.
+TEST(IdentityCases, SpecialiseEveryChoiceOfTheProgram) {
+  const std::vector<Case> cases = identityCases();
+  int fullySpecialised = 0;
+  std::map<int, int> kinds, fills, palettes, chaos, trails, folds;
+  for (const Case& c : cases) {
+    const ProgramVariant variant = programVariantOf(c.frame.params.data());
+    if (variant.kind != ProgramVariant::unfixed && variant.filled != ProgramVariant::unfixed &&
+        variant.palette != ProgramVariant::unfixed && variant.chaos != ProgramVariant::unfixed &&
+        variant.trails != ProgramVariant::unfixed && variant.folds != ProgramVariant::unfixed)
+      ++fullySpecialised;
+    ++kinds[variant.kind];
+    ++fills[variant.filled];
+    ++palettes[variant.palette];
+    ++chaos[variant.chaos];
+    ++trails[variant.trails];
+    ++folds[variant.folds];
+  }
+  std::printf("[ figures  ] %d of %zu identity cases fix every choice\n", fullySpecialised, cases.size());
+  EXPECT_GE(fullySpecialised * 10, static_cast<int>(cases.size()) * 9);
+  for (int k = 0; k < 10; ++k) EXPECT_GT(kinds[k], 0) << "kind " << k;
+  for (int v = 0; v < 2; ++v) {
+    EXPECT_GT(fills[v], 0) << "fill " << v;
+    EXPECT_GT(chaos[v], 0) << "chaos " << v;
+    EXPECT_GT(trails[v], 0) << "trails " << v;
+  }
+  for (int v = 0; v < 3; ++v) EXPECT_GT(palettes[v], 0) << "palette " << v;
+  for (int v = 0; v < 5; ++v) EXPECT_GT(folds[v], 0) << "folds " << v;
 }
 
 // Under an upper-left clip origin (glClipControl) the rectangles land on the
@@ -575,9 +620,28 @@ class ProgramIdentity : public ::testing::TestWithParam<ProgramCase> {
     delete culled;
     delete reference;
     culled = reference = nullptr;
+    specialised.clear();
+  }
+  // The program specialised to the case's settings, built once a variant.
+  static const picture::ProgramQuad* specialisedFor(const Parameters& params) {
+    const ProgramVariant variant = programVariantOf(params.data());
+    char definitions[specialisedDefinitionsSize];
+    const SpecialisedSource source = specialisedSource(fragmentShaderSource, variant, definitions);
+    std::string text;
+    for (int piece = 0; piece < source.count; ++piece)
+      text.append(source.pieces[piece], source.lengths[piece] < 0 ? std::strlen(source.pieces[piece])
+                                                                  : static_cast<size_t>(source.lengths[piece]));
+    auto& built = specialised[text];
+    if (!built) {
+      std::string error;
+      built = picture::ProgramQuad::build(vertexShaderSource, text.c_str(), error);
+      EXPECT_NE(built, nullptr) << error;
+    }
+    return built.get();
   }
   static picture::ProgramQuad* culled;
   static picture::ProgramQuad* reference;
+  static inline std::map<std::string, std::unique_ptr<picture::ProgramQuad>> specialised;
 };
 
 picture::ProgramQuad* ProgramIdentity::culled = nullptr;
@@ -595,6 +659,14 @@ TEST_P(ProgramIdentity, CulledProgramDrawsThePictureOfTheFullEvaluation) {
   ASSERT_EQ(a.size(), static_cast<size_t>(width) * height * 4);
   ASSERT_EQ(a.size(), b.size());
   const BitComparison result = compareBits(a, b);
+  const picture::ProgramQuad* fixed = specialisedFor(c.params);
+  ASSERT_NE(fixed, nullptr);
+  setUniforms(*fixed, c.params, c.time, width, height);
+  const auto d = fixed->draw(width, height);
+  ASSERT_EQ(d.size(), b.size());
+  const BitComparison specialisedResult = compareBits(d, b);
+  EXPECT_EQ(specialisedResult.differingPixels, 0u)
+      << "the specialised program against the reference: " << describePixel(d, b, specialisedResult.firstDifference);
   LayerReach reach;
   computeLayerReach(c.params.data(), c.time, reach);
   const int bounded = boundedSlots(reach);

@@ -40,15 +40,21 @@ class FrameUploads : public ::testing::Test {
     }
   }
 
+  // The program the last frame drew with (once the settings have stayed a
+  // while, the one specialised to them), the general one before any frame.
+  static GLuint drawnWith(const TessaloquinV4& instance) {
+    return instance.lastProgramName() != 0 ? instance.lastProgramName() : instance.programName();
+  }
+
   float uniform(const TessaloquinV4& instance, const char* name) {
     float value[2] = {0.0f, 0.0f};
-    glGetUniformfv(instance.programName(), glGetUniformLocation(instance.programName(), name), value);
+    glGetUniformfv(drawnWith(instance), glGetUniformLocation(drawnWith(instance), name), value);
     return value[0];
   }
 
   std::pair<float, float> vec2Uniform(const TessaloquinV4& instance, const char* name) {
     float value[2] = {0.0f, 0.0f};
-    glGetUniformfv(instance.programName(), glGetUniformLocation(instance.programName(), name), value);
+    glGetUniformfv(drawnWith(instance), glGetUniformLocation(drawnWith(instance), name), value);
     return {value[0], value[1]};
   }
 

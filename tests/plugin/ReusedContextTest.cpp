@@ -122,4 +122,53 @@ TEST(ReusedContext, TheInstancesOwnObjectsPassTheCheck) {
   EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
+// A program made in frames (for the settings in use) is held by the check as
+// the ones made at instantiation are: with only it gone, in the instance's own
+// context (whose names are not handed out again, so no host object takes its
+// name), frames draw nothing and code 19 deletes nothing.
+TEST(ReusedContext, AProgramMadeInFramesIsHeldByTheCheckToo) {
+  testgl::context();
+  auto plugin = testgl::loadPlugin();
+  ASSERT_TRUE(plugin);
+  std::string error;
+  auto target = host::RenderTarget::create(32, 18, host::PixelFormat::Rgba8, error);
+  ASSERT_TRUE(target) << error;
+  const LiveObjects beforeInstance;
+  const FFMixed made = plugin->callWithPointer(FF_INSTANTIATE_GL, &viewport);
+  ASSERT_FALSE(host::isFailedPointer(made));
+  void* const handle = made.PointerValue;
+  const LiveObjects instantiated;
+  const GlNames instanceNames = madeBetween(beforeInstance, instantiated);
+  // Settings that stay: after half a second of frames, a program of their own.
+  const FFProcessRecord frame{0, nullptr, target->framebuffer()};
+  for (int drawn = 0; drawn < 45; ++drawn) {
+    target->bind();
+    ASSERT_EQ(plugin->callWithPointer(FF_PROCESS_OPENGL, &frame, handle).UIntValue, FF_SUCCESS);
+  }
+  const GlNames madeInFrames = madeBetween(instantiated, LiveObjects());
+  ASSERT_EQ(madeInFrames.programs.size(), 1u) << "no program was made for the settings in use";
+
+  glDeleteProgram(madeInFrames.programs.front());
+  const GLuint next = madeInFrames.programs.front() + 8;
+  const GlNames hostNames = makeHostObjectsNamed(GlNames{{next}, {next}, {next}});
+  ASSERT_EQ(hostNames.programs, std::vector<GLuint>{next});
+  const LiveObjects withTheHosts;
+  host::PluginMessages captured(host::PluginMessages::PassOn::no);
+  expectFramesRefusedAndHostStateKept(*plugin, handle, hostNames, *target);
+  expectFreedWithHostObjectsKept(*plugin, handle, hostNames, captured);
+  EXPECT_EQ(LiveObjects().programs, withTheHosts.programs) << "code 19 deleted programs";
+  glUseProgram(0);
+  glBindVertexArray(0);
+  glBindBuffer(GL_ARRAY_BUFFER, 0);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  // The host's objects and what the instance left behind go, so that the
+  // tests after this one meet the context as it was.
+  for (const GLuint program : instanceNames.programs) glDeleteProgram(program);
+  for (const GLuint vertexArray : instanceNames.vertexArrays) glDeleteVertexArrays(1, &vertexArray);
+  for (const GLuint buffer : instanceNames.buffers) glDeleteBuffers(1, &buffer);
+  glDeleteProgram(next);
+  glDeleteVertexArrays(1, &next);
+  glDeleteBuffers(1, &next);
+}
+
 }  // namespace

@@ -1,7 +1,10 @@
 #include "testgl/TestGl.h"
 
+#include <GL/glew.h>
+
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace testgl {
 
@@ -25,6 +28,15 @@ host::GlContext* makeKeptContext() {
   std::unique_ptr<host::GlContext> made = host::createGlContext(backendUnderTest(), error);
   if (!made) {
     std::fprintf(stderr, "no GL context: %s\n", error.c_str());
+    std::abort();
+  }
+  // A suite meant for one driver (the identity suites on softpipe) runs on it
+  // or not at all: a driver variable that went unheard must not pass for it.
+  const char* expected = std::getenv("TESSALOQUIN_TEST_RENDERER");
+  const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  if (expected != nullptr && (renderer == nullptr || std::strstr(renderer, expected) == nullptr)) {
+    std::fprintf(stderr, "the GL renderer is %s, not %s (TESSALOQUIN_TEST_RENDERER)\n",
+                 renderer != nullptr ? renderer : "unknown", expected);
     std::abort();
   }
   return made.release();

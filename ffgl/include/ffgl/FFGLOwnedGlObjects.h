@@ -12,7 +12,12 @@
 // set-up (the host's copy of the same program would pass that).
 //
 // A plug-in adds every object its frames or its ReleaseGl use, in SetupGl,
-// once the object exists (a vertex array or a buffer once it has been bound).
+// once the object exists (a vertex array or a buffer once it has been bound);
+// one it makes or deletes later, in a frame (a program built for the
+// settings in use), it adds once made and removes once deleted. A program is
+// added once its shaders are attached, linked or not; added again once its
+// link is complete (so that the check without labels holds it to its linked
+// counts).
 #pragma once
 
 #include <string>
@@ -24,6 +29,10 @@ class FFGLOwnedGlObjects {
 
   // Records an object made in the current context, and labels it.
   void add(Kind kind, unsigned int name);
+  // Makes room for `count` objects, so that adding up to that many allocates nothing.
+  void reserve(size_t count) { objects.reserve(count); }
+  // Forgets an object (deleted, or to be added again); nothing when it was not recorded.
+  void remove(Kind kind, unsigned int name);
   // Whether every recorded object is the instance's own in the current
   // context; true with none recorded. Changes no GL state and raises no GL error.
   bool allOwn() const;
@@ -34,6 +43,7 @@ class FFGLOwnedGlObjects {
     unsigned int name;
     int attachedShaders;  // programs only, for the check without labels
     int activeUniforms;
+    bool linked;  // whether its link was complete when it was added
   };
 
   bool isOwn(const Object& object) const;

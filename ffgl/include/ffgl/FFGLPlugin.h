@@ -47,6 +47,8 @@ class CFFGLPlugin : public CFFGLPluginManager {
   // SetupGl adds every GL object that RenderFrame or ReleaseGl uses, once it
   // exists (FFGLOwnedGlObjects::add).
   void AddOwnGlObject(FFGLOwnedGlObjects::Kind kind, unsigned int name) { ownGlObjects.add(kind, name); }
+  // For objects made and deleted after SetupGl, in frames (FFGLOwnedGlObjects.h).
+  FFGLOwnedGlObjects& OwnGlObjectsToChange() { return ownGlObjects; }
 
  private:
   // What the host hands over (time, beat, host name, sample rate, viewport),

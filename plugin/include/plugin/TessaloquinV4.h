@@ -7,8 +7,9 @@
 #include <memory>
 
 #include "ffgl/FFGLPlugin.h"
-#include "plugin/FrameUniforms.h"
+#include "plugin/PictureProgram.h"
 
+class ProgramCache;
 struct LayerReach;
 struct RectangleVertex;
 struct ScreenReach;
@@ -50,7 +51,11 @@ class TessaloquinV4 : public CFFGLPlugin {
   // What the instance holds, for code that inspects it (tests, tools).
   uint64_t framesDrawn() const { return frameCount; }
   double frameTime() const { return clockAfter(frameCount); }
-  unsigned int programName() const { return shaderProgram; }
+  unsigned int programName() const { return generalProgram.name; }
+  // The program the last frame drew with: the general one, or one specialised to its settings.
+  unsigned int lastProgramName() const { return lastProgram; }
+  // The specialised programs (none in a build without them, or before SetupGl).
+  const ProgramCache* specialisedPrograms() const { return programs.get(); }
 
  private:
   // The background program and the rectangles' buffers, with the full
@@ -61,11 +66,16 @@ class TessaloquinV4 : public CFFGLPlugin {
   // the frame is one quad.
   bool drawRectangles(const float* values, const LayerReach& reach, const int* viewport, int width, int height,
                       bool upperLeftOrigin);
-  // Makes the full program current; false, with the host's program left in
-  // use, where the context refuses it (transform feedback active).
-  bool useShapeProgram();
+  // Makes `program` current (the general one or a specialised one); false,
+  // with the host's program left in use, where the context refuses it
+  // (transform feedback active).
+  bool useShapeProgram(unsigned int program);
 
-  unsigned int shaderProgram;
+  // The general program: every setting read from its uniforms.
+  PictureProgram generalProgram;
+  // The programs specialised to the settings in use, where the build has them.
+  std::unique_ptr<ProgramCache> programs;
+  unsigned int lastProgram;
   unsigned int quadVertexArray;
   unsigned int quadVertexBuffer;
   // The frame drawn in rectangles (ScreenReach.h): the background program,
@@ -83,9 +93,6 @@ class TessaloquinV4 : public CFFGLPlugin {
   // Frames drawn since instantiation; the clock is computed from it (a float
   // sum of the steps would coarsen and finally freeze).
   uint64_t frameCount;
-  // Where the full program receives the frame's uniforms, with the layer
-  // bounds (LayerReach.h) but in the full-evaluation build.
-  FrameUniformLocations uniforms;
   // Whether the context has a clip origin to ask for (OpenGL 4.5 or
   // ARB_clip_control): a host may turn rows upside down with glClipControl.
   bool clipOriginQueryable;

@@ -1,0 +1,8 @@
+#include "plugin/PictureProgram.h"
+
+PictureProgram PictureProgram::locate(unsigned int name) {
+  PictureProgram program;
+  program.name = name;
+  program.uniforms = FrameUniformLocations::find(name);
+  return program;
+}

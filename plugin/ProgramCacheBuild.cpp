@@ -1,0 +1,17 @@
+#include "ProgramCacheBuild.h"
+
+// TESSALOQUIN_PROGRAMS_GENERAL: the general program alone (the full-evaluation
+// reference, and the benchmark's comparison).
+// TESSALOQUIN_PROGRAMS_AT_ONCE: the program of the frame's settings built in the
+// frame and drawn with at once, from the first frame (the identity tests).
+// TESSALOQUIN_PROGRAMS_KIND_ONLY: only the kind fixed (the benchmark).
+#if defined(TESSALOQUIN_PROGRAMS_GENERAL)
+const ProgramCacheBuild programCacheBuild{false, ProgramCachePolicy{}};
+#elif defined(TESSALOQUIN_PROGRAMS_AT_ONCE)
+const ProgramCacheBuild programCacheBuild{true, ProgramCachePolicy{0, true, ProgramVariantChoices{}}};
+#elif defined(TESSALOQUIN_PROGRAMS_KIND_ONLY)
+const ProgramCacheBuild programCacheBuild{
+    true, ProgramCachePolicy{30, false, ProgramVariantChoices{true, false, false, false, false, false}}};
+#else
+const ProgramCacheBuild programCacheBuild{true, ProgramCachePolicy{}};
+#endif
