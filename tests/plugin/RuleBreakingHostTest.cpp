@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "host/PluginMessages.h"
 #include "testgl/TestGl.h"
 
 namespace {
@@ -90,12 +91,6 @@ class HostProgram {
   GLuint vertexArray = 0;
 };
 
-int errorLines(const std::string& output) {
-  int lines = 0;
-  for (size_t at = output.find("ERR: "); at != std::string::npos; at = output.find("ERR: ", at + 1)) ++lines;
-  return lines;
-}
-
 // An instance drawing into a 64x36 float target beside the host's program,
 // its uniforms set to values of the host's own.
 class RuleBreakingHost : public ::testing::Test {
@@ -134,9 +129,11 @@ TEST_F(RuleBreakingHost, TransformFeedbackActiveDrawsNothingAndLeavesTheHostsPro
   glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
   host.beginFeedback();
   // Several frames: a plug-in that skipped only the first would show.
-  testing::internal::CaptureStderr();
-  for (int frame = 0; frame < 3; ++frame) EXPECT_EQ(instance->draw(target->framebuffer()), FF_FAIL) << frame;
-  EXPECT_EQ(errorLines(testing::internal::GetCapturedStderr()), 1) << "one ERR: line for the refused frames";
+  {
+    host::PluginMessages captured(host::PluginMessages::PassOn::no);
+    for (int frame = 0; frame < 3; ++frame) EXPECT_EQ(instance->draw(target->framebuffer()), FF_FAIL) << frame;
+    EXPECT_EQ(testgl::errLines(captured.finish()).size(), 1u) << "one ERR: line for the refused frames";
+  }
   GLint current = 0;
   glGetIntegerv(GL_CURRENT_PROGRAM, &current);
   EXPECT_EQ(static_cast<GLuint>(current), host.name()) << "the host's program must stay in use";
@@ -156,9 +153,11 @@ TEST_F(RuleBreakingHost, TransformFeedbackActiveDrawsNothingAndLeavesTheHostsPro
   EXPECT_EQ(pixels[2], 0.05f) << "the background, drawn";
   EXPECT_EQ(host.uniforms(), hostValues);
   host.beginFeedback();
-  testing::internal::CaptureStderr();
-  for (int frame = 0; frame < 2; ++frame) EXPECT_EQ(instance->draw(target->framebuffer()), FF_FAIL) << frame;
-  EXPECT_EQ(errorLines(testing::internal::GetCapturedStderr()), 1);
+  {
+    host::PluginMessages captured(host::PluginMessages::PassOn::no);
+    for (int frame = 0; frame < 2; ++frame) EXPECT_EQ(instance->draw(target->framebuffer()), FF_FAIL) << frame;
+    EXPECT_EQ(testgl::errLines(captured.finish()).size(), 1u);
+  }
   host.endFeedback();
 }
 
