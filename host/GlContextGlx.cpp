@@ -2,7 +2,10 @@
 #include <GL/glx.h>
 #include <X11/Xlib.h>
 
+#include <chrono>
+#include <cstdlib>
 #include <string>
+#include <thread>
 
 #include "GlPlatform.h"
 
@@ -59,10 +62,24 @@ class GlxContext final : public GlContext {
   GLXPbuffer pbuffer;
 };
 
+// A server busy with other clients can refuse a connection while its queue of
+// new ones is full; that passes. Where a display is named, a few more tries
+// over about 0.75 s, then the failure.
+Display* openDisplay() {
+  Display* display = XOpenDisplay(nullptr);
+  const char* named = std::getenv("DISPLAY");
+  if (named == nullptr || *named == '\0') return display;
+  for (int wait = 50; display == nullptr && wait <= 400; wait *= 2) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(wait));
+    display = XOpenDisplay(nullptr);
+  }
+  return display;
+}
+
 }  // namespace
 
 std::unique_ptr<GlContext> createGlxContext(GlVersion version, std::string& error) {
-  Display* display = XOpenDisplay(nullptr);
+  Display* display = openDisplay();
   if (display == nullptr) {
     error = "no X display could be opened (is DISPLAY set and the server running?)";
     return nullptr;
