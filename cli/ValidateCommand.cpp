@@ -8,12 +8,6 @@
 
 #include "cli/CommandSupport.h"
 #include "cli/Commands.h"
-#include "harness/ReportJson.h"
-#include "harness/ReportJunit.h"
-#include "harness/ReportText.h"
-#include "harness/TestRegistry.h"
-#include "harness/TextEscaping.h"
-#include "harness/Validation.h"
 #include "output/OutputPaths.h"
 #include "platform/AtomicFile.h"
 #include "platform/PathText.h"
@@ -21,6 +15,12 @@
 #include "validator/EnvironmentProbe.h"
 #include "validator/GlHostState.h"
 #include "validator/GlStateCapture.h"
+#include "validator/ReportJson.h"
+#include "validator/ReportJunit.h"
+#include "validator/ReportText.h"
+#include "validator/TestRegistry.h"
+#include "validator/TextEscaping.h"
+#include "validator/Validation.h"
 
 namespace {
 

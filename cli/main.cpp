@@ -2,8 +2,8 @@
 #include <exception>
 
 #include "cli/CommandLine.h"
-#include "harness/TestLauncher.h"
 #include "platform/ConsoleText.h"
+#include "validator/TestLauncher.h"
 
 int main(int argc, char** argv) {
   platform::showUtf8OnTheConsole();

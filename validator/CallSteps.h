@@ -7,8 +7,8 @@
 #include <string>
 
 #include "ffgl/FFGLTypes.h"
-#include "harness/ResultChannel.h"
 #include "host/PluginLibrary.h"
+#include "validator/ResultChannel.h"
 
 namespace validator {
 

@@ -8,10 +8,10 @@
 
 #include "FunctionCodes.h"
 #include "HostCalls.h"
-#include "harness/TestRegistry.h"
 #include "validator/EnvironmentProbe.h"
 #include "validator/FileDigest.h"
 #include "validator/TestContext.h"
+#include "validator/TestRegistry.h"
 
 namespace validator {
 

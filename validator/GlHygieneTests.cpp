@@ -13,10 +13,10 @@
 #include "HostCalls.h"
 #include "WorkloadSizing.h"
 #include "ffgl/FFGLFloatBits.h"
-#include "harness/TestRegistry.h"
 #include "validator/GlObjectCensus.h"
 #include "validator/HostileValues.h"
 #include "validator/TestContext.h"
+#include "validator/TestRegistry.h"
 
 namespace validator {
 

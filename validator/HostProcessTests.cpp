@@ -15,11 +15,11 @@
 
 #include "FunctionCodes.h"
 #include "HostCalls.h"
-#include "harness/TestRegistry.h"
 #include "host/GlObjects.h"
 #include "platform/LeftProcesses.h"
 #include "platform/ProcessState.h"
 #include "validator/TestContext.h"
+#include "validator/TestRegistry.h"
 
 namespace validator {
 

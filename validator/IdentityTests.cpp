@@ -8,9 +8,9 @@
 #include "CallSteps.h"
 #include "TextChecks.h"
 #include "ffgl/FFGLFloatBits.h"
-#include "harness/TestRegistry.h"
 #include "platform/LoadedLibrary.h"
 #include "validator/TestContext.h"
+#include "validator/TestRegistry.h"
 
 namespace validator {
 

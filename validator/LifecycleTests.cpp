@@ -7,9 +7,9 @@
 #include "HostCalls.h"
 #include "TextChecks.h"
 #include "ffgl/FFGLFloatBits.h"
-#include "harness/TestRegistry.h"
 #include "validator/HostileValues.h"
 #include "validator/TestContext.h"
+#include "validator/TestRegistry.h"
 
 namespace validator {
 

@@ -11,10 +11,10 @@
 #include "HostCalls.h"
 #include "TextChecks.h"
 #include "ffgl/FFGLFloatBits.h"
-#include "harness/TestRegistry.h"
 #include "validator/HostileValues.h"
 #include "validator/ParameterModel.h"
 #include "validator/TestContext.h"
+#include "validator/TestRegistry.h"
 
 namespace validator {
 

@@ -4,7 +4,7 @@
 // same table.
 #include <cstring>
 
-#include "harness/TestRegistry.h"
+#include "validator/TestRegistry.h"
 
 namespace validator {
 

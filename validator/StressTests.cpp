@@ -9,13 +9,13 @@
 #include "GlCallChecker.h"
 #include "HostCalls.h"
 #include "WorkloadSizing.h"
-#include "harness/TestRegistry.h"
 #include "platform/ResidentMemory.h"
 #include "validator/AllocationWatch.h"
 #include "validator/HostileValues.h"
 #include "validator/MemoryTrend.h"
 #include "validator/SanitizerBuild.h"
 #include "validator/TestContext.h"
+#include "validator/TestRegistry.h"
 
 namespace validator {
 

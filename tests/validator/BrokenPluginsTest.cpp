@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "ValidationRun.h"
-#include "harness/ReportText.h"
-#include "harness/TestRegistry.h"
-#include "harness/Validation.h"
 #include "platform/ResidentMemory.h"
 #include "testgl/TestGl.h"
+#include "validator/ReportText.h"
 #include "validator/SanitizerBuild.h"
+#include "validator/TestRegistry.h"
+#include "validator/Validation.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "harness/ChildRequest.h"
+#include "validator/ChildRequest.h"
 
 namespace {
 

@@ -21,15 +21,15 @@
 #include <thread>
 #include <vector>
 
-#include "harness/ReportJson.h"
-#include "harness/ReportJunit.h"
-#include "harness/ReportText.h"
-#include "harness/TestRegistry.h"
-#include "harness/TextEscaping.h"
-#include "harness/Validation.h"
 #include "platform/LeftProcesses.h"
 #include "testgl/TestGl.h"
 #include "validator/EnvironmentProbe.h"
+#include "validator/ReportJson.h"
+#include "validator/ReportJunit.h"
+#include "validator/ReportText.h"
+#include "validator/TestRegistry.h"
+#include "validator/TextEscaping.h"
+#include "validator/Validation.h"
 
 extern char** environ;
 

@@ -9,11 +9,11 @@
 #include <nlohmann/json.hpp>
 #include <thread>
 
-#include "harness/ReportJson.h"
-#include "harness/ReportText.h"
-#include "harness/TestLauncher.h"
-#include "harness/Validation.h"
+#include "validator/ReportJson.h"
+#include "validator/ReportText.h"
 #include "validator/TestContext.h"
+#include "validator/TestLauncher.h"
+#include "validator/Validation.h"
 
 namespace {
 

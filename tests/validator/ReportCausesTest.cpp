@@ -13,11 +13,11 @@
 
 #include "JunitFiles.h"
 #include "ValidationRun.h"
-#include "harness/ReportJunit.h"
-#include "harness/ReportText.h"
-#include "harness/TestRegistry.h"
-#include "harness/Validation.h"
 #include "testgl/TestGl.h"
+#include "validator/ReportJunit.h"
+#include "validator/ReportText.h"
+#include "validator/TestRegistry.h"
+#include "validator/Validation.h"
 
 namespace {
 

@@ -13,12 +13,12 @@
 
 #include "JunitFiles.h"
 #include "ValidationRun.h"
-#include "harness/ReportJson.h"
-#include "harness/ReportJunit.h"
-#include "harness/TestRegistry.h"
-#include "harness/Validation.h"
 #include "testgl/TestGl.h"
 #include "validator/EnvironmentProbe.h"
+#include "validator/ReportJson.h"
+#include "validator/ReportJunit.h"
+#include "validator/TestRegistry.h"
+#include "validator/Validation.h"
 
 namespace {
 

@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "harness/CommandWords.h"
-#include "harness/ReportJunit.h"
-#include "harness/ReportText.h"
-#include "harness/TestRegistry.h"
-#include "harness/Validation.h"
 #include "validator/AllowedGlChanges.h"
+#include "validator/CommandWords.h"
 #include "validator/FileDigest.h"
+#include "validator/ReportJunit.h"
+#include "validator/ReportText.h"
+#include "validator/TestRegistry.h"
+#include "validator/Validation.h"
 
 namespace {
 

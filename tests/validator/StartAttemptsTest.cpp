@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "harness/StartAttempts.h"
-#include "harness/TestOutcome.h"
+#include "validator/StartAttempts.h"
+#include "validator/TestOutcome.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "harness/ReportJunit.h"
-#include "harness/TextEscaping.h"
+#include "validator/ReportJunit.h"
+#include "validator/TextEscaping.h"
 
 namespace {
 

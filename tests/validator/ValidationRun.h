@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "harness/TestRegistry.h"
-#include "harness/Validation.h"
+#include "validator/TestRegistry.h"
+#include "validator/Validation.h"
 
 namespace testvalidation {
 

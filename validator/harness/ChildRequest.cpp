@@ -1,4 +1,4 @@
-#include "harness/ChildRequest.h"
+#include "validator/ChildRequest.h"
 
 #include <cstdio>
 #include <sstream>

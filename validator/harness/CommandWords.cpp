@@ -1,4 +1,4 @@
-#include "harness/CommandWords.h"
+#include "validator/CommandWords.h"
 
 namespace validator {
 

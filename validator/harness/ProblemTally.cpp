@@ -1,4 +1,4 @@
-#include "harness/ProblemTally.h"
+#include "validator/ProblemTally.h"
 
 #include <algorithm>
 #include <cctype>

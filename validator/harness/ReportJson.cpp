@@ -1,10 +1,10 @@
-#include "harness/ReportJson.h"
+#include "validator/ReportJson.h"
 
 #include <cmath>
 #include <nlohmann/json.hpp>
 
-#include "harness/ReportText.h"
-#include "harness/TestRegistry.h"
+#include "validator/ReportText.h"
+#include "validator/TestRegistry.h"
 
 namespace validator {
 

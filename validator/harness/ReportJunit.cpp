@@ -1,9 +1,9 @@
-#include "harness/ReportJunit.h"
+#include "validator/ReportJunit.h"
 
 #include <cstdio>
 
-#include "harness/ReportText.h"
-#include "harness/TextEscaping.h"
+#include "validator/ReportText.h"
+#include "validator/TextEscaping.h"
 
 namespace validator {
 

@@ -1,10 +1,10 @@
-#include "harness/ReportText.h"
+#include "validator/ReportText.h"
 
 #include <algorithm>
 #include <cstdio>
 
-#include "harness/CommandWords.h"
-#include "harness/TestRegistry.h"
+#include "validator/CommandWords.h"
+#include "validator/TestRegistry.h"
 
 namespace validator {
 

@@ -1,4 +1,4 @@
-#include "harness/ResultChannel.h"
+#include "validator/ResultChannel.h"
 
 #include <sys/stat.h>
 #include <unistd.h>

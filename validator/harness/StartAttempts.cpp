@@ -1,4 +1,4 @@
-#include "harness/StartAttempts.h"
+#include "validator/StartAttempts.h"
 
 #include <thread>
 

@@ -17,10 +17,10 @@
 #include <system_error>
 
 #include "TestRunner.h"
-#include "harness/ResultChannel.h"
-#include "harness/TestLauncher.h"
 #include "platform/InterruptCleanup.h"
 #include "platform/LeftProcesses.h"
+#include "validator/ResultChannel.h"
+#include "validator/TestLauncher.h"
 
 namespace validator {
 

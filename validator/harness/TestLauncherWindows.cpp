@@ -18,13 +18,13 @@
 #include <thread>
 
 #include "TestRunner.h"
-#include "harness/ChildRequest.h"
-#include "harness/ResultChannel.h"
-#include "harness/StartAttempts.h"
-#include "harness/TestLauncher.h"
-#include "harness/TestRegistry.h"
 #include "platform/InterruptCleanup.h"
 #include "platform/SystemMessage.h"
+#include "validator/ChildRequest.h"
+#include "validator/ResultChannel.h"
+#include "validator/StartAttempts.h"
+#include "validator/TestLauncher.h"
+#include "validator/TestRegistry.h"
 
 namespace validator {
 

@@ -1,6 +1,6 @@
-#include "harness/TestOutcome.h"
+#include "validator/TestOutcome.h"
 
-#include "harness/ResultChannel.h"
+#include "validator/ResultChannel.h"
 
 #include "platform/CrashName.h"
 

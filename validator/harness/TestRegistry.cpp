@@ -1,4 +1,4 @@
-#include "harness/TestRegistry.h"
+#include "validator/TestRegistry.h"
 
 #include <algorithm>
 

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string>
 
-#include "harness/ResultChannel.h"
-#include "harness/TestCase.h"
+#include "validator/ResultChannel.h"
+#include "validator/TestCase.h"
 #include "validator/ValidatorSettings.h"
 
 namespace validator {

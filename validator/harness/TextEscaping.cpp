@@ -1,4 +1,4 @@
-#include "harness/TextEscaping.h"
+#include "validator/TextEscaping.h"
 
 namespace validator {
 

@@ -1,9 +1,9 @@
-#include "harness/Validation.h"
+#include "validator/Validation.h"
 
 #include <algorithm>
 #include <chrono>
 
-#include "harness/TestRegistry.h"
+#include "validator/TestRegistry.h"
 
 namespace validator {
 

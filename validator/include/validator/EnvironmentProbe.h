@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "harness/TestLauncher.h"
+#include "validator/TestLauncher.h"
 #include "validator/ValidatorSettings.h"
 
 namespace validator {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "harness/Validation.h"
+#include "validator/Validation.h"
 #include "validator/ValidatorSettings.h"
 
 namespace validator {

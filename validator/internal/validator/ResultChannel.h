@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "harness/TestOutcome.h"
 #include "validator/Figures.h"
+#include "validator/TestOutcome.h"
 
 namespace validator {
 

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "harness/TestCase.h"
-#include "harness/TestLauncher.h"
-#include "harness/TestOutcome.h"
 #include "validator/Figures.h"
+#include "validator/TestCase.h"
+#include "validator/TestLauncher.h"
+#include "validator/TestOutcome.h"
 #include "validator/ValidatorSettings.h"
 
 namespace validator {

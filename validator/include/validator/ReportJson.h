@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "harness/Validation.h"
+#include "validator/Validation.h"
 #include "validator/ValidatorSettings.h"
 
 namespace validator {

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "harness/ProblemTally.h"
 #include "validator/Figures.h"
+#include "validator/ProblemTally.h"
 
 namespace validator {
 

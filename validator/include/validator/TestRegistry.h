@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "harness/TestCase.h"
+#include "validator/TestCase.h"
 
 namespace validator {
 

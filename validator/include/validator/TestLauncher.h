@@ -7,8 +7,8 @@
 #include <functional>
 #include <memory>
 
-#include "harness/TestCase.h"
-#include "harness/TestOutcome.h"
+#include "validator/TestCase.h"
+#include "validator/TestOutcome.h"
 #include "validator/ValidatorSettings.h"
 
 namespace validator {

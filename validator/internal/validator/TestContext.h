@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "harness/ResultChannel.h"
 #include "host/GlContext.h"
 #include "validator/Figures.h"
 #include "validator/HostFrame.h"
 #include "validator/PluginSession.h"
+#include "validator/ResultChannel.h"
 #include "validator/ValidatorSettings.h"
 
 namespace validator {
