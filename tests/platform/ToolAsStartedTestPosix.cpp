@@ -1,6 +1,6 @@
-// The tool as it was started, which the validator's reproduce line names: a
-// path made absolute against the folder it started in, a bare name found on
-// PATH replaced by the executable itself.
+// The tool as it was started, which the validator's reproduce line names, on
+// a POSIX system: a path made absolute against the folder it started in, a
+// bare name found on PATH replaced by the executable itself.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -11,21 +11,6 @@
 namespace {
 
 TEST(ToolAsStarted, APathIsMadeAbsoluteAndABareNameIsTheExecutable) {
-#ifdef _WIN32
-  const std::filesystem::path start = "C:\\work\\clips";
-  const std::filesystem::path executable = "C:\\Program Files\\Tessaloquin\\tessaloquin.exe";
-  const struct {
-    const char* argv0;
-    std::string expected;
-  } cases[] = {
-      {"tessaloquin", executable.string()},
-      {"tessaloquin.exe", executable.string()},
-      {"build\\tessaloquin.exe", "C:\\work\\clips\\build\\tessaloquin.exe"},
-      {".\\tessaloquin", "C:\\work\\clips\\tessaloquin"},
-      {"..\\bin/tessaloquin.exe", "C:\\work\\clips\\..\\bin\\tessaloquin.exe"},
-      {"D:\\tools\\tessaloquin.exe", "D:\\tools\\tessaloquin.exe"},
-  };
-#else
   const std::filesystem::path start = "/home/dev/clips";
   const std::filesystem::path executable = "/opt/tessaloquin/bin/tessaloquin";
   const struct {
@@ -40,7 +25,6 @@ TEST(ToolAsStarted, APathIsMadeAbsoluteAndABareNameIsTheExecutable) {
       {"../bin/tessaloquin", "/home/dev/clips/../bin/tessaloquin"},
       {"/usr/local/bin/tessaloquin", "/usr/local/bin/tessaloquin"},
   };
-#endif
   for (const auto& item : cases)
     EXPECT_EQ(platform::toolAsStarted(item.argv0, start, executable), item.expected) << item.argv0;
   EXPECT_EQ(platform::toolAsStarted("tessaloquin", start, {}), "") << "an executable the system does not name";
