@@ -18,6 +18,7 @@
 #include "parameters/EventFirings.h"
 #include "parameters/ParameterAssignments.h"
 #include "parameters/ParameterGallery.h"
+#include "platform/FileExtension.h"
 #include "platform/SystemPaths.h"
 #include "reporting/FrameStats.h"
 #include "reporting/ProgressLine.h"
@@ -144,7 +145,7 @@ CLI::App& addGalleryCommand(CLI::App& app, GalleryOptions& options) {
 
 int runGallery(const GalleryOptions& options) {
   std::string error;
-  if (output::extensionOf(options.outputPath) != ".png")
+  if (platform::extensionOf(options.outputPath) != ".png")
     throw CommandFailure("the gallery is written as .png, not '" + options.outputPath + "'", usageStatus);
   if (!output::canWriteFileAt(options.outputPath, error, output::MissingFolder::MakeOneLevel))
     throw CommandFailure(error, usageStatus);
