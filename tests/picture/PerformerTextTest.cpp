@@ -370,7 +370,9 @@ TEST(PerformerTextPresets, NameEveryShippedPresetWithItsValues) {
       SCOPED_TRACE(parameter);
       const auto said = preset.values.find(parameter);
       ASSERT_NE(said, preset.values.end()) << "the text does not give it";
-      const float number = value.is_boolean() ? (value.get<bool>() ? 1.0f : 0.0f) : value.get<float>();
+      const float number = value.is_boolean()  ? (value.get<bool>() ? 1.0f : 0.0f)
+                           : value.is_string() ? 0.0f
+                                               : value.get<float>();
       if (parameterTable[indexOf(parameter)].type == FF_TYPE_BOOLEAN) {
         EXPECT_EQ(said->second, number > 0.5f ? "on" : "off");
         continue;
@@ -381,8 +383,14 @@ TEST(PerformerTextPresets, NameEveryShippedPresetWithItsValues) {
       std::string step;
       std::getline(fields >> std::ws, step);
       EXPECT_FALSE(fields.bad());
-      EXPECT_EQ(writtenNumber, number) << "written " << said->second;
       const std::vector<Row> table = tableOf(text, parameter);
+      if (value.is_string()) {
+        // A step by its name: the text gives it, and a number of that step.
+        EXPECT_EQ(step, "(" + value.get<std::string>() + ")") << "written " << said->second;
+        EXPECT_EQ(stepOf(table, writtenNumber), value.get<std::string>()) << "written " << said->second;
+        continue;
+      }
+      EXPECT_EQ(writtenNumber, number) << "written " << said->second;
       EXPECT_EQ(step, table.empty() ? "" : "(" + stepOf(table, number) + ")") << "written " << said->second;
     }
     EXPECT_EQ(preset.values.size(), values) << "the text gives values the preset does not set";
