@@ -21,6 +21,7 @@
 
 #include "picture/PictureRenderer.h"
 #include "plugin/ParameterTable.h"
+#include "plugin/ShapeKinds.h"
 
 namespace {
 
@@ -104,12 +105,17 @@ Frame framed(std::initializer_list<std::pair<parameter::Index, float>> settings)
   return frame;
 }
 
+// The kinds' names in the plug-in's order (its table of kinds).
+std::vector<std::string> shapeKindNames() {
+  std::vector<std::string> names;
+  for (const shapekind::ShapeKind& kind : shapekind::kinds) names.push_back(kind.name);
+  return names;
+}
+
 std::vector<Slider> sliders() {
   using namespace parameter;
   return {
-      {"Shape Type",
-       {"circle", "box", "triangle", "hexagon", "star", "cross", "ring", "heart", "rhombus", "moon"},
-       shadermodel::kindIndex,
+      {"Shape Type", shapeKindNames(), shadermodel::kindIndex,
        framed({{FillMode, 1.0f}, {Count, 0.0f}, {BaseSize, 1.0f}, {Zoom, 0.6f}})},
       {"Palette Mode",
        {"one colour", "gradient", "rainbow"},
