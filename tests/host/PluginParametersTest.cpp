@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "host/OffscreenRenderer.h"
+#include "host/PluginInstance.h"
 #include "host/PluginLibrary.h"
+#include "host/RenderTarget.h"
 #include "testgl/TestGl.h"
 
 namespace {

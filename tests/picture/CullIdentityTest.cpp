@@ -21,6 +21,7 @@
 #include "FloatSumClock.h"
 #include "PictureCases.h"
 #include "ProgramQuad.h"
+#include "host/PluginLibrary.h"
 #include "picture/PictureRenderer.h"
 #include "plugin/LayerReach.h"
 #include "plugin/LayerReachUniforms.h"

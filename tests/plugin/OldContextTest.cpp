@@ -5,6 +5,9 @@
 
 #include <string>
 
+#include "host/GlContext.h"
+#include "host/PluginInstance.h"
+#include "host/PluginLibrary.h"
 #include "host/PluginMessages.h"
 #include "testgl/TestGl.h"
 

@@ -7,6 +7,9 @@
 #include <map>
 
 #include "host/OffscreenRenderer.h"
+#include "host/PluginInstance.h"
+#include "host/PluginLibrary.h"
+#include "host/RenderTarget.h"
 #include "parameters/ParameterNames.h"
 #include "plugin/ParameterTable.h"
 #include "plugin/ShapeKinds.h"

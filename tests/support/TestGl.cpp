@@ -1,7 +1,14 @@
 #include "testgl/TestGl.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdio>
 #include <cstdlib>
+
+#include "host/GlContext.h"
+#include "host/PluginInstance.h"
+#include "host/PluginLibrary.h"
+#include "host/RenderTarget.h"
 
 namespace testgl {
 

@@ -11,6 +11,8 @@
 #include "harness/ReportText.h"
 #include "harness/TestRegistry.h"
 #include "harness/Validation.h"
+#include "host/PluginInstance.h"
+#include "host/PluginLibrary.h"
 #include "platform/ResidentMemory.h"
 #include "testgl/TestGl.h"
 #include "validator/SanitizerBuild.h"
