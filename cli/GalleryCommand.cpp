@@ -179,8 +179,10 @@ int runGallery(const GalleryOptions& options) {
 
   auto context = host::createGlContext(options.common.backend, error);
   if (!context) throw CommandFailure(error);
-  const host::OffscreenSettings offscreen{options.cellSize, options.cellSize, options.supersample,
-                                          host::PixelFormat::Rgba8};
+  const host::OffscreenSettings offscreen{.width = options.cellSize,
+                                          .height = options.cellSize,
+                                          .supersample = options.supersample,
+                                          .format = host::PixelFormat::Rgba8};
   auto renderer = host::OffscreenRenderer::create(*plugin.library, offscreen, error);
   if (!renderer) throw CommandFailure(error);
 

@@ -49,7 +49,7 @@ TEST(ParameterBands, EachStepNameIsTheStepThePluginDraws) {
   ASSERT_TRUE(library);
   const tessaloquin_knowledge::ParameterBands bands = tessaloquin_knowledge::ParameterBands::of(*library);
   std::string error;
-  auto renderer = host::OffscreenRenderer::create(*library, {64, 64, 1, host::PixelFormat::Rgba8}, error);
+  auto renderer = host::OffscreenRenderer::create(*library, {.width = 64, .height = 64}, error);
   ASSERT_TRUE(renderer) << error;
 
   std::vector<float> kindMiddles, kindEdges;
