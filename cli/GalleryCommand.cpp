@@ -18,6 +18,7 @@
 #include "parameters/EventFirings.h"
 #include "parameters/ParameterAssignments.h"
 #include "parameters/ParameterGallery.h"
+#include "platform/FileExtension.h"
 #include "platform/InterruptCleanup.h"
 #include "platform/SystemPaths.h"
 #include "reporting/FrameStats.h"
@@ -145,7 +146,7 @@ CLI::App& addGalleryCommand(CLI::App& app, GalleryOptions& options) {
 
 int runGallery(const GalleryOptions& options) {
   std::string error;
-  if (output::extensionOf(options.outputPath) != ".png")
+  if (platform::extensionOf(options.outputPath) != ".png")
     throw CommandFailure("the gallery is written as .png, not '" + options.outputPath + "'", usageStatus);
   if (!output::canWriteFileAt(options.outputPath, error, output::MissingFolder::MakeOneLevel))
     throw CommandFailure(error, usageStatus);
@@ -182,8 +183,10 @@ int runGallery(const GalleryOptions& options) {
 
   auto context = host::createGlContext(options.common.backend, error);
   if (!context) throw CommandFailure(error);
-  const host::OffscreenSettings offscreen{options.cellSize, options.cellSize, options.supersample,
-                                          host::PixelFormat::Rgba8};
+  const host::OffscreenSettings offscreen{.width = options.cellSize,
+                                          .height = options.cellSize,
+                                          .supersample = options.supersample,
+                                          .format = host::PixelFormat::Rgba8};
   auto renderer = host::OffscreenRenderer::create(*plugin.library, offscreen, error);
   if (!renderer) throw CommandFailure(error);
 

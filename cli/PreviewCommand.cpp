@@ -14,6 +14,7 @@
 #include "cli/NumberOption.h"
 #include "output/OutputPaths.h"
 #include "parameters/ParameterAssignments.h"
+#include "platform/FileExtension.h"
 #include "preview/LibraryCopy.h"
 #include "preview/LivePreview.h"
 #include "preview/PreviewKeys.h"
@@ -28,7 +29,7 @@ void checkPreviewOutputs(const PreviewOptions& options) {
   if (!std::filesystem::is_directory(options.saveFolder, folderError))
     throw CommandFailure("the save folder " + options.saveFolder + " does not exist", usageStatus);
   if (options.screenshotPath.empty()) return;
-  if (output::extensionOf(options.screenshotPath) != ".png")
+  if (platform::extensionOf(options.screenshotPath) != ".png")
     throw CommandFailure("the screenshot is written as .png, not '" + options.screenshotPath + "'", usageStatus);
   std::string error;
   if (!output::canWriteFileAt(options.screenshotPath, error)) throw CommandFailure(error, usageStatus);

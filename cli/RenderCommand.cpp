@@ -71,8 +71,11 @@ struct Drawing {
 };
 
 host::OffscreenSettings offscreenOf(const RenderOptions& options) {
-  return host::OffscreenSettings{options.width, options.height, options.supersample,
-                                 options.floatPath.empty() ? host::PixelFormat::Rgba8 : host::PixelFormat::Rgba32F};
+  return host::OffscreenSettings{
+      .width = options.width,
+      .height = options.height,
+      .supersample = options.supersample,
+      .format = options.floatPath.empty() ? host::PixelFormat::Rgba8 : host::PixelFormat::Rgba32F};
 }
 
 Drawing startDrawing(const host::PluginLibrary& plugin, const RenderOptions& options, reporting::FrameStats& stats) {

@@ -82,12 +82,6 @@ std::optional<long> FramePattern::frameOf(const std::string& path) const {
   return frame;
 }
 
-std::string extensionOf(const std::string& path) {
-  std::string extension = platform::textOf(platform::pathOf(path).extension());
-  for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return extension;
-}
-
 namespace {
 
 namespace fs = std::filesystem;

@@ -2,6 +2,7 @@
 
 #include "VideoEncoder.h"
 #include "output/VideoFormats.h"
+#include "platform/FileExtension.h"
 #include "platform/PipedProcess.h"
 
 namespace output {
@@ -32,7 +33,7 @@ VideoSettings videoSettingsOf(const OutputRequest& request, const OutputForm& fo
 
 std::optional<OutputForm> outputFormOf(const std::string& path, std::string& error) {
   OutputForm form;
-  form.extension = extensionOf(path);
+  form.extension = platform::extensionOf(path);
   const bool sequence = FramePattern::looksLikePattern(path);
   if (form.extension == ".png") {
     form.kind = sequence ? OutputKind::PngSequence : OutputKind::Png;

@@ -100,6 +100,20 @@ bool parseValueFor(const host::ParameterInfo& param, const std::string& text, Pa
   return false;
 }
 
+bool parseValueOrStepFor(const host::ParameterInfo& param, const ParameterNames& names, const std::string& text,
+                         ParameterAssignment& assignment, std::string& error) {
+  if (const auto step = takesNumbersOnly(param) ? names.stepValue(param, text) : std::nullopt) {
+    assignment = ParameterAssignment{};
+    assignment.index = param.index;
+    assignment.value = *step;
+    return true;
+  }
+  if (parseValueFor(param, text, assignment, error)) return true;
+  if (const std::string listing = names.stepListing(param); !listing.empty())
+    error += "; or one of its steps: " + listing;
+  return false;
+}
+
 bool parseFloat(const std::string& text, float& value) {
   if (text.empty()) return false;
   errno = 0;
@@ -142,7 +156,7 @@ bool parseAssignment(const std::string& text, const ParameterNames& names, Param
     if (param) valueText = text.substr(equals + 1);
   }
   if (!param) return false;
-  return parseValueFor(*param, valueText, assignment, error);
+  return parseValueOrStepFor(*param, names, valueText, assignment, error);
 }
 
 bool parseSweep(const std::string& text, const ParameterNames& names, ParameterSweep& sweep, std::string& error) {

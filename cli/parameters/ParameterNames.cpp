@@ -13,8 +13,35 @@ std::string looseName(const std::string& name) {
   return loose;
 }
 
-ParameterNames::ParameterNames(std::vector<host::ParameterInfo> parameters, std::vector<ParameterAlias> aliases)
-    : all(std::move(parameters)), aliases(std::move(aliases)) {}
+ParameterNames::ParameterNames(std::vector<host::ParameterInfo> parameters, std::vector<ParameterAlias> aliases,
+                               std::vector<ParameterSteps> steps)
+    : all(std::move(parameters)), aliases(std::move(aliases)), steps(std::move(steps)) {}
+
+const ParameterSteps* ParameterNames::stepsOf(const host::ParameterInfo& param) const {
+  for (const ParameterSteps& each : steps)
+    if (each.displayName == param.name) return &each;
+  return nullptr;
+}
+
+std::optional<float> ParameterNames::stepValue(const host::ParameterInfo& param, const std::string& text) const {
+  const ParameterSteps* named = stepsOf(param);
+  if (named == nullptr || looseName(text).empty()) return std::nullopt;
+  for (const ParameterSteps::Step& step : named->steps)
+    if (looseName(step.name) == looseName(text)) return step.value;
+  return std::nullopt;
+}
+
+std::string ParameterNames::stepName(const host::ParameterInfo& param, float value) const {
+  const ParameterSteps* named = stepsOf(param);
+  return named != nullptr && named->stepOf ? named->stepOf(value) : std::string();
+}
+
+std::string ParameterNames::stepListing(const host::ParameterInfo& param) const {
+  std::string listing;
+  if (const ParameterSteps* named = stepsOf(param))
+    for (const ParameterSteps::Step& step : named->steps) listing += (listing.empty() ? "" : ", ") + step.name;
+  return listing;
+}
 
 bool ParameterNames::nameIsShared(const std::string& displayName) const {
   int count = 0;

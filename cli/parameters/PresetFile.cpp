@@ -91,16 +91,21 @@ bool loadPreset(const std::string& asked, const ParameterNames& names, std::vect
     assignment.index = param->index;
     if (value.is_string()) {
       // A text for a text or file parameter, an element's name for an
-      // option, fire or fire@FRAME for an event: as on the command line.
+      // option, fire or fire@FRAME for an event, a step's name for a slider
+      // of named steps: as on the command line.
       const bool takesWords = host::takesText(param->type) || param->type == FF_TYPE_OPTION ||
                               param->type == FF_TYPE_EVENT;
+      const auto step = names.stepValue(*param, value.get<std::string>());
       if (takesWords && !parseValueFor(*param, value.get<std::string>(), assignment, error)) {
         error = "in the preset " + path + ": " + error;
         return false;
       }
-      if (!takesWords) {
-        error = "in the preset " + path + ": the value of \"" + name + "\" must be " + parameterValueForms + ", not " +
-                value.dump();
+      if (!takesWords && step) {
+        assignment.value = *step;
+      } else if (!takesWords) {
+        const std::string listing = names.stepListing(*param);
+        error = "in the preset " + path + ": the value of \"" + name + "\" must be " + parameterValueForms +
+                (listing.empty() ? "" : " or one of its steps (" + listing + ")") + ", not " + value.dump();
         return false;
       }
     } else if (host::takesText(param->type)) {
@@ -141,6 +146,8 @@ bool savePreset(const std::string& path, const ParameterNames& names, const std:
     } else if (const host::ParameterElement* element = elementWithValue(*param, value.value);
                element != nullptr && param->type == FF_TYPE_OPTION && isOnlyElementNamed(*param, element->name)) {
       preset[key] = element->name;
+    } else if (const std::string step = names.stepName(*param, value.value); !step.empty()) {
+      preset[key] = step;
     } else {
       preset[key] = shortestDecimal(value.value);
     }

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <system_error>
 
-#include "output/OutputPaths.h"
+#include "platform/FileExtension.h"
 #include "platform/SystemPaths.h"
 
 namespace parameters {
@@ -53,7 +53,7 @@ std::vector<ShippedPreset> shippedPresets() {
   if (folder.empty()) return presets;
   std::error_code error;
   for (const fs::directory_entry& entry : fs::directory_iterator(folder, error)) {
-    if (output::extensionOf(entry.path().string()) != ".json" || isFolder(entry.path())) continue;
+    if (platform::extensionOf(entry.path().string()) != ".json" || isFolder(entry.path())) continue;
     const std::string path = entry.path().string();
     presets.push_back({entry.path().stem().string(), path, descriptionOf(path)});
   }
@@ -65,7 +65,7 @@ std::vector<ShippedPreset> shippedPresets() {
 std::optional<std::string> presetFileOf(const std::string& text, std::string& error) {
   std::error_code statusError;
   const bool isPath = text.find('/') != std::string::npos || text.find('\\') != std::string::npos ||
-                      output::extensionOf(text) == ".json" || fs::exists(text, statusError);
+                      platform::extensionOf(text) == ".json" || fs::exists(text, statusError);
   if (isPath) return text;
   const std::vector<ShippedPreset> presets = shippedPresets();
   for (const ShippedPreset& preset : presets)

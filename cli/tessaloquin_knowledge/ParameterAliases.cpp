@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "plugin/ParameterTable.h"
+#include "tessaloquin_knowledge/ParameterBands.h"
 
 namespace tessaloquin_knowledge {
 
@@ -23,7 +24,7 @@ std::vector<parameters::ParameterAlias> knownAliases(const host::PluginLibrary& 
 }
 
 parameters::ParameterNames parameterNamesOf(const host::PluginLibrary& library) {
-  return parameters::ParameterNames(library.parameters(), knownAliases(library));
+  return parameters::ParameterNames(library.parameters(), knownAliases(library), knownSteps(library));
 }
 
 std::vector<parameters::ParameterAlias> tessaloquinAliases(const std::vector<host::ParameterInfo>& parameters) {

@@ -1,5 +1,7 @@
 #include "tessaloquin_knowledge/ParameterBands.h"
 
+#include <optional>
+
 #include "plugin/ShapeKinds.h"
 #include "tessaloquin_knowledge/ParameterAliases.h"
 
@@ -33,6 +35,39 @@ ParameterBands ParameterBands::of(const host::PluginLibrary& library) {
       if (param.name == entry.displayName) bands.banded.push_back({param.index, entry.name});
   }
   return bands;
+}
+
+std::vector<parameters::ParameterSteps> knownSteps(const host::PluginLibrary& library) {
+  std::vector<parameters::ParameterSteps> known;
+  const ParameterBands bands = ParameterBands::of(library);
+  for (const ParameterBands::Banded& entry : bands.banded) {
+    std::optional<host::ParameterInfo> param;
+    for (const host::ParameterInfo& each : library.parameters())
+      if (each.index == entry.index) param = each;
+    if (!param) continue;
+    parameters::ParameterSteps steps{param->name, {}, entry.name};
+    // Each step's first and last sample of the range, then its middle sample.
+    constexpr int samples = 1000;
+    const auto sample = [&](int at) {
+      return param->range.min + (param->range.max - param->range.min) * static_cast<float>(at) / samples;
+    };
+    int first = 0;
+    for (int at = 0; at <= samples; ++at) {
+      const std::string name = entry.name(sample(at));
+      const bool ends = at == samples || entry.name(sample(at + 1)) != name;
+      if (!ends) continue;
+      bool seen = false;
+      for (const auto& step : steps.steps) seen = seen || step.name == name;
+      // The middle, moved to the nearest hundredth of the range inside the step
+      // (what the preview's panel then shows).
+      const int middle = (first + at) / 2;
+      const int rounded = (middle + samples / 200) / (samples / 100) * (samples / 100);
+      if (!seen) steps.steps.push_back({name, sample(rounded >= first && rounded <= at ? rounded : middle)});
+      first = at + 1;
+    }
+    known.push_back(std::move(steps));
+  }
+  return known;
 }
 
 std::string ParameterBands::nameOf(uint32_t index, float value) const {

@@ -1,5 +1,5 @@
-// The names and folders of output files: a sequence's frame-number field, the
-// extension, whether a file can be made at a path, and the folder the tool makes.
+// The names and folders of output files: a sequence's frame-number field,
+// whether a file can be made at a path, and the folder the tool makes.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -79,22 +79,6 @@ TEST(FramePattern, OnlyAPercentOtherThanADoubledOneMeansASequence) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     EXPECT_EQ(output::FramePattern::looksLikePattern(c.text), c.sequence);
-  }
-}
-
-TEST(OutputPaths, TheExtensionIsTheLastOneInLowerCase) {
-  struct Case {
-    const char* path;
-    const char* extension;
-  };
-  const Case cases[] = {
-      {"clip.MP4", ".mp4"},        {"out/frame-%05d.PNG", ".png"}, {"a.tar.gz", ".gz"},
-      {"no-extension", ""},        {"folder.v2/file", ""},         {".hidden", ""},
-      {"dir/.hidden.pfm", ".pfm"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.path);
-    EXPECT_EQ(output::extensionOf(c.path), c.extension);
   }
 }
 

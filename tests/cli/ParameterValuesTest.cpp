@@ -194,6 +194,53 @@ TEST(ParameterValues, PresetsSaveDistinctKeysAndReadBackTheSameValues) {
   EXPECT_EQ(nlohmann::json::parse(odd), nlohmann::json({{"Channel", 1.5}}));
 }
 
+// A slider of named steps ("Mode": low below 0.5, high from there): a preset
+// and NAME=VALUE take a step's name (loosely) or a number; a saved preset
+// names the step; a name of no step is refused with the steps listed.
+TEST(ParameterValues, StepsAreNamedInPresetsAndAssignments) {
+  const parameters::ParameterNames names(
+      {parameter(0, "Mode"), parameter(1, "Level"), parameter(2, "Caption", FF_TYPE_TEXT)}, {},
+      {{"Mode", {{"low", 0.25f}, {"high", 0.75f}}, [](float value) { return value < 0.5f ? "low" : "high"; }}});
+  const PresetFolder folder;
+  std::string error;
+  std::vector<parameters::ParameterAssignment> loaded;
+  ASSERT_TRUE(
+      parameters::loadPreset(folder.write("named.json", R"({"Mode": "HIGH", "Level": 0.3})"), names, loaded, error))
+      << error;
+  ASSERT_EQ(loaded.size(), 2u);  // in the order of their names
+  EXPECT_EQ(loaded[0].index, 1u);
+  EXPECT_EQ(loaded[0].value, 0.3f);
+  EXPECT_EQ(loaded[1].index, 0u);
+  EXPECT_EQ(loaded[1].value, 0.75f);
+  loaded.clear();
+  ASSERT_TRUE(parameters::loadPreset(folder.write("number.json", R"({"Mode": 0.3})"), names, loaded, error)) << error;
+  EXPECT_EQ(loaded.at(0).value, 0.3f);
+  EXPECT_FALSE(parameters::loadPreset(folder.write("bad.json", R"({"Mode": "middle"})"), names, loaded, error));
+  EXPECT_NE(error.find("one of its steps (low, high), not \"middle\""), std::string::npos) << error;
+  EXPECT_FALSE(parameters::loadPreset(folder.write("level.json", R"({"Level": "low"})"), names, loaded, error));
+  EXPECT_EQ(error.find("steps"), std::string::npos) << error;
+
+  const struct {
+    const char* text;
+    float value;
+  } assignments[] = {{"Mode=low", 0.25f}, {"Mode=High", 0.75f}, {"Mode=0.6", 0.6f}, {"Level=0.6", 0.6f}};
+  for (const auto& item : assignments) {
+    parameters::ParameterAssignment assignment;
+    ASSERT_TRUE(parameters::parseAssignment(item.text, names, assignment, error)) << item.text << ": " << error;
+    EXPECT_EQ(assignment.value, item.value) << item.text;
+  }
+  parameters::ParameterAssignment assignment;
+  EXPECT_FALSE(parameters::parseAssignment("Mode=middle", names, assignment, error));
+  EXPECT_NE(error.find("; or one of its steps: low, high"), std::string::npos) << error;
+  ASSERT_TRUE(parameters::parseAssignment("Caption=low", names, assignment, error)) << error;
+  EXPECT_EQ(assignment.text, "low");
+
+  ASSERT_TRUE(parameters::savePreset(folder.path("saved.json"), names, {number(0, 0.6f), number(1, 0.6f)}, error))
+      << error;
+  std::ifstream saved(folder.path("saved.json"));
+  EXPECT_EQ(nlohmann::json::parse(saved), nlohmann::json({{"Mode", "high"}, {"Level", 0.6}}));
+}
+
 TEST(ParameterValues, PresetValuesFollowTheRulesOfTheirType) {
   const parameters::ParameterNames names = kinds();
   const PresetFolder folder;

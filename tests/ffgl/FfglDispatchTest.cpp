@@ -5,6 +5,7 @@
 #include <string>
 
 #include "ffgl/FFGLFloatBits.h"
+#include "host/PluginInstance.h"
 #include "host/PluginLibrary.h"
 #include "platform/DynamicLibrary.h"
 #include "platform/EnvironmentVariable.h"

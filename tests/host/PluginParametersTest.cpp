@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "host/OffscreenRenderer.h"
+#include "host/PluginInstance.h"
 #include "host/PluginLibrary.h"
+#include "host/RenderTarget.h"
 #include "testgl/TestGl.h"
 
 namespace {
@@ -25,7 +27,7 @@ TEST(PluginParameters, TextsTravelAsPointersAndOptionsListTheirElements) {
   EXPECT_EQ(parameters[5].name, parameters[6].name);
 
   std::string error;
-  auto renderer = host::OffscreenRenderer::create(*library, {8, 8, 1, host::PixelFormat::Rgba8}, error);
+  auto renderer = host::OffscreenRenderer::create(*library, {.width = 8, .height = 8}, error);
   ASSERT_TRUE(renderer) << error;
   const host::PluginInstance& instance = renderer->instance();
   EXPECT_EQ(instance.parameterText(0), "hello");
@@ -49,7 +51,7 @@ TEST(PluginParameters, TheHookBeforeEachFrameHearsEveryFrame) {
   auto library = testgl::loadPlugin(PARAMETER_KINDS_PLUGIN);
   ASSERT_TRUE(library);
   std::string error;
-  auto renderer = host::OffscreenRenderer::create(*library, {8, 8, 1, host::PixelFormat::Rgba8}, error);
+  auto renderer = host::OffscreenRenderer::create(*library, {.width = 8, .height = 8}, error);
   ASSERT_TRUE(renderer) << error;
   std::vector<long> heard;
   renderer->setBeforeEachFrame([&heard](const host::PluginInstance&, long frame) { heard.push_back(frame); });

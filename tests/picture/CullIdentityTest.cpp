@@ -23,6 +23,7 @@
 #include "FloatSumClock.h"
 #include "PictureCases.h"
 #include "ProgramQuad.h"
+#include "host/PluginLibrary.h"
 #include "picture/PictureRenderer.h"
 #include "plugin/FrameUniforms.h"
 #include "plugin/LayerReach.h"

@@ -25,6 +25,7 @@
 
 #include "picture/PictureRenderer.h"
 #include "plugin/ParameterTable.h"
+#include "plugin/ShapeKinds.h"
 
 namespace {
 
@@ -121,12 +122,17 @@ Frame framed(std::initializer_list<std::pair<parameter::Index, float>> settings)
   return frame;
 }
 
+// The kinds' names in the plug-in's order (its table of kinds).
+std::vector<std::string> shapeKindNames() {
+  std::vector<std::string> names;
+  for (const shapekind::ShapeKind& kind : shapekind::kinds) names.push_back(kind.name);
+  return names;
+}
+
 std::vector<Slider> sliders() {
   using namespace parameter;
   return {
-      {"Shape Type",
-       {"circle", "box", "triangle", "hexagon", "star", "cross", "ring", "heart", "rhombus", "moon"},
-       shadermodel::kindIndex,
+      {"Shape Type", shapeKindNames(), shadermodel::kindIndex,
        framed({{FillMode, 1.0f}, {Count, 0.0f}, {BaseSize, 1.0f}, {Zoom, 0.6f}})},
       {"Palette Mode",
        {"one colour", "gradient", "rainbow"},
@@ -758,7 +764,9 @@ TEST(PerformerTextPresets, NameEveryShippedPresetWithItsValues) {
       SCOPED_TRACE(parameter);
       const auto said = preset.values.find(parameter);
       ASSERT_NE(said, preset.values.end()) << "the text does not give it";
-      const float number = value.is_boolean() ? (value.get<bool>() ? 1.0f : 0.0f) : value.get<float>();
+      const float number = value.is_boolean()  ? (value.get<bool>() ? 1.0f : 0.0f)
+                           : value.is_string() ? 0.0f
+                                               : value.get<float>();
       if (parameterTable[indexOf(parameter)].type == FF_TYPE_BOOLEAN) {
         EXPECT_EQ(said->second, number > 0.5f ? "on" : "off");
         continue;
@@ -769,8 +777,14 @@ TEST(PerformerTextPresets, NameEveryShippedPresetWithItsValues) {
       std::string step;
       std::getline(fields >> std::ws, step);
       EXPECT_FALSE(fields.bad());
-      EXPECT_EQ(writtenNumber, number) << "written " << said->second;
       const std::vector<Row> table = tableOf(text, parameter);
+      if (value.is_string()) {
+        // A step by its name: the text gives it, and a number of that step.
+        EXPECT_EQ(step, "(" + value.get<std::string>() + ")") << "written " << said->second;
+        EXPECT_EQ(stepOf(table, writtenNumber), value.get<std::string>()) << "written " << said->second;
+        continue;
+      }
+      EXPECT_EQ(writtenNumber, number) << "written " << said->second;
       EXPECT_EQ(step, table.empty() ? "" : "(" + stepOf(table, number) + ")") << "written " << said->second;
     }
     EXPECT_EQ(preset.values.size(), values) << "the text gives values the preset does not set";

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "host/PluginInstance.h"
 #include "plugin/ParameterTable.h"
 #include "plugin/TessaloquinV4.h"
 

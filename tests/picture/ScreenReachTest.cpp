@@ -16,6 +16,7 @@
 #include "plugin/LayerReach.h"
 #include "plugin/ParameterTable.h"
 #include "plugin/ScreenReach.h"
+#include "plugin/ShapeKinds.h"
 #include "shadermodel/ShaderModel.h"
 
 namespace {
@@ -359,7 +360,7 @@ TEST(FramePlanFallback, OneQuadWhereASlotReachesEverywhereOrTheBoundsCoverTheScr
   plan({{parameter::Count, 1.0f},
         {parameter::Mirror, 0.9f},
         {parameter::BaseSize, 1.0f},
-        {parameter::ShapeMode, 7.5f / 9.9f},
+        {parameter::ShapeMode, shapekind::sliderValue(shapekind::indexNamed("heart"))},
         {parameter::FillMode, 1.0f}});
   ASSERT_EQ(reach.slotsAlwaysDrawn, 0u);
   EXPECT_TRUE(screen->oneQuad);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "PictureCases.h"
+#include "host/PluginLibrary.h"
 #include "picture/PictureRenderer.h"
 #include "plugin/ShaderSources.h"
 #include "plugin/ShapeKinds.h"

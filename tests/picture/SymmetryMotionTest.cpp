@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "host/PluginLibrary.h"
 #include "picture/PictureRenderer.h"
 
 namespace {

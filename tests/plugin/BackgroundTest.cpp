@@ -4,6 +4,9 @@
 
 #include <random>
 
+#include "host/PluginInstance.h"
+#include "host/PluginLibrary.h"
+#include "host/RenderTarget.h"
 #include "testgl/TestGl.h"
 
 namespace {

@@ -12,6 +12,10 @@
 #include <thread>
 #include <vector>
 
+#include "host/GlContext.h"
+#include "host/PluginInstance.h"
+#include "host/PluginLibrary.h"
+#include "host/RenderTarget.h"
 #include "platform/LoadedLibrary.h"
 #include "testgl/TestGl.h"
 

@@ -16,6 +16,9 @@
 
 #include "HostFloatEnvironment.h"
 #include "ffgl/FFGLFloatBits.h"
+#include "host/PluginInstance.h"
+#include "host/PluginLibrary.h"
+#include "host/RenderTarget.h"
 #include "plugin/ParameterTable.h"
 #include "testgl/TestGl.h"
 

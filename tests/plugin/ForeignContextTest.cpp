@@ -10,7 +10,11 @@
 #include <vector>
 
 #include "HostGlObjects.h"
+#include "host/GlContext.h"
+#include "host/PluginInstance.h"
+#include "host/PluginLibrary.h"
 #include "host/PluginMessages.h"
+#include "host/RenderTarget.h"
 #include "testgl/TestGl.h"
 
 namespace {

@@ -9,6 +9,9 @@
 #include <thread>
 #include <vector>
 
+#include "host/PluginInstance.h"
+#include "host/PluginLibrary.h"
+#include "host/RenderTarget.h"
 #include "plugin/ParameterTable.h"
 #include "testgl/TestGl.h"
 

@@ -8,6 +8,9 @@
 #include <memory>
 #include <string>
 
+#include "host/PluginInstance.h"
+#include "host/PluginLibrary.h"
+#include "host/RenderTarget.h"
 #include "plugin/ParameterTable.h"
 #include "plugin/TessaloquinV4.h"
 #include "testgl/TestGl.h"

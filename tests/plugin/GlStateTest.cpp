@@ -5,6 +5,9 @@
 
 #include <algorithm>
 
+#include "host/PluginInstance.h"
+#include "host/PluginLibrary.h"
+#include "host/RenderTarget.h"
 #include "testgl/TestGl.h"
 #include "validator/GlStateCapture.h"
 

@@ -6,6 +6,8 @@
 #include <GL/glew.h>
 
 #include "ffgl/FFGLGlew.h"
+#include "host/PluginInstance.h"
+#include "host/PluginLibrary.h"
 #include "picture/PictureRenderer.h"
 #include "testgl/TestGl.h"
 

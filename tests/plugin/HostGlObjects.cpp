@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <vector>
 
+#include "host/PluginInstance.h"
+#include "host/PluginLibrary.h"
+#include "host/RenderTarget.h"
 #include "plugin/ShaderSources.h"
 #include "testgl/TestGl.h"
 

@@ -8,6 +8,9 @@
 #include <atomic>
 #include <string>
 
+#include "host/PluginInstance.h"
+#include "host/PluginLibrary.h"
+#include "host/RenderTarget.h"
 #include "testgl/TestGl.h"
 
 namespace {

@@ -5,6 +5,8 @@
 #include <cstring>
 
 #include "ffgl/FFGLFloatBits.h"
+#include "host/PluginInstance.h"
+#include "host/PluginLibrary.h"
 #include "testgl/TestGl.h"
 
 namespace {

@@ -13,6 +13,9 @@
 #include <vector>
 
 #include "ffgl/FFGLFloatBits.h"
+#include "host/PluginInstance.h"
+#include "host/PluginLibrary.h"
+#include "host/RenderTarget.h"
 #include "testgl/TestGl.h"
 
 namespace {

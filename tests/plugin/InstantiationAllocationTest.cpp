@@ -10,6 +10,7 @@
 
 #include "FailingAllocation.h"
 #include "ffgl/FFGLTypes.h"
+#include "host/RenderTarget.h"
 #include "testgl/TestGl.h"
 #include "validator/GlStateCapture.h"
 

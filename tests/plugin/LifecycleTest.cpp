@@ -4,7 +4,10 @@
 
 #include <string>
 
+#include "host/PluginInstance.h"
+#include "host/PluginLibrary.h"
 #include "host/PluginMessages.h"
+#include "host/RenderTarget.h"
 #include "testgl/TestGl.h"
 
 namespace {

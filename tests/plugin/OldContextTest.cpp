@@ -5,6 +5,9 @@
 
 #include <string>
 
+#include "host/GlContext.h"
+#include "host/PluginInstance.h"
+#include "host/PluginLibrary.h"
 #include "host/PluginMessages.h"
 #include "testgl/TestGl.h"
 
@@ -12,7 +15,7 @@ namespace {
 
 TEST(OldContext, InstantiationSaysWhichVersionItNeedsAndFails) {
   std::string error;
-  auto context = host::createGlContext(testgl::backendUnderTest(), error, host::GlVersion{3, 3});
+  auto context = host::createGlContext(testgl::backendUnderTest(), error, host::GlVersion{.major = 3, .minor = 3});
   ASSERT_TRUE(context) << error;
   const std::string version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
   ASSERT_EQ(version.rfind("3.3", 0), 0u) << "the context is " << version << ", not 3.3: the override did not apply";

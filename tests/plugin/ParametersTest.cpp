@@ -6,6 +6,8 @@
 #include <limits>
 
 #include "ffgl/FFGLFloatBits.h"
+#include "host/PluginInstance.h"
+#include "host/PluginLibrary.h"
 #include "testgl/TestGl.h"
 
 namespace {

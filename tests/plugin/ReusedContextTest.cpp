@@ -16,7 +16,11 @@
 #include <vector>
 
 #include "HostGlObjects.h"
+#include "host/GlContext.h"
+#include "host/PluginInstance.h"
+#include "host/PluginLibrary.h"
 #include "host/PluginMessages.h"
+#include "host/RenderTarget.h"
 #include "plugin/TessaloquinV4.h"
 #include "testgl/TestGl.h"
 

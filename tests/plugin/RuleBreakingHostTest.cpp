@@ -10,7 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "ffgl/FFGLTypes.h"
+#include "host/PluginInstance.h"
+#include "host/PluginLibrary.h"
 #include "host/PluginMessages.h"
+#include "host/RenderTarget.h"
 #include "testgl/TestGl.h"
 
 namespace {

@@ -10,6 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "host/PluginInstance.h"
+#include "host/PluginLibrary.h"
+#include "host/RenderTarget.h"
 #include "plugin/ParameterTable.h"
 #include "plugin/ProgramCache.h"
 #include "plugin/ShapeKinds.h"

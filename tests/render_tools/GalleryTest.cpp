@@ -1,20 +1,33 @@
 // `gallery`: one labelled sheet.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "ImageFiles.h"
 #include "ToolRunner.h"
+#include "tessaloquin_knowledge/TessaloquinGallery.h"
 
 namespace {
 
-// The sheet's layout for --cell 96: 10 columns and 3 rows of cells with a gap
-// of 6 pixels between them.
+// The sheet's layout for --cell 96: the rows of the gallery's table
+// (tessaloquinGallery), as many columns as its longest row, a gap of 6 pixels
+// between the cells.
 struct SheetGeometry {
+  std::vector<tessaloquin_knowledge::GalleryRow> table = tessaloquin_knowledge::tessaloquinGallery();
   int cell = 96;
   int gap = 6;
-  int columns = 10;
-  int rows = 3;
+  int columns = 0;
+  int rows = static_cast<int>(table.size());
+  int cells = 0;
+  SheetGeometry() {
+    for (const auto& row : table) {
+      columns = std::max(columns, static_cast<int>(row.cells.size()));
+      cells += static_cast<int>(row.cells.size());
+    }
+  }
 };
 
 // Pixels of the sheet's rectangle that are much brighter than the background.
@@ -30,10 +43,12 @@ TEST(Gallery, SheetHoldsEveryCellWithItsLabel) {
   const ScratchFolder folder;
   const ToolResult result = runTool({"gallery", "--cell", "96", "-o", folder.path("sheet.png"), "--stats"});
   ASSERT_EQ(result.exitCode, 0) << result.err;
-  EXPECT_NE(result.out.find("28 cells"), std::string::npos) << result.out;
-  EXPECT_NE(result.out.find("stats: instantiation x28"), std::string::npos) << result.out;
-  const TestImage sheet = readPng(folder.path("sheet.png"));
   const SheetGeometry geometry;
+  ASSERT_GT(geometry.rows, 1);
+  EXPECT_NE(result.out.find(" " + std::to_string(geometry.cells) + " cells"), std::string::npos) << result.out;
+  EXPECT_NE(result.out.find("stats: instantiation x" + std::to_string(geometry.cells)), std::string::npos)
+      << result.out;
+  const TestImage sheet = readPng(folder.path("sheet.png"));
   ASSERT_EQ(sheet.width, geometry.gap + geometry.columns * (geometry.cell + geometry.gap));
   // Besides the cells and the bottom gap, the height holds the title (a line
   // and two gaps) and one label band a row (a line and a gap).
@@ -49,7 +64,7 @@ TEST(Gallery, SheetHoldsEveryCellWithItsLabel) {
   int cells = 0;
   for (int row = 0; row < geometry.rows; ++row) {
     const int top = titleHeight + row * (geometry.cell + labelHeight);
-    const int cellsInRow = row < 2 ? 10 : 8;
+    const int cellsInRow = static_cast<int>(geometry.table[row].cells.size());
     for (int column = 0; column < cellsInRow; ++column) {
       SCOPED_TRACE("cell " + std::to_string(row) + "," + std::to_string(column));
       const int left = geometry.gap + column * (geometry.cell + geometry.gap);
@@ -63,12 +78,15 @@ TEST(Gallery, SheetHoldsEveryCellWithItsLabel) {
       ++cells;
     }
   }
-  EXPECT_EQ(cells, 28);
-  EXPECT_EQ(distinctCells.size(), 28u) << "every kind, fill, palette and fold looks different";
+  EXPECT_EQ(cells, geometry.cells);
+  EXPECT_EQ(distinctCells.size(), static_cast<size_t>(geometry.cells))
+      << "every kind, fill, palette and fold looks different";
   // The empty places at the end of the last row stay background, with no label.
-  const int lastTop = titleHeight + 2 * (geometry.cell + labelHeight);
-  EXPECT_EQ(brightPixels(sheet, geometry.gap + 8 * (geometry.cell + geometry.gap), lastTop, 2 * geometry.cell,
-                         geometry.cell + labelHeight),
+  const int lastTop = titleHeight + (geometry.rows - 1) * (geometry.cell + labelHeight);
+  const int lastCells = static_cast<int>(geometry.table.back().cells.size());
+  ASSERT_LT(lastCells, geometry.columns) << "the last row has no empty place";
+  EXPECT_EQ(brightPixels(sheet, geometry.gap + lastCells * (geometry.cell + geometry.gap), lastTop,
+                         (geometry.columns - lastCells) * geometry.cell, geometry.cell + labelHeight),
             0);
 }
 

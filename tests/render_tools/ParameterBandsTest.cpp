@@ -7,6 +7,9 @@
 #include <map>
 
 #include "host/OffscreenRenderer.h"
+#include "host/PluginInstance.h"
+#include "host/PluginLibrary.h"
+#include "host/RenderTarget.h"
 #include "parameters/ParameterNames.h"
 #include "plugin/ParameterTable.h"
 #include "plugin/ShapeKinds.h"
@@ -46,7 +49,7 @@ TEST(ParameterBands, EachStepNameIsTheStepThePluginDraws) {
   ASSERT_TRUE(library);
   const tessaloquin_knowledge::ParameterBands bands = tessaloquin_knowledge::ParameterBands::of(*library);
   std::string error;
-  auto renderer = host::OffscreenRenderer::create(*library, {64, 64, 1, host::PixelFormat::Rgba8}, error);
+  auto renderer = host::OffscreenRenderer::create(*library, {.width = 64, .height = 64}, error);
   ASSERT_TRUE(renderer) << error;
 
   std::vector<float> kindMiddles, kindEdges;
@@ -113,6 +116,40 @@ TEST(ParameterBands, OnlyTessaloquinsSteppedSlidersHaveNames) {
   ASSERT_TRUE(other);
   const tessaloquin_knowledge::ParameterBands none = tessaloquin_knowledge::ParameterBands::of(*other);
   for (uint32_t index = 0; index < 16; ++index) EXPECT_EQ(none.nameOf(index, 0.45f), "") << index;
+}
+
+// The steps a preset or --set may name: one for each step the preview names,
+// each name giving a value inside its own step; none for another plug-in.
+TEST(ParameterBands, EveryStepCanBeNamedAndItsValueIsInIt) {
+  auto tessaloquin = testgl::loadPlugin();
+  ASSERT_TRUE(tessaloquin);
+  const tessaloquin_knowledge::ParameterBands bands = tessaloquin_knowledge::ParameterBands::of(*tessaloquin);
+  const parameters::ParameterNames names = tessaloquin_knowledge::parameterNamesOf(*tessaloquin);
+  const std::vector<parameters::ParameterSteps> known = tessaloquin_knowledge::knownSteps(*tessaloquin);
+  ASSERT_EQ(known.size(), 3u);
+  for (const parameters::ParameterSteps& steps : known) {
+    SCOPED_TRACE(steps.displayName);
+    std::string error;
+    const auto param = names.find(steps.displayName, error);
+    ASSERT_TRUE(param) << error;
+    for (const parameters::ParameterSteps::Step& step : steps.steps) {
+      EXPECT_EQ(bands.nameOf(param->index, step.value), step.name) << step.value;
+      EXPECT_EQ(names.stepValue(*param, step.name), step.value) << step.name;
+      EXPECT_EQ(names.stepName(*param, step.value), step.name);
+    }
+  }
+  std::string error;
+  const auto shapeType = names.find("Shape Type", error);
+  ASSERT_TRUE(shapeType) << error;
+  ASSERT_EQ(known[0].displayName, "Shape Type");
+  ASSERT_EQ(known[0].steps.size(), static_cast<size_t>(shapekind::count));
+  for (int kind = 0; kind < shapekind::count; ++kind)
+    EXPECT_EQ(known[0].steps[kind].name, shapekind::kinds[kind].name);
+  EXPECT_FALSE(names.stepValue(*shapeType, "moons"));
+
+  auto other = testgl::loadPlugin(ONE_SLIDER_PLUGIN);
+  ASSERT_TRUE(other);
+  EXPECT_TRUE(tessaloquin_knowledge::knownSteps(*other).empty());
 }
 
 }  // namespace

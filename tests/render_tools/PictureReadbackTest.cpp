@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "host/PictureReadback.h"
+#include "host/RenderTarget.h"
 #include "testgl/TestGl.h"
 
 namespace {

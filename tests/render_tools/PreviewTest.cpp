@@ -10,6 +10,7 @@
 
 #include "ImageFiles.h"
 #include "ToolRunner.h"
+#include "plugin/ShapeKinds.h"
 
 namespace {
 
@@ -64,11 +65,13 @@ TEST(Preview, DrawsThePluginAndThePanelAndSavesFrameAndPreset) {
   EXPECT_GT(panelPixels, 40 * 320 / 2) << "no panel drawn over the top of the window";
   EXPECT_EQ(differentBelowPanel, 0) << "the window does not show the plug-in's frame";
 
-  // The saved preset holds all 16 values and reproduces the saved frame.
+  // The saved preset holds all 16 values, a stepped one by its step's name
+  // and any other as its number, and reproduces the saved frame.
   std::ifstream presetFile(folder.path("frame-000003.json"));
   const nlohmann::json preset = nlohmann::json::parse(presetFile);
   EXPECT_EQ(preset.size(), 16u);
-  EXPECT_FLOAT_EQ(preset.at("Shape Type").get<float>(), 0.45f);
+  EXPECT_EQ(preset.at("Shape Type"), shapekind::drawnForSlider(0.45f).name);
+  EXPECT_FLOAT_EQ(preset.at("Fill/Stroke").get<float>(), 1.0f);
   const ToolResult again = runTool({"render", "--width", "320", "--height", "480", "--frames", "3", "--preset",
                                     folder.path("frame-000003.json"), "-o", folder.path("again.png")});
   ASSERT_EQ(again.exitCode, 0) << again.err;

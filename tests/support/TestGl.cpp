@@ -1,10 +1,16 @@
 #include "testgl/TestGl.h"
 
 #include <GL/glew.h>
+#include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+
+#include "host/GlContext.h"
+#include "host/PluginInstance.h"
+#include "host/PluginLibrary.h"
+#include "host/RenderTarget.h"
 
 namespace testgl {
 

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "host/PluginLibrary.h"
 #include "testgl/TestGl.h"
 
 namespace {

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "ValidationRun.h"
+#include "host/PluginInstance.h"
+#include "host/PluginLibrary.h"
 #include "platform/ResidentMemory.h"
 #include "testgl/TestGl.h"
 #include "validator/ReportText.h"

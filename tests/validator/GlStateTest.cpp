@@ -2,6 +2,7 @@
 // with their values, and objects are counted by kind.
 #include <gtest/gtest.h>
 
+#include "host/RenderTarget.h"
 #include "testgl/TestGl.h"
 #include "validator/GlHostState.h"
 #include "validator/GlObjectCensus.h"

@@ -37,12 +37,4 @@ std::string windowsCommandWord(const std::string& word) {
   return quoted + "\"";
 }
 
-std::string commandWord(const std::string& word) {
-#ifdef _WIN32
-  return windowsCommandWord(word);
-#else
-  return posixShellWord(word);
-#endif
-}
-
 }  // namespace validator

@@ -4,12 +4,10 @@
 
 #include <cstdint>
 
-#ifdef _WIN32
-#define FFGL_CALL __stdcall
-#define FFGL_EXPORT __declspec(dllexport)
-#else
-#define FFGL_CALL
-#define FFGL_EXPORT __attribute__((visibility("default")))
+// FFGL_CALL (plugMain's calling convention) and FFGL_EXPORT (how a library
+// exports it) come from the build, by platform: ffgl/CMakeLists.txt.
+#if !defined(FFGL_CALL) || !defined(FFGL_EXPORT)
+#error "FFGL_CALL and FFGL_EXPORT are defined by the target ffgl_types"
 #endif
 
 union FFMixed {

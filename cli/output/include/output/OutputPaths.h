@@ -32,9 +32,6 @@ class FramePattern {
   int width = 0;
 };
 
-// Lower-case extension with the dot ("clip.MP4" gives ".mp4"), empty when none.
-std::string extensionOf(const std::string& path);
-
 // What a missing folder of an output means: an error, or a folder to make
 // when its own folder is there (one level, as `mkdir` without -p makes it, so
 // that a slip in a longer path is not turned into a tree of folders).

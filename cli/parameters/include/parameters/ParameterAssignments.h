@@ -53,6 +53,11 @@ bool parseAssignment(const std::string& text, const ParameterNames& names, Param
 bool parseValueFor(const host::ParameterInfo& param, const std::string& text, ParameterAssignment& assignment,
                    std::string& error);
 
+// parseValueFor, and for a parameter of named steps also a step's name
+// (ParameterNames::stepValue), which a reason then lists.
+bool parseValueOrStepFor(const host::ParameterInfo& param, const ParameterNames& names, const std::string& text,
+                         ParameterAssignment& assignment, std::string& error);
+
 // Parses "NAME=FROM:TO" for a parameter that takes numbers; false and a
 // one-line reason in `error` on failure (a text, option or event parameter is
 // not swept).

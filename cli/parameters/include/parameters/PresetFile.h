@@ -3,7 +3,8 @@
 // Names are found as on the command line (display names, loosely, aliases,
 // NAME[INDEX]); booleans may be true or false; a text or file parameter takes
 // a JSON text, an option an element's name or value, an event "fire" or
-// "fire@FRAME".
+// "fire@FRAME", a slider of named steps a step's name ("Shape Type": "moon")
+// or a number.
 // A "description" that is text says in one line what the preset shows.
 #pragma once
 
@@ -22,8 +23,9 @@ bool loadPreset(const std::string& path, const ParameterNames& names, std::vecto
 
 // Writes each of `values` (in their order) under the key that finds its
 // parameter alone (ParameterNames::keyOf): a text as a JSON text, an option's
-// value as its element's name (its number when no one element has it), any
-// other as a number; events are left out, as they hold nothing. False and a
+// value as its element's name (its number when no one element has it), a
+// slider of named steps as the name of its value's step, any other as a
+// number; events are left out, as they hold nothing. False and a
 // reason in `error` on failure.
 bool savePreset(const std::string& path, const ParameterNames& names, const std::vector<ParameterAssignment>& values,
                 std::string& error);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "host/PluginLibrary.h"
+#include "parameters/ParameterNames.h"
 
 namespace tessaloquin_knowledge {
 
@@ -16,6 +17,11 @@ const char* shapeKindName(float shapeType);
 const char* paletteModeName(float paletteMode);
 // "none" (no fold), then "2-way", "4-way", "8-way" and "16-way" above 0.2, 0.4, 0.6 and 0.8.
 const char* mirrorFoldName(float mirrorMode);
+
+// The steps of the banded sliders (ParameterBands::of) for presets and
+// --set: each step named as nameOf names it, its value the hundredth of the
+// range nearest the step's middle (found by sampling the slider's range).
+std::vector<parameters::ParameterSteps> knownSteps(const host::PluginLibrary& library);
 
 class ParameterBands {
  public:
@@ -29,6 +35,7 @@ class ParameterBands {
   std::string nameOf(uint32_t index, float value) const;
 
  private:
+  friend std::vector<parameters::ParameterSteps> knownSteps(const host::PluginLibrary& library);
   struct Banded {
     uint32_t index;
     const char* (*name)(float value);

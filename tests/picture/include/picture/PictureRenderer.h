@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "host/PluginLibrary.h"
+#include "host/RenderTarget.h"
 #include "plugin/ParameterTable.h"
 #include "shadermodel/ShaderModel.h"
 #include "testgl/TestGl.h"

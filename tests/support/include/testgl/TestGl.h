@@ -2,16 +2,20 @@
 // under test, and small helpers to draw a frame the way a host does.
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "host/GlContext.h"
-#include "host/PluginInstance.h"
-#include "host/PluginLibrary.h"
-#include "host/RenderTarget.h"
+// Declared only: a test includes the host headers of what it uses, so that a
+// change to a low header (ffgl/FFGLTypes.h, under PluginLibrary.h) rebuilds
+// only the tests that use it.
+namespace host {
+enum class GlBackend;
+class GlContext;
+class PluginInstance;
+class PluginLibrary;
+class RenderTarget;
+}  // namespace host
 
 namespace testgl {
 
