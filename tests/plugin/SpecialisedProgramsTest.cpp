@@ -149,6 +149,12 @@ TEST_F(SpecialisedPrograms, TheInstancesObjectsHoldThem) {
   // Gone behind the instance's back (as in a context made anew): the check sees it.
   glDeleteProgram(specialised);
   EXPECT_FALSE(plugin->OwnGlObjects().allOwn());
+  // Released here, not by TearDown: deleting the name that is gone already
+  // raises GL_INVALID_VALUE, which must not stay for the tests after this one.
+  plugin->ReleaseGl();
+  plugin.reset();
+  while (glGetError() != GL_NO_ERROR) {
+  }
 }
 
 }  // namespace
