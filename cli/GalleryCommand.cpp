@@ -25,6 +25,8 @@
 #include "tessaloquin_knowledge/ParameterAliases.h"
 #include "tessaloquin_knowledge/TessaloquinGallery.h"
 
+namespace cli {
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -211,3 +213,5 @@ int runGallery(const GalleryOptions& options) {
   }
   return 0;
 }
+
+}  // namespace cli
