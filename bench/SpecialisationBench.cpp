@@ -137,7 +137,7 @@ SweepFigures sweep(const host::PluginLibrary& plugin, int width, int height) {
   if (!target) return figures;
   auto instance = bench::instantiate(plugin, Setting{"defaults", {}}, width, height);
   if (!instance) return figures;
-  using namespace parameter;
+  using namespace plugin::parameter;
   constexpr int sweepFrames = 120, holdFrames = 50;
   std::vector<double> ms;
   std::vector<bool> moving;
@@ -232,8 +232,8 @@ int main(int argc, char** argv) {
               GLEW_KHR_parallel_shader_compile || GLEW_ARB_parallel_shader_compile ? "exposed" : "not exposed");
   printInstantiation(libraries);
 
-  using namespace parameter;
-  const float hearts = shapekind::sliderValue(shapekind::indexNamed("heart"));
+  using namespace plugin::parameter;
+  const float hearts = plugin::shapekind::sliderValue(plugin::shapekind::indexNamed("heart"));
   const Setting settings[] = {
       {"defaults", {}},
       {"one shape (count 0)", {{Count, 0.0f}}},

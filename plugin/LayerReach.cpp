@@ -10,6 +10,8 @@
 #include "plugin/ParameterTable.h"
 #include "plugin/ShapeKinds.h"
 
+namespace plugin {
+
 namespace {
 
 using namespace parameter;
@@ -414,3 +416,5 @@ void computeLayerReach(const float* params, float time, LayerReach& reach) {
   }
   reach.slotCount = slots;
 }
+
+}  // namespace plugin

@@ -261,7 +261,7 @@ std::vector<Case> extremeCases() {
   std::vector<Case> all;
   for (const ExtremeValue& extreme : extremeValues) {
     for (int index = 0; index < 16; ++index) {
-      Case c{std::string("extreme_") + parameterTable[index].uniformName + "_" + extreme.name, Frame{}};
+      Case c{std::string("extreme_") + plugin::parameterTable[index].uniformName + "_" + extreme.name, Frame{}};
       c.frame.params[index] = extreme.value;
       c.frame.frames = 30;
       c.frame.width = 160;
@@ -281,12 +281,12 @@ std::vector<Case> identityCases() {
 }
 
 // The frame's plan as the plug-in makes it for the case's last frame.
-void planOf(const Frame& frame, ScreenReach& screen) {
-  LayerReach reach;
-  const float time = TessaloquinV4::timeUniformAfter(frame.frames);
-  computeLayerReach(frame.params.data(), time, reach);
-  computeScreenReach(frame.params.data(), reach,
-                     ScreenViewport{frame.originX, frame.originY, frame.width, frame.height}, screen);
+void planOf(const Frame& frame, plugin::ScreenReach& screen) {
+  plugin::LayerReach reach;
+  const float time = plugin::TessaloquinV4::timeUniformAfter(frame.frames);
+  plugin::computeLayerReach(frame.params.data(), time, reach);
+  plugin::computeScreenReach(frame.params.data(), reach,
+                             plugin::ScreenViewport{frame.originX, frame.originY, frame.width, frame.height}, screen);
 }
 
 class CullIdentity : public ::testing::TestWithParam<Case> {
@@ -341,7 +341,7 @@ TEST_P(CullIdentity, PluginDrawsThePictureOfTheFullEvaluation) {
   const BitComparison result = compareBits(a, b);
   const BitComparison withoutGeometry = compareBits(a, c);
   const BitComparison specialisedResult = compareBits(d, b);
-  const auto screen = std::make_unique<ScreenReach>();
+  const auto screen = std::make_unique<plugin::ScreenReach>();
   planOf(frame, *screen);
   std::printf("[ figures  ] %-40s %zu of %zu pixels drawn; %s\n", GetParam().name.c_str(), result.drawnPixels,
               a.size() / 4, screen->oneQuad ? "one quad" : "in rectangles");
@@ -360,10 +360,10 @@ TEST(IdentityCases, SpecialiseEveryChoiceOfTheProgram) {
   int fullySpecialised = 0;
   std::map<int, int> kinds, fills, palettes, chaos, trails, folds;
   for (const Case& c : cases) {
-    const ProgramVariant variant = programVariantOf(c.frame.params.data());
-    if (variant.kind != ProgramVariant::unfixed && variant.filled != ProgramVariant::unfixed &&
-        variant.palette != ProgramVariant::unfixed && variant.chaos != ProgramVariant::unfixed &&
-        variant.trails != ProgramVariant::unfixed && variant.folds != ProgramVariant::unfixed)
+    const plugin::ProgramVariant variant = plugin::programVariantOf(c.frame.params.data());
+    if (variant.kind != plugin::ProgramVariant::unfixed && variant.filled != plugin::ProgramVariant::unfixed &&
+        variant.palette != plugin::ProgramVariant::unfixed && variant.chaos != plugin::ProgramVariant::unfixed &&
+        variant.trails != plugin::ProgramVariant::unfixed && variant.folds != plugin::ProgramVariant::unfixed)
       ++fullySpecialised;
     ++kinds[variant.kind];
     ++fills[variant.filled];
@@ -413,7 +413,7 @@ INSTANTIATE_TEST_SUITE_P(Geometry, UpperLeftClipOrigin, ::testing::ValuesIn(geom
 // The geometry cases are drawn in rectangles, most of them: otherwise they
 // would compare one quad with one quad.
 TEST(GeometryCases, MostAreDrawnInRectangles) {
-  const auto screen = std::make_unique<ScreenReach>();
+  const auto screen = std::make_unique<plugin::ScreenReach>();
   int inRectangles = 0;
   const std::vector<Case> cases = geometryCases();
   for (const Case& c : cases) {
@@ -430,14 +430,14 @@ TEST(GeometryCases, MostAreDrawnInRectangles) {
 // gate, so that the identity above compares frames whose slot tests differ
 // from tile to tile.
 TEST(GeometryCases, TheMaskCasesSplitTheirRectanglesByMask) {
-  const auto screen = std::make_unique<ScreenReach>();
+  const auto screen = std::make_unique<plugin::ScreenReach>();
   for (const Case& c : geometryCases()) {
     if (c.name.rfind("geometry_masks_", 0) != 0) continue;
     SCOPED_TRACE(c.name);
     planOf(c.frame, *screen);
     ASSERT_FALSE(screen->oneQuad);
-    LayerReach reach;
-    computeLayerReach(c.frame.params.data(), TessaloquinV4::timeUniformAfter(c.frame.frames), reach);
+    plugin::LayerReach reach;
+    plugin::computeLayerReach(c.frame.params.data(), plugin::TessaloquinV4::timeUniformAfter(c.frame.frames), reach);
     const uint32_t gated = (1u << reach.slotCount) - 1u;
     std::vector<uint32_t> masks(screen->slotMasks, screen->slotMasks + screen->drawnCount);
     std::sort(masks.begin(), masks.end());
@@ -478,12 +478,12 @@ INSTANTIATE_TEST_SUITE_P(TableAndRandom, CullIdentity, ::testing::ValuesIn(ident
 
 // Sets what RenderFrame uploads for this clock and viewport size.
 void setUniforms(const picture::ProgramQuad& quad, const Parameters& params, float time, int width, int height) {
-  const FrameUniformLocations locations = FrameUniformLocations::find(quad.program());
-  LayerReach reach;
-  computeLayerReach(params.data(), time, reach);
-  uploadFrameUniforms(quad.program(), locations,
-                      FrameUniformValues{params.data(), time, static_cast<float>(width), static_cast<float>(height),
-                                         0.0f, 0.0f, &reach});
+  const plugin::FrameUniformLocations locations = plugin::FrameUniformLocations::find(quad.program());
+  plugin::LayerReach reach;
+  plugin::computeLayerReach(params.data(), time, reach);
+  plugin::uploadFrameUniforms(quad.program(), locations,
+                              plugin::FrameUniformValues{params.data(), time, static_cast<float>(width),
+                                                         static_cast<float>(height), 0.0f, 0.0f, &reach});
 }
 
 // Whether the case must leave layers out somewhere, or draw every layer
@@ -498,7 +498,7 @@ struct ProgramCase {
 };
 
 // Slots with a bound, not drawn everywhere.
-int boundedSlots(const LayerReach& reach) {
+int boundedSlots(const plugin::LayerReach& reach) {
   int bounded = 0;
   for (int slot = 0; slot < reach.slotCount; ++slot)
     if (((reach.slotsAlwaysDrawn >> slot) & 1u) == 0) ++bounded;
@@ -567,9 +567,9 @@ std::vector<ProgramCase> programCases() {
   for (int index = 0; index < 16; ++index) {
     Parameters p = busy;
     p[index] = nan;
-    all.push_back({std::string("nan_") + parameterTable[index].uniformName, p, 5.0f, Culls::No});
+    all.push_back({std::string("nan_") + plugin::parameterTable[index].uniformName, p, 5.0f, Culls::No});
     p[index] = -inf;
-    all.push_back({std::string("minus_infinity_") + parameterTable[index].uniformName, p, 5.0f, Culls::No});
+    all.push_back({std::string("minus_infinity_") + plugin::parameterTable[index].uniformName, p, 5.0f, Culls::No});
   }
   // Every parameter at the ends of the finite floats and at denormals in
   // turn, on the busy field and the defaults: the program overflows where
@@ -579,9 +579,9 @@ std::vector<ProgramCase> programCases() {
       for (const bool onBusy : {true, false}) {
         Parameters p = onBusy ? busy : picture::defaultParameters();
         p[index] = extreme.value;
-        all.push_back(
-            {std::string(onBusy ? "busy_" : "defaults_") + parameterTable[index].uniformName + "_" + extreme.name, p,
-             5.0f});
+        all.push_back({std::string(onBusy ? "busy_" : "defaults_") + plugin::parameterTable[index].uniformName + "_" +
+                           extreme.name,
+                       p, 5.0f});
       }
     }
   }
@@ -611,9 +611,10 @@ class ProgramIdentity : public ::testing::TestWithParam<ProgramCase> {
   static void SetUpTestSuite() {
     testgl::context();
     std::string error;
-    culled = picture::ProgramQuad::build(vertexShaderSource, fragmentShaderSource, error).release();
+    culled = picture::ProgramQuad::build(plugin::vertexShaderSource, plugin::fragmentShaderSource, error).release();
     EXPECT_NE(culled, nullptr) << error;
-    reference = picture::ProgramQuad::build(vertexShaderSource, referenceFragmentShaderSource, error).release();
+    reference = picture::ProgramQuad::build(plugin::vertexShaderSource, plugin::referenceFragmentShaderSource, error)
+                    .release();
     EXPECT_NE(reference, nullptr) << error;
   }
   static void TearDownTestSuite() {
@@ -624,9 +625,10 @@ class ProgramIdentity : public ::testing::TestWithParam<ProgramCase> {
   }
   // The program specialised to the case's settings, built once a variant.
   static const picture::ProgramQuad* specialisedFor(const Parameters& params) {
-    const ProgramVariant variant = programVariantOf(params.data());
-    char definitions[specialisedDefinitionsSize];
-    const SpecialisedSource source = specialisedSource(fragmentShaderSource, variant, definitions);
+    const plugin::ProgramVariant variant = plugin::programVariantOf(params.data());
+    char definitions[plugin::specialisedDefinitionsSize];
+    const plugin::SpecialisedSource source =
+        plugin::specialisedSource(plugin::fragmentShaderSource, variant, definitions);
     std::string text;
     for (int piece = 0; piece < source.count; ++piece)
       text.append(source.pieces[piece], source.lengths[piece] < 0 ? std::strlen(source.pieces[piece])
@@ -634,7 +636,7 @@ class ProgramIdentity : public ::testing::TestWithParam<ProgramCase> {
     auto& built = specialised[text];
     if (!built) {
       std::string error;
-      built = picture::ProgramQuad::build(vertexShaderSource, text.c_str(), error);
+      built = picture::ProgramQuad::build(plugin::vertexShaderSource, text.c_str(), error);
       EXPECT_NE(built, nullptr) << error;
     }
     return built.get();
@@ -667,8 +669,8 @@ TEST_P(ProgramIdentity, CulledProgramDrawsThePictureOfTheFullEvaluation) {
   const BitComparison specialisedResult = compareBits(d, b);
   EXPECT_EQ(specialisedResult.differingPixels, 0u)
       << "the specialised program against the reference: " << describePixel(d, b, specialisedResult.firstDifference);
-  LayerReach reach;
-  computeLayerReach(c.params.data(), c.time, reach);
+  plugin::LayerReach reach;
+  plugin::computeLayerReach(c.params.data(), c.time, reach);
   const int bounded = boundedSlots(reach);
   std::printf("[ figures  ] %-40s time %.9g, %d slots bounded, %zu of %zu pixels drawn\n", c.name.c_str(),
               static_cast<double>(c.time), bounded, result.drawnPixels, a.size() / 4);
@@ -723,7 +725,7 @@ TEST(ProgramTrigonometry, SineAndCosineStayWithinWhatTheLayerBoundsAssume) {
   double worstValue = 0.0;
   double worstRelativeToAllowed = 0.0;
   // Every binade from 2^-4 to the limit, both signs.
-  for (int exponent = -4; std::ldexp(1.0, exponent) < layerReachTrigLimit; ++exponent) {
+  for (int exponent = -4; std::ldexp(1.0, exponent) < plugin::layerReachTrigLimit; ++exponent) {
     for (const float sign : {1.0f, -1.0f}) {
       const float first = sign * std::ldexp(1.0f, exponent);
       const float last = sign * std::ldexp(1.0f, exponent + 1);
@@ -737,7 +739,7 @@ TEST(ProgramTrigonometry, SineAndCosineStayWithinWhatTheLayerBoundsAssume) {
       ASSERT_EQ(pixels.size(), static_cast<size_t>(width) * height * 4);
       for (size_t i = 0; i < pixels.size(); i += 4) {
         const double x = pixels[i + 2];
-        const double allowed = layerReachValueError + layerReachArgumentError * std::fabs(x);
+        const double allowed = plugin::layerReachValueError + plugin::layerReachArgumentError * std::fabs(x);
         const double sineError = std::fabs(pixels[i] - std::sin(x));
         const double cosineError = std::fabs(pixels[i + 1] - std::cos(x));
         const double error = std::max(sineError, cosineError);

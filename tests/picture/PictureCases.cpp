@@ -34,12 +34,12 @@ Case makeCase(std::string name, std::initializer_list<std::pair<Index, float>> v
 
 }  // namespace
 
-float kind(int k) { return shapekind::sliderValue(k); }
+float kind(int k) { return plugin::shapekind::sliderValue(k); }
 
 std::vector<Case> modelComparisonCases() {
   std::vector<Case> all;
-  for (int k = 0; k < shapekind::count; ++k) {
-    const std::string name = shapekind::kinds[k].name;
+  for (int k = 0; k < plugin::shapekind::count; ++k) {
+    const std::string name = plugin::shapekind::kinds[k].name;
     all.push_back(
         makeCase(name + "_fill", {{ShapeMode, kind(k)}, {FillMode, 1.0f}, {Count, 1.0f}, {Zoom, 0.05f}}, 40));
     all.push_back(makeCase(name + "_stroke",
