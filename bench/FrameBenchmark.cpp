@@ -189,13 +189,13 @@ int main(int argc, char** argv) {
   const float hearts = plugin::shapekind::sliderValue(heart);
   const Setting settings[] = {
       {"defaults", {}},
-      {"count 0", {{Count, 0.0f}}},
-      {"heaviest (count 1, trails 1)", {{Count, 1.0f}, {Trails, 1.0f}}},
-      {"heaviest, 16-way mirror", {{Count, 1.0f}, {Trails, 1.0f}, {Mirror, 0.9f}}},
+      {"count 0", {{ShapeCount, 0.0f}}},
+      {"heaviest (count 1, trails 1)", {{ShapeCount, 1.0f}, {Trails, 1.0f}}},
+      {"heaviest, 16-way mirror", {{ShapeCount, 1.0f}, {Trails, 1.0f}, {Mirror, 0.9f}}},
       {"stars, outline thickness 1", {{ShapeMode, stars}, {Thickness, 1.0f}}},
       {"hearts, filled", {{ShapeMode, hearts}, {FillMode, 1.0f}}},
       // Sizes beyond the bounds' range: no cull, every layer drawn as the reference does.
-      {"heaviest, base size 5 (no cull)", {{Count, 1.0f}, {Trails, 1.0f}, {BaseSize, 5.0f}}},
+      {"heaviest, base size 5 (no cull)", {{ShapeCount, 1.0f}, {Trails, 1.0f}, {BaseSize, 5.0f}}},
   };
   const int sizes[][2] = {{1280, 720}, {1920, 1080}};
 

@@ -236,14 +236,14 @@ int main(int argc, char** argv) {
   const float hearts = plugin::shapekind::sliderValue(plugin::shapekind::indexNamed("heart"));
   const Setting settings[] = {
       {"defaults", {}},
-      {"one shape (count 0)", {{Count, 0.0f}}},
-      {"heaviest (count 1, trails 1)", {{Count, 1.0f}, {Trails, 1.0f}}},
-      {"16-way heaviest", {{Count, 1.0f}, {Trails, 1.0f}, {Mirror, 0.9f}}},
+      {"one shape (count 0)", {{ShapeCount, 0.0f}}},
+      {"heaviest (count 1, trails 1)", {{ShapeCount, 1.0f}, {Trails, 1.0f}}},
+      {"16-way heaviest", {{ShapeCount, 1.0f}, {Trails, 1.0f}, {Mirror, 0.9f}}},
       {"hearts filled", {{ShapeMode, hearts}, {FillMode, 1.0f}}},
       {"16-way hearts filled, size 1",
-       {{Count, 1.0f}, {Trails, 1.0f}, {Mirror, 0.9f}, {ShapeMode, hearts}, {FillMode, 1.0f}, {BaseSize, 1.0f}}},
+       {{ShapeCount, 1.0f}, {Trails, 1.0f}, {Mirror, 0.9f}, {ShapeMode, hearts}, {FillMode, 1.0f}, {BaseSize, 1.0f}}},
       {"16-way hearts filled, size 5",
-       {{Count, 1.0f}, {Trails, 1.0f}, {Mirror, 0.9f}, {ShapeMode, hearts}, {FillMode, 1.0f}, {BaseSize, 5.0f}}},
+       {{ShapeCount, 1.0f}, {Trails, 1.0f}, {Mirror, 0.9f}, {ShapeMode, hearts}, {FillMode, 1.0f}, {BaseSize, 5.0f}}},
   };
   const int sizes[][2] = {{1920, 1080}, {3840, 2160}};
   constexpr int framesPerRound = 3;

@@ -402,7 +402,7 @@ void computeLayerReach(const float* params, float time, LayerReach& reach) {
   reach.layersPerSlot = params[Trails] > 0.01f ? LayerReach::maxLayersPerSlot : 1;
   reach.slotsAlwaysDrawn = 0;
 
-  const int slots = slotsPassingCountGate(params[Count]);
+  const int slots = slotsPassingCountGate(params[ShapeCount]);
   const double t = time;
   if (!withinDerivedRange(params, t)) return drawEveryLayer(reach, slots);
   const FrameConstants frame = frameConstants(params);

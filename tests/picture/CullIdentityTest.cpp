@@ -123,7 +123,7 @@ std::vector<Case> randomCases() {
 std::vector<Case> geometryCases() {
   std::vector<Case> all;
   Parameters busy = picture::defaultParameters();
-  busy[picture::Count] = 0.7f;
+  busy[picture::ShapeCount] = 0.7f;
   busy[picture::BaseSize] = 0.1f;
   busy[picture::Morph] = 0.4f;
   busy[picture::Travel] = 0.1f;
@@ -166,7 +166,7 @@ std::vector<Case> geometryCases() {
     Parameters p = busy;
     p[picture::FillMode] = 0.0f;
     p[picture::Thickness] = thickness;
-    p[picture::Count] = 0.3f;
+    p[picture::ShapeCount] = 0.3f;
     add("stroke_" + std::to_string(static_cast<int>(thickness * 10)), p, 40, 256, 144);
   }
   const std::pair<const char*, float> zooms[] = {
@@ -174,12 +174,12 @@ std::vector<Case> geometryCases() {
   for (const auto& zoom : zooms) {
     Parameters p = busy;
     p[picture::Zoom] = zoom.second;
-    p[picture::Count] = 0.4f;
+    p[picture::ShapeCount] = 0.4f;
     p[picture::BaseSize] = 0.05f;
     add(std::string("zoom_") + zoom.first, p, 55, 256, 144);
   }
   Parameters field = busy;
-  field[picture::Count] = 0.5f;
+  field[picture::ShapeCount] = 0.5f;
   Case* offset = add("offset_viewport", field, 20, 150, 77);
   offset->frame.originX = 37;
   offset->frame.originY = 11;
@@ -199,7 +199,7 @@ std::vector<Case> geometryCases() {
       Parameters p = busy;
       p[picture::Mirror] = fold.second;
       p[picture::Trails] = 0.3f;
-      p[picture::Count] = 0.4f;
+      p[picture::ShapeCount] = 0.4f;
       Case* c = add(std::string("rgba8_") + fold.first, p, 77, 256, 144);
       c->frame.format = rgba8 ? host::PixelFormat::Rgba8 : host::PixelFormat::Rgba32F;
     }
@@ -208,7 +208,7 @@ std::vector<Case> geometryCases() {
     Parameters p = busy;
     p[picture::Trails] = 0.6f;
     p[picture::Mirror] = 0.3f;
-    p[picture::Count] = 0.4f;
+    p[picture::ShapeCount] = 0.4f;
     add("frame_" + std::to_string(frames), p, frames, 256, 144);
   }
   // Where the slot masks split the rectangles: every slot, small shapes,
@@ -219,17 +219,17 @@ std::vector<Case> geometryCases() {
     int frames;
   };
   const MaskCase maskCases[] = {
-      {"every_slot_small", {{picture::Count, 1.0f}, {picture::BaseSize, 0.05f}}, 40},
-      {"every_slot_trails", {{picture::Count, 1.0f}, {picture::BaseSize, 0.05f}, {picture::Trails, 1.0f}}, 80},
-      {"heaviest", {{picture::Count, 1.0f}, {picture::Trails, 1.0f}}, 200},
+      {"every_slot_small", {{picture::ShapeCount, 1.0f}, {picture::BaseSize, 0.05f}}, 40},
+      {"every_slot_trails", {{picture::ShapeCount, 1.0f}, {picture::BaseSize, 0.05f}, {picture::Trails, 1.0f}}, 80},
+      {"heaviest", {{picture::ShapeCount, 1.0f}, {picture::Trails, 1.0f}}, 200},
       {"fold_16_trails",
-       {{picture::Count, 1.0f}, {picture::BaseSize, 0.03f}, {picture::Trails, 0.7f}, {picture::Mirror, 0.9f}},
+       {{picture::ShapeCount, 1.0f}, {picture::BaseSize, 0.03f}, {picture::Trails, 0.7f}, {picture::Mirror, 0.9f}},
        60},
       {"fold_8_turned",
-       {{picture::Count, 0.8f}, {picture::Rotation, 0.3f}, {picture::Mirror, 0.7f}, {picture::BaseSize, 0.05f}},
+       {{picture::ShapeCount, 0.8f}, {picture::Rotation, 0.3f}, {picture::Mirror, 0.7f}, {picture::BaseSize, 0.05f}},
        33},
       {"chaos_morph_travel",
-       {{picture::Count, 1.0f},
+       {{picture::ShapeCount, 1.0f},
         {picture::Zoom, 0.3f},
         {picture::Chaos, 0.2f},
         {picture::Morph, 0.3f},
@@ -237,7 +237,7 @@ std::vector<Case> geometryCases() {
         {picture::BaseSize, 0.05f}},
        517},
       {"ring_strokes",
-       {{picture::Count, 1.0f},
+       {{picture::ShapeCount, 1.0f},
         {picture::ShapeMode, picture::kind(6)},
         {picture::FillMode, 0.0f},
         {picture::Thickness, 0.05f},
@@ -514,7 +514,7 @@ std::vector<ProgramCase> programCases() {
   std::vector<ProgramCase> all;
   const Parameters busy = [] {
     Parameters p = picture::defaultParameters();
-    p[picture::Count] = 1.0f;
+    p[picture::ShapeCount] = 1.0f;
     p[picture::Trails] = 0.8f;
     p[picture::Zoom] = 0.05f;
     p[picture::Chaos] = 0.2f;
@@ -542,7 +542,7 @@ std::vector<ProgramCase> programCases() {
   for (const Clock& clock : clocks) {
     all.push_back({std::string("busy_") + clock.name, busy, clock.time, clock.busy});
     Parameters heaviest = picture::defaultParameters();
-    heaviest[picture::Count] = 1.0f;
+    heaviest[picture::ShapeCount] = 1.0f;
     heaviest[picture::Trails] = 1.0f;
     heaviest[picture::Zoom] = 0.0f;
     all.push_back({std::string("heaviest_zoomed_out_") + clock.name, heaviest, clock.time, clock.heaviest});
@@ -558,7 +558,7 @@ std::vector<ProgramCase> programCases() {
   // The count gate at its thresholds, where 1 + 19.5 * count lands on a slot number.
   for (int k = 1; k <= 19; k += 3) {
     Parameters p = busy;
-    p[picture::Count] = static_cast<float>(k) / 19.5f;
+    p[picture::ShapeCount] = static_cast<float>(k) / 19.5f;
     all.push_back({"count_threshold_" + std::to_string(k), p, 7.7f, Culls::Yes});
   }
   // NaN and infinity in every parameter in turn, and in the clock.

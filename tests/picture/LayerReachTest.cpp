@@ -254,7 +254,7 @@ TEST(LayerReachFrames, HoldForEveryKindWithTrailsChaosAndMorph) {
       Parameters params = defaults();
       params[ShapeMode] = plugin::shapekind::sliderValue(kind);
       params[FillMode] = fill;
-      params[Count] = 1.0f;
+      params[ShapeCount] = 1.0f;
       params[Trails] = 1.0f;
       params[Chaos] = 0.7f;
       params[Morph] = 1.0f;
@@ -277,7 +277,7 @@ TEST(LayerReachFrames, LayoutFollowsCountAndTrails) {
                       {0.25f, 0.0101f, 6, 5}, {0.25f, 0.01f, 6, 1}, {-0.3f, 1.0f, 0, 5}, {1.7f, 0.5f, 20, 5}};
   for (const Row& row : rows) {
     Parameters params = defaults();
-    params[Count] = row.count;
+    params[ShapeCount] = row.count;
     params[Trails] = row.trails;
     plugin::LayerReach reach;
     plugin::computeLayerReach(params.data(), 1.6f, reach);
@@ -292,11 +292,11 @@ TEST(LayerReachFrames, LayoutFollowsCountAndTrails) {
 TEST(LayerReachFrames, CountAtAGateThresholdKeepsTheSlotInDoubt) {
   for (int k = 1; k <= 19; ++k) {
     Parameters params = defaults();
-    params[Count] = static_cast<float>(k) / 19.5f;  // 1 + 19.5 * count rounds to k + 1 or next to it
+    params[ShapeCount] = static_cast<float>(k) / 19.5f;  // 1 + 19.5 * count rounds to k + 1 or next to it
     plugin::LayerReach reach;
     plugin::computeLayerReach(params.data(), 1.6f, reach);
-    EXPECT_GE(reach.slotCount, shadermodel::slotsDrawn(params[Count])) << k;
-    EXPECT_LE(reach.slotCount, shadermodel::slotsDrawn(params[Count]) + 1) << k;
+    EXPECT_GE(reach.slotCount, shadermodel::slotsDrawn(params[ShapeCount])) << k;
+    EXPECT_LE(reach.slotCount, shadermodel::slotsDrawn(params[ShapeCount]) + 1) << k;
   }
 }
 
@@ -326,7 +326,7 @@ TEST(LayerReachFrames, ValuesOutsideTheDerivedRangeDrawEveryLayer) {
     float value;
   };
   const Row rows[] = {
-      {"NaN count", Count, nan},
+      {"NaN count", ShapeCount, nan},
       {"NaN hue", ColorA, nan},
       {"infinite colour speed", ColorSpeed, inf},
       {"NaN clock", -1, nan},
@@ -351,7 +351,7 @@ TEST(LayerReachFrames, ValuesOutsideTheDerivedRangeDrawEveryLayer) {
     plugin::LayerReach reach;
     plugin::computeLayerReach(params.data(), time, reach);
     // The slots that may pass the gate, or all twenty when the count is not a number.
-    EXPECT_TRUE(everySlotDrawnEverywhere(reach, row.index == Count ? 20 : 11)) << row.what;
+    EXPECT_TRUE(everySlotDrawnEverywhere(reach, row.index == ShapeCount ? 20 : 11)) << row.what;
   }
   // Just inside: every slot bounded.
   Parameters params = defaults();

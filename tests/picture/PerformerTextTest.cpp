@@ -100,7 +100,7 @@ plugin::parameter::Index indexOf(const std::string& name) {
   for (uint32_t i = 0; i < 16; ++i)
     if (name == plugin::parameterTable[i].displayName) return static_cast<plugin::parameter::Index>(i);
   ADD_FAILURE() << "no parameter " << name;
-  return plugin::parameter::Count;
+  return plugin::parameter::ShapeCount;
 }
 
 // One stepped slider: its steps in the model's order, the model's step of a
@@ -127,7 +127,7 @@ std::vector<Slider> sliders() {
       {"Shape Type",
        {"circle", "box", "triangle", "hexagon", "star", "cross", "ring", "heart", "rhombus", "moon"},
        shadermodel::kindIndex,
-       framed({{FillMode, 1.0f}, {Count, 0.0f}, {BaseSize, 1.0f}, {Zoom, 0.6f}})},
+       framed({{FillMode, 1.0f}, {ShapeCount, 0.0f}, {BaseSize, 1.0f}, {Zoom, 0.6f}})},
       {"Palette Mode",
        {"one colour", "gradient", "rainbow"},
        shadermodel::paletteModeIndex,
@@ -247,7 +247,8 @@ class PerformerTextKinds : public picture::PluginTable<int> {
   // One shape in the middle, in one colour, of kind `shapeType`.
   static Frame oneShape(float shapeType, std::initializer_list<std::pair<plugin::parameter::Index, float>> settings) {
     using namespace plugin::parameter;
-    Frame frame = framed({{Count, 0.0f}, {Travel, 0.0f}, {PaletteMode, 0.1f}, {ColorA, 0.0f}, {ShapeMode, shapeType}});
+    Frame frame =
+        framed({{ShapeCount, 0.0f}, {Travel, 0.0f}, {PaletteMode, 0.1f}, {ColorA, 0.0f}, {ShapeMode, shapeType}});
     frame.frames = 1;
     frame.width = 256;
     frame.height = 256;
@@ -583,7 +584,7 @@ class PerformerTextTrails : public PerformerTextKinds {
   static std::vector<float> redOf(float count, int frames, float trails) {
     using namespace plugin::parameter;
     Frame frame =
-        oneShape(0.05f, {{FillMode, 1.0f}, {Count, count}, {BaseSize, 0.1f}, {Zoom, 0.3f}, {Trails, trails}});
+        oneShape(0.05f, {{FillMode, 1.0f}, {ShapeCount, count}, {BaseSize, 0.1f}, {Zoom, 0.3f}, {Trails, trails}});
     frame.frames = frames;
     const auto rgba = picture::renderOnGpu(*plugin, frame).rgba;
     std::vector<float> red(rgba.size() / 4);

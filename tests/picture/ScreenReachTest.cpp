@@ -265,11 +265,11 @@ std::vector<PlanCase> planCases() {
     p[plugin::parameter::Zoom] = zoom;
     p[plugin::parameter::Trails] = 0.5f;
     p[plugin::parameter::BaseSize] = 0.02f;
-    p[plugin::parameter::Count] = 0.2f;
+    p[plugin::parameter::ShapeCount] = 0.2f;
     all.push_back({"zoom_" + std::to_string(zoom), p, 11.0f, small});
   }
   Parameters offset = defaults();
-  offset[plugin::parameter::Count] = 0.1f;
+  offset[plugin::parameter::ShapeCount] = 0.1f;
   offset[plugin::parameter::BaseSize] = 0.05f;
   all.push_back({"offset_odd_viewport", offset, 2.0f, {13, 7, 123, 71}});
   Parameters strip = offset;
@@ -358,7 +358,7 @@ TEST(FramePlanFallback, OneQuadWhereASlotReachesEverywhereOrTheBoundsCoverTheScr
   ASSERT_NE(reach.slotsAlwaysDrawn, 0u);
   EXPECT_TRUE(screen->oneQuad);
   // The sixteen-way fold, every slot, large filled hearts: nearly everything reached.
-  plan({{plugin::parameter::Count, 1.0f},
+  plan({{plugin::parameter::ShapeCount, 1.0f},
         {plugin::parameter::Mirror, 0.9f},
         {plugin::parameter::BaseSize, 1.0f},
         {plugin::parameter::ShapeMode, 7.5f / 9.9f},
@@ -366,7 +366,7 @@ TEST(FramePlanFallback, OneQuadWhereASlotReachesEverywhereOrTheBoundsCoverTheScr
   ASSERT_EQ(reach.slotsAlwaysDrawn, 0u);
   EXPECT_TRUE(screen->oneQuad);
   // No slot passes the count gate: the background alone, in one rectangle.
-  plan({{plugin::parameter::Count, -1.0f}});
+  plan({{plugin::parameter::ShapeCount, -1.0f}});
   EXPECT_FALSE(screen->oneQuad);
   EXPECT_EQ(screen->drawnCount, 0);
   EXPECT_EQ(screen->backgroundCount, 1);

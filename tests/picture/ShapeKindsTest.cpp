@@ -65,7 +65,7 @@ TEST(ShapeKinds, IndexPastTheLastKindDrawsTheFallback) {
   const auto pictureOf = [&](float shapeType) {
     picture::Frame frame;
     frame.params[picture::ShapeMode] = shapeType;
-    frame.params[picture::Count] = 1.0f;
+    frame.params[picture::ShapeCount] = 1.0f;
     frame.params[picture::FillMode] = 1.0f;
     frame.frames = 30;
     return picture::renderOnGpu(*plugin, frame).rgba;

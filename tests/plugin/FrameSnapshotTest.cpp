@@ -44,7 +44,7 @@ TEST_P(FrameSnapshot, EveryFrameIsThePictureOfOneValue) {
   auto second = host::PluginInstance::create(*plugin, viewport);
   ASSERT_TRUE(switched && first && second);
   for (const auto* instance : {switched.get(), first.get(), second.get()}) {
-    instance->setParameter(plugin::parameter::Count, 0.8f);  // shapes over much of the picture
+    instance->setParameter(plugin::parameter::ShapeCount, 0.8f);  // shapes over much of the picture
     instance->setParameter(plugin::parameter::Trails, 0.5f);
   }
   switched->setParameter(row.index, row.first);
@@ -95,7 +95,7 @@ TEST_P(FrameSnapshot, EveryFrameIsThePictureOfOneValue) {
 // second read of the values cut shapes off in about half the frames.
 INSTANTIATE_TEST_SUITE_P(Parameters, FrameSnapshot,
                          ::testing::Values(Switch{"size", plugin::parameter::BaseSize, 0.15f, 0.9f},
-                                           Switch{"count", plugin::parameter::Count, 0.1f, 0.6f},
+                                           Switch{"count", plugin::parameter::ShapeCount, 0.1f, 0.6f},
                                            Switch{"zoom", plugin::parameter::Zoom, 0.1f, 0.8f},
                                            Switch{"trails", plugin::parameter::Trails, 0.3f, 1.0f},
                                            Switch{"mirror", plugin::parameter::Mirror, 0.3f, 0.9f}),

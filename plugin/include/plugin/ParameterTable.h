@@ -19,7 +19,7 @@ struct ParameterDescription {
 // the sixteen (the frame's layer bounds, the tests).
 namespace parameter {
 enum Index : uint32_t {
-  Count,
+  ShapeCount,
   ShapeMode,
   OrbitSpeed,
   BaseSize,
