@@ -46,9 +46,10 @@ std::unique_ptr<host::RenderTarget> rgba8Target(int width, int height) {
   return target;
 }
 
-std::array<float, parameter::count> parametersOf(const Setting& setting) {
-  std::array<float, parameter::count> params{};
-  for (uint32_t index = 0; index < parameter::count; ++index) params[index] = parameterTable[index].defaultValue;
+std::array<float, plugin::parameter::count> parametersOf(const Setting& setting) {
+  std::array<float, plugin::parameter::count> params{};
+  for (uint32_t index = 0; index < plugin::parameter::count; ++index)
+    params[index] = plugin::parameterTable[index].defaultValue;
   for (const auto& value : setting.values) params[value.first] = value.second;
   return params;
 }

@@ -43,7 +43,7 @@ std::unique_ptr<host::GlContext> coldContext();
 std::unique_ptr<host::RenderTarget> rgba8Target(int width, int height);
 
 // The plug-in's defaults with the setting's values, in parameter-index order.
-std::array<float, parameter::count> parametersOf(const Setting& setting);
+std::array<float, plugin::parameter::count> parametersOf(const Setting& setting);
 
 // A host's own build of a program from the two texts, the position attribute
 // at 0 as the plug-in binds it, its stages deleted; 0 when it does not link.

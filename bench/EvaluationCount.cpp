@@ -14,17 +14,18 @@ constexpr int blockHeight = 4;
 // The layers the program evaluates at scene point p: those whose bound holds
 // it (tested where their slot's bound holds it), and every layer of the slots
 // drawn everywhere.
-int reachingLayers(const LayerReach& reach, int layersPerSlot, shadermodel::Vec2 p) {
+int reachingLayers(const plugin::LayerReach& reach, int layersPerSlot, shadermodel::Vec2 p) {
   int layers = 0;
-  for (int slot = 0; slot < LayerReach::maxSlots; ++slot) {
+  for (int slot = 0; slot < plugin::LayerReach::maxSlots; ++slot) {
     if ((reach.slotsAlwaysDrawn >> slot) & 1u) {
       layers += layersPerSlot;
-    } else if (slot < reach.slotCount && reachHolds(reach.slotBounds[slot], p.x, p.y)) {
+    } else if (slot < reach.slotCount && plugin::reachHolds(reach.slotBounds[slot], p.x, p.y)) {
       if (reach.layersPerSlot == 1) {
         ++layers;
       } else {
         for (int layer = 0; layer < reach.layersPerSlot; ++layer)
-          if (reachHolds(reach.layerBounds[LayerReach::maxLayersPerSlot * slot + layer], p.x, p.y)) ++layers;
+          if (plugin::reachHolds(reach.layerBounds[plugin::LayerReach::maxLayersPerSlot * slot + layer], p.x, p.y))
+            ++layers;
       }
     }
   }
@@ -36,8 +37,8 @@ int reachingLayers(const LayerReach& reach, int layersPerSlot, shadermodel::Vec2
 EvaluationCount countEvaluations(const std::array<float, 16>& params, float time, int width, int height) {
   EvaluationCount figures;
   const auto uniforms = shadermodel::makeUniforms(time, static_cast<float>(width), static_cast<float>(height), params);
-  LayerReach reach;
-  computeLayerReach(params.data(), time, reach);
+  plugin::LayerReach reach;
+  plugin::computeLayerReach(params.data(), time, reach);
 
   const int layers = uniforms.trailsAmt > 0.01f ? 5 : 1;
   figures.fullPerPixel = static_cast<double>(shadermodel::slotsDrawn(uniforms.count) * layers);

@@ -47,7 +47,7 @@ using bench::median;
 using bench::millisecondsSince;
 using bench::Setting;
 
-using Parameters = std::array<float, parameter::count>;
+using Parameters = std::array<float, plugin::parameter::count>;
 
 using bench::parametersOf;
 
@@ -144,12 +144,12 @@ HostFigures hostPerFrame(const host::PluginLibrary& plugin, const Setting& setti
 // The layer bounds alone, in microseconds per frame.
 double layerReachMicroseconds(const Setting& setting, int frames) {
   const Parameters params = parametersOf(setting);
-  LayerReach reach;
+  plugin::LayerReach reach;
   int sink = 0;
   const auto start = Clock::now();
   for (int frame = 1; frame <= frames; ++frame) {
-    const float time = TessaloquinV4::timeUniformAfter(frame);
-    computeLayerReach(params.data(), time, reach);
+    const float time = plugin::TessaloquinV4::timeUniformAfter(frame);
+    plugin::computeLayerReach(params.data(), time, reach);
     sink += reach.slotCount;
   }
   const double elapsed = millisecondsSince(start) * 1e3 / frames;
@@ -181,21 +181,21 @@ int main(int argc, char** argv) {
               std::getenv("MESA_SHADER_CACHE_DISABLE") ? "off" : "on");
 
   // Stars and hearts: the middle of their bands on the "Shape Type" slider.
-  using namespace parameter;
-  constexpr int star = shapekind::indexNamed("star");
-  constexpr int heart = shapekind::indexNamed("heart");
+  using namespace plugin::parameter;
+  constexpr int star = plugin::shapekind::indexNamed("star");
+  constexpr int heart = plugin::shapekind::indexNamed("heart");
   static_assert(star >= 0 && heart >= 0, "kinds of the table");
-  const float stars = shapekind::sliderValue(star);
-  const float hearts = shapekind::sliderValue(heart);
+  const float stars = plugin::shapekind::sliderValue(star);
+  const float hearts = plugin::shapekind::sliderValue(heart);
   const Setting settings[] = {
       {"defaults", {}},
-      {"count 0", {{Count, 0.0f}}},
-      {"heaviest (count 1, trails 1)", {{Count, 1.0f}, {Trails, 1.0f}}},
-      {"heaviest, 16-way mirror", {{Count, 1.0f}, {Trails, 1.0f}, {Mirror, 0.9f}}},
+      {"count 0", {{ShapeCount, 0.0f}}},
+      {"heaviest (count 1, trails 1)", {{ShapeCount, 1.0f}, {Trails, 1.0f}}},
+      {"heaviest, 16-way mirror", {{ShapeCount, 1.0f}, {Trails, 1.0f}, {Mirror, 0.9f}}},
       {"stars, outline thickness 1", {{ShapeMode, stars}, {Thickness, 1.0f}}},
       {"hearts, filled", {{ShapeMode, hearts}, {FillMode, 1.0f}}},
       // Sizes beyond the bounds' range: no cull, every layer drawn as the reference does.
-      {"heaviest, base size 5 (no cull)", {{Count, 1.0f}, {Trails, 1.0f}, {BaseSize, 5.0f}}},
+      {"heaviest, base size 5 (no cull)", {{ShapeCount, 1.0f}, {Trails, 1.0f}, {BaseSize, 5.0f}}},
   };
   const int sizes[][2] = {{1280, 720}, {1920, 1080}};
 
@@ -235,7 +235,7 @@ int main(int argc, char** argv) {
     EvaluationCount sum;
     int counted = 0;
     for (int frame = 1; frame <= 3601; frame += 400) {
-      const float time = TessaloquinV4::timeUniformAfter(frame);
+      const float time = plugin::TessaloquinV4::timeUniformAfter(frame);
       const EvaluationCount count = countEvaluations(parametersOf(setting), time, 1920, 1080);
       sum.fullPerPixel += count.fullPerPixel;
       sum.culledPerPixel += count.culledPerPixel;
@@ -246,7 +246,7 @@ int main(int argc, char** argv) {
                 sum.culledPerBlock / counted);
   }
   for (const long frame : {1000000L, 10000000L}) {
-    const float time = TessaloquinV4::timeUniformAfter(frame);
+    const float time = plugin::TessaloquinV4::timeUniformAfter(frame);
     const EvaluationCount count = countEvaluations(parametersOf(settings[2]), time, 1920, 1080);
     std::printf("%-34s %12.2f %12.2f %14.2f\n", (std::string("heaviest, frame ") + std::to_string(frame)).c_str(),
                 count.fullPerPixel, count.culledPerPixel, count.culledPerBlock);

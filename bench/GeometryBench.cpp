@@ -56,16 +56,16 @@ struct PlanFigures {
 PlanFigures planOf(const Setting& setting, int width, int height, int frame) {
   PlanFigures figures;
   const auto params = parametersOf(setting);
-  const auto screen = std::make_unique<ScreenReach>();
-  LayerReach reach;
+  const auto screen = std::make_unique<plugin::ScreenReach>();
+  plugin::LayerReach reach;
   constexpr int repeats = 400;
   std::vector<double> bounds, geometry;
   for (int i = 0; i < repeats; ++i) {
-    const float time = TessaloquinV4::timeUniformAfter(static_cast<uint64_t>(frame + i));
+    const float time = plugin::TessaloquinV4::timeUniformAfter(static_cast<uint64_t>(frame + i));
     const auto start = Clock::now();
-    computeLayerReach(params.data(), time, reach);
+    plugin::computeLayerReach(params.data(), time, reach);
     const auto middle = Clock::now();
-    computeScreenReach(params.data(), reach, ScreenViewport{0, 0, width, height}, *screen);
+    plugin::computeScreenReach(params.data(), reach, plugin::ScreenViewport{0, 0, width, height}, *screen);
     bounds.push_back(std::chrono::duration<double, std::micro>(middle - start).count());
     geometry.push_back(std::chrono::duration<double, std::micro>(Clock::now() - middle).count());
     if (i == 0) {
@@ -80,14 +80,14 @@ PlanFigures planOf(const Setting& setting, int width, int height, int frame) {
   figures.boundsMicroseconds = median(bounds);
   figures.geometryMicroseconds = median(geometry);
   for (const int tileSize : {8, 16}) {
-    ScreenReachOptions options;
+    plugin::ScreenReachOptions options;
     options.tileSize = tileSize;
     std::vector<double> times;
     for (int i = 0; i < repeats; ++i) {
-      const float time = TessaloquinV4::timeUniformAfter(static_cast<uint64_t>(frame + i));
-      computeLayerReach(params.data(), time, reach);
+      const float time = plugin::TessaloquinV4::timeUniformAfter(static_cast<uint64_t>(frame + i));
+      plugin::computeLayerReach(params.data(), time, reach);
       const auto start = Clock::now();
-      computeScreenReach(params.data(), reach, ScreenViewport{0, 0, width, height}, *screen, options);
+      plugin::computeScreenReach(params.data(), reach, plugin::ScreenViewport{0, 0, width, height}, *screen, options);
       times.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
     }
     (tileSize == 8 ? figures.geometry8Microseconds : figures.geometry16Microseconds) = median(times);
@@ -159,7 +159,7 @@ double backgroundProgramMs(const host::RenderTarget& target) {
   target.bind();
   glFinish();
   const auto start = Clock::now();
-  const GLuint program = bench::hostProgram(vertexShaderSource, backgroundFragmentShaderSource);
+  const GLuint program = bench::hostProgram(plugin::vertexShaderSource, plugin::backgroundFragmentShaderSource);
   GLuint vertexArray = 0;
   glGenVertexArrays(1, &vertexArray);
   glBindVertexArray(vertexArray);
@@ -221,19 +221,19 @@ int main(int argc, char** argv) {
   std::printf("renderer: %s\nbefore: %s\n", reinterpret_cast<const char*>(glGetString(GL_RENDERER)), argv[4]);
   printInstantiation(libraries);
 
-  using namespace parameter;
-  const float hearts = shapekind::sliderValue(shapekind::indexNamed("heart"));
+  using namespace plugin::parameter;
+  const float hearts = plugin::shapekind::sliderValue(plugin::shapekind::indexNamed("heart"));
   const Setting settings[] = {
       {"defaults", {}},
-      {"one shape (count 0)", {{Count, 0.0f}}},
-      {"heaviest (count 1, trails 1)", {{Count, 1.0f}, {Trails, 1.0f}}},
-      {"heaviest, 16-way", {{Count, 1.0f}, {Trails, 1.0f}, {Mirror, 0.9f}}},
+      {"one shape (count 0)", {{ShapeCount, 0.0f}}},
+      {"heaviest (count 1, trails 1)", {{ShapeCount, 1.0f}, {Trails, 1.0f}}},
+      {"heaviest, 16-way", {{ShapeCount, 1.0f}, {Trails, 1.0f}, {Mirror, 0.9f}}},
       {"hearts, filled", {{ShapeMode, hearts}, {FillMode, 1.0f}}},
       {"base size 1", {{BaseSize, 1.0f}}},
       {"16-way, hearts filled, size 1",
-       {{Count, 1.0f}, {Trails, 1.0f}, {Mirror, 0.9f}, {ShapeMode, hearts}, {FillMode, 1.0f}, {BaseSize, 1.0f}}},
+       {{ShapeCount, 1.0f}, {Trails, 1.0f}, {Mirror, 0.9f}, {ShapeMode, hearts}, {FillMode, 1.0f}, {BaseSize, 1.0f}}},
       {"16-way, hearts filled, size 5",
-       {{Count, 1.0f}, {Trails, 1.0f}, {Mirror, 0.9f}, {ShapeMode, hearts}, {FillMode, 1.0f}, {BaseSize, 5.0f}}},
+       {{ShapeCount, 1.0f}, {Trails, 1.0f}, {Mirror, 0.9f}, {ShapeMode, hearts}, {FillMode, 1.0f}, {BaseSize, 5.0f}}},
   };
   const int sizes[][2] = {{1920, 1080}, {3840, 2160}};
   constexpr int framesPerRound = 3;

@@ -38,7 +38,7 @@ using bench::millisecondsSince;
 double hostBuildMs(const char* fragmentSource) {
   glFinish();
   const auto start = Clock::now();
-  const GLuint program = bench::hostProgram(vertexShaderSource, fragmentSource);
+  const GLuint program = bench::hostProgram(plugin::vertexShaderSource, fragmentSource);
   glFinish();
   const double elapsed = millisecondsSince(start);
   if (program == 0) return -1.0;
@@ -119,8 +119,8 @@ bool printInstantiationAgainstHostBuild(const host::PluginLibrary& plugin) {
     instantiation.push_back(millisecondsSince(start));
     if (!instance) return false;
     instance.reset();
-    hostBuild.push_back(hostBuildMs(fragmentShaderSource));
-    backgroundBuild.push_back(hostBuildMs(backgroundFragmentShaderSource));
+    hostBuild.push_back(hostBuildMs(plugin::fragmentShaderSource));
+    backgroundBuild.push_back(hostBuildMs(plugin::backgroundFragmentShaderSource));
     start = Clock::now();
     glewExperimental = GL_TRUE;
     glewInit();

@@ -137,7 +137,7 @@ SweepFigures sweep(const host::PluginLibrary& plugin, int width, int height) {
   if (!target) return figures;
   auto instance = bench::instantiate(plugin, Setting{"defaults", {}}, width, height);
   if (!instance) return figures;
-  using namespace parameter;
+  using namespace plugin::parameter;
   constexpr int sweepFrames = 120, holdFrames = 50;
   std::vector<double> ms;
   std::vector<bool> moving;
@@ -232,18 +232,18 @@ int main(int argc, char** argv) {
               GLEW_KHR_parallel_shader_compile || GLEW_ARB_parallel_shader_compile ? "exposed" : "not exposed");
   printInstantiation(libraries);
 
-  using namespace parameter;
-  const float hearts = shapekind::sliderValue(shapekind::indexNamed("heart"));
+  using namespace plugin::parameter;
+  const float hearts = plugin::shapekind::sliderValue(plugin::shapekind::indexNamed("heart"));
   const Setting settings[] = {
       {"defaults", {}},
-      {"one shape (count 0)", {{Count, 0.0f}}},
-      {"heaviest (count 1, trails 1)", {{Count, 1.0f}, {Trails, 1.0f}}},
-      {"16-way heaviest", {{Count, 1.0f}, {Trails, 1.0f}, {Mirror, 0.9f}}},
+      {"one shape (count 0)", {{ShapeCount, 0.0f}}},
+      {"heaviest (count 1, trails 1)", {{ShapeCount, 1.0f}, {Trails, 1.0f}}},
+      {"16-way heaviest", {{ShapeCount, 1.0f}, {Trails, 1.0f}, {Mirror, 0.9f}}},
       {"hearts filled", {{ShapeMode, hearts}, {FillMode, 1.0f}}},
       {"16-way hearts filled, size 1",
-       {{Count, 1.0f}, {Trails, 1.0f}, {Mirror, 0.9f}, {ShapeMode, hearts}, {FillMode, 1.0f}, {BaseSize, 1.0f}}},
+       {{ShapeCount, 1.0f}, {Trails, 1.0f}, {Mirror, 0.9f}, {ShapeMode, hearts}, {FillMode, 1.0f}, {BaseSize, 1.0f}}},
       {"16-way hearts filled, size 5",
-       {{Count, 1.0f}, {Trails, 1.0f}, {Mirror, 0.9f}, {ShapeMode, hearts}, {FillMode, 1.0f}, {BaseSize, 5.0f}}},
+       {{ShapeCount, 1.0f}, {Trails, 1.0f}, {Mirror, 0.9f}, {ShapeMode, hearts}, {FillMode, 1.0f}, {BaseSize, 5.0f}}},
   };
   const int sizes[][2] = {{1920, 1080}, {3840, 2160}};
   constexpr int framesPerRound = 3;

@@ -13,6 +13,8 @@
 #define TESSALOQUIN_VERSION "unknown"
 #endif
 
+namespace cli {
+
 namespace {
 
 // The commands' names in the order they were added.
@@ -138,3 +140,5 @@ int CommandLine::run(int argc, const char* const* argv) {
     return reportFailure(error.what(), failedStatus);
   }
 }
+
+}  // namespace cli

@@ -16,6 +16,8 @@
 #define TESSALOQUIN_PLUGIN_FILE "Tessaloquin.so"
 #endif
 
+namespace cli {
+
 namespace {
 
 void addGlBackendOption(CLI::App& command, host::GlBackend& backend) {
@@ -108,3 +110,5 @@ LoadedPlugin loadPluginWithSettings(const CommonOptions& options) {
     throw CommandFailure(error, usageStatus);
   return plugin;
 }
+
+}  // namespace cli

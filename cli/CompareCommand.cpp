@@ -9,6 +9,8 @@
 #include "cli/NumberOption.h"
 #include "output/ImageFile.h"
 
+namespace cli {
+
 CLI::App& addCompareCommand(CLI::App& app, CompareOptions& options) {
   CLI::App* command =
       app.add_subcommand("compare", "Compare two PNG pictures; fail when they differ by more than the tolerance");
@@ -56,3 +58,5 @@ int runCompare(const CompareOptions& options) {
   std::printf("; %zu of %zu pixels differ; tolerance %d\n", differingPixels, first.size() / 4, options.tolerance);
   return largest <= options.tolerance ? 0 : 1;
 }
+
+}  // namespace cli

@@ -2,6 +2,8 @@
 
 #include <cctype>
 
+namespace cli {
+
 namespace {
 
 std::string lowerCase(std::string text) {
@@ -54,3 +56,5 @@ std::optional<FrameSize> parseFrameSize(const std::string& text, int largest, st
       "'" + text + "' is no size: a size is " + frameSizeForms() + ", each side from 1 to " + std::to_string(largest);
   return std::nullopt;
 }
+
+}  // namespace cli

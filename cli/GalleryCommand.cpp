@@ -26,6 +26,8 @@
 #include "tessaloquin_knowledge/ParameterAliases.h"
 #include "tessaloquin_knowledge/TessaloquinGallery.h"
 
+namespace cli {
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -214,3 +216,5 @@ int runGallery(const GalleryOptions& options) {
   }
   return 0;
 }
+
+}  // namespace cli

@@ -14,6 +14,8 @@
 #include "parameters/ParameterAssignments.h"
 #include "platform/LibraryFileVersion.h"
 
+namespace cli {
+
 namespace {
 
 std::string fixedText(const char* field, size_t size) {
@@ -119,3 +121,5 @@ int runInfo(const InfoOptions& options) {
   plugin->deinitialise();
   return 0;
 }
+
+}  // namespace cli

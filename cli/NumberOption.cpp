@@ -1,5 +1,7 @@
 #include "cli/NumberOption.h"
 
+namespace cli {
+
 std::string notANumber(const std::string& text, bool whole) {
   double number = 0.0;
   if (!CLI::detail::lexical_cast(text, number)) return "'" + text + "' is not a number";
@@ -12,3 +14,5 @@ CLI::Validator givenNumber() {
   return CLI::Validator([](std::string& text) { return text.empty() ? notANumber(text, false) : std::string(); },
                         std::string());
 }
+
+}  // namespace cli

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <limits>
 
+namespace cli {
+
 size_t editDistance(const std::string& a, const std::string& b) {
   // d[i][j]: edits from the first i letters of a to the first j of b.
   std::vector<std::vector<size_t>> d(a.size() + 1, std::vector<size_t>(b.size() + 1));
@@ -44,3 +46,5 @@ std::string didYouMean(const std::vector<std::string>& names, const std::string&
     text += (at == 0 ? "" : at + 1 == names.size() ? " or " : ", ") + lead + names[at];
   return text.empty() ? text : "did you mean " + text + "?";
 }
+
+}  // namespace cli

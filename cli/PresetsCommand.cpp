@@ -8,6 +8,8 @@
 #include "cli/Commands.h"
 #include "parameters/PresetLibrary.h"
 
+namespace cli {
+
 CLI::App& addPresetsCommand(CLI::App& app) {
   return *app.add_subcommand(
       "presets", "List the shipped presets that --preset NAME takes, each with what it shows, and their folder");
@@ -28,3 +30,5 @@ int runPresets() {
                 preset.description.empty() ? "(no description)" : preset.description.c_str());
   return 0;
 }
+
+}  // namespace cli

@@ -21,6 +21,8 @@
 #include "preview/PreviewWindow.h"
 #include "preview/PreviewedLibrary.h"
 
+namespace cli {
+
 namespace {
 
 // Checks, before the window opens, that what S and --screenshot write can be written.
@@ -152,3 +154,5 @@ int runPreview(const PreviewOptions& options) {
     return reportFailure("interrupted; the preview's window was closed", interrupt.exitStatus());
   return savesSucceeded ? 0 : failedStatus;
 }
+
+}  // namespace cli

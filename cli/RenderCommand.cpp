@@ -20,6 +20,8 @@
 #include "platform/InterruptCleanup.h"
 #include "reporting/FrameStats.h"
 
+namespace cli {
+
 namespace {
 
 // The --sweep values resolved against the plug-in's parameters; throws a usage failure for a wrong one.
@@ -273,3 +275,5 @@ int runRender(const RenderOptions& options) {
   if (options.common.stats) std::fputs(stats.report(run.drawnSize()).c_str(), stdout);
   return 0;
 }
+
+}  // namespace cli

@@ -7,6 +7,8 @@
 #include "host/InputTextures.h"
 #include "output/ImageFile.h"
 
+namespace cli {
+
 std::string feedRenderInputs(const host::PluginLibrary& plugin, const std::string& inputPath, int width, int height,
                              host::OffscreenRenderer& renderer) {
   const uint32_t fewest = plugin.capability(FF_CAP_MINIMUM_INPUT_FRAMES);
@@ -38,3 +40,5 @@ std::string feedRenderInputs(const host::PluginLibrary& plugin, const std::strin
   renderer.setInputs(std::move(textures));
   return "input: " + what + (count > 1 ? ", as each of its " + std::to_string(count) + " inputs" : std::string());
 }
+
+}  // namespace cli

@@ -8,6 +8,8 @@
 #include "output/VideoFormats.h"
 #include "timing/FrameRange.h"
 
+namespace cli {
+
 namespace {
 
 constexpr int defaultVideoRate = 60;
@@ -228,3 +230,5 @@ RenderPlan planRender(const RenderOptions& options) {
   }
   return plan;
 }
+
+}  // namespace cli

@@ -13,6 +13,8 @@
 #include "timing/FrameSchedule.h"
 #include "timing/LoopFade.h"
 
+namespace cli {
+
 struct OutputTarget {
   output::OutputPlan plan;
   std::unique_ptr<output::FrameOutput> output;  // opened when the drawing starts
@@ -30,3 +32,5 @@ struct RenderPlan {
 // for frames or an output that cannot be had, with notes on standard error for
 // what was taken otherwise than asked.
 RenderPlan planRender(const RenderOptions& options);
+
+}  // namespace cli

@@ -7,6 +7,8 @@
 #include "reporting/ProgressLine.h"
 #include "timing/LoopFade.h"
 
+namespace cli {
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -187,3 +189,5 @@ void drawKeptFrames(RenderRun& run) {
     progress.update(position + 1, "frame " + std::to_string(frame));
   }
 }
+
+}  // namespace cli

@@ -16,6 +16,8 @@
 #include "reporting/FrameStats.h"
 #include "timing/FrameRange.h"
 
+namespace cli {
+
 // Sets each swept parameter to its value on host frame `frame`: from its start
 // on the first kept frame to its end on the last, frames between included.
 // Throws a CommandFailure when the plug-in refuses one.
@@ -64,3 +66,5 @@ void drawEarlierFrames(RenderRun& run);
 // sweeps' values for it, and hands each picture to every output; a loop's
 // tail mixed with its lead-in. The progress line is gone when this returns.
 void drawKeptFrames(RenderRun& run);
+
+}  // namespace cli

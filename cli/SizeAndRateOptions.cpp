@@ -7,6 +7,8 @@
 #include "cli/OptionSuggestion.h"
 #include "timing/FrameRate.h"
 
+namespace cli {
+
 CLI::Option* addSizeOption(CLI::App& command, int& width, int& height, CLI::Option* widthOption,
                            CLI::Option* heightOption, int largest, const std::string& defaultSize) {
   const CLI::Validator sizeCheck(
@@ -69,3 +71,5 @@ CLI::Validator nameCheck(const std::vector<std::string>& names, const std::strin
   return CLI::Validator([names, what, aliases](std::string& text) { return notANameOf(text, names, what, aliases); },
                         "");
 }
+
+}  // namespace cli

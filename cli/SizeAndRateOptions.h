@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+namespace cli {
+
 // --size WIDTHxHEIGHT or a name, which sets `width` and `height`; it excludes
 // the `widthOption` and `heightOption` already added.
 CLI::Option* addSizeOption(CLI::App& command, int& width, int& height, CLI::Option* widthOption,
@@ -30,3 +32,5 @@ CLI::Validator nameCheck(const std::vector<std::string>& names, const std::strin
 // The reason `text` is none of `names` with a suggestion, or empty when it is one.
 std::string notANameOf(const std::string& text, const std::vector<std::string>& names, const std::string& what,
                        const std::vector<std::pair<std::string, std::string>>& aliases = {});
+
+}  // namespace cli

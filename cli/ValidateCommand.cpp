@@ -22,6 +22,8 @@
 #include "validator/TextEscaping.h"
 #include "validator/Validation.h"
 
+namespace cli {
+
 namespace {
 
 void listTests() {
@@ -253,3 +255,5 @@ int runValidate(const ValidateOptions& options) {
   print(validator::formatSummary(report));
   return validator::exitStatusOf(report);
 }
+
+}  // namespace cli

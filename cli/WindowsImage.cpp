@@ -8,6 +8,8 @@
 
 #include "platform/DynamicLibrary.h"
 
+namespace cli {
+
 namespace {
 
 // A read outside the file or against its own headers.
@@ -302,3 +304,5 @@ std::string windowsImageHint(const std::string& path, const WindowsImage& image)
   return path + " is a Windows " + (image.isLibrary ? "library" : "program") +
          ": load it with tessaloquin.exe, under wine or on Windows";
 }
+
+}  // namespace cli

@@ -9,9 +9,9 @@ int main(int argc, char** argv) {
   platform::showUtf8OnTheConsole();
   validator::runAsTestChildIfAsked(argc, argv);
   try {
-    CommandLine commandLine;
+    cli::CommandLine commandLine;
     return commandLine.run(argc, argv);
   } catch (const std::exception& error) {
-    return reportFailure(error.what(), failedStatus);
+    return cli::reportFailure(error.what(), cli::failedStatus);
   }
 }

@@ -8,8 +8,9 @@
 #   dllexport on Windows; cmake/CheckExports.cmake checks it after every link,
 #   on Windows also that the DLL imports system DLLs only (what a performer
 #   copies is the one file; the toolchain links the runtime statically);
-# - each GLSL file of SHADERS embedded as the text `const char* const <symbol>`;
-#   with SHADER_DEFINE, each text defines <name> to 1 after its #version line.
+# - each GLSL file of SHADERS embedded as the text `const char* const <symbol>`
+#   (a qualified <symbol> in its namespace); with SHADER_DEFINE, each text
+#   defines <name> to 1 after its #version line.
 # Link the plug-in's own object libraries to it afterwards.
 function(ffgl_plugin_module target)
   cmake_parse_arguments(PARSE_ARGV 1 module "" "SHADER_DEFINE" "SHADERS;EXPORTS")
@@ -17,7 +18,8 @@ function(ffgl_plugin_module target)
   set(shaders ${module_SHADERS})
   while(shaders)
     list(POP_FRONT shaders symbol file)
-    set(generated "${CMAKE_CURRENT_BINARY_DIR}/${target}_${symbol}.cpp")
+    string(REPLACE "::" "_" file_name "${target}_${symbol}")
+    set(generated "${CMAKE_CURRENT_BINARY_DIR}/${file_name}.cpp")
     embed_text("${generated}" "${file}" ${symbol} ${module_SHADER_DEFINE})
     list(APPEND sources "${generated}")
   endwhile()

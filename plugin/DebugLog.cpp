@@ -4,6 +4,8 @@
 #include "ffgl/FFGLDebuggerOutput.h"
 #include "plugin/TessaloquinV4.h"
 
+namespace plugin {
+
 void TessaloquinV4::debugLog(const char* format, ...) {
   char line[1024];
   va_list args;
@@ -12,3 +14,5 @@ void TessaloquinV4::debugLog(const char* format, ...) {
   va_end(args);
   writeDebuggerOutput(line);
 }
+
+}  // namespace plugin

@@ -4,6 +4,8 @@
 
 #include "plugin/ParameterTable.h"
 
+namespace plugin {
+
 FrameUniformLocations FrameUniformLocations::find(unsigned int program) {
   FrameUniformLocations locations;
   locations.time = glGetUniformLocation(program, "time");
@@ -28,3 +30,5 @@ void uploadFrameUniforms(unsigned int program, const FrameUniformLocations& loca
   }
   if (values.reach != nullptr && locations.layerReach.present()) locations.layerReach.upload(program, *values.reach);
 }
+
+}  // namespace plugin

@@ -10,6 +10,8 @@
 #include "plugin/ParameterTable.h"
 #include "plugin/ShapeKinds.h"
 
+namespace plugin {
+
 namespace {
 
 using namespace parameter;
@@ -400,7 +402,7 @@ void computeLayerReach(const float* params, float time, LayerReach& reach) {
   reach.layersPerSlot = params[Trails] > 0.01f ? LayerReach::maxLayersPerSlot : 1;
   reach.slotsAlwaysDrawn = 0;
 
-  const int slots = slotsPassingCountGate(params[Count]);
+  const int slots = slotsPassingCountGate(params[ShapeCount]);
   const double t = time;
   if (!withinDerivedRange(params, t)) return drawEveryLayer(reach, slots);
   const FrameConstants frame = frameConstants(params);
@@ -414,3 +416,5 @@ void computeLayerReach(const float* params, float time, LayerReach& reach) {
   }
   reach.slotCount = slots;
 }
+
+}  // namespace plugin

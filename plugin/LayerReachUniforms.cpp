@@ -4,6 +4,8 @@
 
 #include "plugin/LayerReach.h"
 
+namespace plugin {
+
 LayerReachUniforms LayerReachUniforms::find(unsigned int program) {
   LayerReachUniforms uniforms;
   uniforms.slotReach = glGetUniformLocation(program, "slotReach");
@@ -24,3 +26,5 @@ void LayerReachUniforms::upload(unsigned int program, const LayerReach& reach) c
   glProgramUniform1i(program, layersPerSlot, reach.layersPerSlot);
   glProgramUniform1ui(program, slotsAlwaysDrawn, reach.slotsAlwaysDrawn);
 }
+
+}  // namespace plugin

@@ -4,6 +4,8 @@
 
 #include "plugin/VertexAttributes.h"
 
+namespace plugin {
+
 namespace {
 
 using Kind = FFGLOwnedGlObjects::Kind;
@@ -135,3 +137,5 @@ void ProgramCache::release(FFGLOwnedGlObjects& objects) {
   candidate = ProgramVariant{};
   candidateFrames = 0;
 }
+
+}  // namespace plugin

@@ -1,5 +1,7 @@
 #include "ProgramCacheBuild.h"
 
+namespace plugin {
+
 // TESSALOQUIN_PROGRAMS_GENERAL: the general program alone (the full-evaluation
 // reference, and the benchmark's comparison).
 // TESSALOQUIN_PROGRAMS_AT_ONCE: the program of the frame's settings built in the
@@ -15,3 +17,5 @@ const ProgramCacheBuild programCacheBuild{
 #else
 const ProgramCacheBuild programCacheBuild{true, ProgramCachePolicy{}};
 #endif
+
+}  // namespace plugin

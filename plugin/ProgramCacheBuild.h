@@ -5,9 +5,13 @@
 
 #include "plugin/ProgramCache.h"
 
+namespace plugin {
+
 struct ProgramCacheBuild {
   bool specialised;  // false: every frame with the general program
   ProgramCachePolicy policy;
 };
 
 extern const ProgramCacheBuild programCacheBuild;
+
+}  // namespace plugin

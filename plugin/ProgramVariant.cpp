@@ -7,6 +7,8 @@
 #include "plugin/ParameterTable.h"
 #include "plugin/ShapeKinds.h"
 
+namespace plugin {
+
 bool ProgramVariant::general() const { return *this == ProgramVariant{}; }
 
 namespace {
@@ -72,3 +74,5 @@ SpecialisedSource specialisedSource(const char* generalSource, const ProgramVari
   source.count = 3;
   return source;
 }
+
+}  // namespace plugin

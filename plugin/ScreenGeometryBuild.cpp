@@ -1,5 +1,7 @@
 #include "ScreenGeometryBuild.h"
 
+namespace plugin {
+
 // TESSALOQUIN_GEOMETRY_ONE_QUAD: every frame one quad, as the plug-in drew
 // before the rectangles (the benchmark's and the identity tests' comparison).
 // TESSALOQUIN_GEOMETRY_SHRUNK_DISKS: the disks a tenth smaller and without their
@@ -16,3 +18,5 @@ const ScreenGeometryBuild screenGeometryBuild{true, ScreenReachOptions{1.0, true
 #else
 const ScreenGeometryBuild screenGeometryBuild{true, ScreenReachOptions{}};
 #endif
+
+}  // namespace plugin

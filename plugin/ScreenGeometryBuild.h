@@ -6,9 +6,13 @@
 
 #include "plugin/ScreenReach.h"
 
+namespace plugin {
+
 struct ScreenGeometryBuild {
   bool rectangles;
   ScreenReachOptions options;
 };
 
 extern const ScreenGeometryBuild screenGeometryBuild;
+
+}  // namespace plugin

@@ -7,6 +7,8 @@
 
 #include "plugin/ParameterTable.h"
 
+namespace plugin {
+
 namespace {
 
 using namespace parameter;
@@ -428,3 +430,5 @@ void computeScreenReach(const float* params, const LayerReach& reach, const Scre
   if (!mergeTiles(grid, screen)) return;
   screen.oneQuad = false;
 }
+
+}  // namespace plugin

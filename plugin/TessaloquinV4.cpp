@@ -9,6 +9,8 @@
 #include "plugin/ProgramCache.h"
 #include "plugin/ScreenReach.h"
 
+namespace plugin {
+
 namespace {
 
 const CFFGLPluginInfo pluginInfo(CreateInstance, pluginIdentity::uniqueId, pluginIdentity::name, 2,
@@ -60,3 +62,5 @@ FFResult TessaloquinV4::SetParameterValue(uint32_t index, float value) {
 float TessaloquinV4::GetParameterValue(uint32_t index) {
   return index < parameterCount ? paramValues[index].load(std::memory_order_relaxed) : 0.0f;
 }
+
+}  // namespace plugin

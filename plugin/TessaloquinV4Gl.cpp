@@ -14,6 +14,8 @@
 #include "plugin/TessaloquinV4.h"
 #include "plugin/VertexAttributes.h"
 
+namespace plugin {
+
 namespace {
 
 // Clip-space corners of the full-screen quad, drawn as one triangle strip;
@@ -337,3 +339,5 @@ GLuint TessaloquinV4::linkShaderProgram(GLuint vertexShader, GLuint fragmentShad
   glDeleteProgram(program);
   return 0;
 }
+
+}  // namespace plugin

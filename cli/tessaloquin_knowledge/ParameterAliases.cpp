@@ -29,7 +29,7 @@ parameters::ParameterNames parameterNamesOf(const host::PluginLibrary& library) 
 
 std::vector<parameters::ParameterAlias> tessaloquinAliases(const std::vector<host::ParameterInfo>& parameters) {
   std::vector<parameters::ParameterAlias> aliases;
-  for (const ParameterDescription& description : parameterTable) {
+  for (const plugin::ParameterDescription& description : plugin::parameterTable) {
     for (const host::ParameterInfo& param : parameters) {
       if (param.name == description.displayName) aliases.push_back({description.uniformName, description.displayName});
     }

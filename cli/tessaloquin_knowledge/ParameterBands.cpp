@@ -7,7 +7,7 @@
 
 namespace tessaloquin_knowledge {
 
-const char* shapeKindName(float shapeType) { return shapekind::drawnForSlider(shapeType).name; }
+const char* shapeKindName(float shapeType) { return plugin::shapekind::drawnForSlider(shapeType).name; }
 
 const char* paletteModeName(float paletteMode) {
   if (paletteMode < 0.2f) return "one colour";

@@ -7,18 +7,18 @@ namespace tessaloquin_knowledge {
 
 std::vector<GalleryRow> tessaloquinGallery() {
   std::vector<GalleryRow> rows(3);
-  for (int kind = 0; kind < shapekind::count; ++kind) {
-    const std::string name = shapekind::kinds[kind].name;
-    const float value = shapekind::sliderValue(kind);
+  for (int kind = 0; kind < plugin::shapekind::count; ++kind) {
+    const std::string name = plugin::shapekind::kinds[kind].name;
+    const float value = plugin::shapekind::sliderValue(kind);
     rows[0].cells.push_back({name + " filled", {{"Shape Type", value}, {"Fill/Stroke", 1.0f}}});
     rows[1].cells.push_back({name + " outline", {{"Shape Type", value}, {"Fill/Stroke", 0.0f}}});
   }
   // The last row looks at all twenty shapes from further out: the palettes on
   // filled hexagons, where the gradient shows, the folds on outlined ones.
-  constexpr int hexagon = shapekind::indexNamed("hexagon");
+  constexpr int hexagon = plugin::shapekind::indexNamed("hexagon");
   static_assert(hexagon >= 0, "a kind of the table");
   const std::vector<std::pair<std::string, float>> wide = {
-      {"Shape Type", shapekind::sliderValue(hexagon)}, {"Shape Count", 1.0f}, {"Zoom / Camera", 0.1f}};
+      {"Shape Type", plugin::shapekind::sliderValue(hexagon)}, {"Shape Count", 1.0f}, {"Zoom / Camera", 0.1f}};
   // Named as the preview and the performers' text name the steps.
   for (const float value : {0.1f, 0.3f, 0.7f}) {
     GalleryCell cell{paletteModeName(value), wide};

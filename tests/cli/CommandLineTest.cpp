@@ -15,13 +15,13 @@ namespace {
 void parse(const std::vector<std::string>& arguments) {
   std::vector<const char*> argv{"tessaloquin"};
   for (const std::string& argument : arguments) argv.push_back(argument.c_str());
-  CommandLine commandLine;
+  cli::CommandLine commandLine;
   commandLine.parse(static_cast<int>(argv.size()), argv.data());
 }
 
 // The subcommands that take --gl, whichever they are.
 std::vector<std::string> commandsWithGlOption() {
-  const CommandLine commandLine;
+  const cli::CommandLine commandLine;
   std::vector<std::string> names;
   for (const CLI::App* command : commandLine.app().get_subcommands([](const CLI::App*) { return true; })) {
     const auto options = command->get_options([](const CLI::Option* option) { return option->check_lname("gl"); });

@@ -133,7 +133,7 @@ TEST(FrameSize, SizesAreWidthByHeightOrACommonName) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     std::string error;
-    const auto size = parseFrameSize(c.text, 16384, error);
+    const auto size = cli::parseFrameSize(c.text, 16384, error);
     ASSERT_TRUE(size) << error;
     EXPECT_EQ(size->width, c.width);
     EXPECT_EQ(size->height, c.height);
@@ -141,7 +141,7 @@ TEST(FrameSize, SizesAreWidthByHeightOrACommonName) {
   for (const char* text : {"1920", "1920x", "x1080", "0x10", "16385x10", "19 20x1080", "1920x1080x3", "8k", ""}) {
     SCOPED_TRACE(text);
     std::string error;
-    EXPECT_FALSE(parseFrameSize(text, 16384, error));
+    EXPECT_FALSE(cli::parseFrameSize(text, 16384, error));
     EXPECT_EQ(error, "'" + std::string(text) +
                          "' is no size: a size is WIDTHxHEIGHT or a name: 720p (1280x720), 1080p (1920x1080), 4k "
                          "(3840x2160), vertical (1080x1920), square (1080x1080), each side from 1 to 16384");

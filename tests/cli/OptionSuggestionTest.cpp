@@ -23,7 +23,7 @@ TEST(OptionSuggestion, CountsEachEditOnce) {
                                          {"", "fps", 3},
                                          {"height", "width", 4},
                                          {"fram", "frames", 2}})
-    EXPECT_EQ(editDistance(c.a, c.b), c.edits) << c.a << " to " << c.b;
+    EXPECT_EQ(cli::editDistance(c.a, c.b), c.edits) << c.a << " to " << c.b;
 }
 
 TEST(OptionSuggestion, SuggestsTheNearestNamesWithinASlip) {
@@ -46,14 +46,14 @@ TEST(OptionSuggestion, SuggestsTheNearestNamesWithinASlip) {
            {"output", {"output"}},  // a known name is its own nearest
            {"st", {"set", "at"}},   // "start", "stats" and "set" begin it or lie near; the nearest win
        })
-    EXPECT_EQ(nearestNames(c.typed, render), c.nearest) << c.typed;
+    EXPECT_EQ(cli::nearestNames(c.typed, render), c.nearest) << c.typed;
 }
 
 TEST(OptionSuggestion, SaysTheNamesAsOptions) {
-  EXPECT_EQ(didYouMean({"width"}), "did you mean --width?");
-  EXPECT_EQ(didYouMean({"set", "at"}), "did you mean --set or --at?");
-  EXPECT_EQ(didYouMean({"a", "b", "c"}), "did you mean --a, --b or --c?");
-  EXPECT_EQ(didYouMean({}), "");
+  EXPECT_EQ(cli::didYouMean({"width"}), "did you mean --width?");
+  EXPECT_EQ(cli::didYouMean({"set", "at"}), "did you mean --set or --at?");
+  EXPECT_EQ(cli::didYouMean({"a", "b", "c"}), "did you mean --a, --b or --c?");
+  EXPECT_EQ(cli::didYouMean({}), "");
 }
 
 TEST(NumberOption, SaysWhatIsNoNumberBeforeTheRange) {
@@ -69,9 +69,9 @@ TEST(NumberOption, SaysWhatIsNoNumberBeforeTheRange) {
                                          {"2.5", false, ""},
                                          {"-3", true, ""},
                                          {"1e3", false, ""}})
-    EXPECT_EQ(notANumber(c.text, c.whole), c.said) << c.text;
+    EXPECT_EQ(cli::notANumber(c.text, c.whole), c.said) << c.text;
 
-  const CLI::Validator width = numberFrom(1, 16384);
+  const CLI::Validator width = cli::numberFrom(1, 16384);
   std::string text = "abc";
   EXPECT_EQ(width(text), "'abc' is not a number");
   text = "0";

@@ -25,8 +25,9 @@ using parameter_lists::PresetFolder;
 // parameter of its table, each from 0 to 1, with the uniform names as aliases.
 parameters::ParameterNames tessaloquinNames() {
   std::vector<host::ParameterInfo> parameters;
-  for (uint32_t index = 0; index < parameter::count; ++index)
-    parameters.push_back(parameter(index, parameterTable[index].displayName, parameterTable[index].type));
+  for (uint32_t index = 0; index < plugin::parameter::count; ++index)
+    parameters.push_back(
+        parameter(index, plugin::parameterTable[index].displayName, plugin::parameterTable[index].type));
   return parameters::ParameterNames(parameters, tessaloquin_knowledge::tessaloquinAliases(parameters));
 }
 
@@ -99,8 +100,8 @@ TEST(ParameterAliases, AreTheUniformNamesOfTheParametersTheLibraryHas) {
   EXPECT_TRUE(tessaloquin_knowledge::tessaloquinAliases({parameter(0, "Sparkle"), parameter(1, "chaos")}).empty());
 
   const parameters::ParameterNames names = tessaloquinNames();
-  ASSERT_EQ(names.parameters().size(), parameter::count);
-  for (const ParameterDescription& description : parameterTable) {
+  ASSERT_EQ(names.parameters().size(), plugin::parameter::count);
+  for (const plugin::ParameterDescription& description : plugin::parameterTable) {
     SCOPED_TRACE(description.uniformName);
     std::string error;
     const auto found = names.find(description.uniformName, error);
@@ -118,24 +119,24 @@ TEST(ParameterAssignments, NameEqualsValueInEveryFormOfNameAndValue) {
     float value;
   };
   const Case cases[] = {
-      {"Chaos=0.7", parameter::Chaos, 0.7f},
-      {"chaos=0.7", parameter::Chaos, 0.7f},
-      {"noiseAmt=0.7", parameter::Chaos, 0.7f},
-      {"NOISE_AMT=0.7", parameter::Chaos, 0.7f},
-      {"Shape Count=0.8", parameter::Count, 0.8f},
-      {"count=0.8", parameter::Count, 0.8f},
-      {"Color A / Hue=0.25", parameter::ColorA, 0.25f},
-      {"color a/hue=-1e-3", parameter::ColorA, -1e-3f},
-      {"trailsAmt=0.6", parameter::Trails, 0.6f},
-      {"Travel=1", parameter::Travel, 1.0f},
-      {"Fill/Stroke=1", parameter::FillMode, 1.0f},
-      {"Fill/Stroke=true", parameter::FillMode, 1.0f},
-      {"Fill/Stroke=false", parameter::FillMode, 0.0f},
-      {"fillMode=false", parameter::FillMode, 0.0f},
-      {"Shape Type=true", parameter::ShapeMode, 1.0f},  // any parameter takes the words
+      {"Chaos=0.7", plugin::parameter::Chaos, 0.7f},
+      {"chaos=0.7", plugin::parameter::Chaos, 0.7f},
+      {"noiseAmt=0.7", plugin::parameter::Chaos, 0.7f},
+      {"NOISE_AMT=0.7", plugin::parameter::Chaos, 0.7f},
+      {"Shape Count=0.8", plugin::parameter::ShapeCount, 0.8f},
+      {"count=0.8", plugin::parameter::ShapeCount, 0.8f},
+      {"Color A / Hue=0.25", plugin::parameter::ColorA, 0.25f},
+      {"color a/hue=-1e-3", plugin::parameter::ColorA, -1e-3f},
+      {"trailsAmt=0.6", plugin::parameter::Trails, 0.6f},
+      {"Travel=1", plugin::parameter::Travel, 1.0f},
+      {"Fill/Stroke=1", plugin::parameter::FillMode, 1.0f},
+      {"Fill/Stroke=true", plugin::parameter::FillMode, 1.0f},
+      {"Fill/Stroke=false", plugin::parameter::FillMode, 0.0f},
+      {"fillMode=false", plugin::parameter::FillMode, 0.0f},
+      {"Shape Type=true", plugin::parameter::ShapeMode, 1.0f},  // any parameter takes the words
       // Outside the range the plug-in reports: sent as it is, with a note.
-      {"Base Size=1.7", parameter::BaseSize, 1.7f},
-      {"Zoom / Camera=-2", parameter::Zoom, -2.0f},
+      {"Base Size=1.7", plugin::parameter::BaseSize, 1.7f},
+      {"Zoom / Camera=-2", plugin::parameter::Zoom, -2.0f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -190,7 +191,7 @@ TEST(ParameterAssignments, UnknownNameListsEveryValidOneWithItsAlias) {
   parameters::ParameterAssignment assignment{};
   std::string error;
   ASSERT_FALSE(parameters::parseAssignment("Sparkle=1", names, assignment, error));
-  for (const ParameterDescription& description : parameterTable) {
+  for (const plugin::ParameterDescription& description : plugin::parameterTable) {
     const std::string listed = "\"" + std::string(description.displayName) + "\" (" + description.uniformName + ")";
     EXPECT_NE(error.find(listed), std::string::npos) << listed << " in " << error;
   }
@@ -244,10 +245,10 @@ TEST(ParameterSweeps, NameEqualsFromColonTo) {
     float to;
   };
   const Case cases[] = {
-      {"Shape Type=0:1", parameter::ShapeMode, "Shape Type", 0.0f, 1.0f},
-      {"shapeMode=1:0", parameter::ShapeMode, "Shape Type", 1.0f, 0.0f},
-      {"mirror mode=0.25:-0.5", parameter::Mirror, "Mirror Mode", 0.25f, -0.5f},
-      {"fillMode=false:true", parameter::FillMode, "Fill/Stroke", 0.0f, 1.0f},
+      {"Shape Type=0:1", plugin::parameter::ShapeMode, "Shape Type", 0.0f, 1.0f},
+      {"shapeMode=1:0", plugin::parameter::ShapeMode, "Shape Type", 1.0f, 0.0f},
+      {"mirror mode=0.25:-0.5", plugin::parameter::Mirror, "Mirror Mode", 0.25f, -0.5f},
+      {"fillMode=false:true", plugin::parameter::FillMode, "Fill/Stroke", 0.0f, 1.0f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -280,7 +281,7 @@ TEST(ParameterSweeps, NameEqualsFromColonTo) {
 
 // From `from` on the first frame to `to` on the last, in equal steps.
 TEST(ParameterSweeps, ValueRunsFromTheFirstFrameToTheLast) {
-  const parameters::ParameterSweep sweep{parameter::ShapeMode, "Shape Type", 0.0f, 1.0f};
+  const parameters::ParameterSweep sweep{plugin::parameter::ShapeMode, "Shape Type", 0.0f, 1.0f};
   struct Case {
     long position;
     long length;
@@ -291,7 +292,7 @@ TEST(ParameterSweeps, ValueRunsFromTheFirstFrameToTheLast) {
   for (const Case& c : cases) {
     EXPECT_FLOAT_EQ(sweep.valueAt(c.position, c.length), c.value) << c.position << " of " << c.length;
   }
-  const parameters::ParameterSweep down{parameter::Mirror, "Mirror Mode", 0.9f, 0.1f};
+  const parameters::ParameterSweep down{plugin::parameter::Mirror, "Mirror Mode", 0.9f, 0.1f};
   EXPECT_FLOAT_EQ(down.valueAt(0, 3), 0.9f);
   EXPECT_FLOAT_EQ(down.valueAt(1, 3), 0.5f);
   EXPECT_FLOAT_EQ(down.valueAt(2, 3), 0.1f);
@@ -315,21 +316,27 @@ TEST(StartSettings, PresetFirstThenEachSetOverIt) {
       {"set one by one",
        "",
        {"Shape Type=0.45", "Fill/Stroke=1", "Mirror Mode=0.9"},
-       {{parameter::ShapeMode, 0.45f}, {parameter::FillMode, 1.0f}, {parameter::Mirror, 0.9f}}},
+       {{plugin::parameter::ShapeMode, 0.45f},
+        {plugin::parameter::FillMode, 1.0f},
+        {plugin::parameter::Mirror, 0.9f}}},
       {"the same values in a preset",
        look,
        {},
-       {{parameter::ShapeMode, 0.45f}, {parameter::FillMode, 1.0f}, {parameter::Mirror, 0.9f}}},
+       {{plugin::parameter::ShapeMode, 0.45f},
+        {plugin::parameter::FillMode, 1.0f},
+        {plugin::parameter::Mirror, 0.9f}}},
       {"a set over the preset",
        look,
        {"Mirror Mode=0"},
-       {{parameter::ShapeMode, 0.45f}, {parameter::FillMode, 1.0f}, {parameter::Mirror, 0.0f}}},
-      {"the later set of two", "", {"Chaos=0.2", "noiseAmt=0.6"}, {{parameter::Chaos, 0.6f}}},
-      {"true in a preset", on, {}, {{parameter::FillMode, 1.0f}}},
-      {"false in a preset", off, {}, {{parameter::FillMode, 0.0f}}},
-      {"false set over true in a preset", on, {"Fill/Stroke=false"}, {{parameter::FillMode, 0.0f}}},
-      {"true set", "", {"Fill/Stroke=true"}, {{parameter::FillMode, 1.0f}}},
-      {"false set by uniform name", "", {"fillMode=false"}, {{parameter::FillMode, 0.0f}}},
+       {{plugin::parameter::ShapeMode, 0.45f},
+        {plugin::parameter::FillMode, 1.0f},
+        {plugin::parameter::Mirror, 0.0f}}},
+      {"the later set of two", "", {"Chaos=0.2", "noiseAmt=0.6"}, {{plugin::parameter::Chaos, 0.6f}}},
+      {"true in a preset", on, {}, {{plugin::parameter::FillMode, 1.0f}}},
+      {"false in a preset", off, {}, {{plugin::parameter::FillMode, 0.0f}}},
+      {"false set over true in a preset", on, {"Fill/Stroke=false"}, {{plugin::parameter::FillMode, 0.0f}}},
+      {"true set", "", {"Fill/Stroke=true"}, {{plugin::parameter::FillMode, 1.0f}}},
+      {"false set by uniform name", "", {"fillMode=false"}, {{plugin::parameter::FillMode, 0.0f}}},
       {"nothing", "", {}, {}},
   };
   for (const Case& c : cases) {

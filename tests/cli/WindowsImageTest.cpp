@@ -173,9 +173,9 @@ Layout makeDll(const std::vector<std::string>& exports) {
 
 TEST(WindowsImage, ReadsMachineExportsAndVersionResource) {
   const Layout dll = makeDll({"SetLogCallback", "plugMain"});
-  ASSERT_TRUE(looksLikeWindowsImage(dll.image));
+  ASSERT_TRUE(cli::looksLikeWindowsImage(dll.image));
   std::string error;
-  const auto image = readWindowsImage(dll.image, error);
+  const auto image = cli::readWindowsImage(dll.image, error);
   ASSERT_TRUE(image) << error;
   EXPECT_EQ(image->machine, "x86-64");
   EXPECT_TRUE(image->isLibrary);
@@ -186,7 +186,7 @@ TEST(WindowsImage, ReadsMachineExportsAndVersionResource) {
   EXPECT_EQ(image->version->fileVersion, "1.2");
   EXPECT_EQ(image->version->productName, "Example");
   EXPECT_EQ(image->version->productVersion, "1.2");
-  EXPECT_EQ(windowsImageHint("X.dll", *image),
+  EXPECT_EQ(cli::windowsImageHint("X.dll", *image),
             "X.dll is a Windows library: load it with tessaloquin.exe, under wine or on Windows");
 }
 
@@ -195,20 +195,20 @@ TEST(WindowsImage, NoExportsAndNoResourceAreNotErrors) {
   Bytes patch{dll.image};
   patch.put32(dll.dataDirectories + 16, 0);  // no resource directory
   std::string error;
-  const auto image = readWindowsImage(patch.data, error);
+  const auto image = cli::readWindowsImage(patch.data, error);
   ASSERT_TRUE(image) << error;
   EXPECT_TRUE(image->exports.empty());
   EXPECT_FALSE(image->version);
 }
 
 TEST(WindowsImage, ElfAndShortFilesAreNoWindowsImages) {
-  EXPECT_FALSE(looksLikeWindowsImage({0x7f, 'E', 'L', 'F', 2, 1, 1, 0}));
-  EXPECT_FALSE(looksLikeWindowsImage({'M', 'Z'}));
+  EXPECT_FALSE(cli::looksLikeWindowsImage({0x7f, 'E', 'L', 'F', 2, 1, 1, 0}));
+  EXPECT_FALSE(cli::looksLikeWindowsImage({'M', 'Z'}));
   std::vector<uint8_t> pointsOutside(64, 0);
   pointsOutside[0] = 'M';
   pointsOutside[1] = 'Z';
   pointsOutside[0x3c] = 0xF0;
-  EXPECT_FALSE(looksLikeWindowsImage(pointsOutside));
+  EXPECT_FALSE(cli::looksLikeWindowsImage(pointsOutside));
 }
 
 // Each break is caught by a bounds check and reported, never read past the file.
@@ -236,7 +236,7 @@ TEST(WindowsImage, BrokenImagesAreReportedNotRead) {
       broken.put32(b.at, b.value);
     }
     std::string error;
-    const auto image = readWindowsImage(broken.data, error);
+    const auto image = cli::readWindowsImage(broken.data, error);
     EXPECT_FALSE(image) << b.what;
     EXPECT_FALSE(error.empty()) << b.what;
   }

@@ -124,7 +124,7 @@ std::vector<Case> randomCases() {
 std::vector<Case> geometryCases() {
   std::vector<Case> all;
   Parameters busy = picture::defaultParameters();
-  busy[picture::Count] = 0.7f;
+  busy[picture::ShapeCount] = 0.7f;
   busy[picture::BaseSize] = 0.1f;
   busy[picture::Morph] = 0.4f;
   busy[picture::Travel] = 0.1f;
@@ -167,7 +167,7 @@ std::vector<Case> geometryCases() {
     Parameters p = busy;
     p[picture::FillMode] = 0.0f;
     p[picture::Thickness] = thickness;
-    p[picture::Count] = 0.3f;
+    p[picture::ShapeCount] = 0.3f;
     add("stroke_" + std::to_string(static_cast<int>(thickness * 10)), p, 40, 256, 144);
   }
   const std::pair<const char*, float> zooms[] = {
@@ -175,12 +175,12 @@ std::vector<Case> geometryCases() {
   for (const auto& zoom : zooms) {
     Parameters p = busy;
     p[picture::Zoom] = zoom.second;
-    p[picture::Count] = 0.4f;
+    p[picture::ShapeCount] = 0.4f;
     p[picture::BaseSize] = 0.05f;
     add(std::string("zoom_") + zoom.first, p, 55, 256, 144);
   }
   Parameters field = busy;
-  field[picture::Count] = 0.5f;
+  field[picture::ShapeCount] = 0.5f;
   Case* offset = add("offset_viewport", field, 20, 150, 77);
   offset->frame.originX = 37;
   offset->frame.originY = 11;
@@ -200,7 +200,7 @@ std::vector<Case> geometryCases() {
       Parameters p = busy;
       p[picture::Mirror] = fold.second;
       p[picture::Trails] = 0.3f;
-      p[picture::Count] = 0.4f;
+      p[picture::ShapeCount] = 0.4f;
       Case* c = add(std::string("rgba8_") + fold.first, p, 77, 256, 144);
       c->frame.format = rgba8 ? host::PixelFormat::Rgba8 : host::PixelFormat::Rgba32F;
     }
@@ -209,7 +209,7 @@ std::vector<Case> geometryCases() {
     Parameters p = busy;
     p[picture::Trails] = 0.6f;
     p[picture::Mirror] = 0.3f;
-    p[picture::Count] = 0.4f;
+    p[picture::ShapeCount] = 0.4f;
     add("frame_" + std::to_string(frames), p, frames, 256, 144);
   }
   // Where the slot masks split the rectangles: every slot, small shapes,
@@ -220,17 +220,17 @@ std::vector<Case> geometryCases() {
     int frames;
   };
   const MaskCase maskCases[] = {
-      {"every_slot_small", {{picture::Count, 1.0f}, {picture::BaseSize, 0.05f}}, 40},
-      {"every_slot_trails", {{picture::Count, 1.0f}, {picture::BaseSize, 0.05f}, {picture::Trails, 1.0f}}, 80},
-      {"heaviest", {{picture::Count, 1.0f}, {picture::Trails, 1.0f}}, 200},
+      {"every_slot_small", {{picture::ShapeCount, 1.0f}, {picture::BaseSize, 0.05f}}, 40},
+      {"every_slot_trails", {{picture::ShapeCount, 1.0f}, {picture::BaseSize, 0.05f}, {picture::Trails, 1.0f}}, 80},
+      {"heaviest", {{picture::ShapeCount, 1.0f}, {picture::Trails, 1.0f}}, 200},
       {"fold_16_trails",
-       {{picture::Count, 1.0f}, {picture::BaseSize, 0.03f}, {picture::Trails, 0.7f}, {picture::Mirror, 0.9f}},
+       {{picture::ShapeCount, 1.0f}, {picture::BaseSize, 0.03f}, {picture::Trails, 0.7f}, {picture::Mirror, 0.9f}},
        60},
       {"fold_8_turned",
-       {{picture::Count, 0.8f}, {picture::Rotation, 0.3f}, {picture::Mirror, 0.7f}, {picture::BaseSize, 0.05f}},
+       {{picture::ShapeCount, 0.8f}, {picture::Rotation, 0.3f}, {picture::Mirror, 0.7f}, {picture::BaseSize, 0.05f}},
        33},
       {"chaos_morph_travel",
-       {{picture::Count, 1.0f},
+       {{picture::ShapeCount, 1.0f},
         {picture::Zoom, 0.3f},
         {picture::Chaos, 0.2f},
         {picture::Morph, 0.3f},
@@ -238,7 +238,7 @@ std::vector<Case> geometryCases() {
         {picture::BaseSize, 0.05f}},
        517},
       {"ring_strokes",
-       {{picture::Count, 1.0f},
+       {{picture::ShapeCount, 1.0f},
         {picture::ShapeMode, picture::kind(6)},
         {picture::FillMode, 0.0f},
         {picture::Thickness, 0.05f},
@@ -262,7 +262,7 @@ std::vector<Case> extremeCases() {
   std::vector<Case> all;
   for (const ExtremeValue& extreme : extremeValues) {
     for (int index = 0; index < 16; ++index) {
-      Case c{std::string("extreme_") + parameterTable[index].uniformName + "_" + extreme.name, Frame{}};
+      Case c{std::string("extreme_") + plugin::parameterTable[index].uniformName + "_" + extreme.name, Frame{}};
       c.frame.params[index] = extreme.value;
       c.frame.frames = 30;
       c.frame.width = 160;
@@ -282,12 +282,12 @@ std::vector<Case> identityCases() {
 }
 
 // The frame's plan as the plug-in makes it for the case's last frame.
-void planOf(const Frame& frame, ScreenReach& screen) {
-  LayerReach reach;
-  const float time = TessaloquinV4::timeUniformAfter(frame.frames);
-  computeLayerReach(frame.params.data(), time, reach);
-  computeScreenReach(frame.params.data(), reach,
-                     ScreenViewport{frame.originX, frame.originY, frame.width, frame.height}, screen);
+void planOf(const Frame& frame, plugin::ScreenReach& screen) {
+  plugin::LayerReach reach;
+  const float time = plugin::TessaloquinV4::timeUniformAfter(frame.frames);
+  plugin::computeLayerReach(frame.params.data(), time, reach);
+  plugin::computeScreenReach(frame.params.data(), reach,
+                             plugin::ScreenViewport{frame.originX, frame.originY, frame.width, frame.height}, screen);
 }
 
 class CullIdentity : public ::testing::TestWithParam<Case> {
@@ -342,7 +342,7 @@ TEST_P(CullIdentity, PluginDrawsThePictureOfTheFullEvaluation) {
   const BitComparison result = compareBits(a, b);
   const BitComparison withoutGeometry = compareBits(a, c);
   const BitComparison specialisedResult = compareBits(d, b);
-  const auto screen = std::make_unique<ScreenReach>();
+  const auto screen = std::make_unique<plugin::ScreenReach>();
   planOf(frame, *screen);
   std::printf("[ figures  ] %-40s %zu of %zu pixels drawn; %s\n", GetParam().name.c_str(), result.drawnPixels,
               a.size() / 4, screen->oneQuad ? "one quad" : "in rectangles");
@@ -361,10 +361,10 @@ TEST(IdentityCases, SpecialiseEveryChoiceOfTheProgram) {
   int fullySpecialised = 0;
   std::map<int, int> kinds, fills, palettes, chaos, trails, folds;
   for (const Case& c : cases) {
-    const ProgramVariant variant = programVariantOf(c.frame.params.data());
-    if (variant.kind != ProgramVariant::unfixed && variant.filled != ProgramVariant::unfixed &&
-        variant.palette != ProgramVariant::unfixed && variant.chaos != ProgramVariant::unfixed &&
-        variant.trails != ProgramVariant::unfixed && variant.folds != ProgramVariant::unfixed)
+    const plugin::ProgramVariant variant = plugin::programVariantOf(c.frame.params.data());
+    if (variant.kind != plugin::ProgramVariant::unfixed && variant.filled != plugin::ProgramVariant::unfixed &&
+        variant.palette != plugin::ProgramVariant::unfixed && variant.chaos != plugin::ProgramVariant::unfixed &&
+        variant.trails != plugin::ProgramVariant::unfixed && variant.folds != plugin::ProgramVariant::unfixed)
       ++fullySpecialised;
     ++kinds[variant.kind];
     ++fills[variant.filled];
@@ -414,7 +414,7 @@ INSTANTIATE_TEST_SUITE_P(Geometry, UpperLeftClipOrigin, ::testing::ValuesIn(geom
 // The geometry cases are drawn in rectangles, most of them: otherwise they
 // would compare one quad with one quad.
 TEST(GeometryCases, MostAreDrawnInRectangles) {
-  const auto screen = std::make_unique<ScreenReach>();
+  const auto screen = std::make_unique<plugin::ScreenReach>();
   int inRectangles = 0;
   const std::vector<Case> cases = geometryCases();
   for (const Case& c : cases) {
@@ -431,14 +431,14 @@ TEST(GeometryCases, MostAreDrawnInRectangles) {
 // gate, so that the identity above compares frames whose slot tests differ
 // from tile to tile.
 TEST(GeometryCases, TheMaskCasesSplitTheirRectanglesByMask) {
-  const auto screen = std::make_unique<ScreenReach>();
+  const auto screen = std::make_unique<plugin::ScreenReach>();
   for (const Case& c : geometryCases()) {
     if (c.name.rfind("geometry_masks_", 0) != 0) continue;
     SCOPED_TRACE(c.name);
     planOf(c.frame, *screen);
     ASSERT_FALSE(screen->oneQuad);
-    LayerReach reach;
-    computeLayerReach(c.frame.params.data(), TessaloquinV4::timeUniformAfter(c.frame.frames), reach);
+    plugin::LayerReach reach;
+    plugin::computeLayerReach(c.frame.params.data(), plugin::TessaloquinV4::timeUniformAfter(c.frame.frames), reach);
     const uint32_t gated = (1u << reach.slotCount) - 1u;
     std::vector<uint32_t> masks(screen->slotMasks, screen->slotMasks + screen->drawnCount);
     std::sort(masks.begin(), masks.end());
@@ -479,12 +479,12 @@ INSTANTIATE_TEST_SUITE_P(TableAndRandom, CullIdentity, ::testing::ValuesIn(ident
 
 // Sets what RenderFrame uploads for this clock and viewport size.
 void setUniforms(const picture::ProgramQuad& quad, const Parameters& params, float time, int width, int height) {
-  const FrameUniformLocations locations = FrameUniformLocations::find(quad.program());
-  LayerReach reach;
-  computeLayerReach(params.data(), time, reach);
-  uploadFrameUniforms(quad.program(), locations,
-                      FrameUniformValues{params.data(), time, static_cast<float>(width), static_cast<float>(height),
-                                         0.0f, 0.0f, &reach});
+  const plugin::FrameUniformLocations locations = plugin::FrameUniformLocations::find(quad.program());
+  plugin::LayerReach reach;
+  plugin::computeLayerReach(params.data(), time, reach);
+  plugin::uploadFrameUniforms(quad.program(), locations,
+                              plugin::FrameUniformValues{params.data(), time, static_cast<float>(width),
+                                                         static_cast<float>(height), 0.0f, 0.0f, &reach});
 }
 
 // Whether the case must leave layers out somewhere, or draw every layer
@@ -499,7 +499,7 @@ struct ProgramCase {
 };
 
 // Slots with a bound, not drawn everywhere.
-int boundedSlots(const LayerReach& reach) {
+int boundedSlots(const plugin::LayerReach& reach) {
   int bounded = 0;
   for (int slot = 0; slot < reach.slotCount; ++slot)
     if (((reach.slotsAlwaysDrawn >> slot) & 1u) == 0) ++bounded;
@@ -515,7 +515,7 @@ std::vector<ProgramCase> programCases() {
   std::vector<ProgramCase> all;
   const Parameters busy = [] {
     Parameters p = picture::defaultParameters();
-    p[picture::Count] = 1.0f;
+    p[picture::ShapeCount] = 1.0f;
     p[picture::Trails] = 0.8f;
     p[picture::Zoom] = 0.05f;
     p[picture::Chaos] = 0.2f;
@@ -543,7 +543,7 @@ std::vector<ProgramCase> programCases() {
   for (const Clock& clock : clocks) {
     all.push_back({std::string("busy_") + clock.name, busy, clock.time, clock.busy});
     Parameters heaviest = picture::defaultParameters();
-    heaviest[picture::Count] = 1.0f;
+    heaviest[picture::ShapeCount] = 1.0f;
     heaviest[picture::Trails] = 1.0f;
     heaviest[picture::Zoom] = 0.0f;
     all.push_back({std::string("heaviest_zoomed_out_") + clock.name, heaviest, clock.time, clock.heaviest});
@@ -559,7 +559,7 @@ std::vector<ProgramCase> programCases() {
   // The count gate at its thresholds, where 1 + 19.5 * count lands on a slot number.
   for (int k = 1; k <= 19; k += 3) {
     Parameters p = busy;
-    p[picture::Count] = static_cast<float>(k) / 19.5f;
+    p[picture::ShapeCount] = static_cast<float>(k) / 19.5f;
     all.push_back({"count_threshold_" + std::to_string(k), p, 7.7f, Culls::Yes});
   }
   // NaN and infinity in every parameter in turn, and in the clock.
@@ -568,9 +568,9 @@ std::vector<ProgramCase> programCases() {
   for (int index = 0; index < 16; ++index) {
     Parameters p = busy;
     p[index] = nan;
-    all.push_back({std::string("nan_") + parameterTable[index].uniformName, p, 5.0f, Culls::No});
+    all.push_back({std::string("nan_") + plugin::parameterTable[index].uniformName, p, 5.0f, Culls::No});
     p[index] = -inf;
-    all.push_back({std::string("minus_infinity_") + parameterTable[index].uniformName, p, 5.0f, Culls::No});
+    all.push_back({std::string("minus_infinity_") + plugin::parameterTable[index].uniformName, p, 5.0f, Culls::No});
   }
   // Every parameter at the ends of the finite floats and at denormals in
   // turn, on the busy field and the defaults: the program overflows where
@@ -580,9 +580,9 @@ std::vector<ProgramCase> programCases() {
       for (const bool onBusy : {true, false}) {
         Parameters p = onBusy ? busy : picture::defaultParameters();
         p[index] = extreme.value;
-        all.push_back(
-            {std::string(onBusy ? "busy_" : "defaults_") + parameterTable[index].uniformName + "_" + extreme.name, p,
-             5.0f});
+        all.push_back({std::string(onBusy ? "busy_" : "defaults_") + plugin::parameterTable[index].uniformName + "_" +
+                           extreme.name,
+                       p, 5.0f});
       }
     }
   }
@@ -612,9 +612,10 @@ class ProgramIdentity : public ::testing::TestWithParam<ProgramCase> {
   static void SetUpTestSuite() {
     testgl::context();
     std::string error;
-    culled = picture::ProgramQuad::build(vertexShaderSource, fragmentShaderSource, error).release();
+    culled = picture::ProgramQuad::build(plugin::vertexShaderSource, plugin::fragmentShaderSource, error).release();
     EXPECT_NE(culled, nullptr) << error;
-    reference = picture::ProgramQuad::build(vertexShaderSource, referenceFragmentShaderSource, error).release();
+    reference = picture::ProgramQuad::build(plugin::vertexShaderSource, plugin::referenceFragmentShaderSource, error)
+                    .release();
     EXPECT_NE(reference, nullptr) << error;
   }
   static void TearDownTestSuite() {
@@ -625,9 +626,10 @@ class ProgramIdentity : public ::testing::TestWithParam<ProgramCase> {
   }
   // The program specialised to the case's settings, built once a variant.
   static const picture::ProgramQuad* specialisedFor(const Parameters& params) {
-    const ProgramVariant variant = programVariantOf(params.data());
-    char definitions[specialisedDefinitionsSize];
-    const SpecialisedSource source = specialisedSource(fragmentShaderSource, variant, definitions);
+    const plugin::ProgramVariant variant = plugin::programVariantOf(params.data());
+    char definitions[plugin::specialisedDefinitionsSize];
+    const plugin::SpecialisedSource source =
+        plugin::specialisedSource(plugin::fragmentShaderSource, variant, definitions);
     std::string text;
     for (int piece = 0; piece < source.count; ++piece)
       text.append(source.pieces[piece], source.lengths[piece] < 0 ? std::strlen(source.pieces[piece])
@@ -635,7 +637,7 @@ class ProgramIdentity : public ::testing::TestWithParam<ProgramCase> {
     auto& built = specialised[text];
     if (!built) {
       std::string error;
-      built = picture::ProgramQuad::build(vertexShaderSource, text.c_str(), error);
+      built = picture::ProgramQuad::build(plugin::vertexShaderSource, text.c_str(), error);
       EXPECT_NE(built, nullptr) << error;
     }
     return built.get();
@@ -668,8 +670,8 @@ TEST_P(ProgramIdentity, CulledProgramDrawsThePictureOfTheFullEvaluation) {
   const BitComparison specialisedResult = compareBits(d, b);
   EXPECT_EQ(specialisedResult.differingPixels, 0u)
       << "the specialised program against the reference: " << describePixel(d, b, specialisedResult.firstDifference);
-  LayerReach reach;
-  computeLayerReach(c.params.data(), c.time, reach);
+  plugin::LayerReach reach;
+  plugin::computeLayerReach(c.params.data(), c.time, reach);
   const int bounded = boundedSlots(reach);
   std::printf("[ figures  ] %-40s time %.9g, %d slots bounded, %zu of %zu pixels drawn\n", c.name.c_str(),
               static_cast<double>(c.time), bounded, result.drawnPixels, a.size() / 4);
@@ -724,7 +726,7 @@ TEST(ProgramTrigonometry, SineAndCosineStayWithinWhatTheLayerBoundsAssume) {
   double worstValue = 0.0;
   double worstRelativeToAllowed = 0.0;
   // Every binade from 2^-4 to the limit, both signs.
-  for (int exponent = -4; std::ldexp(1.0, exponent) < layerReachTrigLimit; ++exponent) {
+  for (int exponent = -4; std::ldexp(1.0, exponent) < plugin::layerReachTrigLimit; ++exponent) {
     for (const float sign : {1.0f, -1.0f}) {
       const float first = sign * std::ldexp(1.0f, exponent);
       const float last = sign * std::ldexp(1.0f, exponent + 1);
@@ -738,7 +740,7 @@ TEST(ProgramTrigonometry, SineAndCosineStayWithinWhatTheLayerBoundsAssume) {
       ASSERT_EQ(pixels.size(), static_cast<size_t>(width) * height * 4);
       for (size_t i = 0; i < pixels.size(); i += 4) {
         const double x = pixels[i + 2];
-        const double allowed = layerReachValueError + layerReachArgumentError * std::fabs(x);
+        const double allowed = plugin::layerReachValueError + plugin::layerReachArgumentError * std::fabs(x);
         const double sineError = std::fabs(pixels[i] - std::sin(x));
         const double cosineError = std::fabs(pixels[i + 1] - std::cos(x));
         const double error = std::max(sineError, cosineError);

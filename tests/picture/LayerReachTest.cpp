@@ -27,14 +27,15 @@ constexpr double pi = 3.14159265358979323846;
 // A tenth of the least slack the plug-in adds for the program's rounding.
 constexpr double testSlack = 1e-5;
 
-using namespace parameter;
+using namespace plugin::parameter;
 
-using Parameters = std::array<float, parameter::count>;
+using Parameters = std::array<float, plugin::parameter::count>;
 
 // The plug-in's declared defaults.
 Parameters defaults() {
   Parameters values{};
-  for (uint32_t index = 0; index < parameter::count; ++index) values[index] = parameterTable[index].defaultValue;
+  for (uint32_t index = 0; index < plugin::parameter::count; ++index)
+    values[index] = plugin::parameterTable[index].defaultValue;
   return values;
 }
 
@@ -55,7 +56,7 @@ std::string describe(const ShapeCase& c, float size) {
 
 std::vector<ShapeCase> shapeCases() {
   std::vector<ShapeCase> all;
-  for (int kind = 0; kind <= shapekind::count; ++kind) {
+  for (int kind = 0; kind <= plugin::shapekind::count; ++kind) {
     all.push_back({kind, true, 0.2f});
     for (float thickness : {-0.1f, 0.0f, 0.2f, 1.0f, 3.0f}) all.push_back({kind, false, thickness});
   }
@@ -86,8 +87,8 @@ TEST_P(ShapeReachBound, NoCoverageOutsideTheRingAndTheRingIsNotLoose) {
   u.fillMode = shape.fill ? 1.0f : 0.0f;
   u.thickness = shape.thickness;
   for (const float size : sizes) {
-    const ShapeReach reach =
-        shapeReach(shapekind::drawnFor(shape.kind), shape.fill, halfThickOf(shape.thickness), size, size, testSlack);
+    const plugin::ShapeReach reach = plugin::shapeReach(plugin::shapekind::drawnFor(shape.kind), shape.fill,
+                                                        halfThickOf(shape.thickness), size, size, testSlack);
     ASSERT_TRUE(reach.bounded) << describe(shape, size);
     ASSERT_GT(reach.outer, reach.inner) << describe(shape, size);
     const auto coverageAt = [&](Vec2 q) {
@@ -137,8 +138,8 @@ TEST_P(ShapeReachBound, HoldsForEverySizeOfARange) {
   u.fillMode = shape.fill ? 1.0f : 0.0f;
   u.thickness = shape.thickness;
   const double sizeLo = 0.12, sizeHi = 0.36;
-  const ShapeReach reach =
-      shapeReach(shapekind::drawnFor(shape.kind), shape.fill, halfThickOf(shape.thickness), sizeLo, sizeHi, testSlack);
+  const plugin::ShapeReach reach = plugin::shapeReach(plugin::shapekind::drawnFor(shape.kind), shape.fill,
+                                                      halfThickOf(shape.thickness), sizeLo, sizeHi, testSlack);
   ASSERT_TRUE(reach.bounded);
   for (int step = 0; step <= 16; ++step) {
     const float size = static_cast<float>(sizeLo + (sizeHi - sizeLo) * step / 16.0);
@@ -162,15 +163,15 @@ INSTANTIATE_TEST_SUITE_P(KindsFillAndStroke, ShapeReachBound, ::testing::ValuesI
 
 // A kind the table gives no reach for has no bound: its layers are drawn everywhere.
 TEST(ShapeReachBound, KindWithoutAReachIsNotBounded) {
-  const shapekind::ShapeKind unknown{"new", "sdNew", shapekind::Reach::Unknown, 0.0, 0.0, 0.0};
+  const plugin::shapekind::ShapeKind unknown{"new", "sdNew", plugin::shapekind::Reach::Unknown, 0.0, 0.0, 0.0};
   for (const bool fill : {true, false})
-    EXPECT_FALSE(shapeReach(unknown, fill, 0.01, 0.1, 0.2, testSlack).bounded) << (fill ? "fill" : "stroke");
-  EXPECT_TRUE(shapeReach(shapekind::kinds[0], true, 0.01, 0.1, 0.2, testSlack).bounded);
+    EXPECT_FALSE(plugin::shapeReach(unknown, fill, 0.01, 0.1, 0.2, testSlack).bounded) << (fill ? "fill" : "stroke");
+  EXPECT_TRUE(plugin::shapeReach(plugin::shapekind::kinds[0], true, 0.01, 0.1, 0.2, testSlack).bounded);
 }
 
-bool alwaysDrawn(const LayerReach& reach, int slot) { return ((reach.slotsAlwaysDrawn >> slot) & 1u) != 0; }
+bool alwaysDrawn(const plugin::LayerReach& reach, int slot) { return ((reach.slotsAlwaysDrawn >> slot) & 1u) != 0; }
 
-bool everySlotDrawnEverywhere(const LayerReach& reach, int slots) {
+bool everySlotDrawnEverywhere(const plugin::LayerReach& reach, int slots) {
   return reach.slotCount == 0 && reach.slotsAlwaysDrawn == (1u << slots) - 1u;
 }
 
@@ -179,8 +180,8 @@ bool everySlotDrawnEverywhere(const LayerReach& reach, int slots) {
 void expectBoundsHoldOverAFrame(const Parameters& params, float time, const std::string& what) {
   constexpr int width = 80, height = 45;
   const Uniforms u = shadermodel::makeUniforms(time, width, height, params);
-  LayerReach reach;
-  computeLayerReach(params.data(), time, reach);
+  plugin::LayerReach reach;
+  plugin::computeLayerReach(params.data(), time, reach);
   const int layers = u.trailsAmt > 0.01f ? 5 : 1;
   ASSERT_EQ(reach.layersPerSlot, layers) << what;
   const int slots = shadermodel::slotsDrawn(u.count);
@@ -200,7 +201,7 @@ void expectBoundsHoldOverAFrame(const Parameters& params, float time, const std:
     const auto motion = shadermodel::slotMotion(u, slot);
     for (int layer = 0; layer < layers; ++layer) {
       const float* bounds = layers == 1 ? reach.slotBounds[slot]
-                                        : reach.layerBounds[LayerReach::maxLayersPerSlot * slot + layer];
+                                        : reach.layerBounds[plugin::LayerReach::maxLayersPerSlot * slot + layer];
       const auto trail = shadermodel::trailLayer(u, motion, layer);
       for (size_t pixel = 0; pixel < points.size(); ++pixel) {
         const Vec2 p = points[pixel];
@@ -210,8 +211,8 @@ void expectBoundsHoldOverAFrame(const Parameters& params, float time, const std:
                  std::to_string(pixel % width) + "," + std::to_string(pixel / width);
         };
         // The program tests a slot's layers only where the slot's bound holds p.
-        if (reachHolds(bounds, p.x, p.y)) {
-          ASSERT_TRUE(reachHolds(reach.slotBounds[slot], p.x, p.y)) << where();
+        if (plugin::reachHolds(bounds, p.x, p.y)) {
+          ASSERT_TRUE(plugin::reachHolds(reach.slotBounds[slot], p.x, p.y)) << where();
           continue;
         }
         if (!motion.visible) continue;
@@ -248,12 +249,12 @@ TEST(LayerReachFrames, HoldOverRandomValuesAndClocks) {
 }
 
 TEST(LayerReachFrames, HoldForEveryKindWithTrailsChaosAndMorph) {
-  for (int kind = 0; kind < shapekind::count; ++kind) {
+  for (int kind = 0; kind < plugin::shapekind::count; ++kind) {
     for (const float fill : {0.0f, 1.0f}) {
       Parameters params = defaults();
-      params[ShapeMode] = shapekind::sliderValue(kind);
+      params[ShapeMode] = plugin::shapekind::sliderValue(kind);
       params[FillMode] = fill;
-      params[Count] = 1.0f;
+      params[ShapeCount] = 1.0f;
       params[Trails] = 1.0f;
       params[Chaos] = 0.7f;
       params[Morph] = 1.0f;
@@ -276,10 +277,10 @@ TEST(LayerReachFrames, LayoutFollowsCountAndTrails) {
                       {0.25f, 0.0101f, 6, 5}, {0.25f, 0.01f, 6, 1}, {-0.3f, 1.0f, 0, 5}, {1.7f, 0.5f, 20, 5}};
   for (const Row& row : rows) {
     Parameters params = defaults();
-    params[Count] = row.count;
+    params[ShapeCount] = row.count;
     params[Trails] = row.trails;
-    LayerReach reach;
-    computeLayerReach(params.data(), 1.6f, reach);
+    plugin::LayerReach reach;
+    plugin::computeLayerReach(params.data(), 1.6f, reach);
     EXPECT_EQ(reach.layersPerSlot, row.layersPerSlot) << "count " << row.count << " trails " << row.trails;
     EXPECT_EQ(reach.slotCount, row.slots) << "count " << row.count << " trails " << row.trails;
     EXPECT_EQ(reach.slotsAlwaysDrawn, 0u) << "count " << row.count << " trails " << row.trails;
@@ -291,11 +292,11 @@ TEST(LayerReachFrames, LayoutFollowsCountAndTrails) {
 TEST(LayerReachFrames, CountAtAGateThresholdKeepsTheSlotInDoubt) {
   for (int k = 1; k <= 19; ++k) {
     Parameters params = defaults();
-    params[Count] = static_cast<float>(k) / 19.5f;  // 1 + 19.5 * count rounds to k + 1 or next to it
-    LayerReach reach;
-    computeLayerReach(params.data(), 1.6f, reach);
-    EXPECT_GE(reach.slotCount, shadermodel::slotsDrawn(params[Count])) << k;
-    EXPECT_LE(reach.slotCount, shadermodel::slotsDrawn(params[Count]) + 1) << k;
+    params[ShapeCount] = static_cast<float>(k) / 19.5f;  // 1 + 19.5 * count rounds to k + 1 or next to it
+    plugin::LayerReach reach;
+    plugin::computeLayerReach(params.data(), 1.6f, reach);
+    EXPECT_GE(reach.slotCount, shadermodel::slotsDrawn(params[ShapeCount])) << k;
+    EXPECT_LE(reach.slotCount, shadermodel::slotsDrawn(params[ShapeCount]) + 1) << k;
   }
 }
 
@@ -306,13 +307,13 @@ TEST(LayerReachFrames, SlotAtItsTravelWrapIsDrawnEverywhere) {
   params[Travel] = 1.0f;
   params[Trails] = 1.0f;
   // zFlow = slot / 20 + time / 4 is whole for slot 0 at time 4.
-  LayerReach reach;
-  computeLayerReach(params.data(), 4.0f, reach);
+  plugin::LayerReach reach;
+  plugin::computeLayerReach(params.data(), 4.0f, reach);
   EXPECT_EQ(reach.slotCount, 11);
   EXPECT_TRUE(alwaysDrawn(reach, 0));
   EXPECT_FALSE(alwaysDrawn(reach, 1));
   EXPECT_EQ(reach.slotBounds[0][3], -1.0f) << "the slot's bound holds no point: it is drawn everywhere anyway";
-  computeLayerReach(params.data(), 4.1f, reach);
+  plugin::computeLayerReach(params.data(), 4.1f, reach);
   EXPECT_FALSE(alwaysDrawn(reach, 0));
 }
 
@@ -325,7 +326,7 @@ TEST(LayerReachFrames, ValuesOutsideTheDerivedRangeDrawEveryLayer) {
     float value;
   };
   const Row rows[] = {
-      {"NaN count", Count, nan},
+      {"NaN count", ShapeCount, nan},
       {"NaN hue", ColorA, nan},
       {"infinite colour speed", ColorSpeed, inf},
       {"NaN clock", -1, nan},
@@ -347,16 +348,16 @@ TEST(LayerReachFrames, ValuesOutsideTheDerivedRangeDrawEveryLayer) {
       time = row.value;
     else
       params[row.index] = row.value;
-    LayerReach reach;
-    computeLayerReach(params.data(), time, reach);
+    plugin::LayerReach reach;
+    plugin::computeLayerReach(params.data(), time, reach);
     // The slots that may pass the gate, or all twenty when the count is not a number.
-    EXPECT_TRUE(everySlotDrawnEverywhere(reach, row.index == Count ? 20 : 11)) << row.what;
+    EXPECT_TRUE(everySlotDrawnEverywhere(reach, row.index == ShapeCount ? 20 : 11)) << row.what;
   }
   // Just inside: every slot bounded.
   Parameters params = defaults();
   params[BaseSize] = 1.7f;
-  LayerReach reach;
-  computeLayerReach(params.data(), 1.6f, reach);
+  plugin::LayerReach reach;
+  plugin::computeLayerReach(params.data(), 1.6f, reach);
   EXPECT_EQ(reach.slotCount, 11);
   EXPECT_EQ(reach.slotsAlwaysDrawn, 0u);
 }

@@ -93,7 +93,7 @@ TEST(EarlyFrames, PicturesStayWhatTheFloatSumClockDrew) {
       Frame frame = table.frame;
       frame.frames = frames;
       const float allowed = frame.params[picture::Chaos] > 0.0f ? 3.0f * tolerance : tolerance;
-      const bool sameClock = floatSumClockAfter(frames) == TessaloquinV4::timeUniformAfter(frames);
+      const bool sameClock = floatSumClockAfter(frames) == plugin::TessaloquinV4::timeUniformAfter(frames);
       comparisons.push_back({table.name + " at frame " + std::to_string(frames), frame, allowed, sameClock, {}});
     }
   }

@@ -97,11 +97,11 @@ std::string performerText() {
   return text.str();
 }
 
-parameter::Index indexOf(const std::string& name) {
+plugin::parameter::Index indexOf(const std::string& name) {
   for (uint32_t i = 0; i < 16; ++i)
-    if (name == parameterTable[i].displayName) return static_cast<parameter::Index>(i);
+    if (name == plugin::parameterTable[i].displayName) return static_cast<plugin::parameter::Index>(i);
   ADD_FAILURE() << "no parameter " << name;
-  return parameter::Count;
+  return plugin::parameter::ShapeCount;
 }
 
 // One stepped slider: its steps in the model's order, the model's step of a
@@ -115,7 +115,7 @@ struct Slider {
 
 void PrintTo(const Slider& slider, std::ostream* out) { *out << slider.name; }
 
-Frame framed(std::initializer_list<std::pair<parameter::Index, float>> settings) {
+Frame framed(std::initializer_list<std::pair<plugin::parameter::Index, float>> settings) {
   Frame frame;
   frame.frames = 60;
   for (const auto& [index, value] : settings) frame.params[index] = value;
@@ -130,10 +130,10 @@ std::vector<std::string> shapeKindNames() {
 }
 
 std::vector<Slider> sliders() {
-  using namespace parameter;
+  using namespace plugin::parameter;
   return {
       {"Shape Type", shapeKindNames(), shadermodel::kindIndex,
-       framed({{FillMode, 1.0f}, {Count, 0.0f}, {BaseSize, 1.0f}, {Zoom, 0.6f}})},
+       framed({{FillMode, 1.0f}, {ShapeCount, 0.0f}, {BaseSize, 1.0f}, {Zoom, 0.6f}})},
       {"Palette Mode",
        {"one colour", "gradient", "rainbow"},
        shadermodel::paletteModeIndex,
@@ -251,9 +251,10 @@ double meanRowOf(const std::vector<bool>& pixels, size_t width) {
 class PerformerTextKinds : public picture::PluginTable<int> {
  protected:
   // One shape in the middle, in one colour, of kind `shapeType`.
-  static Frame oneShape(float shapeType, std::initializer_list<std::pair<parameter::Index, float>> settings) {
-    using namespace parameter;
-    Frame frame = framed({{Count, 0.0f}, {Travel, 0.0f}, {PaletteMode, 0.1f}, {ColorA, 0.0f}, {ShapeMode, shapeType}});
+  static Frame oneShape(float shapeType, std::initializer_list<std::pair<plugin::parameter::Index, float>> settings) {
+    using namespace plugin::parameter;
+    Frame frame =
+        framed({{ShapeCount, 0.0f}, {Travel, 0.0f}, {PaletteMode, 0.1f}, {ColorA, 0.0f}, {ShapeMode, shapeType}});
     frame.frames = 1;
     frame.width = 256;
     frame.height = 256;
@@ -484,7 +485,7 @@ const std::map<std::string, KindCheck>& outlinedChecks() {
 // moves it; at the defaults each kind looks filled and outlined as its row says.
 TEST_F(PerformerTextKinds, EachRowSaysWhatOneSeesOfItsKind) {
   ASSERT_NE(plugin, nullptr);
-  using namespace parameter;
+  using namespace plugin::parameter;
   const std::string text = performerText();
   const std::vector<Row> kinds = tableOf(text, "Shape Type");
   const std::vector<KindRow> rows = kindsTableOf(text);
@@ -530,7 +531,7 @@ TEST_F(PerformerTextKinds, EachRowSaysWhatOneSeesOfItsKind) {
 // inside it.
 TEST_F(PerformerTextKinds, ThinOutlinesAreALineAlongTheEdge) {
   ASSERT_NE(plugin, nullptr);
-  using namespace parameter;
+  using namespace plugin::parameter;
   const std::string text = performerText();
   ASSERT_NE(flowing(text).find("Thin outlines: at a low Stroke Width (0.02) the outline is a thin line along the "
                                "edge of each kind: an outlined ring is then its two edges; a star stays five thin "
@@ -587,9 +588,9 @@ double turnFrom(double a, double b) {
 class PerformerTextTrails : public PerformerTextKinds {
  protected:
   static std::vector<float> redOf(float count, int frames, float trails) {
-    using namespace parameter;
+    using namespace plugin::parameter;
     Frame frame =
-        oneShape(0.05f, {{FillMode, 1.0f}, {Count, count}, {BaseSize, 0.1f}, {Zoom, 0.3f}, {Trails, trails}});
+        oneShape(0.05f, {{FillMode, 1.0f}, {ShapeCount, count}, {BaseSize, 0.1f}, {Zoom, 0.3f}, {Trails, trails}});
     frame.frames = frames;
     const auto rgba = picture::renderOnGpu(*plugin, frame).rgba;
     std::vector<float> red(rgba.size() / 4);
@@ -666,7 +667,7 @@ TEST_F(PerformerTextTrails, CopiesFollowTheShapesThatTurnAnticlockwiseAndLeadThe
 // far out (Zoom / Camera 0 to 0.05).
 TEST_F(PerformerTextKinds, HeartsAreWholeFromFarOut) {
   ASSERT_NE(plugin, nullptr);
-  using namespace parameter;
+  using namespace plugin::parameter;
   ASSERT_NE(flowing(performerText())
                 .find("At the default zoom a heart is larger than the picture: use a low Zoom / Camera (0 to 0.05) to "
                       "see whole hearts."),
@@ -767,7 +768,7 @@ TEST(PerformerTextPresets, NameEveryShippedPresetWithItsValues) {
       const float number = value.is_boolean()  ? (value.get<bool>() ? 1.0f : 0.0f)
                            : value.is_string() ? 0.0f
                                                : value.get<float>();
-      if (parameterTable[indexOf(parameter)].type == FF_TYPE_BOOLEAN) {
+      if (plugin::parameterTable[indexOf(parameter)].type == FF_TYPE_BOOLEAN) {
         EXPECT_EQ(said->second, number > 0.5f ? "on" : "off");
         continue;
       }

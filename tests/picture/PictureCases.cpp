@@ -34,17 +34,17 @@ Case makeCase(std::string name, std::initializer_list<std::pair<Index, float>> v
 
 }  // namespace
 
-float kind(int k) { return shapekind::sliderValue(k); }
+float kind(int k) { return plugin::shapekind::sliderValue(k); }
 
 std::vector<Case> modelComparisonCases() {
   std::vector<Case> all;
-  for (int k = 0; k < shapekind::count; ++k) {
-    const std::string name = shapekind::kinds[k].name;
+  for (int k = 0; k < plugin::shapekind::count; ++k) {
+    const std::string name = plugin::shapekind::kinds[k].name;
     all.push_back(
-        makeCase(name + "_fill", {{ShapeMode, kind(k)}, {FillMode, 1.0f}, {Count, 1.0f}, {Zoom, 0.05f}}, 40));
-    all.push_back(makeCase(name + "_stroke",
-                           {{ShapeMode, kind(k)}, {FillMode, 0.0f}, {Count, 1.0f}, {Zoom, 0.05f}, {Thickness, 0.1f}},
-                           40));
+        makeCase(name + "_fill", {{ShapeMode, kind(k)}, {FillMode, 1.0f}, {ShapeCount, 1.0f}, {Zoom, 0.05f}}, 40));
+    all.push_back(
+        makeCase(name + "_stroke",
+                 {{ShapeMode, kind(k)}, {FillMode, 0.0f}, {ShapeCount, 1.0f}, {Zoom, 0.05f}, {Thickness, 0.1f}}, 40));
   }
   // Palettes: manual, gradient (values above 1 must survive), rainbow drifting with time.
   all.push_back(makeCase("palette_manual", {{PaletteMode, 0.1f}, {ColorA, 0.3f}, {FillMode, 1.0f}}));
@@ -58,60 +58,64 @@ std::vector<Case> modelComparisonCases() {
   for (float mirror : {0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.6f, 0.7f, 0.8f, 0.9f, 1.0f}) {
     char name[32];
     std::snprintf(name, sizeof name, "mirror_%.1f", static_cast<double>(mirror));
-    all.push_back(makeCase(name, {{Mirror, mirror}, {Count, 1.0f}, {Zoom, 0.1f}}, 100));
+    all.push_back(makeCase(name, {{Mirror, mirror}, {ShapeCount, 1.0f}, {Zoom, 0.1f}}, 100));
   }
   // Rotation: 0.01 turns nothing, just above does; a quarter turn both ways; a whole turn.
   for (float rotation : {0.01f, 0.0101f, 0.25f, -0.25f, 1.0f}) {
     char name[32];
     std::snprintf(name, sizeof name, "rotation_%g", static_cast<double>(rotation));
-    all.push_back(makeCase(name, {{Rotation, rotation}, {Count, 1.0f}, {Zoom, 0.1f}, {Mirror, 0.5f}}, 100));
+    all.push_back(makeCase(name, {{Rotation, rotation}, {ShapeCount, 1.0f}, {Zoom, 0.1f}, {Mirror, 0.5f}}, 100));
   }
   // Zoom divisor 0.2, 1.0, 2.6 and 5.0.
-  all.push_back(makeCase("zoom_0", {{Zoom, 0.0f}, {Count, 1.0f}}));
-  all.push_back(makeCase("zoom_one_sixth", {{Zoom, 1.0f / 6.0f}, {Count, 1.0f}}));
-  all.push_back(makeCase("zoom_0.5", {{Zoom, 0.5f}, {Count, 1.0f}}));
-  all.push_back(makeCase("zoom_1", {{Zoom, 1.0f}, {Count, 1.0f}}));
+  all.push_back(makeCase("zoom_0", {{Zoom, 0.0f}, {ShapeCount, 1.0f}}));
+  all.push_back(makeCase("zoom_one_sixth", {{Zoom, 1.0f / 6.0f}, {ShapeCount, 1.0f}}));
+  all.push_back(makeCase("zoom_0.5", {{Zoom, 0.5f}, {ShapeCount, 1.0f}}));
+  all.push_back(makeCase("zoom_1", {{Zoom, 1.0f}, {ShapeCount, 1.0f}}));
   // Count: one slot, eleven, twenty.
-  all.push_back(makeCase("count_0", {{Count, 0.0f}, {FillMode, 1.0f}}));
-  all.push_back(makeCase("count_0.5", {{Count, 0.5f}, {Zoom, 0.0f}}));
-  all.push_back(makeCase("count_1", {{Count, 1.0f}, {Zoom, 0.0f}}));
+  all.push_back(makeCase("count_0", {{ShapeCount, 0.0f}, {FillMode, 1.0f}}));
+  all.push_back(makeCase("count_0.5", {{ShapeCount, 0.5f}, {Zoom, 0.0f}}));
+  all.push_back(makeCase("count_1", {{ShapeCount, 1.0f}, {Zoom, 0.0f}}));
   // Trails: off, just above the threshold, full.
-  all.push_back(makeCase("trails_off_at_threshold", {{Trails, 0.01f}, {Count, 1.0f}, {Zoom, 0.05f}}, 100));
-  all.push_back(makeCase("trails_just_on", {{Trails, 0.0101f}, {Count, 1.0f}, {Zoom, 0.05f}}, 100));
-  all.push_back(makeCase("trails_full", {{Trails, 1.0f}, {Count, 1.0f}, {Zoom, 0.05f}, {FillMode, 1.0f}}, 100));
-  all.push_back(makeCase("trails_full_stroke_gradient",
-                         {{Trails, 1.0f}, {Count, 1.0f}, {Zoom, 0.05f}, {PaletteMode, 0.3f}, {ShapeMode, kind(4)}},
-                         100));
+  all.push_back(makeCase("trails_off_at_threshold", {{Trails, 0.01f}, {ShapeCount, 1.0f}, {Zoom, 0.05f}}, 100));
+  all.push_back(makeCase("trails_just_on", {{Trails, 0.0101f}, {ShapeCount, 1.0f}, {Zoom, 0.05f}}, 100));
+  all.push_back(makeCase("trails_full", {{Trails, 1.0f}, {ShapeCount, 1.0f}, {Zoom, 0.05f}, {FillMode, 1.0f}}, 100));
+  all.push_back(
+      makeCase("trails_full_stroke_gradient",
+               {{Trails, 1.0f}, {ShapeCount, 1.0f}, {Zoom, 0.05f}, {PaletteMode, 0.3f}, {ShapeMode, kind(4)}}, 100));
   // Chaos, morph and travel move the orbit.
-  all.push_back(makeCase("chaos", {{Chaos, 0.6f}, {Count, 1.0f}, {Zoom, 0.05f}}, 100));
-  all.push_back(makeCase("morph", {{Morph, 0.8f}, {Count, 1.0f}, {Zoom, 0.05f}}, 100));
-  all.push_back(makeCase("chaos_morph_travel_trails",
-                         {{Chaos, 1.0f}, {Morph, 1.0f}, {Travel, 1.0f}, {Trails, 0.5f}, {Count, 1.0f}, {Zoom, 0.0f}},
-                         100));
-  all.push_back(makeCase("travel", {{Travel, 1.0f}, {Count, 1.0f}, {Zoom, 0.0f}}, 100));
+  all.push_back(makeCase("chaos", {{Chaos, 0.6f}, {ShapeCount, 1.0f}, {Zoom, 0.05f}}, 100));
+  all.push_back(makeCase("morph", {{Morph, 0.8f}, {ShapeCount, 1.0f}, {Zoom, 0.05f}}, 100));
+  all.push_back(
+      makeCase("chaos_morph_travel_trails",
+               {{Chaos, 1.0f}, {Morph, 1.0f}, {Travel, 1.0f}, {Trails, 0.5f}, {ShapeCount, 1.0f}, {Zoom, 0.0f}}, 100));
+  all.push_back(makeCase("travel", {{Travel, 1.0f}, {ShapeCount, 1.0f}, {Zoom, 0.0f}}, 100));
   // Clocks of 1, 100 and 3600 frames.
-  all.push_back(makeCase("clock_1", {{Count, 1.0f}, {Travel, 0.5f}, {Zoom, 0.1f}}, 1));
-  all.push_back(makeCase("clock_100", {{Count, 1.0f}, {Travel, 0.5f}, {Zoom, 0.1f}}, 100));
-  all.push_back(makeCase("clock_3600", {{Count, 1.0f}, {Travel, 0.5f}, {Zoom, 0.1f}, {Trails, 0.7f}}, 3600));
+  all.push_back(makeCase("clock_1", {{ShapeCount, 1.0f}, {Travel, 0.5f}, {Zoom, 0.1f}}, 1));
+  all.push_back(makeCase("clock_100", {{ShapeCount, 1.0f}, {Travel, 0.5f}, {Zoom, 0.1f}}, 100));
+  all.push_back(makeCase("clock_3600", {{ShapeCount, 1.0f}, {Travel, 0.5f}, {Zoom, 0.1f}, {Trails, 0.7f}}, 3600));
   // Values outside 0..1 run through the same formulas.
-  all.push_back(makeCase("out_of_range_large", {{BaseSize, 1.7f}, {Count, 1.7f}, {Zoom, 1.7f}}, 30));
-  all.push_back(makeCase(
-      "out_of_range_negative",
-      {{BaseSize, -0.03f}, {OrbitSpeed, -0.3f}, {PaletteMode, -0.3f}, {Zoom, 0.9f}, {Count, 1.0f}, {FillMode, 1.0f}},
-      30));
-  all.push_back(
-      makeCase("shape_mode_1.05_falls_back_to_circle", {{ShapeMode, 1.05f}, {Count, 1.0f}, {FillMode, 1.0f}}, 30));
-  all.push_back(makeCase("count_negative_draws_nothing", {{Count, -0.3f}}, 30));
+  all.push_back(makeCase("out_of_range_large", {{BaseSize, 1.7f}, {ShapeCount, 1.7f}, {Zoom, 1.7f}}, 30));
+  all.push_back(makeCase("out_of_range_negative",
+                         {{BaseSize, -0.03f},
+                          {OrbitSpeed, -0.3f},
+                          {PaletteMode, -0.3f},
+                          {Zoom, 0.9f},
+                          {ShapeCount, 1.0f},
+                          {FillMode, 1.0f}},
+                         30));
+  all.push_back(makeCase("shape_mode_1.05_falls_back_to_circle",
+                         {{ShapeMode, 1.05f}, {ShapeCount, 1.0f}, {FillMode, 1.0f}}, 30));
+  all.push_back(makeCase("count_negative_draws_nothing", {{ShapeCount, -0.3f}}, 30));
   // Aspect ratios, and a viewport that does not start at the window origin.
-  all.push_back(makeCase("portrait", {{Count, 1.0f}, {Zoom, 0.1f}}, 50, 54, 96));
-  all.push_back(makeCase("square", {{Count, 1.0f}, {Zoom, 0.1f}, {Mirror, 0.9f}}, 50, 64, 64));
-  all.push_back(makeCase("wide", {{Count, 1.0f}, {Zoom, 0.1f}}, 50, 128, 24));
-  all.push_back(makeCase("viewport_offset", {{Count, 1.0f}, {Zoom, 0.1f}}, 50, 80, 45, 13, 7));
-  all.push_back(
-      makeCase("viewport_offset_64_36_folded", {{Count, 1.0f}, {Zoom, 0.1f}, {Mirror, 0.9f}}, 50, 96, 54, 64, 36));
+  all.push_back(makeCase("portrait", {{ShapeCount, 1.0f}, {Zoom, 0.1f}}, 50, 54, 96));
+  all.push_back(makeCase("square", {{ShapeCount, 1.0f}, {Zoom, 0.1f}, {Mirror, 0.9f}}, 50, 64, 64));
+  all.push_back(makeCase("wide", {{ShapeCount, 1.0f}, {Zoom, 0.1f}}, 50, 128, 24));
+  all.push_back(makeCase("viewport_offset", {{ShapeCount, 1.0f}, {Zoom, 0.1f}}, 50, 80, 45, 13, 7));
+  all.push_back(makeCase("viewport_offset_64_36_folded", {{ShapeCount, 1.0f}, {Zoom, 0.1f}, {Mirror, 0.9f}}, 50, 96,
+                         54, 64, 36));
   all.push_back(makeCase("viewport_offset_64_36_rotated",
-                         {{Count, 1.0f}, {Zoom, 0.1f}, {Rotation, 0.3f}, {Mirror, 0.3f}, {Trails, 0.5f}}, 50, 96, 54,
-                         64, 36));
+                         {{ShapeCount, 1.0f}, {Zoom, 0.1f}, {Rotation, 0.3f}, {Mirror, 0.3f}, {Trails, 0.5f}}, 50, 96,
+                         54, 64, 36));
   return all;
 }
 

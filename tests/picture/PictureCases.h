@@ -15,8 +15,8 @@
 namespace picture {
 
 // Parameter indices, by what they steer.
-using namespace parameter;
-using Index = parameter::Index;
+using namespace plugin::parameter;
+using Index = plugin::parameter::Index;
 
 struct Case {
   std::string name;

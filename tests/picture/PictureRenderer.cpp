@@ -13,7 +13,8 @@ namespace picture {
 
 Parameters defaultParameters() {
   Parameters values{};
-  for (uint32_t index = 0; index < parameter::count; ++index) values[index] = parameterTable[index].defaultValue;
+  for (uint32_t index = 0; index < plugin::parameter::count; ++index)
+    values[index] = plugin::parameterTable[index].defaultValue;
   return values;
 }
 
@@ -30,7 +31,8 @@ Picture renderOnGpu(const host::PluginLibrary& plugin, const Frame& frame) {
   auto instance = host::PluginInstance::create(plugin, viewport);
   EXPECT_TRUE(instance);
   if (!instance) return picture;
-  for (uint32_t index = 0; index < parameter::count; ++index) instance->setParameter(index, frame.params[index]);
+  for (uint32_t index = 0; index < plugin::parameter::count; ++index)
+    instance->setParameter(index, frame.params[index]);
 
   glBindFramebuffer(GL_FRAMEBUFFER, target->framebuffer());
   if (frame.upperLeftClipOrigin) glClipControl(GL_UPPER_LEFT, GL_NEGATIVE_ONE_TO_ONE);
@@ -66,7 +68,7 @@ Picture renderOnGpu(const host::PluginLibrary& plugin, const Frame& frame) {
 }
 
 std::vector<float> renderOnModel(const Frame& frame) {
-  return renderOnModel(frame, TessaloquinV4::timeUniformAfter(frame.frames));
+  return renderOnModel(frame, plugin::TessaloquinV4::timeUniformAfter(frame.frames));
 }
 
 std::vector<float> renderOnModel(const Frame& frame, float time) {

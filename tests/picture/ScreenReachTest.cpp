@@ -21,11 +21,12 @@
 
 namespace {
 
-using Parameters = std::array<float, parameter::count>;
+using Parameters = std::array<float, plugin::parameter::count>;
 
 Parameters defaults() {
   Parameters values{};
-  for (uint32_t index = 0; index < parameter::count; ++index) values[index] = parameterTable[index].defaultValue;
+  for (uint32_t index = 0; index < plugin::parameter::count; ++index)
+    values[index] = plugin::parameterTable[index].defaultValue;
   return values;
 }
 
@@ -51,9 +52,9 @@ TEST(FoldPreimages, EveryPointTheFoldsMapIntoARingLiesInOneOfItsPreimages) {
       const double cx = coordinate(random), cy = coordinate(random);
       const double radius = 0.05 + 0.3 * std::fabs(coordinate(random));
       const double inner = round % 2 == 0 ? 0.0 : radius * 0.6;
-      ScreenReach::Disk disks[ScreenReach::foldCopies];
-      const int count = foldPreimages(mirror, ScreenReach::Disk{cx, cy, radius, inner}, disks);
-      ASSERT_LE(count, ScreenReach::foldCopies);
+      plugin::ScreenReach::Disk disks[plugin::ScreenReach::foldCopies];
+      const int count = plugin::foldPreimages(mirror, plugin::ScreenReach::Disk{cx, cy, radius, inner}, disks);
+      ASSERT_LE(count, plugin::ScreenReach::foldCopies);
       for (int sample = 0; sample < 2000; ++sample) {
         const shadermodel::Vec2 p{coordinate(random), coordinate(random)};
         const shadermodel::Vec2 folded = programFolds(p, mirror);
@@ -74,23 +75,23 @@ TEST(FoldPreimages, EveryPointTheFoldsMapIntoARingLiesInOneOfItsPreimages) {
 }
 
 TEST(FoldPreimages, EachLevelDoublesTheDisksAndADiskOutsideTheFoldsImageHasNone) {
-  ScreenReach::Disk disks[ScreenReach::foldCopies];
+  plugin::ScreenReach::Disk disks[plugin::ScreenReach::foldCopies];
   // A disk well inside the sixteen-way fold's wedge (x >= y, dot(p, k) >= 0,
   // after the shifts) comes from sixteen places.
-  EXPECT_EQ(foldPreimages(0.9f, {0.6, 0.1, 0.05}, disks), 16);
-  EXPECT_EQ(foldPreimages(0.7f, {0.6, 0.1, 0.05}, disks), 8);
-  EXPECT_EQ(foldPreimages(0.5f, {0.6, 0.1, 0.05}, disks), 4);
-  EXPECT_EQ(foldPreimages(0.3f, {0.6, 0.1, 0.05}, disks), 2);
-  EXPECT_EQ(foldPreimages(0.0f, {0.6, 0.1, 0.05}, disks), 1);
+  EXPECT_EQ(plugin::foldPreimages(0.9f, {0.6, 0.1, 0.05}, disks), 16);
+  EXPECT_EQ(plugin::foldPreimages(0.7f, {0.6, 0.1, 0.05}, disks), 8);
+  EXPECT_EQ(plugin::foldPreimages(0.5f, {0.6, 0.1, 0.05}, disks), 4);
+  EXPECT_EQ(plugin::foldPreimages(0.3f, {0.6, 0.1, 0.05}, disks), 2);
+  EXPECT_EQ(plugin::foldPreimages(0.0f, {0.6, 0.1, 0.05}, disks), 1);
   // x = |x| - 0.05 is never below -0.05: a disk beyond has no preimage.
-  EXPECT_EQ(foldPreimages(0.3f, {-0.5, 0.0, 0.1}, disks), 0);
+  EXPECT_EQ(plugin::foldPreimages(0.3f, {-0.5, 0.0, 0.1}, disks), 0);
   // Above the diagonal after the swap: none.
-  EXPECT_EQ(foldPreimages(0.7f, {0.0, 0.8, 0.1}, disks), 0);
+  EXPECT_EQ(plugin::foldPreimages(0.7f, {0.0, 0.8, 0.1}, disks), 0);
 }
 
 // The tile rectangle's nearest point to the ring's centre lies within the
 // radius, and its farthest corner outside the hole.
-bool meets(const ScreenReach::Grid& grid, int row, int column, const ScreenReach::Disk& disk) {
+bool meets(const plugin::ScreenReach::Grid& grid, int row, int column, const plugin::ScreenReach::Disk& disk) {
   const double x0 = grid.originX + column * grid.tileWidth;
   const double x1 = std::min<double>(x0 + grid.tileWidth, grid.originX + grid.width);
   const double y0 = grid.originY + row * grid.tileHeight;
@@ -104,7 +105,7 @@ bool meets(const ScreenReach::Grid& grid, int row, int column, const ScreenReach
 
 struct GridCase {
   const char* name;
-  ScreenViewport viewport;
+  plugin::ScreenViewport viewport;
 };
 
 const GridCase gridCases[] = {
@@ -117,36 +118,36 @@ class TileGrid : public ::testing::TestWithParam<GridCase> {};
 
 // Whether the tile's closed rectangle comes within the ring's radius (its
 // hole left aside): where a slot's bit may be set at all.
-bool nears(const ScreenReach::Grid& grid, int row, int column, const ScreenReach::Disk& disk) {
-  ScreenReach::Disk filled = disk;
+bool nears(const plugin::ScreenReach::Grid& grid, int row, int column, const plugin::ScreenReach::Disk& disk) {
+  plugin::ScreenReach::Disk filled = disk;
   filled.inner = 0.0;
   filled.radius = disk.radius * (1.0 + 1e-12);
   return meets(grid, row, column, filled);
 }
 
 TEST_P(TileGrid, EachTileHoldsTheSlotsWhoseRingsMeetItAndTheRectanglesCoverEachTileOnceWithItsMask) {
-  const ScreenViewport viewport = GetParam().viewport;
-  const auto screen = std::make_unique<ScreenReach>();
-  const ScreenReach::Grid grid = screenGrid(viewport, ScreenReach::tileSize);
-  ASSERT_LE(grid.columns, ScreenReach::maxColumns);
-  ASSERT_LE(grid.rows, ScreenReach::maxRows);
+  const plugin::ScreenViewport viewport = GetParam().viewport;
+  const auto screen = std::make_unique<plugin::ScreenReach>();
+  const plugin::ScreenReach::Grid grid = plugin::screenGrid(viewport, plugin::ScreenReach::tileSize);
+  ASSERT_LE(grid.columns, plugin::ScreenReach::maxColumns);
+  ASSERT_LE(grid.rows, plugin::ScreenReach::maxRows);
   ASSERT_GE(grid.columns * grid.tileWidth, viewport.width);
   ASSERT_GE(grid.rows * grid.tileHeight, viewport.height);
 
   std::mt19937 random(11);
   std::uniform_real_distribution<double> unit(0.0, 1.0);
   for (int round = 0; round < 20; ++round) {
-    std::vector<ScreenReach::Disk> disks;
+    std::vector<plugin::ScreenReach::Disk> disks;
     const int count = 1 + round * 3;
     // A few slots in the first rounds (whole rows of one mask), all twenty later.
-    const int slots = std::min(LayerReach::maxSlots, 1 + round * 2);
+    const int slots = std::min(plugin::LayerReach::maxSlots, 1 + round * 2);
     for (int i = 0; i < count; ++i) {
       const double radius = unit(random) * unit(random) * 0.3 * std::max(viewport.width, viewport.height);
       disks.push_back({viewport.x - 50 + unit(random) * (viewport.width + 100),
                        viewport.y - 50 + unit(random) * (viewport.height + 100), radius,
                        i % 2 == 0 ? 0.0 : radius * unit(random), static_cast<int>(random() % slots)});
     }
-    const int marked = markTiles(grid, disks.data(), count, *screen);
+    const int marked = plugin::markTiles(grid, disks.data(), count, *screen);
     int expectedMarked = 0;
     int expectedPairs = 0;
     std::vector<uint32_t> mask(static_cast<size_t>(grid.columns) * grid.rows);
@@ -171,11 +172,11 @@ TEST_P(TileGrid, EachTileHoldsTheSlotsWhoseRingsMeetItAndTheRectanglesCoverEachT
     EXPECT_EQ(marked, expectedMarked);
     EXPECT_EQ(screen->reachedPairs, expectedPairs);
 
-    ASSERT_TRUE(mergeTiles(grid, *screen));
+    ASSERT_TRUE(plugin::mergeTiles(grid, *screen));
     // Every pixel of the viewport in exactly one rectangle, of its tile's mask.
     std::vector<int> covered(static_cast<size_t>(grid.columns) * grid.rows, 0);
     int64_t pixels = 0;
-    auto cover = [&](const ScreenRectangle& r, uint32_t expectedMask) {
+    auto cover = [&](const plugin::ScreenRectangle& r, uint32_t expectedMask) {
       ASSERT_LT(r.x0, r.x1);
       ASSERT_LT(r.y0, r.y1);
       ASSERT_EQ((r.x0 - viewport.x) % grid.tileWidth, 0);
@@ -205,12 +206,12 @@ INSTANTIATE_TEST_SUITE_P(Viewports, TileGrid, ::testing::ValuesIn(gridCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RectangleVertices, TheViewportsEdgesAreExactlyMinusOneAndOneAndEachVertexCarriesItsMask) {
-  const ScreenViewport viewport{37, -11, 333, 97};
-  const ScreenRectangle rectangles[2] = {{37, -11, 370, 86}, {53, -11, 370, 21}};
+  const plugin::ScreenViewport viewport{37, -11, 333, 97};
+  const plugin::ScreenRectangle rectangles[2] = {{37, -11, 370, 86}, {53, -11, 370, 21}};
   const uint32_t masks[2] = {0x80001u, 0x4u};
-  for (const ClipOrigin origin : {ClipOrigin::LowerLeft, ClipOrigin::UpperLeft}) {
-    RectangleVertex corners[12];
-    rectangleVertices(rectangles, masks, 2, viewport, origin, corners);
+  for (const plugin::ClipOrigin origin : {plugin::ClipOrigin::LowerLeft, plugin::ClipOrigin::UpperLeft}) {
+    plugin::RectangleVertex corners[12];
+    plugin::rectangleVertices(rectangles, masks, 2, viewport, origin, corners);
     for (int i = 0; i < 6; ++i) {
       EXPECT_TRUE(corners[i].x == -1.0f || corners[i].x == 1.0f) << corners[i].x;
       EXPECT_TRUE(corners[i].y == -1.0f || corners[i].y == 1.0f) << corners[i].y;
@@ -220,14 +221,14 @@ TEST(RectangleVertices, TheViewportsEdgesAreExactlyMinusOneAndOneAndEachVertexCa
     // from the bottom edge, which is clip y -1 for a lower-left origin and 1
     // for an upper-left one.
     EXPECT_FLOAT_EQ(corners[6].x, static_cast<float>(16.0 / 333.0 * 2.0 - 1.0));
-    const float bottom = origin == ClipOrigin::LowerLeft ? -1.0f : 1.0f;
+    const float bottom = origin == plugin::ClipOrigin::LowerLeft ? -1.0f : 1.0f;
     EXPECT_EQ(corners[6].y, bottom);
     EXPECT_FLOAT_EQ(corners[8].y,
-                    static_cast<float>(bottom + (origin == ClipOrigin::LowerLeft ? 1 : -1) * 64.0 / 97.0));
+                    static_cast<float>(bottom + (origin == plugin::ClipOrigin::LowerLeft ? 1 : -1) * 64.0 / 97.0));
   }
-  RectangleVertex background[6];
-  rectangleVertices(rectangles, nullptr, 1, viewport, ClipOrigin::LowerLeft, background);
-  for (const RectangleVertex& vertex : background) EXPECT_EQ(vertex.slotMask, 0u);
+  plugin::RectangleVertex background[6];
+  plugin::rectangleVertices(rectangles, nullptr, 1, viewport, plugin::ClipOrigin::LowerLeft, background);
+  for (const plugin::RectangleVertex& vertex : background) EXPECT_EQ(vertex.slotMask, 0u);
 }
 
 // --- The frame's plan, held against the CPU model's mapping ---------------
@@ -236,16 +237,16 @@ struct PlanCase {
   std::string name;
   Parameters params;
   float time;
-  ScreenViewport viewport;
+  plugin::ScreenViewport viewport;
 };
 
 std::vector<PlanCase> planCases() {
   std::vector<PlanCase> all;
-  const ScreenViewport small{0, 0, 320, 180};
+  const plugin::ScreenViewport small{0, 0, 320, 180};
   all.push_back({"defaults", defaults(), 1.6f, small});
   for (const float mirror : {0.21f, 0.41f, 0.61f, 0.81f, 1.0f}) {
     Parameters p = defaults();
-    p[parameter::Mirror] = mirror;
+    p[plugin::parameter::Mirror] = mirror;
     all.push_back({"mirror_" + std::to_string(static_cast<int>(mirror * 100)), p, 7.3f, small});
   }
   const std::pair<const char*, float> turns[] = {{"0_01", 0.01f},
@@ -255,26 +256,26 @@ std::vector<PlanCase> planCases() {
                                                  {"3", 3.0f}};
   for (const auto& turn : turns) {
     Parameters p = defaults();
-    p[parameter::Rotation] = turn.second;
-    p[parameter::Mirror] = 0.5f;
-    p[parameter::BaseSize] = 0.1f;
+    p[plugin::parameter::Rotation] = turn.second;
+    p[plugin::parameter::Mirror] = 0.5f;
+    p[plugin::parameter::BaseSize] = 0.1f;
     all.push_back({std::string("turn_") + turn.first, p, 3.1f, small});
   }
   for (const float zoom : {0.0f, 0.3f, 1.0f, 1.6f}) {
     Parameters p = defaults();
-    p[parameter::Zoom] = zoom;
-    p[parameter::Trails] = 0.5f;
-    p[parameter::BaseSize] = 0.02f;
-    p[parameter::Count] = 0.2f;
+    p[plugin::parameter::Zoom] = zoom;
+    p[plugin::parameter::Trails] = 0.5f;
+    p[plugin::parameter::BaseSize] = 0.02f;
+    p[plugin::parameter::ShapeCount] = 0.2f;
     all.push_back({"zoom_" + std::to_string(zoom), p, 11.0f, small});
   }
   Parameters offset = defaults();
-  offset[parameter::Count] = 0.1f;
-  offset[parameter::BaseSize] = 0.05f;
+  offset[plugin::parameter::ShapeCount] = 0.1f;
+  offset[plugin::parameter::BaseSize] = 0.05f;
   all.push_back({"offset_odd_viewport", offset, 2.0f, {13, 7, 123, 71}});
   Parameters strip = offset;
-  strip[parameter::Zoom] = 1.0f;
-  strip[parameter::BaseSize] = 1.0f;
+  strip[plugin::parameter::Zoom] = 1.0f;
+  strip[plugin::parameter::BaseSize] = 1.0f;
   all.push_back({"strip_4096x4", strip, 2.0f, {-1700, 0, 4096, 4}});
   all.push_back({"one_wide", offset, 2.0f, {3, 0, 1, 300}});
   return all;
@@ -286,10 +287,10 @@ class FramePlan : public ::testing::TestWithParam<PlanCase> {};
 
 TEST_P(FramePlan, EveryPixelABoundHoldsLiesInARectangleOfTheFullProgramWhoseMaskHasTheSlot) {
   const PlanCase& c = GetParam();
-  LayerReach reach;
-  computeLayerReach(c.params.data(), c.time, reach);
-  const auto screen = std::make_unique<ScreenReach>();
-  computeScreenReach(c.params.data(), reach, c.viewport, *screen);
+  plugin::LayerReach reach;
+  plugin::computeLayerReach(c.params.data(), c.time, reach);
+  const auto screen = std::make_unique<plugin::ScreenReach>();
+  plugin::computeScreenReach(c.params.data(), reach, c.viewport, *screen);
   ASSERT_FALSE(screen->oneQuad) << "the case must be drawn in rectangles: " << screen->markedTiles << " of "
                                 << screen->tiles << " tiles marked, " << screen->diskCount << " disks";
   auto uniforms = shadermodel::makeUniforms(c.time, static_cast<float>(c.viewport.width),
@@ -303,11 +304,12 @@ TEST_P(FramePlan, EveryPixelABoundHoldsLiesInARectangleOfTheFullProgramWhoseMask
       // As the program tests them: the slot's bound, and with trails one of its layers'.
       uint32_t holding = 0;
       for (int slot = 0; slot < reach.slotCount; ++slot) {
-        bool holds = reachHolds(reach.slotBounds[slot], p.x, p.y);
+        bool holds = plugin::reachHolds(reach.slotBounds[slot], p.x, p.y);
         if (holds && reach.layersPerSlot > 1) {
           bool layer = false;
-          for (int t = 0; t < LayerReach::maxLayersPerSlot; ++t)
-            layer = layer || reachHolds(reach.layerBounds[LayerReach::maxLayersPerSlot * slot + t], p.x, p.y);
+          for (int t = 0; t < plugin::LayerReach::maxLayersPerSlot; ++t)
+            layer = layer ||
+                    plugin::reachHolds(reach.layerBounds[plugin::LayerReach::maxLayersPerSlot * slot + t], p.x, p.y);
           holds = layer;
         }
         if (holds) holding |= 1u << slot;
@@ -315,14 +317,14 @@ TEST_P(FramePlan, EveryPixelABoundHoldsLiesInARectangleOfTheFullProgramWhoseMask
       const bool holds = holding != 0;
       int inRectangles = 0;
       for (int i = 0; i < screen->drawnCount; ++i) {
-        const ScreenRectangle& r = screen->rectangles[i];
+        const plugin::ScreenRectangle& r = screen->rectangles[i];
         if (!(x >= r.x0 && x < r.x1 && y >= r.y0 && y < r.y1)) continue;
         ++inRectangles;
         // Every slot whose bounds hold the pixel is tested there.
         ASSERT_EQ(screen->slotMasks[i] & holding, holding) << "pixel " << x << ", " << y;
       }
       for (int i = 0; i < screen->backgroundCount; ++i) {
-        const ScreenRectangle& r = screen->background()[i];
+        const plugin::ScreenRectangle& r = screen->background()[i];
         inRectangles += (x >= r.x0 && x < r.x1 && y >= r.y0 && y < r.y1) ? 2 : 0;
       }
       ASSERT_TRUE(inRectangles == 1 || inRectangles == 2) << "pixel " << x << ", " << y << " drawn " << inRectangles;
@@ -344,28 +346,28 @@ INSTANTIATE_TEST_SUITE_P(Cases, FramePlan, ::testing::ValuesIn(planCases()), [](
 });
 
 TEST(FramePlanFallback, OneQuadWhereASlotReachesEverywhereOrTheBoundsCoverTheScreen) {
-  const auto screen = std::make_unique<ScreenReach>();
-  LayerReach reach;
+  const auto screen = std::make_unique<plugin::ScreenReach>();
+  plugin::LayerReach reach;
   auto plan = [&](const std::vector<std::pair<uint32_t, float>>& values) {
     Parameters p = defaults();
     for (const auto& value : values) p[value.first] = value.second;
-    computeLayerReach(p.data(), 1.0f, reach);
-    computeScreenReach(p.data(), reach, ScreenViewport{0, 0, 1920, 1080}, *screen);
+    plugin::computeLayerReach(p.data(), 1.0f, reach);
+    plugin::computeScreenReach(p.data(), reach, plugin::ScreenViewport{0, 0, 1920, 1080}, *screen);
   };
   // A slot drawn everywhere: a base size beyond the bounds' range.
-  plan({{parameter::BaseSize, 10.0f}});
+  plan({{plugin::parameter::BaseSize, 10.0f}});
   ASSERT_NE(reach.slotsAlwaysDrawn, 0u);
   EXPECT_TRUE(screen->oneQuad);
   // The sixteen-way fold, every slot, large filled hearts: nearly everything reached.
-  plan({{parameter::Count, 1.0f},
-        {parameter::Mirror, 0.9f},
-        {parameter::BaseSize, 1.0f},
-        {parameter::ShapeMode, shapekind::sliderValue(shapekind::indexNamed("heart"))},
-        {parameter::FillMode, 1.0f}});
+  plan({{plugin::parameter::ShapeCount, 1.0f},
+        {plugin::parameter::Mirror, 0.9f},
+        {plugin::parameter::BaseSize, 1.0f},
+        {plugin::parameter::ShapeMode, plugin::shapekind::sliderValue(plugin::shapekind::indexNamed("heart"))},
+        {plugin::parameter::FillMode, 1.0f}});
   ASSERT_EQ(reach.slotsAlwaysDrawn, 0u);
   EXPECT_TRUE(screen->oneQuad);
   // No slot passes the count gate: the background alone, in one rectangle.
-  plan({{parameter::Count, -1.0f}});
+  plan({{plugin::parameter::ShapeCount, -1.0f}});
   EXPECT_FALSE(screen->oneQuad);
   EXPECT_EQ(screen->drawnCount, 0);
   EXPECT_EQ(screen->backgroundCount, 1);

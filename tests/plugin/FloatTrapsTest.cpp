@@ -118,7 +118,7 @@ class FloatTraps : public ::testing::TestWithParam<HostMode> {
 TEST_P(FloatTraps, NoValueInAnyParameterTrapsAndTheHostsEnvironmentComesBack) {
   for (const uint32_t code : {FF_GET_INFO, FF_GET_EXTENDED_INFO, FF_INITIALISE_V2, FF_GET_NUM_PARAMETERS})
     call(*plugin, code, ffglMixedFromUInt(0), nullptr, "a global query");
-  for (uint32_t index = 0; index < parameter::count; ++index) {
+  for (uint32_t index = 0; index < plugin::parameter::count; ++index) {
     call(*plugin, FF_GET_PARAMETER_NAME, ffglMixedFromUInt(index), nullptr, "parameter name");
     call(*plugin, FF_GET_PARAMETER_DEFAULT, ffglMixedFromUInt(index), nullptr, "parameter default");
     call(*plugin, FF_GET_PARAMETER_TYPE, ffglMixedFromUInt(index), nullptr, "parameter type");
@@ -173,7 +173,7 @@ TEST_P(FloatTraps, NoValueInAnyParameterTrapsAndTheHostsEnvironmentComesBack) {
     char bits[16];
     std::snprintf(bits, sizeof bits, "%08x", ffglBitsFromFloat(value));
     const std::string valueText = "value " + std::to_string(value) + " (bits 0x" + bits + ")";
-    for (uint32_t index = 0; index < parameter::count; ++index) {
+    for (uint32_t index = 0; index < plugin::parameter::count; ++index) {
       const std::string what = valueText + " in parameter " + std::to_string(index);
       setEverywhere(index, value, what);
       const FFMixed stored =
@@ -181,13 +181,13 @@ TEST_P(FloatTraps, NoValueInAnyParameterTrapsAndTheHostsEnvironmentComesBack) {
       EXPECT_EQ(stored.UIntValue, ffglBitsFromFloat(value)) << what;
       call(*plugin, FF_GET_PARAMETER_DISPLAY, ffglMixedFromUInt(index), pairs[0].underTraps, what.c_str());
       checkSetting(what);
-      setEverywhere(index, parameterTable[index].defaultValue, what);
+      setEverywhere(index, plugin::parameterTable[index].defaultValue, what);
     }
     // And in every parameter at once.
-    for (uint32_t index = 0; index < parameter::count; ++index) setEverywhere(index, value, valueText);
+    for (uint32_t index = 0; index < plugin::parameter::count; ++index) setEverywhere(index, value, valueText);
     checkSetting(valueText + " in every parameter");
-    for (uint32_t index = 0; index < parameter::count; ++index)
-      setEverywhere(index, parameterTable[index].defaultValue, valueText);
+    for (uint32_t index = 0; index < plugin::parameter::count; ++index)
+      setEverywhere(index, plugin::parameterTable[index].defaultValue, valueText);
   }
 
   for (const Pair& pair : pairs) {

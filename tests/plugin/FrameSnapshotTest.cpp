@@ -47,8 +47,8 @@ TEST_P(FrameSnapshot, EveryFrameIsThePictureOfOneValue) {
   auto second = host::PluginInstance::create(*plugin, viewport);
   ASSERT_TRUE(switched && first && second);
   for (const auto* instance : {switched.get(), first.get(), second.get()}) {
-    instance->setParameter(parameter::Count, 0.8f);  // shapes over much of the picture
-    instance->setParameter(parameter::Trails, 0.5f);
+    instance->setParameter(plugin::parameter::ShapeCount, 0.8f);  // shapes over much of the picture
+    instance->setParameter(plugin::parameter::Trails, 0.5f);
   }
   switched->setParameter(row.index, row.first);
   first->setParameter(row.index, row.first);
@@ -97,11 +97,11 @@ TEST_P(FrameSnapshot, EveryFrameIsThePictureOfOneValue) {
 // Size and trails change the layer bounds: frames that took the bounds from a
 // second read of the values cut shapes off in about half the frames.
 INSTANTIATE_TEST_SUITE_P(Parameters, FrameSnapshot,
-                         ::testing::Values(Switch{"size", parameter::BaseSize, 0.15f, 0.9f},
-                                           Switch{"count", parameter::Count, 0.1f, 0.6f},
-                                           Switch{"zoom", parameter::Zoom, 0.1f, 0.8f},
-                                           Switch{"trails", parameter::Trails, 0.3f, 1.0f},
-                                           Switch{"mirror", parameter::Mirror, 0.3f, 0.9f}),
+                         ::testing::Values(Switch{"size", plugin::parameter::BaseSize, 0.15f, 0.9f},
+                                           Switch{"count", plugin::parameter::ShapeCount, 0.1f, 0.6f},
+                                           Switch{"zoom", plugin::parameter::Zoom, 0.1f, 0.8f},
+                                           Switch{"trails", plugin::parameter::Trails, 0.3f, 1.0f},
+                                           Switch{"mirror", plugin::parameter::Mirror, 0.3f, 0.9f}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -28,14 +28,14 @@ class FrameUploads : public ::testing::Test {
     ASSERT_TRUE(plugin);
   }
 
-  std::unique_ptr<TessaloquinV4> makeReadyInstance() {
-    auto instance = std::make_unique<TessaloquinV4>();
+  std::unique_ptr<plugin::TessaloquinV4> makeReadyInstance() {
+    auto instance = std::make_unique<plugin::TessaloquinV4>();
     const FFViewportRecord viewport{0, 0, 64, 36};
     if (instance->SetupGl(&viewport) != FF_SUCCESS) return nullptr;
     return instance;
   }
 
-  void drawFrames(TessaloquinV4& instance, int frames) {
+  void drawFrames(plugin::TessaloquinV4& instance, int frames) {
     const FFProcessRecord frame{0, nullptr, target->framebuffer()};
     for (int i = 0; i < frames; ++i) {
       target->bind();
@@ -45,17 +45,17 @@ class FrameUploads : public ::testing::Test {
 
   // The program the last frame drew with (once the settings have stayed a
   // while, the one specialised to them), the general one before any frame.
-  static GLuint drawnWith(const TessaloquinV4& instance) {
+  static GLuint drawnWith(const plugin::TessaloquinV4& instance) {
     return instance.lastProgramName() != 0 ? instance.lastProgramName() : instance.programName();
   }
 
-  float uniform(const TessaloquinV4& instance, const char* name) {
+  float uniform(const plugin::TessaloquinV4& instance, const char* name) {
     float value[2] = {0.0f, 0.0f};
     glGetUniformfv(drawnWith(instance), glGetUniformLocation(drawnWith(instance), name), value);
     return value[0];
   }
 
-  std::pair<float, float> vec2Uniform(const TessaloquinV4& instance, const char* name) {
+  std::pair<float, float> vec2Uniform(const plugin::TessaloquinV4& instance, const char* name) {
     float value[2] = {0.0f, 0.0f};
     glGetUniformfv(drawnWith(instance), glGetUniformLocation(drawnWith(instance), name), value);
     return {value[0], value[1]};
@@ -66,7 +66,7 @@ class FrameUploads : public ::testing::Test {
   }
 
   std::unique_ptr<host::RenderTarget> target;
-  std::unique_ptr<TessaloquinV4> plugin;
+  std::unique_ptr<plugin::TessaloquinV4> plugin;
 };
 
 TEST_F(FrameUploads, ClockStartsAtZeroAndAddsSixteenThousandthsPerFrame) {
@@ -85,7 +85,7 @@ TEST_F(FrameUploads, ClockStartsAtZeroAndAddsSixteenThousandthsPerFrame) {
     EXPECT_EQ(plugin->framesDrawn(), static_cast<uint64_t>(row.framesSoFar));
     EXPECT_NEAR(plugin->frameTime(), row.clock, 1e-12) << row.framesSoFar << " frames";
     EXPECT_EQ(uniform(*plugin, "time"), row.uploaded) << "uploaded after " << row.framesSoFar;
-    EXPECT_EQ(uniform(*plugin, "time"), TessaloquinV4::timeUniformAfter(plugin->framesDrawn()));
+    EXPECT_EQ(uniform(*plugin, "time"), plugin::TessaloquinV4::timeUniformAfter(plugin->framesDrawn()));
   }
 }
 
@@ -97,13 +97,13 @@ TEST(LongRunClock, KeepsItsRateAndNeverStops) {
   const uint64_t window = 3600;
   for (uint64_t start : {509361ull, 4000000ull, 16800000ull, 25150896ull, 100000000ull, 1000000000ull}) {
     SCOPED_TRACE("from frame " + std::to_string(start));
-    const float first = TessaloquinV4::timeUniformAfter(start);
-    const float last = TessaloquinV4::timeUniformAfter(start + window);
+    const float first = plugin::TessaloquinV4::timeUniformAfter(start);
+    const float last = plugin::TessaloquinV4::timeUniformAfter(start + window);
     const double resolution = static_cast<double>(std::nextafter(last, 2.0f * last) - last);
     EXPECT_NEAR(static_cast<double>(last) - static_cast<double>(first), 57.6, resolution);
     float previous = first;
     for (uint64_t frame = start + 1; frame <= start + window; ++frame) {
-      const float now = TessaloquinV4::timeUniformAfter(frame);
+      const float now = plugin::TessaloquinV4::timeUniformAfter(frame);
       ASSERT_GE(now, previous) << "frame " << frame;
       // No step is longer than the nominal step rounded up to the float's resolution.
       ASSERT_LE(static_cast<double>(now) - static_cast<double>(previous), 0.016 + resolution) << "frame " << frame;
@@ -133,7 +133,8 @@ TEST_F(FrameUploads, EveryParameterReachesItsUniformUnchanged) {
   for (uint32_t index = 0; index < 16; ++index) ASSERT_EQ(plugin->SetParameterValue(index, values[index]), FF_SUCCESS);
   drawFrames(*plugin, 1);
   for (uint32_t index = 0; index < 16; ++index)
-    EXPECT_EQ(uniform(*plugin, parameterTable[index].uniformName), values[index]) << parameterTable[index].uniformName;
+    EXPECT_EQ(uniform(*plugin, plugin::parameterTable[index].uniformName), values[index])
+        << plugin::parameterTable[index].uniformName;
 
   // Unchanged values are uploaded again every frame: another program user cannot stale them.
   glUseProgram(plugin->programName());
@@ -158,7 +159,7 @@ TEST_F(FrameUploads, ProgramHasEveryUniformTheFrameUploads) {
   }
   std::map<std::string, GLenum> expected = {
       {"time", GL_FLOAT}, {"resolution", GL_FLOAT_VEC2}, {"viewportOrigin", GL_FLOAT_VEC2}};
-  for (const ParameterDescription& param : parameterTable) expected[param.uniformName] = GL_FLOAT;
+  for (const plugin::ParameterDescription& param : plugin::parameterTable) expected[param.uniformName] = GL_FLOAT;
   ASSERT_EQ(expected.size(), 19u);
   for (const auto& [name, type] : expected) {
     ASSERT_EQ(active.count(name), 1u) << name << " is not an active uniform";

@@ -64,8 +64,8 @@ GlNames madeBetween(const LiveObjects& before, const LiveObjects& after) {
 
 GlNames makeHostObjectsNamed(const GlNames& wanted) {
   GlNames made;
-  const GLuint vertex = compileStage(GL_VERTEX_SHADER, vertexShaderSource);
-  const GLuint fragment = compileStage(GL_FRAGMENT_SHADER, fragmentShaderSource);
+  const GLuint vertex = compileStage(GL_VERTEX_SHADER, plugin::vertexShaderSource);
+  const GLuint fragment = compileStage(GL_FRAGMENT_SHADER, plugin::fragmentShaderSource);
   made.programs = makeNamed(
       wanted.programs, [] { return glCreateProgram(); },
       [&](GLuint program) {

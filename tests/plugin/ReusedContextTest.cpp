@@ -79,7 +79,7 @@ TEST(ReusedContext, TheCheckTellsTheInstancesObjectsFromTheHostsOfTheSameNames) 
   testgl::context();
   host::GlContext* const made = newKeptContext();
   ASSERT_TRUE(made);
-  TessaloquinV4 instance;
+  plugin::TessaloquinV4 instance;
   ASSERT_EQ(instance.SetupGl(&viewport), FF_SUCCESS);
   EXPECT_TRUE(instance.OwnGlObjects().allOwn()) << "in the context it was made in";
 

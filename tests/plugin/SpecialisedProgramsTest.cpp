@@ -21,7 +21,7 @@
 
 namespace {
 
-using namespace parameter;
+using namespace plugin::parameter;
 
 class SpecialisedPrograms : public ::testing::Test {
  protected:
@@ -30,7 +30,7 @@ class SpecialisedPrograms : public ::testing::Test {
     std::string error;
     target = host::RenderTarget::create(32, 18, host::PixelFormat::Rgba8, error);
     ASSERT_TRUE(target) << error;
-    plugin = std::make_unique<TessaloquinV4>();
+    plugin = std::make_unique<plugin::TessaloquinV4>();
     const FFViewportRecord viewport{0, 0, 32, 18};
     ASSERT_EQ(plugin->SetupGl(&viewport), FF_SUCCESS);
     ASSERT_NE(plugin->specialisedPrograms(), nullptr);
@@ -39,7 +39,7 @@ class SpecialisedPrograms : public ::testing::Test {
     if (plugin) plugin->ReleaseGl();
   }
 
-  const ProgramCache& cache() const { return *plugin->specialisedPrograms(); }
+  const plugin::ProgramCache& cache() const { return *plugin->specialisedPrograms(); }
   int stableFrames() const { return cache().policyInUse().stableFrames; }
 
   // Draws `frames` frames and gathers the programs they drew with.
@@ -54,7 +54,7 @@ class SpecialisedPrograms : public ::testing::Test {
   }
 
   std::unique_ptr<host::RenderTarget> target;
-  std::unique_ptr<TessaloquinV4> plugin;
+  std::unique_ptr<plugin::TessaloquinV4> plugin;
   std::set<GLuint> drawnWith;
 };
 
@@ -111,24 +111,24 @@ TEST_F(SpecialisedPrograms, ASweepAcrossShapeTypeBuildsNothingUntilItStops) {
 TEST_F(SpecialisedPrograms, AFewAreKeptTheLeastRecentlyUsedDeletedAndAllDeletedOnRelease) {
   std::vector<GLuint> made;
   // One kind after another, each held until its program draws.
-  const int kinds = ProgramCache::capacity + 2;
+  const int kinds = plugin::ProgramCache::capacity + 2;
   for (int kind = 0; kind < kinds; ++kind) {
-    plugin->SetParameterValue(ShapeMode, shapekind::sliderValue(kind));
+    plugin->SetParameterValue(ShapeMode, plugin::shapekind::sliderValue(kind));
     int frames = 0;
     do {
       draw(1);
     } while (plugin->lastProgramName() == plugin->programName() && ++frames < 600);
     ASSERT_NE(plugin->lastProgramName(), plugin->programName()) << "kind " << kind;
     made.push_back(plugin->lastProgramName());
-    EXPECT_LE(cache().programsKept(), ProgramCache::capacity);
+    EXPECT_LE(cache().programsKept(), plugin::ProgramCache::capacity);
   }
-  EXPECT_EQ(cache().programsKept(), ProgramCache::capacity);
+  EXPECT_EQ(cache().programsKept(), plugin::ProgramCache::capacity);
   EXPECT_EQ(cache().buildsStarted(), kinds);
   // The first two went (least recently used); the last ones are live.
   for (int kind = 0; kind < kinds; ++kind)
-    EXPECT_EQ(glIsProgram(made[kind]) == GL_TRUE, kind >= kinds - ProgramCache::capacity) << "kind " << kind;
+    EXPECT_EQ(glIsProgram(made[kind]) == GL_TRUE, kind >= kinds - plugin::ProgramCache::capacity) << "kind " << kind;
   // A kept one comes back at once, without a build.
-  plugin->SetParameterValue(ShapeMode, shapekind::sliderValue(kinds - 2));
+  plugin->SetParameterValue(ShapeMode, plugin::shapekind::sliderValue(kinds - 2));
   draw(1);
   EXPECT_EQ(plugin->lastProgramName(), made[kinds - 2]);
   EXPECT_EQ(cache().buildsStarted(), kinds);

@@ -53,15 +53,19 @@ TEST(ParameterBands, EachStepNameIsTheStepThePluginDraws) {
   ASSERT_TRUE(renderer) << error;
 
   std::vector<float> kindMiddles, kindEdges;
-  for (int kind = 0; kind < shapekind::count; ++kind) kindMiddles.push_back(shapekind::sliderValue(kind));
-  for (int kind = 1; kind < shapekind::count; ++kind)
-    kindEdges.push_back(static_cast<float>(kind) / shapekind::sliderScale);
+  for (int kind = 0; kind < plugin::shapekind::count; ++kind)
+    kindMiddles.push_back(plugin::shapekind::sliderValue(kind));
+  for (int kind = 1; kind < plugin::shapekind::count; ++kind)
+    kindEdges.push_back(static_cast<float>(kind) / plugin::shapekind::sliderScale);
   // Past either end the program falls back to the circle.
   for (float beyond : {1.0f, -0.05f, -0.2f, 1.02f, 5.0f}) kindEdges.push_back(beyond);
   const SteppedParameter stepped[] = {
-      {"Shape Type", parameter::ShapeMode, kindMiddles, kindEdges},
-      {"Palette Mode", parameter::PaletteMode, {0.1f, 0.3f, 0.7f}, {0.2f, 0.4f, -1.0f, 1.0f}},
-      {"Mirror Mode", parameter::Mirror, {0.1f, 0.3f, 0.5f, 0.7f, 0.9f}, {0.2f, 0.4f, 0.6f, 0.8f, 1.0f, -1.0f}},
+      {"Shape Type", plugin::parameter::ShapeMode, kindMiddles, kindEdges},
+      {"Palette Mode", plugin::parameter::PaletteMode, {0.1f, 0.3f, 0.7f}, {0.2f, 0.4f, -1.0f, 1.0f}},
+      {"Mirror Mode",
+       plugin::parameter::Mirror,
+       {0.1f, 0.3f, 0.5f, 0.7f, 0.9f},
+       {0.2f, 0.4f, 0.6f, 0.8f, 1.0f, -1.0f}},
   };
   for (const SteppedParameter& parameter : stepped) {
     SCOPED_TRACE(parameter.name);

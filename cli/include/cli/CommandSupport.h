@@ -17,6 +17,8 @@ namespace CLI {
 class App;
 }
 
+namespace cli {
+
 // Exit statuses: 1 when the work fails, 2 when what was asked is wrong (an
 // option, a value, a name, a file that is not there or cannot be read).
 constexpr int failedStatus = 1;
@@ -80,3 +82,5 @@ struct LoadedPlugin {
 // the plug-in's parameters. Throws CommandFailure: usage status for a missing
 // file or a wrong setting, failure status when the file is no FFGL plug-in.
 LoadedPlugin loadPluginWithSettings(const CommonOptions& options);
+
+}  // namespace cli

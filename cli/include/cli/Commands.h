@@ -14,6 +14,8 @@ namespace CLI {
 class App;
 }
 
+namespace cli {
+
 struct InfoOptions {
   CommonOptions common;  // the plug-in only
 };
@@ -104,3 +106,5 @@ int runGallery(const GalleryOptions& options);
 int runPreview(const PreviewOptions& options);
 int runCompare(const CompareOptions& options);
 int runPresets();
+
+}  // namespace cli

@@ -9,6 +9,8 @@
 
 #include "cli/Commands.h"
 
+namespace cli {
+
 class CommandLine {
  public:
   CommandLine();
@@ -36,3 +38,5 @@ class CommandLine {
   ValidateOptions validateOptions;
   std::function<int()> chosen;  // the parsed subcommand, ready to run
 };
+
+}  // namespace cli

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+namespace cli {
+
 struct FrameSize {
   int width = 0;
   int height = 0;
@@ -27,3 +29,5 @@ std::optional<FrameSize> parseFrameSize(const std::string& text, int largest, st
 
 // "WIDTHxHEIGHT or a name: 720p (1280x720), ...", for help and messages.
 std::string frameSizeForms();
+
+}  // namespace cli

@@ -8,6 +8,8 @@
 #include <string>
 #include <type_traits>
 
+namespace cli {
+
 // Why `text` is not a number (a whole one when `whole`); empty when it is one.
 std::string notANumber(const std::string& text, bool whole);
 
@@ -27,3 +29,5 @@ CLI::Validator numberFrom(T lowest, T highest) {
       },
       range.get_description());
 }
+
+}  // namespace cli

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+namespace cli {
+
 // Edits from `a` to `b`: insertions, deletions, substitutions and swaps of two
 // neighbouring letters, each counting one (optimal string alignment).
 size_t editDistance(const std::string& a, const std::string& b);
@@ -18,3 +20,5 @@ std::vector<std::string> nearestNames(const std::string& typed, const std::vecto
 
 // "did you mean --width?", "did you mean --frames or --range?"; empty for no names.
 std::string didYouMean(const std::vector<std::string>& names, const std::string& lead = "--");
+
+}  // namespace cli

@@ -10,6 +10,8 @@
 
 #include "platform/LibraryFileVersion.h"
 
+namespace cli {
+
 struct WindowsImage {
   uint16_t machineCode = 0;
   std::string machine;  // "x86-64", "x86 (32-bit)", "ARM64"... or "unknown"
@@ -39,3 +41,5 @@ std::optional<WindowsImage> readWindowsImageFile(const std::string& path, std::s
 
 // One line saying to load `path`, a Windows image, with the Windows tool.
 std::string windowsImageHint(const std::string& path, const WindowsImage& image);
+
+}  // namespace cli

@@ -5,6 +5,8 @@
 
 #include "plugin/LayerReachUniforms.h"
 
+namespace plugin {
+
 struct LayerReach;
 
 // Where a linked program receives a frame's uniforms; the parameters' are
@@ -31,3 +33,5 @@ struct FrameUniformValues {
 // program is in use: no upload can reach another program.
 void uploadFrameUniforms(unsigned int program, const FrameUniformLocations& locations,
                          const FrameUniformValues& values);
+
+}  // namespace plugin

@@ -55,6 +55,8 @@
 
 #include <cstdint>
 
+namespace plugin {
+
 struct LayerReach {
   static constexpr int maxSlots = 20;
   static constexpr int maxLayersPerSlot = 5;  // the head and four trail layers
@@ -116,3 +118,5 @@ struct ShapeReach {
 };
 ShapeReach shapeReach(const shapekind::ShapeKind& kind, bool fill, double halfThick, double sizeLo, double sizeHi,
                       double slack);
+
+}  // namespace plugin

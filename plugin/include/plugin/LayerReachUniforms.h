@@ -3,6 +3,8 @@
 // program's uniforms themselves share it.
 #pragma once
 
+namespace plugin {
+
 struct LayerReach;
 
 struct LayerReachUniforms {
@@ -19,3 +21,5 @@ struct LayerReachUniforms {
   // Sets the bounds in `program` (glProgramUniform*: whichever is in use).
   void upload(unsigned int program, const LayerReach& reach) const;
 };
+
+}  // namespace plugin

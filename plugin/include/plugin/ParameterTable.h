@@ -6,6 +6,8 @@
 
 #include "ffgl/FFGLTypes.h"
 
+namespace plugin {
+
 struct ParameterDescription {
   const char* displayName;
   uint32_t type;
@@ -17,7 +19,7 @@ struct ParameterDescription {
 // the sixteen (the frame's layer bounds, the tests).
 namespace parameter {
 enum Index : uint32_t {
-  Count,
+  ShapeCount,
   ShapeMode,
   OrbitSpeed,
   BaseSize,
@@ -59,3 +61,5 @@ inline constexpr ParameterDescription parameterTable[parameter::count] = {
     {"Travel", FF_TYPE_STANDARD, 0.0f, "travelZ"},
 };
 // clang-format on
+
+}  // namespace plugin

@@ -5,6 +5,8 @@
 
 #include "plugin/FrameUniforms.h"
 
+namespace plugin {
+
 struct PictureProgram {
   unsigned int name = 0;
   FrameUniformLocations uniforms;
@@ -12,3 +14,5 @@ struct PictureProgram {
   // The locations in the linked program `name`.
   static PictureProgram locate(unsigned int name);
 };
+
+}  // namespace plugin

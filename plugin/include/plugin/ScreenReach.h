@@ -62,6 +62,8 @@
 
 #include "plugin/LayerReach.h"
 
+namespace plugin {
+
 // A rectangle of window pixels, [x0, x1) x [y0, y1).
 struct ScreenRectangle {
   int x0, y0, x1, y1;
@@ -195,3 +197,5 @@ enum class ClipOrigin { LowerLeft, UpperLeft };
 // (`masks` null: no slot).
 void rectangleVertices(const ScreenRectangle* rectangles, const uint32_t* masks, int count,
                        const ScreenViewport& viewport, ClipOrigin origin, RectangleVertex* out);
+
+}  // namespace plugin

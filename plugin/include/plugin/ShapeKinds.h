@@ -8,6 +8,8 @@
 
 #include <string_view>
 
+namespace plugin {
+
 namespace shapekind {
 
 // How the layer bounds find how far a kind's coverage reaches from the
@@ -82,3 +84,5 @@ constexpr int indexNamed(std::string_view name) {
 constexpr float sliderValue(int index) { return (static_cast<float>(index) + 0.5f) / sliderScale; }
 
 }  // namespace shapekind
+
+}  // namespace plugin

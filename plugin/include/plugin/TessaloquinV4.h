@@ -9,6 +9,8 @@
 #include "ffgl/FFGLPlugin.h"
 #include "plugin/PictureProgram.h"
 
+namespace plugin {
+
 class ProgramCache;
 struct LayerReach;
 struct RectangleVertex;
@@ -101,3 +103,5 @@ class TessaloquinV4 : public CFFGLPlugin {
 };
 
 FFResult CreateInstance(CFFGLPlugin** instance);
+
+}  // namespace plugin

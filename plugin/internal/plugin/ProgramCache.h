@@ -27,6 +27,8 @@
 #include "plugin/PictureProgram.h"
 #include "plugin/ProgramVariant.h"
 
+namespace plugin {
+
 struct ProgramCachePolicy {
   // Frames a variant is drawn (by the general program) before its build starts.
   int stableFrames = 30;
@@ -85,3 +87,5 @@ class ProgramCache {
   uint64_t frame = 0;
   int started = 0;
 };
+
+}  // namespace plugin

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+namespace plugin {
+
 struct ProgramVariant {
   // What each choice is fixed to; `unfixed` where the program tests its uniform.
   static constexpr int8_t unfixed = -1;
@@ -46,3 +48,5 @@ struct SpecialisedSource {
 constexpr int specialisedDefinitionsSize = 256;
 SpecialisedSource specialisedSource(const char* generalSource, const ProgramVariant& variant,
                                     char (&definitions)[specialisedDefinitionsSize]);
+
+}  // namespace plugin

@@ -17,7 +17,7 @@
 
 namespace picture {
 
-using Parameters = std::array<float, parameter::count>;
+using Parameters = std::array<float, plugin::parameter::count>;
 
 // The plug-in's declared defaults, in parameter-index order.
 Parameters defaultParameters();
