@@ -49,7 +49,7 @@ std::set<std::string> optionsOf(const CLI::App& command) {
 }
 
 TEST(OptionDocs, RenderingDescribesEveryOptionOfItsCommandsAndNoOther) {
-  const CommandLine commandLine;
+  const cli::CommandLine commandLine;
   const std::set<std::string> rendering = optionsNamedIn(documentText("RENDERING.md"));
   const std::set<std::string> shared = optionsNamedIn(documentText("TOOL.md"));
   std::set<std::string> everyOption = optionsOf(commandLine.app());

@@ -125,7 +125,7 @@ Frame framed(std::initializer_list<std::pair<plugin::parameter::Index, float>> s
 // The kinds' names in the plug-in's order (its table of kinds).
 std::vector<std::string> shapeKindNames() {
   std::vector<std::string> names;
-  for (const shapekind::ShapeKind& kind : shapekind::kinds) names.push_back(kind.name);
+  for (const plugin::shapekind::ShapeKind& kind : plugin::shapekind::kinds) names.push_back(kind.name);
   return names;
 }
 

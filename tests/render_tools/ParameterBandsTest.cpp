@@ -146,9 +146,9 @@ TEST(ParameterBands, EveryStepCanBeNamedAndItsValueIsInIt) {
   const auto shapeType = names.find("Shape Type", error);
   ASSERT_TRUE(shapeType) << error;
   ASSERT_EQ(known[0].displayName, "Shape Type");
-  ASSERT_EQ(known[0].steps.size(), static_cast<size_t>(shapekind::count));
-  for (int kind = 0; kind < shapekind::count; ++kind)
-    EXPECT_EQ(known[0].steps[kind].name, shapekind::kinds[kind].name);
+  ASSERT_EQ(known[0].steps.size(), static_cast<size_t>(plugin::shapekind::count));
+  for (int kind = 0; kind < plugin::shapekind::count; ++kind)
+    EXPECT_EQ(known[0].steps[kind].name, plugin::shapekind::kinds[kind].name);
   EXPECT_FALSE(names.stepValue(*shapeType, "moons"));
 
   auto other = testgl::loadPlugin(ONE_SLIDER_PLUGIN);

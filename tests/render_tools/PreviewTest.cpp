@@ -70,7 +70,7 @@ TEST(Preview, DrawsThePluginAndThePanelAndSavesFrameAndPreset) {
   std::ifstream presetFile(folder.path("frame-000003.json"));
   const nlohmann::json preset = nlohmann::json::parse(presetFile);
   EXPECT_EQ(preset.size(), 16u);
-  EXPECT_EQ(preset.at("Shape Type"), shapekind::drawnForSlider(0.45f).name);
+  EXPECT_EQ(preset.at("Shape Type"), plugin::shapekind::drawnForSlider(0.45f).name);
   EXPECT_FLOAT_EQ(preset.at("Fill/Stroke").get<float>(), 1.0f);
   const ToolResult again = runTool({"render", "--width", "320", "--height", "480", "--frames", "3", "--preset",
                                     folder.path("frame-000003.json"), "-o", folder.path("again.png")});
