@@ -130,8 +130,9 @@ void print(const std::string& text) {
 void writeReport(const std::string& path, const std::string& text) {
   std::string error;
   std::unique_ptr<output::MadeFolder> made;
-  if (!output::makeFolderFor(path, made, error) || !platform::writeFileAtomically(path, text, error))
-    throw CommandFailure(error);
+  if (!output::makeFolderFor(path, made, error)) throw CommandFailure(error);
+  if (const platform::Status written = platform::writeFileAtomically(path, text); !written)
+    throw CommandFailure(written.message());
   if (made) made->keep();
 }
 

@@ -21,8 +21,12 @@ bool takesText(uint32_t type) { return type == FF_TYPE_TEXT || type == FF_TYPE_F
 bool isFailedPointer(FFMixed answer) { return answer.PointerValue == nullptr || answer.UIntValue == FF_FAIL; }
 
 std::unique_ptr<PluginLibrary> PluginLibrary::load(const std::string& path, std::string& error) {
-  auto library = platform::DynamicLibrary::open(path, error);
-  if (!library) return nullptr;
+  auto opened = platform::DynamicLibrary::open(path);
+  if (!opened) {
+    error = opened.message();
+    return nullptr;
+  }
+  std::unique_ptr<platform::DynamicLibrary> library = std::move(*opened);
   auto entry = reinterpret_cast<FFPlugMainFunction>(library->symbol("plugMain"));
   if (entry == nullptr) {
     error = path + " is not an FFGL plug-in: it exports no plugMain";

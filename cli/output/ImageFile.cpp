@@ -176,8 +176,12 @@ struct PngRows {
 };
 
 bool writePngRows(const std::string& path, int width, int height, const PngRows& rows, std::string& error) {
-  auto file = platform::AtomicFile::create(path, error);
-  if (!file) return false;
+  auto created = platform::AtomicFile::create(path);
+  if (!created) {
+    error = created.message();
+    return false;
+  }
+  const std::unique_ptr<platform::AtomicFile> file = std::move(*created);
   PngWriteState state;
   state.file = file->stream();
   std::vector<uint8_t> rowBuffer(static_cast<size_t>(width) * 4);
@@ -192,7 +196,9 @@ bool writePngRows(const std::string& path, int width, int height, const PngRows&
     error = "cannot write " + path + ": " + (state.writeErrno != 0 ? std::strerror(state.writeErrno) : state.message);
     return false;
   }
-  return file->commit(error, rows.onCommitted != nullptr ? *rows.onCommitted : OnCommitted());
+  const platform::Status committed = file->commit(rows.onCommitted != nullptr ? *rows.onCommitted : OnCommitted());
+  if (!committed) error = committed.message();
+  return committed.ok();
 }
 
 }  // namespace
@@ -214,16 +220,15 @@ bool writePng(const std::string& path, const host::Picture& picture, std::string
 }
 
 bool readPng(const std::string& path, std::vector<uint8_t>& pixels, int& width, int& height, std::string& error) {
-  std::string reason;
-  long long fileBytes = 0;
-  std::FILE* file = platform::openRegularFile(path, fileBytes, reason);
-  if (file == nullptr) {
-    error = "cannot read " + path + ": " + reason;
+  const platform::Result<platform::OpenRegularFile> opened = platform::openRegularFile(path);
+  if (!opened) {
+    error = "cannot read " + path + ": " + opened.message();
     return false;
   }
+  std::FILE* file = opened->stream;
   PngReadState state;
   state.file = file;
-  state.fileBytes = fileBytes;
+  state.fileBytes = opened->bytes;
   std::vector<uint8_t> buffer;
   std::vector<png_bytep> rows;
   const bool read = decodePng(state, buffer, rows);
@@ -241,8 +246,12 @@ bool readPng(const std::string& path, std::vector<uint8_t>& pixels, int& width, 
 bool writePfm(const std::string& path, const host::Picture& picture, std::string& error, const RowProgress& onRows,
               const OnCommitted& onCommitted) {
   static_assert(sizeof(float) == 4, "PFM stores 32-bit floats");
-  auto file = platform::AtomicFile::create(path, error);
-  if (!file) return false;
+  auto created = platform::AtomicFile::create(path);
+  if (!created) {
+    error = created.message();
+    return false;
+  }
+  const std::unique_ptr<platform::AtomicFile> file = std::move(*created);
   std::FILE* stream = file->stream();
   // The sign of the scale tells the byte order of the floats that follow.
   const uint32_t one = 1;
@@ -262,7 +271,9 @@ bool writePfm(const std::string& path, const host::Picture& picture, std::string
     error = "cannot write " + path + ": " + std::strerror(errno);
     return false;
   }
-  return file->commit(error, onCommitted);
+  const platform::Status committed = file->commit(onCommitted);
+  if (!committed) error = committed.message();
+  return committed.ok();
 }
 
 }  // namespace output

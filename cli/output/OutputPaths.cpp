@@ -125,7 +125,9 @@ bool canWriteFileAt(const std::string& path, std::string& error, MissingFolder m
     error = "cannot write " + path + ": " + std::strerror(errno);
     return false;
   }
-  return platform::AtomicFile::canReplace(path, error);
+  const platform::Status replaceable = platform::AtomicFile::canReplace(path);
+  if (!replaceable) error = replaceable.message();
+  return replaceable.ok();
 }
 
 bool isSameFile(const std::string& a, const std::string& b) {

@@ -47,8 +47,12 @@ bool checkVideoSettings(const VideoSettings& settings, std::string& error) {
 std::unique_ptr<VideoEncoder> VideoEncoder::start(const VideoSettings& settings, std::string& error) {
   // ffmpeg writes the temporary file by its name, which keeps the clip's
   // extension: ffmpeg chooses the container by it.
-  auto file = platform::AtomicFile::create(settings.path, error);
-  if (!file) return nullptr;
+  auto created = platform::AtomicFile::create(settings.path);
+  if (!created) {
+    error = created.message();
+    return nullptr;
+  }
+  std::unique_ptr<platform::AtomicFile> file = std::move(*created);
   file->closeStream();
 
   // Every argument is its own string and no shell runs, so nothing in the path
@@ -78,9 +82,12 @@ std::unique_ptr<VideoEncoder> VideoEncoder::start(const VideoSettings& settings,
   // trailer that could not be written for want of space) come with exit status 0.
   platform::CapturedOutputs captured;
   captured.errors = true;
-  auto process = platform::PipedProcess::start("ffmpeg", arguments, error, captured);
-  if (!process) return nullptr;
-  return std::unique_ptr<VideoEncoder>(new VideoEncoder(settings, std::move(file), std::move(process)));
+  auto process = platform::PipedProcess::start("ffmpeg", arguments, captured);
+  if (!process) {
+    error = process.message();
+    return nullptr;
+  }
+  return std::unique_ptr<VideoEncoder>(new VideoEncoder(settings, std::move(file), std::move(*process)));
 }
 
 VideoEncoder::VideoEncoder(const VideoSettings& settings, std::unique_ptr<platform::AtomicFile> file,
@@ -108,13 +115,12 @@ bool VideoEncoder::write(const std::vector<uint8_t>& rgbaTopFirst, std::string& 
     ++framesWritten;
     return true;
   }
-  std::string ended;
-  const bool exitedCleanly = process->finish(ended);
+  const platform::Status ended = process->finish();
   finished = true;
   const std::string said = platform::messageLines(process->errors());
   error = "ffmpeg stopped taking frames for " + settings.path;
-  if (!exitedCleanly)
-    error += ": " + asTheClip(ended);
+  if (!ended)
+    error += ": " + asTheClip(ended.message());
   else if (!said.empty())
     error += ": " + asTheClip(said);
   return false;
@@ -126,9 +132,8 @@ bool VideoEncoder::finish(std::string& error) {
     return false;
   }
   finished = true;
-  std::string ended;
-  if (!process->finish(ended)) {
-    error = "cannot write " + settings.path + ": " + asTheClip(ended);
+  if (const platform::Status ended = process->finish(); !ended) {
+    error = "cannot write " + settings.path + ": " + asTheClip(ended.message());
     return false;
   }
   const std::string said = platform::messageLines(process->errors());
@@ -136,7 +141,10 @@ bool VideoEncoder::finish(std::string& error) {
     error = "cannot write " + settings.path + ": ffmpeg: " + asTheClip(said);
     return false;
   }
-  return readBack(error) && file->commit(error);
+  if (!readBack(error)) return false;
+  const platform::Status committed = file->commit();
+  if (!committed) error = committed.message();
+  return committed.ok();
 }
 
 // ffprobe, which comes with ffmpeg, reads the clip back: its codec, its size
@@ -162,8 +170,17 @@ bool VideoEncoder::readBack(std::string& error) const {
   captured.output = true;
   captured.errors = true;
   std::string failure;
-  auto probe = platform::PipedProcess::start("ffprobe", arguments, failure, captured);
-  if (probe && !probe->finish(failure)) probe.reset();
+  std::unique_ptr<platform::PipedProcess> probe;
+  if (auto started = platform::PipedProcess::start("ffprobe", arguments, captured); !started)
+    failure = started.message();
+  else
+    probe = std::move(*started);
+  if (probe) {
+    if (const platform::Status ended = probe->finish(); !ended) {
+      failure = ended.message();
+      probe.reset();
+    }
+  }
   const std::string problem = probe ? platform::messageLines(probe->errors()) : failure;
   const auto values = probe ? keyValues(probe->output()) : std::map<std::string, std::string>();
   const auto value = [&values](const char* key) {

@@ -145,7 +145,9 @@ bool savePreset(const std::string& path, const ParameterNames& names, const std:
       preset[key] = shortestDecimal(value.value);
     }
   }
-  return platform::writeFileAtomically(path, preset.dump(2) + "\n", error);
+  const platform::Status written = platform::writeFileAtomically(path, preset.dump(2) + "\n");
+  if (!written) error = written.message();
+  return written.ok();
 }
 
 }  // namespace parameters

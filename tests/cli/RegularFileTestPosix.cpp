@@ -23,10 +23,9 @@ TEST_F(RegularFile, AFifoOrADeviceIsRefusedWithoutWaiting) {
     nodes.push_back({"zero.png", "it is a character device, not a regular file"});
   for (const auto& [name, said] : nodes) {
     SCOPED_TRACE(name);
-    long long bytes = -1;
-    std::string reason;
-    EXPECT_EQ(platform::openRegularFile(at(name), bytes, reason), nullptr);
-    EXPECT_EQ(reason, said);
+    const platform::Result<platform::OpenRegularFile> opened = platform::openRegularFile(at(name));
+    ASSERT_FALSE(opened);
+    EXPECT_EQ(opened.message(), said);
     std::vector<uint8_t> pixels;
     int width = 0;
     int height = 0;

@@ -9,6 +9,7 @@
 #include "platform/DynamicLibrary.h"
 #include "platform/EnvironmentVariable.h"
 #include "testgl/TestGl.h"
+#include "testsupport/Results.h"
 
 namespace {
 
@@ -20,8 +21,8 @@ class FfglDispatch : public ::testing::Test {
     std::string error;
     plugin = host::PluginLibrary::load(RECORDING_PLUGIN, error);
     ASSERT_TRUE(plugin) << error;
-    symbols = platform::DynamicLibrary::open(RECORDING_PLUGIN, error);
-    ASSERT_TRUE(symbols) << error;
+    symbols = testsupport::valueOf(platform::DynamicLibrary::open(RECORDING_PLUGIN));
+    ASSERT_TRUE(symbols);
     takeLog = reinterpret_cast<const char* (*)()>(symbols->symbol("recordedCalls"));
     ASSERT_NE(takeLog, nullptr);
     plugin->deinitialise();
