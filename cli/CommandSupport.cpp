@@ -99,9 +99,8 @@ std::string pluginFileOf(const std::string& path) {
 }
 
 LoadedPlugin loadPluginWithSettings(const CommonOptions& options) {
+  auto library = orThrow(host::PluginLibrary::load(pluginFileOf(options.pluginPath)));
   std::string error;
-  auto library = host::PluginLibrary::load(pluginFileOf(options.pluginPath), error);
-  if (!library) throw CommandFailure(error);
   LoadedPlugin plugin{std::move(library), parameters::ParameterNames({}, {}), {}};
   plugin.names = tessaloquin_knowledge::parameterNamesOf(*plugin.library);
   if (!parameters::collectSettings(plugin.names, options.presetPath, options.assignments, plugin.settings, error))

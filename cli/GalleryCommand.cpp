@@ -88,14 +88,18 @@ bool drawCell(host::OffscreenRenderer& renderer, const std::vector<parameters::P
     if (!firings.beforeFrame(instance, at))
       throw CommandFailure("the plug-in refused an event fired at frame " + std::to_string(at));
   });
-  if (!renderer.restart(error)) return false;
+  const auto failed = [&error](const platform::Result<>& result) {
+    if (!result) error = result.message();
+    return !result;
+  };
+  if (failed(renderer.restart())) return false;
   stats.addInstantiation(renderer.instantiationSeconds());
   if (!parameters::applySettings(renderer.instance(), settings, error)) return false;
   const Clock::time_point skipStart = Clock::now();
-  if (!renderer.drawUpTo(frame - 1, host::DrawSize::OnePixel, error)) return false;
+  if (failed(renderer.drawUpTo(frame - 1, host::DrawSize::OnePixel))) return false;
   stats.addSkipped(frame - 1, reporting::secondsSince(skipStart), host::DrawSize::OnePixel);
   const Clock::time_point start = Clock::now();
-  if (!renderer.drawUpTo(frame, host::DrawSize::Full, error)) return false;
+  if (failed(renderer.drawUpTo(frame, host::DrawSize::Full))) return false;
   stats.addFrame(reporting::secondsSince(start));
   const host::Picture read = renderer.readPicture();
   picture.width = read.width;
@@ -180,12 +184,10 @@ int runGallery(const GalleryOptions& options) {
     rowCount = rows.size();
   }
 
-  auto context = host::createGlContext(options.common.backend, error);
-  if (!context) throw CommandFailure(error);
+  auto context = orThrow(host::createGlContext(options.common.backend));
   const host::OffscreenSettings offscreen{options.cellSize, options.cellSize, options.supersample,
                                           host::PixelFormat::Rgba8};
-  auto renderer = host::OffscreenRenderer::create(*plugin.library, offscreen, error);
-  if (!renderer) throw CommandFailure(error);
+  auto renderer = orThrow(host::OffscreenRenderer::create(*plugin.library, offscreen));
 
   output::ContactSheet sheet(static_cast<int>(columns), static_cast<int>(rowCount), options.cellSize, *font);
   sheet.setTitle(host::pluginDisplayName(*plugin.library) + "  -  frame " + std::to_string(options.frame));

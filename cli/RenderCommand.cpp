@@ -76,12 +76,9 @@ host::OffscreenSettings offscreenOf(const RenderOptions& options) {
 }
 
 Drawing startDrawing(const host::PluginLibrary& plugin, const RenderOptions& options, reporting::FrameStats& stats) {
-  std::string error;
   Drawing drawing;
-  drawing.context = host::createGlContext(options.common.backend, error);
-  if (!drawing.context) throw CommandFailure(error);
-  drawing.renderer = host::OffscreenRenderer::create(plugin, offscreenOf(options), error);
-  if (!drawing.renderer) throw CommandFailure(error);
+  drawing.context = orThrow(host::createGlContext(options.common.backend));
+  drawing.renderer = orThrow(host::OffscreenRenderer::create(plugin, offscreenOf(options)));
   const std::string inputs = feedRenderInputs(plugin, options.inputPath, options.width * options.supersample,
                                               options.height * options.supersample, *drawing.renderer);
   if (!inputs.empty()) std::printf("%s\n", inputs.c_str());
@@ -255,8 +252,7 @@ int runRender(const RenderOptions& options) {
   LeadIn leadIn;
   if (plan.loop) {
     std::string error;
-    leadIn.renderer = host::OffscreenRenderer::create(*plugin.library, offscreenOf(options), error);
-    if (!leadIn.renderer) throw CommandFailure(error);
+    leadIn.renderer = orThrow(host::OffscreenRenderer::create(*plugin.library, offscreenOf(options)));
     fireEventsOf(*leadIn.renderer, firings);
     stats.addInstantiation(leadIn.renderer->instantiationSeconds());
     applyStartValues(leadIn.renderer->instance(), plugin.settings, sweeps, plan.schedule.span());

@@ -32,9 +32,7 @@ std::string feedRenderInputs(const host::PluginLibrary& plugin, const std::strin
     what = inputPath + " (" + std::to_string(pictureWidth) + "x" + std::to_string(pictureHeight) + ")";
   }
   const uint32_t count = std::max<uint32_t>(minInputs, 1);
-  std::string error;
-  auto textures = host::InputTextures::create(count, pixels, pictureWidth, pictureHeight, error);
-  if (!textures) throw CommandFailure(error);
+  auto textures = orThrow(host::InputTextures::create(count, pixels, pictureWidth, pictureHeight));
   renderer.setInputs(std::move(textures));
   return "input: " + what + (count > 1 ? ", as each of its " + std::to_string(count) + " inputs" : std::string());
 }

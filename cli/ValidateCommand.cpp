@@ -131,7 +131,7 @@ void writeReport(const std::string& path, const std::string& text) {
   std::string error;
   std::unique_ptr<output::MadeFolder> made;
   if (!output::makeFolderFor(path, made, error)) throw CommandFailure(error);
-  if (const platform::Status written = platform::writeFileAtomically(path, text); !written)
+  if (const platform::Result<> written = platform::writeFileAtomically(path, text); !written)
     throw CommandFailure(written.message());
   if (made) made->keep();
 }

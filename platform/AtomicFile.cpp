@@ -39,14 +39,14 @@ Failure cannotWrite(const std::string& target, const std::string& reason) {
 
 }  // namespace
 
-Status AtomicFile::canReplace(const std::string& target) {
-  const Status replaceable = atomic_file::isReplaceable(textOf(fileBehind(target)));
+Result<> AtomicFile::canReplace(const std::string& target) {
+  const Result<> replaceable = atomic_file::isReplaceable(textOf(fileBehind(target)));
   if (!replaceable) return cannotWrite(target, replaceable.message());
   return {};
 }
 
 Result<std::unique_ptr<AtomicFile>> AtomicFile::create(const std::string& target) {
-  if (Status replaceable = canReplace(target); !replaceable) return std::move(replaceable).failure();
+  if (Result<> replaceable = canReplace(target); !replaceable) return std::move(replaceable).failure();
   const fs::path file = fileBehind(target);
   const fs::path folder = file.parent_path();
   const std::string stem = textOf(file.stem());
@@ -92,9 +92,9 @@ void AtomicFile::discard() {
   interruptCleanup.reset();
 }
 
-Status AtomicFile::commit(const std::function<void()>& onCommitted) {
+Result<> AtomicFile::commit(const std::function<void()>& onCommitted) {
   if (committed) return {};
-  Status written;
+  Result<> written;
   if (file != nullptr) {
     written = atomic_file::syncStream(file);
     const int closed = std::fclose(file);
@@ -120,7 +120,7 @@ Status AtomicFile::commit(const std::function<void()>& onCommitted) {
   return {};
 }
 
-Status writeFileAtomically(const std::string& path, const std::string& contents) {
+Result<> writeFileAtomically(const std::string& path, const std::string& contents) {
   auto file = AtomicFile::create(path);
   if (!file) return std::move(file).failure();
   if (std::fwrite(contents.data(), 1, contents.size(), (*file)->stream()) != contents.size())

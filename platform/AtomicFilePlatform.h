@@ -19,15 +19,15 @@ Result<std::FILE*> createNew(const std::string& path, const std::string& likeFil
 // Whether the file at `path` (links followed) is missing or may be replaced:
 // the reason for a folder, a device, a FIFO or a socket, and on Windows a
 // read-only file.
-Status isReplaceable(const std::string& path);
+Result<> isReplaceable(const std::string& path);
 
 // Writes out the stream's buffer and waits until the file is on the disk.
-Status syncStream(std::FILE* file);
+Result<> syncStream(std::FILE* file);
 // The same for a file that another program wrote and closed.
-Status syncPath(const std::string& path);
+Result<> syncPath(const std::string& path);
 
 // Renames `from` over `to` in one step, replacing what `to` held.
-Status replace(const std::string& from, const std::string& to);
+Result<> replace(const std::string& from, const std::string& to);
 
 // Makes the folder's entries (a rename into it) durable where the platform
 // allows; nothing is reported when it cannot.

@@ -21,7 +21,7 @@ Failure systemReason() { return fail(std::strerror(errno)); }
 
 // fsync where the file system keeps no such promise (some pipes and special
 // files) says EINVAL: nothing more can be done there.
-Status syncDescriptor(int descriptor) {
+Result<> syncDescriptor(int descriptor) {
   if (fsync(descriptor) == 0 || errno == EINVAL || errno == ENOTSUP) return {};
   return systemReason();
 }
@@ -40,7 +40,7 @@ void reportFileSizeLimitAsAnError() {
 
 }  // namespace
 
-Status isReplaceable(const std::string& path) {
+Result<> isReplaceable(const std::string& path) {
   struct stat existing {};
   if (stat(path.c_str(), &existing) != 0 || S_ISREG(existing.st_mode)) return {};
   return fail(std::string("it is ") + fileKindOf(existing.st_mode) +
@@ -73,20 +73,20 @@ Result<std::FILE*> createNew(const std::string& path, const std::string& likeFil
   return file;
 }
 
-Status syncStream(std::FILE* file) {
+Result<> syncStream(std::FILE* file) {
   if (std::fflush(file) != 0 || std::ferror(file)) return systemReason();
   return syncDescriptor(fileno(file));
 }
 
-Status syncPath(const std::string& path) {
+Result<> syncPath(const std::string& path) {
   const int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (descriptor < 0) return systemReason();
-  Status synced = syncDescriptor(descriptor);
+  Result<> synced = syncDescriptor(descriptor);
   close(descriptor);
   return synced;
 }
 
-Status replace(const std::string& from, const std::string& to) {
+Result<> replace(const std::string& from, const std::string& to) {
   if (std::rename(from.c_str(), to.c_str()) == 0) return {};
   return systemReason();
 }

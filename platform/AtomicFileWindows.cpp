@@ -18,7 +18,7 @@ std::wstring wide(const std::string& path) { return pathOf(path).wstring(); }
 
 }  // namespace
 
-Status isReplaceable(const std::string& path) {
+Result<> isReplaceable(const std::string& path) {
   const std::wstring name = wide(path);
   const DWORD attributes = GetFileAttributesW(name.c_str());
   if (attributes != INVALID_FILE_ATTRIBUTES) {
@@ -60,25 +60,25 @@ Result<std::FILE*> createNew(const std::string& path, const std::string&) {
   return file;
 }
 
-Status syncStream(std::FILE* file) {
+Result<> syncStream(std::FILE* file) {
   if (std::fflush(file) != 0 || std::ferror(file)) return fail("the data could not be written out");
   const HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file)));
   if (FlushFileBuffers(handle)) return {};
   return fail(systemMessage(GetLastError()));
 }
 
-Status syncPath(const std::string& path) {
+Result<> syncPath(const std::string& path) {
   const HANDLE handle = CreateFileW(wide(path).c_str(), GENERIC_WRITE,
                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                                     FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return fail(systemMessage(GetLastError()));
-  Status flushed;
+  Result<> flushed;
   if (!FlushFileBuffers(handle)) flushed = fail(systemMessage(GetLastError()));
   CloseHandle(handle);
   return flushed;
 }
 
-Status replace(const std::string& from, const std::string& to) {
+Result<> replace(const std::string& from, const std::string& to) {
   if (MoveFileExW(wide(from).c_str(), wide(to).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return {};
   return fail(systemMessage(GetLastError()));
 }

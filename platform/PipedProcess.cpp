@@ -29,14 +29,14 @@ class CapturePipe {
     closePipeEnd(readEnd);
   }
 
-  Status open() {
-    Status made = makePipe(readEnd, writeEnd);
+  Result<> open() {
+    Result<> made = makePipe(readEnd, writeEnd);
     used = made.ok();
     return made;
   }
   // A pseudo-terminal instead, whose device the child gets as childEnd().
-  Status openTerminal() {
-    Status made = makeTerminal(readEnd, writeEnd);
+  Result<> openTerminal() {
+    Result<> made = makeTerminal(readEnd, writeEnd);
     used = made.ok();
     return made;
   }
@@ -116,17 +116,17 @@ Result<std::unique_ptr<PipedProcess>> PipedProcess::start(const std::string& nam
   auto handles = std::make_unique<Handles>();
   if (options.onTerminal) {
     captured = CapturedOutputs{false, true, nullptr, std::move(captured.errorsSeen)};
-    if (const Status made = handles->errors.openTerminal(); !made)
+    if (const Result<> made = handles->errors.openTerminal(); !made)
       return fail("cannot make a terminal for " + name + ": " + made.message());
   } else {
-    Status made;
+    Result<> made;
     if (captured.output) made = handles->output.open();
     if (made && captured.errors) made = handles->errors.open();
     if (!made) return fail("cannot make a pipe for the messages of " + name + ": " + made.message());
   }
   Handle childInput = noHandle;
   if (!options.onTerminal) {
-    if (const Status made = makePipe(childInput, handles->pipeToChild); !made)
+    if (const Result<> made = makePipe(childInput, handles->pipeToChild); !made)
       return fail("cannot make a pipe to " + name + ": " + made.message());
   }
   const Handle terminal = handles->errors.childEnd();
@@ -183,7 +183,7 @@ void PipedProcess::stop() {
   static_cast<void>(finish());
 }
 
-Status PipedProcess::finish(std::chrono::milliseconds deadline) {
+Result<> PipedProcess::finish(std::chrono::milliseconds deadline) {
   closePipeEnd(handles->pipeToChild);
   if (hasEnded(deadline)) return finish();
   stop();
@@ -193,7 +193,7 @@ Status PipedProcess::finish(std::chrono::milliseconds deadline) {
   return fail(FailureKind::TimedOut, message.str());
 }
 
-Status PipedProcess::finish() {
+Result<> PipedProcess::finish() {
   closePipeEnd(handles->pipeToChild);
   if (handles->process == noHandle) return {};
   const Result<Ending> waited = waitForEnd(handles->process);

@@ -26,13 +26,13 @@ bool isProgram(const std::string& path);
 
 // A pipe whose ends no started program inherits unless it is handed them;
 // the system's reason on failure.
-Status makePipe(Handle& readEnd, Handle& writeEnd);
+Result<> makePipe(Handle& readEnd, Handle& writeEnd);
 // Closes a pipe end when it is open and sets it to noHandle.
 void closePipeEnd(Handle& end);
 // A new pseudo-terminal: the end this process reads what it shows from, and
 // the device a program is handed; the reason on failure (always on Windows,
 // which has none).
-Status makeTerminal(Handle& controller, Handle& device);
+Result<> makeTerminal(Handle& controller, Handle& device);
 // Waits up to `milliseconds` for bytes to read, or the end of the pipe;
 // whether a read would now return at once.
 bool waitForInput(Handle readEnd, int milliseconds);

@@ -29,7 +29,7 @@ bool isProgram(const std::string& path) {
   return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && access(path.c_str(), X_OK) == 0;
 }
 
-Status makePipe(Handle& readEnd, Handle& writeEnd) {
+Result<> makePipe(Handle& readEnd, Handle& writeEnd) {
   int ends[2];
   if (pipe2(ends, O_CLOEXEC) != 0) return fail(std::strerror(errno));
   readEnd = ends[0];
@@ -42,7 +42,7 @@ void closePipeEnd(Handle& end) {
   end = noHandle;
 }
 
-Status makeTerminal(Handle& controller, Handle& device) {
+Result<> makeTerminal(Handle& controller, Handle& device) {
   const int terminal = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
   const char* deviceName = terminal >= 0 && grantpt(terminal) == 0 && unlockpt(terminal) == 0 ? ptsname(terminal)
                                                                                               : nullptr;

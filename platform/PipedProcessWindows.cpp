@@ -59,7 +59,7 @@ bool isProgram(const std::string& path) {
   return std::filesystem::is_regular_file(pathOf(path), ignored);
 }
 
-Status makePipe(Handle& readEnd, Handle& writeEnd) {
+Result<> makePipe(Handle& readEnd, Handle& writeEnd) {
   // Neither end is inheritable: spawn hands the child a copy of its ends.
   HANDLE reading = nullptr;
   HANDLE writing = nullptr;
@@ -74,7 +74,7 @@ void closePipeEnd(Handle& end) {
   end = noHandle;
 }
 
-Status makeTerminal(Handle&, Handle&) { return fail("the Windows tool starts no program on a pseudo-terminal"); }
+Result<> makeTerminal(Handle&, Handle&) { return fail("the Windows tool starts no program on a pseudo-terminal"); }
 
 bool waitForInput(Handle readEnd, int milliseconds) {
   const ULONGLONG end = GetTickCount64() + static_cast<ULONGLONG>(milliseconds);

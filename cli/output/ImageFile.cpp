@@ -196,7 +196,7 @@ bool writePngRows(const std::string& path, int width, int height, const PngRows&
     error = "cannot write " + path + ": " + (state.writeErrno != 0 ? std::strerror(state.writeErrno) : state.message);
     return false;
   }
-  const platform::Status committed = file->commit(rows.onCommitted != nullptr ? *rows.onCommitted : OnCommitted());
+  const platform::Result<> committed = file->commit(rows.onCommitted != nullptr ? *rows.onCommitted : OnCommitted());
   if (!committed) error = committed.message();
   return committed.ok();
 }
@@ -271,7 +271,7 @@ bool writePfm(const std::string& path, const host::Picture& picture, std::string
     error = "cannot write " + path + ": " + std::strerror(errno);
     return false;
   }
-  const platform::Status committed = file->commit(onCommitted);
+  const platform::Result<> committed = file->commit(onCommitted);
   if (!committed) error = committed.message();
   return committed.ok();
 }

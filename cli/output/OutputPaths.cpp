@@ -125,7 +125,7 @@ bool canWriteFileAt(const std::string& path, std::string& error, MissingFolder m
     error = "cannot write " + path + ": " + std::strerror(errno);
     return false;
   }
-  const platform::Status replaceable = platform::AtomicFile::canReplace(path);
+  const platform::Result<> replaceable = platform::AtomicFile::canReplace(path);
   if (!replaceable) error = replaceable.message();
   return replaceable.ok();
 }

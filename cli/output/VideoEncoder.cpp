@@ -115,7 +115,7 @@ bool VideoEncoder::write(const std::vector<uint8_t>& rgbaTopFirst, std::string& 
     ++framesWritten;
     return true;
   }
-  const platform::Status ended = process->finish();
+  const platform::Result<> ended = process->finish();
   finished = true;
   const std::string said = platform::messageLines(process->errors());
   error = "ffmpeg stopped taking frames for " + settings.path;
@@ -132,7 +132,7 @@ bool VideoEncoder::finish(std::string& error) {
     return false;
   }
   finished = true;
-  if (const platform::Status ended = process->finish(); !ended) {
+  if (const platform::Result<> ended = process->finish(); !ended) {
     error = "cannot write " + settings.path + ": " + asTheClip(ended.message());
     return false;
   }
@@ -142,7 +142,7 @@ bool VideoEncoder::finish(std::string& error) {
     return false;
   }
   if (!readBack(error)) return false;
-  const platform::Status committed = file->commit();
+  const platform::Result<> committed = file->commit();
   if (!committed) error = committed.message();
   return committed.ok();
 }
@@ -176,7 +176,7 @@ bool VideoEncoder::readBack(std::string& error) const {
   else
     probe = std::move(*started);
   if (probe) {
-    if (const platform::Status ended = probe->finish(); !ended) {
+    if (const platform::Result<> ended = probe->finish(); !ended) {
       failure = ended.message();
       probe.reset();
     }

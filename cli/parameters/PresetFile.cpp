@@ -145,7 +145,7 @@ bool savePreset(const std::string& path, const ParameterNames& names, const std:
       preset[key] = shortestDecimal(value.value);
     }
   }
-  const platform::Status written = platform::writeFileAtomically(path, preset.dump(2) + "\n");
+  const platform::Result<> written = platform::writeFileAtomically(path, preset.dump(2) + "\n");
   if (!written) error = written.message();
   return written.ok();
 }

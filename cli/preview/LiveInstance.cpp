@@ -71,9 +71,15 @@ bool drawForward(PreviewRun& run, std::string& error) {
   const auto fireNext = [&run, &view](long done) { run.firings.beforeFrame(*view.instance, done + 1); };
   fireNext(0);
   const Clock::time_point start = Clock::now();
-  if (!run.frameDrawer->drawUpTo(frames, skipped, nullptr, error, fireNext)) return false;
+  if (const platform::Result<> drawn = run.frameDrawer->drawUpTo(frames, skipped, nullptr, fireNext); !drawn) {
+    error = drawn.message();
+    return false;
+  }
   const double skippedSeconds = reporting::secondsSince(start);
-  if (!run.frameDrawer->drawUpTo(frames, view.frame, view.target.get(), error)) return false;
+  if (const platform::Result<> drawn = run.frameDrawer->drawUpTo(frames, view.frame, view.target.get()); !drawn) {
+    error = drawn.message();
+    return false;
+  }
   if (skipped > 0) run.stats.addSkipped(skipped, skippedSeconds, host::DrawSize::OnePixel);
   return true;
 }

@@ -92,7 +92,7 @@ TEST(PipedProcess, AChildThatRunsOnIsEndedAtTheDeadline) {
   auto hanging = testsupport::valueOf(platform::PipedProcess::start("piped_child", child({"hang"})));
   ASSERT_NE(hanging, nullptr);
   EXPECT_FALSE(hanging->hasEnded(50ms));
-  const platform::Status timedOut = hanging->finish(200ms);
+  const platform::Result<> timedOut = hanging->finish(200ms);
   ASSERT_FALSE(timedOut);
   EXPECT_EQ(timedOut.kind(), platform::FailureKind::TimedOut);
   EXPECT_EQ(timedOut.message(), "piped_child did not end within 0.2 s and was ended");
@@ -102,7 +102,7 @@ TEST(PipedProcess, AChildThatRunsOnIsEndedAtTheDeadline) {
   auto ending =
       testsupport::valueOf(platform::PipedProcess::start("piped_child", child({"exit", "3"}), kept(false, true)));
   ASSERT_NE(ending, nullptr);
-  const platform::Status failed = ending->finish(30s);
+  const platform::Result<> failed = ending->finish(30s);
   ASSERT_FALSE(failed);
   EXPECT_EQ(failed.kind(), platform::FailureKind::Failed);
   // The message is the feature here: it carries what the program said.

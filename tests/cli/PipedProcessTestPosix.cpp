@@ -22,7 +22,7 @@ TEST(PipedProcessPosix, ASignalReachesTheChildAndIsTheEnding) {
   auto process = testsupport::valueOf(platform::PipedProcess::start("sh", shell("exec sleep 60")));
   ASSERT_NE(process, nullptr);
   process->sendSignal(SIGTERM);
-  const platform::Status killed = process->finish(30s);
+  const platform::Result<> killed = process->finish(30s);
   ASSERT_FALSE(killed);
   EXPECT_EQ(killed.kind(), platform::FailureKind::Failed);
   EXPECT_EQ(killed.message(), "sh was killed by signal " + std::to_string(SIGTERM));

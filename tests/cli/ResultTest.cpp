@@ -15,7 +15,7 @@ platform::Result<std::unique_ptr<int>> made(bool succeeds) {
 }
 
 // A caller that passes a failure on keeps its kind and its message.
-platform::Status passedOn(bool succeeds) {
+platform::Result<> passedOn(bool succeeds) {
   auto result = made(succeeds);
   if (!result) return std::move(result).failure();
   return {};
@@ -34,14 +34,14 @@ TEST(Result, HoldsTheValueOrTheFailureWithItsKind) {
   EXPECT_EQ(failed.message(), "cannot make it: the name is taken");
 }
 
-TEST(Result, AStatusIsSuccessOrAFailurePassedOnWhole) {
+TEST(Result, AResultWithNoValueIsSuccessOrAFailurePassedOnWhole) {
   EXPECT_TRUE(passedOn(true));
-  const platform::Status failed = passedOn(false);
+  const platform::Result<> failed = passedOn(false);
   ASSERT_FALSE(failed);
   EXPECT_EQ(failed.kind(), platform::FailureKind::NameTaken);
   EXPECT_EQ(failed.message(), "cannot make it: the name is taken");
   // A plain failure is of kind Failed.
-  const platform::Status plain = platform::fail("it is a folder");
+  const platform::Result<> plain = platform::fail("it is a folder");
   EXPECT_EQ(plain.kind(), platform::FailureKind::Failed);
 }
 

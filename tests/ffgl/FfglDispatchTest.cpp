@@ -18,9 +18,8 @@ class FfglDispatch : public ::testing::Test {
   void SetUp() override {
     testgl::context();
     platform::unsetEnvironmentVariable("RECORDING_PLUGIN_FAIL");
-    std::string error;
-    plugin = host::PluginLibrary::load(RECORDING_PLUGIN, error);
-    ASSERT_TRUE(plugin) << error;
+    plugin = testsupport::valueOf(host::PluginLibrary::load(RECORDING_PLUGIN));
+    ASSERT_TRUE(plugin);
     symbols = testsupport::valueOf(platform::DynamicLibrary::open(RECORDING_PLUGIN));
     ASSERT_TRUE(symbols);
     takeLog = reinterpret_cast<const char* (*)()>(symbols->symbol("recordedCalls"));

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "testgl/TestGl.h"
+#include "testsupport/Results.h"
 #include "validator/GlStateCapture.h"
 
 namespace {
@@ -20,9 +21,8 @@ class GlState : public ::testing::Test {
     }
     plugin = testgl::loadPlugin();
     ASSERT_TRUE(plugin);
-    std::string error;
-    target = host::RenderTarget::create(48, 27, host::PixelFormat::Rgba8, error);
-    ASSERT_TRUE(target) << error;
+    target = testsupport::valueOf(host::RenderTarget::create(48, 27, host::PixelFormat::Rgba8));
+    ASSERT_TRUE(target);
     target->bind();
   }
 

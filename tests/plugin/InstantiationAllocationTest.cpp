@@ -11,6 +11,7 @@
 #include "FailingAllocation.h"
 #include "ffgl/FFGLTypes.h"
 #include "testgl/TestGl.h"
+#include "testsupport/Results.h"
 #include "validator/GlStateCapture.h"
 
 extern "C" FFMixed plugMain(uint32_t functionCode, FFMixed inputValue, void* instanceId);
@@ -49,9 +50,8 @@ FFMixed call(uint32_t code, void* pointer, void* instance) {
 
 TEST(InstantiationAllocations, EachRefusedInTurnLeavesNoObjectAndTheHostsBindings) {
   testgl::context();
-  std::string error;
-  auto target = host::RenderTarget::create(48, 27, host::PixelFormat::Rgba8, error);
-  ASSERT_TRUE(target) << error;
+  auto target = testsupport::valueOf(host::RenderTarget::create(48, 27, host::PixelFormat::Rgba8));
+  ASSERT_TRUE(target);
   target->bind();
   ASSERT_EQ(call(FF_INITIALISE_V2, nullptr, nullptr).UIntValue, FF_SUCCESS);
   const FFViewportRecord viewport{0, 0, 48, 27};

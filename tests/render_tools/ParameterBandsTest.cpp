@@ -13,19 +13,19 @@
 #include "tessaloquin_knowledge/ParameterAliases.h"
 #include "tessaloquin_knowledge/ParameterBands.h"
 #include "testgl/TestGl.h"
+#include "testsupport/Results.h"
 
 namespace {
 
 // The first frame of a fresh instance with the parameter at `value`, the others at
 // values that show it: all twenty shapes, filled, nearer.
 std::vector<float> pictureWith(host::OffscreenRenderer& renderer, uint32_t index, float value) {
-  std::string error;
-  EXPECT_TRUE(renderer.restart(error)) << error;
+  EXPECT_TRUE(testsupport::succeeded(renderer.restart()));
   renderer.instance().setParameter(0, 1.0f);  // Shape Count
   renderer.instance().setParameter(4, 1.0f);  // Fill/Stroke
   renderer.instance().setParameter(9, 0.1f);  // Zoom / Camera
   renderer.instance().setParameter(index, value);
-  EXPECT_TRUE(renderer.drawUpTo(1, host::DrawSize::Full, error)) << error;
+  EXPECT_TRUE(testsupport::succeeded(renderer.drawUpTo(1, host::DrawSize::Full)));
   return renderer.readPicture().rgba;
 }
 
@@ -45,9 +45,9 @@ TEST(ParameterBands, EachStepNameIsTheStepThePluginDraws) {
   auto library = testgl::loadPlugin();
   ASSERT_TRUE(library);
   const tessaloquin_knowledge::ParameterBands bands = tessaloquin_knowledge::ParameterBands::of(*library);
-  std::string error;
-  auto renderer = host::OffscreenRenderer::create(*library, {64, 64, 1, host::PixelFormat::Rgba8}, error);
-  ASSERT_TRUE(renderer) << error;
+  auto renderer =
+      testsupport::valueOf(host::OffscreenRenderer::create(*library, {64, 64, 1, host::PixelFormat::Rgba8}));
+  ASSERT_TRUE(renderer);
 
   std::vector<float> kindMiddles, kindEdges;
   for (int kind = 0; kind < shapekind::count; ++kind) kindMiddles.push_back(shapekind::sliderValue(kind));

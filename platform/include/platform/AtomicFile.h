@@ -31,7 +31,7 @@ class AtomicFile {
   static Result<std::unique_ptr<AtomicFile>> create(const std::string& target);
   // Whether `target` names no file yet or one this class may replace (above);
   // a one-line reason naming `target` otherwise.
-  static Status canReplace(const std::string& target);
+  static Result<> canReplace(const std::string& target);
   ~AtomicFile();
   AtomicFile(const AtomicFile&) = delete;
   AtomicFile& operator=(const AtomicFile&) = delete;
@@ -52,7 +52,7 @@ class AtomicFile {
   // target left as it was. `onCommitted`, when given, runs right after the
   // rename with interruptions held back (InterruptsHeldBack): an interruption
   // sees the file renamed and what `onCommitted` records of it, or neither.
-  Status commit(const std::function<void()>& onCommitted = {});
+  Result<> commit(const std::function<void()>& onCommitted = {});
 
  private:
   AtomicFile(std::string target, std::string temporary, std::FILE* file);
@@ -67,6 +67,6 @@ class AtomicFile {
 };
 
 // Writes `contents` to `path` through an AtomicFile; a one-line reason on failure.
-Status writeFileAtomically(const std::string& path, const std::string& contents);
+Result<> writeFileAtomically(const std::string& path, const std::string& contents);
 
 }  // namespace platform

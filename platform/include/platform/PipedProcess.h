@@ -60,10 +60,10 @@ class PipedProcess {
   bool write(const uint8_t* data, size_t size);
   // Closes the pipe and waits for the program; a one-line reason when it did
   // not exit with 0 (with what it wrote on standard error, when that is captured).
-  Status finish();
+  Result<> finish();
   // The same, but when the program has not ended within `deadline` it is
   // ended then (as `stop` does), and that is the failure, of kind TimedOut.
-  Status finish(std::chrono::milliseconds deadline);
+  Result<> finish(std::chrono::milliseconds deadline);
 
   // Whether the program has ended, waiting up to `within` for it; it is not
   // waited for (`finish` still does). True once `finish` has returned.

@@ -36,6 +36,9 @@ struct Failure {
 inline Failure fail(std::string message) { return Failure{FailureKind::Failed, std::move(message)}; }
 inline Failure fail(FailureKind kind, std::string message) { return Failure{kind, std::move(message)}; }
 
+template <typename T = void>
+class [[nodiscard]] Result;
+
 template <typename T>
 class [[nodiscard]] Result {
   static_assert(!std::is_same_v<std::decay_t<T>, Failure>, "a Result holds a value or a Failure, not a Failure value");
@@ -80,7 +83,8 @@ class [[nodiscard]] Result {
   std::variant<T, Failure> held;
 };
 
-// A Result with no value: success, or a Failure.
+// A Result with no value, Result<>: success, or a Failure. (Not named
+// Status: Xlib defines that as a macro.)
 template <>
 class [[nodiscard]] Result<void> {
  public:
@@ -105,7 +109,5 @@ class [[nodiscard]] Result<void> {
   Failure failed;
   bool hasFailed = false;
 };
-
-using Status = Result<void>;
 
 }  // namespace platform
