@@ -151,8 +151,10 @@ int runGallery(const GalleryOptions& options) {
   std::string error;
   if (output::extensionOf(options.outputPath) != ".png")
     throw CommandFailure("the gallery is written as .png, not '" + options.outputPath + "'", usageStatus);
-  if (!output::canWriteFileAt(options.outputPath, error, output::MissingFolder::MakeOneLevel))
-    throw CommandFailure(error, usageStatus);
+  if (const platform::Result<> writable =
+          output::canWriteFileAt(options.outputPath, output::MissingFolder::MakeOneLevel);
+      !writable)
+    throw CommandFailure(writable.message(), usageStatus);
   const int fontSize = std::max(11, options.cellSize / 12);
   auto font = fonts::FontFace::open(options.fontPath.empty() ? platform::defaultFontPath() : options.fontPath,
                                     fontSize, error);
@@ -196,9 +198,8 @@ int runGallery(const GalleryOptions& options) {
 
   const fonts::Rgba8Image& image = sheet.image();
   std::unique_ptr<output::MadeFolder> made;
-  if (!output::makeFolderFor(options.outputPath, made, error) ||
-      !output::writePng(options.outputPath, image.pixels, image.width, image.height, error))
-    throw CommandFailure(error);
+  orThrow(output::makeFolderFor(options.outputPath, made));
+  orThrow(output::writePng(options.outputPath, image.pixels, image.width, image.height));
   std::string where;
   if (made) {
     made->keep();

@@ -30,8 +30,8 @@ void checkPreviewOutputs(const PreviewOptions& options) {
   if (options.screenshotPath.empty()) return;
   if (output::extensionOf(options.screenshotPath) != ".png")
     throw CommandFailure("the screenshot is written as .png, not '" + options.screenshotPath + "'", usageStatus);
-  std::string error;
-  if (!output::canWriteFileAt(options.screenshotPath, error)) throw CommandFailure(error, usageStatus);
+  if (const platform::Result<> writable = output::canWriteFileAt(options.screenshotPath); !writable)
+    throw CommandFailure(writable.message(), usageStatus);
 }
 
 // The keys of --key-at and --save-at. Throws a usage failure for a wrong one,

@@ -96,10 +96,8 @@ void applyStartValues(const host::PluginInstance& instance,
 }
 
 void openOutputs(RenderPlan& plan) {
-  std::string error;
   for (OutputTarget& target : plan.targets) {
-    target.output = output::openOutput(target.plan, error);
-    if (!target.output) throw CommandFailure(error);
+    target.output = orThrow(output::openOutput(target.plan));
   }
 }
 
@@ -121,16 +119,14 @@ void handleOlderFiles(const OutputTarget& target, bool clean, long firstNumber) 
     std::fprintf(stderr, "tessaloquin: note: the folder also holds %s; --clean removes them\n", text.c_str());
     return;
   }
-  std::string error;
-  if (!output::removeOlderFiles(older, error)) throw CommandFailure(error);
+  orThrow(output::removeOlderFiles(older));
   std::printf("removed %s\n", text.c_str());
 }
 
 // Completes every output and says what it holds.
 void finishOutputs(RenderPlan& plan, bool clean) {
-  std::string error;
   for (OutputTarget& target : plan.targets) {
-    if (!target.output->finish(error)) throw CommandFailure(error);
+    orThrow(target.output->finish());
     std::string summary = target.output->summary(plan.schedule);
     if (plan.loop)
       summary += ", a loop: its last " + std::to_string(plan.loop->fadeFrames) + " frames crossfaded into the " +
@@ -251,7 +247,6 @@ int runRender(const RenderOptions& options) {
 
   LeadIn leadIn;
   if (plan.loop) {
-    std::string error;
     leadIn.renderer = orThrow(host::OffscreenRenderer::create(*plugin.library, offscreenOf(options)));
     fireEventsOf(*leadIn.renderer, firings);
     stats.addInstantiation(leadIn.renderer->instantiationSeconds());

@@ -97,9 +97,7 @@ void writeToOutputs(RenderRun& run, reporting::ProgressLine& progress, long fram
     const output::RowProgress writeRows = [&progress, label](int done, int total) {
       progress.showStep(label, percent(done, total));
     };
-    std::string error;
-    if (!target.output->write(frame, picture, error, run.largeFrames() ? writeRows : output::RowProgress(), kept))
-      throw CommandFailure(error);
+    orThrow(target.output->write(frame, picture, run.largeFrames() ? writeRows : output::RowProgress(), kept));
   }
 }
 

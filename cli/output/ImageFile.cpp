@@ -175,12 +175,9 @@ struct PngRows {
   const OnCommitted* onCommitted = nullptr;
 };
 
-bool writePngRows(const std::string& path, int width, int height, const PngRows& rows, std::string& error) {
+platform::Result<> writePngRows(const std::string& path, int width, int height, const PngRows& rows) {
   auto created = platform::AtomicFile::create(path);
-  if (!created) {
-    error = created.message();
-    return false;
-  }
+  if (!created) return std::move(created).failure();
   const std::unique_ptr<platform::AtomicFile> file = std::move(*created);
   PngWriteState state;
   state.file = file->stream();
@@ -192,39 +189,33 @@ bool writePngRows(const std::string& path, int width, int height, const PngRows&
     const RowProgress* onRows = static_cast<const PngRows*>(context)->onRows;
     if (onRows != nullptr && *onRows) (*onRows)(done, total);
   };
-  if (!encodePng(state, width, height, fill, rowsWritten, &rows, rowBuffer.data())) {
-    error = "cannot write " + path + ": " + (state.writeErrno != 0 ? std::strerror(state.writeErrno) : state.message);
-    return false;
-  }
-  const platform::Result<> committed = file->commit(rows.onCommitted != nullptr ? *rows.onCommitted : OnCommitted());
-  if (!committed) error = committed.message();
-  return committed.ok();
+  if (!encodePng(state, width, height, fill, rowsWritten, &rows, rowBuffer.data()))
+    return platform::fail("cannot write " + path + ": " +
+                          (state.writeErrno != 0 ? std::strerror(state.writeErrno) : state.message));
+  return file->commit(rows.onCommitted != nullptr ? *rows.onCommitted : OnCommitted());
 }
 
 }  // namespace
 
-bool writePng(const std::string& path, const std::vector<uint8_t>& pixels, int width, int height, std::string& error) {
+platform::Result<> writePng(const std::string& path, const std::vector<uint8_t>& pixels, int width, int height) {
   const size_t rowBytes = static_cast<size_t>(width) * 4;
   const PngRows rows{[&](int row, uint8_t* rgba) {
                        std::memcpy(rgba, pixels.data() + static_cast<size_t>(row) * rowBytes, rowBytes);
                      },
                      nullptr};
-  return writePngRows(path, width, height, rows, error);
+  return writePngRows(path, width, height, rows);
 }
 
-bool writePng(const std::string& path, const host::Picture& picture, std::string& error, const RowProgress& onRows,
-              const OnCommitted& onCommitted) {
+platform::Result<> writePng(const std::string& path, const host::Picture& picture, const RowProgress& onRows,
+                            const OnCommitted& onCommitted) {
   const PngRows rows{[&picture](int row, uint8_t* rgba) { host::toRgba8Row(picture, row, rgba); }, &onRows,
                      &onCommitted};
-  return writePngRows(path, picture.width, picture.height, rows, error);
+  return writePngRows(path, picture.width, picture.height, rows);
 }
 
-bool readPng(const std::string& path, std::vector<uint8_t>& pixels, int& width, int& height, std::string& error) {
+platform::Result<> readPng(const std::string& path, std::vector<uint8_t>& pixels, int& width, int& height) {
   const platform::Result<platform::OpenRegularFile> opened = platform::openRegularFile(path);
-  if (!opened) {
-    error = "cannot read " + path + ": " + opened.message();
-    return false;
-  }
+  if (!opened) return platform::fail("cannot read " + path + ": " + opened.message());
   std::FILE* file = opened->stream;
   PngReadState state;
   state.file = file;
@@ -233,24 +224,18 @@ bool readPng(const std::string& path, std::vector<uint8_t>& pixels, int& width, 
   std::vector<png_bytep> rows;
   const bool read = decodePng(state, buffer, rows);
   std::fclose(file);
-  if (!read) {
-    error = "cannot read " + path + ": " + state.message;
-    return false;
-  }
+  if (!read) return platform::fail("cannot read " + path + ": " + state.message);
   width = static_cast<int>(state.width);
   height = static_cast<int>(state.height);
   pixels = std::move(buffer);
-  return true;
+  return {};
 }
 
-bool writePfm(const std::string& path, const host::Picture& picture, std::string& error, const RowProgress& onRows,
-              const OnCommitted& onCommitted) {
+platform::Result<> writePfm(const std::string& path, const host::Picture& picture, const RowProgress& onRows,
+                            const OnCommitted& onCommitted) {
   static_assert(sizeof(float) == 4, "PFM stores 32-bit floats");
   auto created = platform::AtomicFile::create(path);
-  if (!created) {
-    error = created.message();
-    return false;
-  }
+  if (!created) return std::move(created).failure();
   const std::unique_ptr<platform::AtomicFile> file = std::move(*created);
   std::FILE* stream = file->stream();
   // The sign of the scale tells the byte order of the floats that follow.
@@ -267,13 +252,8 @@ bool writePfm(const std::string& path, const host::Picture& picture, std::string
     written = std::fwrite(rgb.data(), sizeof(float), rgb.size(), stream) == rgb.size();
     if (written && onRows) onRows(row + 1, picture.height);
   }
-  if (!written) {
-    error = "cannot write " + path + ": " + std::strerror(errno);
-    return false;
-  }
-  const platform::Result<> committed = file->commit(onCommitted);
-  if (!committed) error = committed.message();
-  return committed.ok();
+  if (!written) return platform::fail("cannot write " + path + ": " + std::strerror(errno));
+  return file->commit(onCommitted);
 }
 
 }  // namespace output

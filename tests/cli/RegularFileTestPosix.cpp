@@ -29,9 +29,9 @@ TEST_F(RegularFile, AFifoOrADeviceIsRefusedWithoutWaiting) {
     std::vector<uint8_t> pixels;
     int width = 0;
     int height = 0;
-    std::string error;
-    EXPECT_FALSE(output::readPng(at(name), pixels, width, height, error));
-    EXPECT_EQ(error, "cannot read " + at(name) + ": " + said);
+    const auto failed = output::readPng(at(name), pixels, width, height);
+    EXPECT_FALSE(failed);
+    EXPECT_EQ(failed.message(), "cannot read " + at(name) + ": " + said);
   }
 }
 
