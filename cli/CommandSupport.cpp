@@ -100,10 +100,11 @@ std::string pluginFileOf(const std::string& path) {
 
 LoadedPlugin loadPluginWithSettings(const CommonOptions& options) {
   auto library = orThrow(host::PluginLibrary::load(pluginFileOf(options.pluginPath)));
-  std::string error;
   LoadedPlugin plugin{std::move(library), parameters::ParameterNames({}, {}), {}};
   plugin.names = tessaloquin_knowledge::parameterNamesOf(*plugin.library);
-  if (!parameters::collectSettings(plugin.names, options.presetPath, options.assignments, plugin.settings, error))
-    throw CommandFailure(error, usageStatus);
+  if (const platform::Result<> collected =
+          parameters::collectSettings(plugin.names, options.presetPath, options.assignments, plugin.settings);
+      !collected)
+    throw CommandFailure(collected.message(), usageStatus);
   return plugin;
 }

@@ -47,9 +47,9 @@ bool placeCells(const std::vector<tessaloquin_knowledge::GalleryRow>& rows, cons
       const tessaloquin_knowledge::GalleryCell& cell = rows[row].cells[column];
       PlacedCell placed{static_cast<int>(column), static_cast<int>(row), cell.label, base};
       for (const auto& [name, value] : cell.values) {
-        const auto param = names.find(name, error);
+        const auto param = names.find(name);
         if (!param) {
-          error = "the gallery is laid out for KLYD Tessaloquin's parameters: " + error;
+          error = "the gallery is laid out for KLYD Tessaloquin's parameters: " + param.message();
           return false;
         }
         parameters::ParameterAssignment setting;
@@ -94,7 +94,7 @@ bool drawCell(host::OffscreenRenderer& renderer, const std::vector<parameters::P
   };
   if (failed(renderer.restart())) return false;
   stats.addInstantiation(renderer.instantiationSeconds());
-  if (!parameters::applySettings(renderer.instance(), settings, error)) return false;
+  if (failed(parameters::applySettings(renderer.instance(), settings))) return false;
   const Clock::time_point skipStart = Clock::now();
   if (failed(renderer.drawUpTo(frame - 1, host::DrawSize::OnePixel))) return false;
   stats.addSkipped(frame - 1, reporting::secondsSince(skipStart), host::DrawSize::OnePixel);

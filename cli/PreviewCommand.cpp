@@ -73,9 +73,10 @@ preview::PreviewStart loadForPreview(const PreviewOptions& options) {
   }
   start.plugin = preview::PreviewedLibrary::load(file, std::move(copy), error);
   if (!start.plugin) throw CommandFailure(error);
-  if (!parameters::collectSettings(start.plugin->names(), options.common.presetPath, options.common.assignments,
-                                   start.settings, error))
-    throw CommandFailure(error, usageStatus);
+  if (const platform::Result<> collected = parameters::collectSettings(
+          start.plugin->names(), options.common.presetPath, options.common.assignments, start.settings);
+      !collected)
+    throw CommandFailure(collected.message(), usageStatus);
   for (const parameters::ParameterAssignment& setting : start.settings)
     if (options.frames > 0 && setting.fireFrame > options.frames)
       throw CommandFailure("an event is fired at frame " + std::to_string(setting.fireFrame) +

@@ -27,10 +27,10 @@ std::vector<parameters::ParameterSweep> parseSweeps(const RenderOptions& options
                                                     const parameters::ParameterNames& names,
                                                     const timing::FrameSchedule& kept) {
   std::vector<parameters::ParameterSweep> sweeps;
-  std::string error;
   for (const std::string& text : options.sweeps) {
     parameters::ParameterSweep sweep{};
-    if (!parameters::parseSweep(text, names, sweep, error)) throw CommandFailure(error, usageStatus);
+    if (const platform::Result<> parsed = parameters::parseSweep(text, names, sweep); !parsed)
+      throw CommandFailure(parsed.message(), usageStatus);
     for (const parameters::ParameterSweep& earlier : sweeps) {
       if (earlier.index == sweep.index) throw CommandFailure("\"" + sweep.name + "\" is swept twice", usageStatus);
     }
@@ -90,8 +90,7 @@ Drawing startDrawing(const host::PluginLibrary& plugin, const RenderOptions& opt
 void applyStartValues(const host::PluginInstance& instance,
                       const std::vector<parameters::ParameterAssignment>& settings,
                       const std::vector<parameters::ParameterSweep>& sweeps, const timing::FrameRange& span) {
-  std::string error;
-  if (!parameters::applySettings(instance, settings, error)) throw CommandFailure(error);
+  orThrow(parameters::applySettings(instance, settings));
   setSweptValues(instance, sweeps, span.first, span);
 }
 

@@ -121,7 +121,8 @@ void startLiveInstance(PreviewRun& run) {
   const std::string said = messages.finish();
   if (!made && !run.watch) throw PreviewFailure(error + " (see its messages above)");
   if (!made) return showFailure(run, error + "; waiting for a rebuild", said);
-  if (!parameters::applySettings(*run.view.instance, run.startValues, error)) throw PreviewFailure(error);
+  if (const platform::Result<> applied = parameters::applySettings(*run.view.instance, run.startValues); !applied)
+    throw PreviewFailure(applied.message());
 }
 
 void loseInstance(PreviewRun& run, const std::string& error) {

@@ -31,7 +31,10 @@ bool saveSnapshot(PreviewRun& run, std::string& error) {
   std::vector<parameters::ParameterAssignment> values;
   for (const host::ParameterInfo& param : names.parameters())
     values.push_back(parameters::currentValue(*view.instance, param));
-  if (!parameters::savePreset(stem + ".json", names, values, error)) return false;
+  if (const platform::Result<> saved = parameters::savePreset(stem + ".json", names, values); !saved) {
+    error = saved.message();
+    return false;
+  }
   run.panel.lastSaved = stem + ".png";
   std::printf("saved %s and %s.json (frame %ld)\n", run.panel.lastSaved.c_str(), stem.c_str(), view.frame);
   std::fflush(stdout);

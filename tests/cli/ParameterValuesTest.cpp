@@ -15,6 +15,7 @@
 #include "parameters/ParameterGallery.h"
 #include "parameters/ParameterNames.h"
 #include "parameters/PresetFile.h"
+#include "testsupport/Results.h"
 
 namespace {
 
@@ -71,8 +72,7 @@ TEST(ParameterValues, EachTypeTakesItsOwnForm) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     parameters::ParameterAssignment assignment;
-    std::string error;
-    ASSERT_TRUE(parameters::parseAssignment(c.text, names, assignment, error)) << error;
+    ASSERT_TRUE(testsupport::succeeded(parameters::parseAssignment(c.text, names, assignment)));
     EXPECT_EQ(assignment.index, c.index);
     EXPECT_EQ(assignment.value, c.value);
     EXPECT_EQ(assignment.text, c.sentText);
@@ -103,26 +103,28 @@ TEST(ParameterValues, WrongValuesSayWhatTheParameterTakes) {
   for (const auto& [text, message] : cases) {
     SCOPED_TRACE(text);
     parameters::ParameterAssignment assignment;
-    std::string error;
-    EXPECT_FALSE(parameters::parseAssignment(text, names, assignment, error));
-    EXPECT_NE(error.find(message), std::string::npos) << error;
+    const auto failed = parameters::parseAssignment(text, names, assignment);
+    EXPECT_FALSE(failed);
+    EXPECT_NE(failed.message().find(message), std::string::npos) << failed.message();
   }
   // Two elements of one name: the name alone is refused, the value finds it.
   host::ParameterInfo twice = parameter(0, "Mode", FF_TYPE_OPTION);
   twice.elements = {{"On", 0.0f}, {"On", 1.0f}};
   float value = 0.0f;
-  std::string error;
-  EXPECT_FALSE(parameters::parseOptionValue(twice, "On", value, error));
-  EXPECT_NE(error.find("'On' is the name of several elements"), std::string::npos) << error;
-  EXPECT_TRUE(parameters::parseOptionValue(twice, "1", value, error)) << error;
+  const auto failed = parameters::parseOptionValue(twice, "On", value);
+  EXPECT_FALSE(failed);
+  EXPECT_NE(failed.message().find("'On' is the name of several elements"), std::string::npos) << failed.message();
+  EXPECT_TRUE(testsupport::succeeded(parameters::parseOptionValue(twice, "1", value)));
   EXPECT_EQ(value, 1.0f);
   // An option that names no elements takes numbers, as any parameter does.
   const host::ParameterInfo unnamed = parameter(0, "Mode", FF_TYPE_OPTION);
-  EXPECT_TRUE(parameters::parseOptionValue(unnamed, "3", value, error)) << error;
+  EXPECT_TRUE(testsupport::succeeded(parameters::parseOptionValue(unnamed, "3", value)));
   EXPECT_EQ(value, 3.0f);
-  EXPECT_FALSE(parameters::parseOptionValue(unnamed, "Red", value, error));
-  EXPECT_NE(error.find("'Red' is not a number (for the option \"Mode\", which names no elements"), std::string::npos)
-      << error;
+  const auto notANumber = parameters::parseOptionValue(unnamed, "Red", value);
+  ASSERT_FALSE(notANumber);
+  EXPECT_NE(notANumber.message().find("'Red' is not a number (for the option \"Mode\", which names no elements"),
+            std::string::npos)
+      << notANumber.message();
 }
 
 TEST(ParameterValues, OnlyNumbersAreSweptAndNotedOutOfRange) {
@@ -130,16 +132,16 @@ TEST(ParameterValues, OnlyNumbersAreSweptAndNotedOutOfRange) {
   for (const char* text : {"Caption=0:1", "Image=0:1", "Channel=0:2", "Flash=0:1"}) {
     SCOPED_TRACE(text);
     parameters::ParameterSweep sweep{};
-    std::string error;
-    EXPECT_FALSE(parameters::parseSweep(text, names, sweep, error));
-    EXPECT_NE(error.find("which --sweep does not move; --set gives it a value"), std::string::npos) << error;
+    const auto failed = parameters::parseSweep(text, names, sweep);
+    EXPECT_FALSE(failed);
+    EXPECT_NE(failed.message().find("which --sweep does not move; --set gives it a value"), std::string::npos)
+        << failed.message();
   }
   // An option's elements need not lie in its range, and a text has none.
   testing::internal::CaptureStderr();
   parameters::ParameterAssignment assignment;
-  std::string error;
-  EXPECT_TRUE(parameters::parseAssignment("Channel=Blue", names, assignment, error)) << error;
-  EXPECT_TRUE(parameters::parseAssignment("Spread=5", names, assignment, error)) << error;
+  EXPECT_TRUE(testsupport::succeeded(parameters::parseAssignment("Channel=Blue", names, assignment)));
+  EXPECT_TRUE(testsupport::succeeded(parameters::parseAssignment("Spread=5", names, assignment)));
   EXPECT_EQ(testing::internal::GetCapturedStderr(),
             "tessaloquin: note: 5 is outside the range -2..4 of \"Spread\"; sent as it is\n");
 }
@@ -166,8 +168,7 @@ TEST(ParameterValues, PresetsSaveDistinctKeysAndReadBackTheSameValues) {
   const std::vector<parameters::ParameterAssignment> values = {text(0, "two words"), text(1, "a.png"), number(2, 2.5f),
                                                                number(3, 1.0f),      number(4, 1.0f),  number(5, 0.2f),
                                                                number(6, 0.7f),      number(7, -1.5f)};
-  std::string error;
-  ASSERT_TRUE(parameters::savePreset(folder.path("saved.json"), names, values, error)) << error;
+  ASSERT_TRUE(testsupport::succeeded(parameters::savePreset(folder.path("saved.json"), names, values)));
   std::ifstream file(folder.path("saved.json"));
   const nlohmann::json saved = nlohmann::json::parse(file);
   const nlohmann::json expected = {
@@ -176,7 +177,7 @@ TEST(ParameterValues, PresetsSaveDistinctKeysAndReadBackTheSameValues) {
   EXPECT_EQ(saved, expected);
 
   std::vector<parameters::ParameterAssignment> loaded;
-  ASSERT_TRUE(parameters::loadPreset(folder.path("saved.json"), names, loaded, error)) << error;
+  ASSERT_TRUE(testsupport::succeeded(parameters::loadPreset(folder.path("saved.json"), names, loaded)));
   ASSERT_EQ(loaded.size(), values.size() - 1);  // the event is not kept
   for (const parameters::ParameterAssignment& value : values) {
     if (value.index == 3) continue;
@@ -189,7 +190,7 @@ TEST(ParameterValues, PresetsSaveDistinctKeysAndReadBackTheSameValues) {
     EXPECT_EQ(read->text, value.text);
   }
   // An option's value that no element has is kept as its number.
-  ASSERT_TRUE(parameters::savePreset(folder.path("odd.json"), names, {number(2, 1.5f)}, error)) << error;
+  ASSERT_TRUE(testsupport::succeeded(parameters::savePreset(folder.path("odd.json"), names, {number(2, 1.5f)})));
   std::ifstream odd(folder.path("odd.json"));
   EXPECT_EQ(nlohmann::json::parse(odd), nlohmann::json({{"Channel", 1.5}}));
 }
@@ -200,8 +201,7 @@ TEST(ParameterValues, PresetValuesFollowTheRulesOfTheirType) {
   folder.write("good.json",
                R"({"Caption": "0.5", "Channel": "Red", "Flash": "fire@4", "Level[6]": 1, "Invert": true})");
   std::vector<parameters::ParameterAssignment> loaded;
-  std::string error;
-  ASSERT_TRUE(parameters::loadPreset(folder.path("good.json"), names, loaded, error)) << error;
+  ASSERT_TRUE(testsupport::succeeded(parameters::loadPreset(folder.path("good.json"), names, loaded)));
   std::map<uint32_t, parameters::ParameterAssignment> byIndex;
   for (const parameters::ParameterAssignment& each : loaded) byIndex[each.index] = each;
   ASSERT_EQ(byIndex.size(), 5u);
@@ -225,8 +225,9 @@ TEST(ParameterValues, PresetValuesFollowTheRulesOfTheirType) {
     SCOPED_TRACE(json);
     folder.write("wrong.json", json);
     std::vector<parameters::ParameterAssignment> none;
-    EXPECT_FALSE(parameters::loadPreset(folder.path("wrong.json"), names, none, error));
-    EXPECT_NE(error.find(message), std::string::npos) << error;
+    const auto failed = parameters::loadPreset(folder.path("wrong.json"), names, none);
+    ASSERT_FALSE(failed);
+    EXPECT_NE(failed.message().find(message), std::string::npos) << failed.message();
   }
 }
 

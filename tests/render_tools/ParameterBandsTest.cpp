@@ -102,9 +102,8 @@ TEST(ParameterBands, OnlyTessaloquinsSteppedSlidersHaveNames) {
   };
   const parameters::ParameterNames names = tessaloquin_knowledge::parameterNamesOf(*tessaloquin);
   for (const auto& c : cases) {
-    std::string error;
-    const auto param = names.find(c.parameter, error);
-    ASSERT_TRUE(param) << error;
+    const auto param = names.find(c.parameter);
+    ASSERT_TRUE(testsupport::succeeded(param));
     EXPECT_EQ(bands.nameOf(param->index, c.value), c.name) << c.parameter << " at " << c.value;
   }
 
