@@ -33,17 +33,11 @@ std::unique_ptr<host::GlContext> coldContext() {
   // (Under wine Mesa reads the environment wine started with: the bench
   // targets set it there too.)
   host::setGlDriverVariable("MESA_SHADER_CACHE_DISABLE", "true");
-  std::string error;
-  auto context = host::createGlContext(host::GlBackend::Automatic, error);
-  if (!context) std::fprintf(stderr, "bench: %s\n", error.c_str());
-  return context;
+  return valueOrSaid(host::createGlContext(host::GlBackend::Automatic));
 }
 
 std::unique_ptr<host::RenderTarget> rgba8Target(int width, int height) {
-  std::string error;
-  auto target = host::RenderTarget::create(width, height, host::PixelFormat::Rgba8, error);
-  if (!target) std::fprintf(stderr, "bench: %s\n", error.c_str());
-  return target;
+  return valueOrSaid(host::RenderTarget::create(width, height, host::PixelFormat::Rgba8));
 }
 
 std::array<float, plugin::parameter::count> parametersOf(const Setting& setting) {

@@ -5,6 +5,7 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "host/PluginInstance.h"
 #include "host/PluginLibrary.h"
 #include "host/RenderTarget.h"
+#include "platform/Result.h"
 #include "plugin/ParameterTable.h"
 
 namespace bench {
@@ -38,6 +40,15 @@ std::unique_ptr<host::PluginInstance> instantiate(const host::PluginLibrary& plu
 // program build is measured cold, as on a performer's first load; null (and a
 // message on stderr) when there is none.
 std::unique_ptr<host::GlContext> coldContext();
+
+// The value a result holds; when it holds a failure, its message on standard
+// error ("bench: ...") and a value-initialised T (null for a pointer).
+template <typename T>
+T valueOrSaid(platform::Result<T>&& result) {
+  if (result) return std::move(result).value();
+  std::fprintf(stderr, "bench: %s\n", result.message().c_str());
+  return T{};
+}
 
 // An RGBA8 target of the size; null (and a message on stderr) when it cannot be made.
 std::unique_ptr<host::RenderTarget> rgba8Target(int width, int height);

@@ -123,8 +123,7 @@ struct HostFigures {
 // and the driver's draw call.
 HostFigures hostPerFrame(const host::PluginLibrary& plugin, const Setting& setting, int frames) {
   HostFigures figures;
-  std::string error;
-  auto target = host::RenderTarget::create(1, 1, host::PixelFormat::Rgba8, error);
+  auto target = bench::valueOrSaid(host::RenderTarget::create(1, 1, host::PixelFormat::Rgba8));
   if (!target) return figures;
   target->bind();
   auto instance = instantiate(plugin, setting, 1, 1);
@@ -167,14 +166,10 @@ int main(int argc, char** argv) {
   // A cold program build, as on a performer's first load.
   auto context = bench::coldContext();
   if (!context) return 1;
-  std::string error;
-  auto culled = host::PluginLibrary::load(argv[1], error);
-  auto reference = culled ? host::PluginLibrary::load(argv[2], error) : nullptr;
-  auto floor = reference ? host::PluginLibrary::load(argv[3], error) : nullptr;
-  if (!floor) {
-    std::fprintf(stderr, "bench: %s\n", error.c_str());
-    return 1;
-  }
+  auto culled = bench::valueOrSaid(host::PluginLibrary::load(argv[1]));
+  auto reference = culled ? bench::valueOrSaid(host::PluginLibrary::load(argv[2])) : nullptr;
+  auto floor = reference ? bench::valueOrSaid(host::PluginLibrary::load(argv[3])) : nullptr;
+  if (!floor) return 1;
   const Plugins plugins{culled.get(), reference.get(), floor.get()};
   std::printf("renderer: %s\n", reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
   std::printf("frames per figure: %d (median); Mesa shader cache %s\n\n", frames,

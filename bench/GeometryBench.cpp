@@ -176,8 +176,7 @@ double backgroundProgramMs(const host::RenderTarget& target) {
 }
 
 void printInstantiation(const Libraries& libraries) {
-  std::string error;
-  auto target = host::RenderTarget::create(64, 36, host::PixelFormat::Rgba8, error);
+  auto target = bench::valueOrSaid(host::RenderTarget::create(64, 36, host::PixelFormat::Rgba8));
   if (!target) return;
   constexpr int rounds = 7;
   std::vector<double> geometry, before, background;
@@ -206,16 +205,12 @@ int main(int argc, char** argv) {
   // A cold program build, as on a performer's first load.
   auto context = bench::coldContext();
   if (!context) return 1;
-  std::string error;
   std::unique_ptr<host::PluginLibrary> loaded[variantCount];
   const int argumentOf[variantCount] = {1, 2, 4, 3};
   Libraries libraries{};
   for (int v = 0; v < variantCount; ++v) {
-    loaded[v] = host::PluginLibrary::load(argv[argumentOf[v]], error);
-    if (!loaded[v]) {
-      std::fprintf(stderr, "bench: %s\n", error.c_str());
-      return 1;
-    }
+    loaded[v] = bench::valueOrSaid(host::PluginLibrary::load(argv[argumentOf[v]]));
+    if (!loaded[v]) return 1;
     libraries.of[v] = loaded[v].get();
   }
   std::printf("renderer: %s\nbefore: %s\n", reinterpret_cast<const char*>(glGetString(GL_RENDERER)), argv[4]);

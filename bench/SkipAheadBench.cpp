@@ -26,11 +26,18 @@ bool timeFrame(const host::PluginLibrary& plugin, long frame, Timing& timing, st
   host::OffscreenSettings settings;
   settings.width = 1920;
   settings.height = 1080;
-  auto renderer = host::OffscreenRenderer::create(plugin, settings, error);
-  if (!renderer) return false;
+  auto created = host::OffscreenRenderer::create(plugin, settings);
+  if (!created) {
+    error = created.message();
+    return false;
+  }
+  const std::unique_ptr<host::OffscreenRenderer> renderer = std::move(*created);
   timing.instantiate = renderer->instantiationSeconds() * 1e3;
   Clock::time_point step = Clock::now();
-  if (!renderer->drawUpTo(frame - 1, host::DrawSize::OnePixel, error)) return false;
+  if (const platform::Result<> skipped = renderer->drawUpTo(frame - 1, host::DrawSize::OnePixel); !skipped) {
+    error = skipped.message();
+    return false;
+  }
   timing.skip = millisecondsSince(step);
   step = Clock::now();
   if (renderer->drawFrame() != FF_SUCCESS) {
@@ -50,18 +57,19 @@ bool timeFrame(const host::PluginLibrary& plugin, long frame, Timing& timing, st
 int main(int argc, char** argv) {
   const std::string path = argc > 1 ? argv[1] : benchPluginPath();
   std::string error;
-  auto plugin = host::PluginLibrary::load(path, error);
-  auto context = plugin ? host::createGlContext(host::GlBackend::Automatic, error) : nullptr;
-  if (!plugin || !context) {
-    std::fprintf(stderr, "skip_ahead_bench: %s\n", error.c_str());
+  auto plugin = host::PluginLibrary::load(path);
+  if (!plugin) error = plugin.message();
+  auto context = plugin ? host::createGlContext(host::GlBackend::Automatic) : platform::fail(error);
+  if (!context) {
+    std::fprintf(stderr, "skip_ahead_bench: %s\n", context.message().c_str());
     return 1;
   }
-  std::printf("default picture at 1920x1080, %s\n", context->description().c_str());
+  std::printf("default picture at 1920x1080, %s\n", (*context)->description().c_str());
   std::printf("%-8s %12s %14s %10s %10s %10s\n", "frame", "instantiate", "earlier frames", "draw", "read back",
               "total");
   for (const long frame : {1L, 3600L, 1L, 3600L}) {
     Timing timing;
-    if (!timeFrame(*plugin, frame, timing, error)) {
+    if (!timeFrame(**plugin, frame, timing, error)) {
       std::fprintf(stderr, "skip_ahead_bench: %s\n", error.c_str());
       return 1;
     }

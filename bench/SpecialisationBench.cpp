@@ -215,16 +215,12 @@ int main(int argc, char** argv) {
   const bool uhd = argc > 6 && std::strcmp(argv[6], "4K") == 0;
   auto context = bench::coldContext();
   if (!context) return 1;
-  std::string error;
   std::unique_ptr<host::PluginLibrary> loaded[variantCount];
   const int argumentOf[variantCount] = {1, 2, 4, 3};
   Libraries libraries{};
   for (int v = 0; v < variantCount; ++v) {
-    loaded[v] = host::PluginLibrary::load(argv[argumentOf[v]], error);
-    if (!loaded[v]) {
-      std::fprintf(stderr, "bench: %s\n", error.c_str());
-      return 1;
-    }
+    loaded[v] = bench::valueOrSaid(host::PluginLibrary::load(argv[argumentOf[v]]));
+    if (!loaded[v]) return 1;
     libraries.of[v] = loaded[v].get();
   }
   std::printf("renderer: %s\nbefore: %s\n", reinterpret_cast<const char*>(glGetString(GL_RENDERER)), argv[4]);

@@ -101,13 +101,13 @@ std::string pluginFileOf(const std::string& path) {
 }
 
 LoadedPlugin loadPluginWithSettings(const CommonOptions& options) {
-  std::string error;
-  auto library = host::PluginLibrary::load(pluginFileOf(options.pluginPath), error);
-  if (!library) throw CommandFailure(error);
+  auto library = orThrow(host::PluginLibrary::load(pluginFileOf(options.pluginPath)));
   LoadedPlugin plugin{std::move(library), parameters::ParameterNames({}, {}), {}};
   plugin.names = tessaloquin_knowledge::parameterNamesOf(*plugin.library);
-  if (!parameters::collectSettings(plugin.names, options.presetPath, options.assignments, plugin.settings, error))
-    throw CommandFailure(error, usageStatus);
+  if (const platform::Result<> collected =
+          parameters::collectSettings(plugin.names, options.presetPath, options.assignments, plugin.settings);
+      !collected)
+    throw CommandFailure(collected.message(), usageStatus);
   return plugin;
 }
 

@@ -26,10 +26,9 @@ int runCompare(const CompareOptions& options) {
   std::vector<uint8_t> first;
   std::vector<uint8_t> second;
   int firstWidth = 0, firstHeight = 0, secondWidth = 0, secondHeight = 0;
-  std::string error;
-  if (!output::readPng(options.firstPath, first, firstWidth, firstHeight, error) ||
-      !output::readPng(options.secondPath, second, secondWidth, secondHeight, error))
-    throw CommandFailure(error, usageStatus);
+  platform::Result<> read = output::readPng(options.firstPath, first, firstWidth, firstHeight);
+  if (read) read = output::readPng(options.secondPath, second, secondWidth, secondHeight);
+  if (!read) throw CommandFailure(read.message(), usageStatus);
   if (firstWidth != secondWidth || firstHeight != secondHeight)
     throw CommandFailure(options.firstPath + " is " + std::to_string(firstWidth) + "x" + std::to_string(firstHeight) +
                              ", " + options.secondPath + " is " + std::to_string(secondWidth) + "x" +

@@ -50,9 +50,9 @@ bool placeCells(const std::vector<tessaloquin_knowledge::GalleryRow>& rows, cons
       const tessaloquin_knowledge::GalleryCell& cell = rows[row].cells[column];
       PlacedCell placed{static_cast<int>(column), static_cast<int>(row), cell.label, base};
       for (const auto& [name, value] : cell.values) {
-        const auto param = names.find(name, error);
+        const auto param = names.find(name);
         if (!param) {
-          error = "the gallery is laid out for KLYD Tessaloquin's parameters: " + error;
+          error = "the gallery is laid out for KLYD Tessaloquin's parameters: " + param.message();
           return false;
         }
         parameters::ParameterAssignment setting;
@@ -91,14 +91,18 @@ bool drawCell(host::OffscreenRenderer& renderer, const std::vector<parameters::P
     if (!firings.beforeFrame(instance, at))
       throw CommandFailure("the plug-in refused an event fired at frame " + std::to_string(at));
   });
-  if (!renderer.restart(error)) return false;
+  const auto failed = [&error](const platform::Result<>& result) {
+    if (!result) error = result.message();
+    return !result;
+  };
+  if (failed(renderer.restart())) return false;
   stats.addInstantiation(renderer.instantiationSeconds());
-  if (!parameters::applySettings(renderer.instance(), settings, error)) return false;
+  if (failed(parameters::applySettings(renderer.instance(), settings))) return false;
   const Clock::time_point skipStart = Clock::now();
-  if (!renderer.drawUpTo(frame - 1, host::DrawSize::OnePixel, error)) return false;
+  if (failed(renderer.drawUpTo(frame - 1, host::DrawSize::OnePixel))) return false;
   stats.addSkipped(frame - 1, reporting::secondsSince(skipStart), host::DrawSize::OnePixel);
   const Clock::time_point start = Clock::now();
-  if (!renderer.drawUpTo(frame, host::DrawSize::Full, error)) return false;
+  if (failed(renderer.drawUpTo(frame, host::DrawSize::Full))) return false;
   stats.addFrame(reporting::secondsSince(start));
   const host::Picture read = renderer.readPicture();
   picture.width = read.width;
@@ -150,8 +154,10 @@ int runGallery(const GalleryOptions& options) {
   std::string error;
   if (platform::extensionOf(options.outputPath) != ".png")
     throw CommandFailure("the gallery is written as .png, not '" + options.outputPath + "'", usageStatus);
-  if (!output::canWriteFileAt(options.outputPath, error, output::MissingFolder::MakeOneLevel))
-    throw CommandFailure(error, usageStatus);
+  if (const platform::Result<> writable =
+          output::canWriteFileAt(options.outputPath, output::MissingFolder::MakeOneLevel);
+      !writable)
+    throw CommandFailure(writable.message(), usageStatus);
   const int fontSize = std::max(11, options.cellSize / 12);
   auto font = fonts::FontFace::open(options.fontPath.empty() ? platform::defaultFontPath() : options.fontPath,
                                     fontSize, error);
@@ -183,14 +189,12 @@ int runGallery(const GalleryOptions& options) {
     rowCount = rows.size();
   }
 
-  auto context = host::createGlContext(options.common.backend, error);
-  if (!context) throw CommandFailure(error);
+  auto context = orThrow(host::createGlContext(options.common.backend));
   const host::OffscreenSettings offscreen{.width = options.cellSize,
                                           .height = options.cellSize,
                                           .supersample = options.supersample,
                                           .format = host::PixelFormat::Rgba8};
-  auto renderer = host::OffscreenRenderer::create(*plugin.library, offscreen, error);
-  if (!renderer) throw CommandFailure(error);
+  auto renderer = orThrow(host::OffscreenRenderer::create(*plugin.library, offscreen));
 
   output::ContactSheet sheet(static_cast<int>(columns), static_cast<int>(rowCount), options.cellSize, *font);
   sheet.setTitle(host::pluginDisplayName(*plugin.library) + "  -  frame " + std::to_string(options.frame));
@@ -199,9 +203,8 @@ int runGallery(const GalleryOptions& options) {
 
   const fonts::Rgba8Image& image = sheet.image();
   std::unique_ptr<output::MadeFolder> made;
-  if (!output::makeFolderFor(options.outputPath, made, error) ||
-      !output::writePng(options.outputPath, image.pixels, image.width, image.height, error))
-    throw CommandFailure(error);
+  orThrow(output::makeFolderFor(options.outputPath, made));
+  orThrow(output::writePng(options.outputPath, image.pixels, image.width, image.height));
   std::string where;
   if (made) {
     made->keep();

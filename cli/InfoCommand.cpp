@@ -73,9 +73,7 @@ CLI::App& addInfoCommand(CLI::App& app, InfoOptions& options) {
 int runInfo(const InfoOptions& options) {
   const std::string path = existingPluginFileOf(options.common.pluginPath);
   if (!loadsWindowsImages() && isWindowsImageFile(path)) return printWindowsImage(path);
-  std::string error;
-  auto plugin = host::PluginLibrary::load(path, error);
-  if (!plugin) throw CommandFailure(error);
+  auto plugin = orThrow(host::PluginLibrary::load(path));
   const FFPluginInfoRecord* info = plugin->info();
   if (info == nullptr) throw CommandFailure(path + " answers no information record");
   plugin->initialise();

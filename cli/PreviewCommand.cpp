@@ -33,8 +33,8 @@ void checkPreviewOutputs(const PreviewOptions& options) {
   if (options.screenshotPath.empty()) return;
   if (platform::extensionOf(options.screenshotPath) != ".png")
     throw CommandFailure("the screenshot is written as .png, not '" + options.screenshotPath + "'", usageStatus);
-  std::string error;
-  if (!output::canWriteFileAt(options.screenshotPath, error)) throw CommandFailure(error, usageStatus);
+  if (const platform::Result<> writable = output::canWriteFileAt(options.screenshotPath); !writable)
+    throw CommandFailure(writable.message(), usageStatus);
 }
 
 // The keys of --key-at and --save-at. Throws a usage failure for a wrong one,
@@ -76,9 +76,10 @@ preview::PreviewStart loadForPreview(const PreviewOptions& options) {
   }
   start.plugin = preview::PreviewedLibrary::load(file, std::move(copy), error);
   if (!start.plugin) throw CommandFailure(error);
-  if (!parameters::collectSettings(start.plugin->names(), options.common.presetPath, options.common.assignments,
-                                   start.settings, error))
-    throw CommandFailure(error, usageStatus);
+  if (const platform::Result<> collected = parameters::collectSettings(
+          start.plugin->names(), options.common.presetPath, options.common.assignments, start.settings);
+      !collected)
+    throw CommandFailure(collected.message(), usageStatus);
   for (const parameters::ParameterAssignment& setting : start.settings)
     if (options.frames > 0 && setting.fireFrame > options.frames)
       throw CommandFailure("an event is fired at frame " + std::to_string(setting.fireFrame) +

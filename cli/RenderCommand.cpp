@@ -29,10 +29,10 @@ std::vector<parameters::ParameterSweep> parseSweeps(const RenderOptions& options
                                                     const parameters::ParameterNames& names,
                                                     const timing::FrameSchedule& kept) {
   std::vector<parameters::ParameterSweep> sweeps;
-  std::string error;
   for (const std::string& text : options.sweeps) {
     parameters::ParameterSweep sweep{};
-    if (!parameters::parseSweep(text, names, sweep, error)) throw CommandFailure(error, usageStatus);
+    if (const platform::Result<> parsed = parameters::parseSweep(text, names, sweep); !parsed)
+      throw CommandFailure(parsed.message(), usageStatus);
     for (const parameters::ParameterSweep& earlier : sweeps) {
       if (earlier.index == sweep.index) throw CommandFailure("\"" + sweep.name + "\" is swept twice", usageStatus);
     }
@@ -81,12 +81,9 @@ host::OffscreenSettings offscreenOf(const RenderOptions& options) {
 }
 
 Drawing startDrawing(const host::PluginLibrary& plugin, const RenderOptions& options, reporting::FrameStats& stats) {
-  std::string error;
   Drawing drawing;
-  drawing.context = host::createGlContext(options.common.backend, error);
-  if (!drawing.context) throw CommandFailure(error);
-  drawing.renderer = host::OffscreenRenderer::create(plugin, offscreenOf(options), error);
-  if (!drawing.renderer) throw CommandFailure(error);
+  drawing.context = orThrow(host::createGlContext(options.common.backend));
+  drawing.renderer = orThrow(host::OffscreenRenderer::create(plugin, offscreenOf(options)));
   const std::string inputs = feedRenderInputs(plugin, options.inputPath, options.width * options.supersample,
                                               options.height * options.supersample, *drawing.renderer);
   if (!inputs.empty()) std::printf("%s\n", inputs.c_str());
@@ -98,16 +95,13 @@ Drawing startDrawing(const host::PluginLibrary& plugin, const RenderOptions& opt
 void applyStartValues(const host::PluginInstance& instance,
                       const std::vector<parameters::ParameterAssignment>& settings,
                       const std::vector<parameters::ParameterSweep>& sweeps, const timing::FrameRange& span) {
-  std::string error;
-  if (!parameters::applySettings(instance, settings, error)) throw CommandFailure(error);
+  orThrow(parameters::applySettings(instance, settings));
   setSweptValues(instance, sweeps, span.first, span);
 }
 
 void openOutputs(RenderPlan& plan) {
-  std::string error;
   for (OutputTarget& target : plan.targets) {
-    target.output = output::openOutput(target.plan, error);
-    if (!target.output) throw CommandFailure(error);
+    target.output = orThrow(output::openOutput(target.plan));
   }
 }
 
@@ -129,16 +123,14 @@ void handleOlderFiles(const OutputTarget& target, bool clean, long firstNumber) 
     std::fprintf(stderr, "tessaloquin: note: the folder also holds %s; --clean removes them\n", text.c_str());
     return;
   }
-  std::string error;
-  if (!output::removeOlderFiles(older, error)) throw CommandFailure(error);
+  orThrow(output::removeOlderFiles(older));
   std::printf("removed %s\n", text.c_str());
 }
 
 // Completes every output and says what it holds.
 void finishOutputs(RenderPlan& plan, bool clean) {
-  std::string error;
   for (OutputTarget& target : plan.targets) {
-    if (!target.output->finish(error)) throw CommandFailure(error);
+    orThrow(target.output->finish());
     std::string summary = target.output->summary(plan.schedule);
     if (plan.loop)
       summary += ", a loop: its last " + std::to_string(plan.loop->fadeFrames) + " frames crossfaded into the " +
@@ -259,9 +251,7 @@ int runRender(const RenderOptions& options) {
 
   LeadIn leadIn;
   if (plan.loop) {
-    std::string error;
-    leadIn.renderer = host::OffscreenRenderer::create(*plugin.library, offscreenOf(options), error);
-    if (!leadIn.renderer) throw CommandFailure(error);
+    leadIn.renderer = orThrow(host::OffscreenRenderer::create(*plugin.library, offscreenOf(options)));
     fireEventsOf(*leadIn.renderer, firings);
     stats.addInstantiation(leadIn.renderer->instantiationSeconds());
     applyStartValues(leadIn.renderer->instance(), plugin.settings, sweeps, plan.schedule.span());

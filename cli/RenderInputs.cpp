@@ -28,15 +28,12 @@ std::string feedRenderInputs(const host::PluginLibrary& plugin, const std::strin
     what = "a test card of " + std::to_string(width) + "x" + std::to_string(height) +
            " (--input IMAGE.png gives a picture of your own)";
   } else {
-    std::string error;
-    if (!output::readPng(inputPath, pixels, pictureWidth, pictureHeight, error))
-      throw CommandFailure("cannot read the input picture: " + error, usageStatus);
+    if (const platform::Result<> read = output::readPng(inputPath, pixels, pictureWidth, pictureHeight); !read)
+      throw CommandFailure("cannot read the input picture: " + read.message(), usageStatus);
     what = inputPath + " (" + std::to_string(pictureWidth) + "x" + std::to_string(pictureHeight) + ")";
   }
   const uint32_t count = std::max<uint32_t>(minInputs, 1);
-  std::string error;
-  auto textures = host::InputTextures::create(count, pixels, pictureWidth, pictureHeight, error);
-  if (!textures) throw CommandFailure(error);
+  auto textures = orThrow(host::InputTextures::create(count, pixels, pictureWidth, pictureHeight));
   renderer.setInputs(std::move(textures));
   return "input: " + what + (count > 1 ? ", as each of its " + std::to_string(count) + " inputs" : std::string());
 }

@@ -178,8 +178,8 @@ RenderPlan planRender(const RenderOptions& options) {
   bool gif = false;
   bool numbered = false;
   for (const output::OutputRequest& asked : requests) {
-    const auto form = output::outputFormOf(asked.path, error);
-    if (!form) throw CommandFailure(error, usageStatus);
+    const auto form = output::outputFormOf(asked.path);
+    if (!form) throw CommandFailure(form.message(), usageStatus);
     forms.push_back(*form);
     sequence = sequence || form->isSequence() || form->isVideo();
     video = video || form->isVideo();
@@ -224,8 +224,8 @@ RenderPlan planRender(const RenderOptions& options) {
   for (size_t i = 0; i < requests.size(); ++i) {
     requests[i].framesPerSecond = videoRate;
     requests[i].gifDefaultRate = gifDefaultRate;
-    auto planned = output::planOutput(requests[i], forms[i], plan.schedule.fileNumbers(), error);
-    if (!planned) throw CommandFailure(error, usageStatus);
+    auto planned = output::planOutput(requests[i], forms[i], plan.schedule.fileNumbers());
+    if (!planned) throw CommandFailure(planned.message(), usageStatus);
     plan.targets.push_back({std::move(*planned), nullptr});
   }
   return plan;

@@ -31,8 +31,7 @@ void drawFramesBetween(RenderRun& run, long frame) {
     if (drawn + 1 < frame) setSweptValues(renderer.instance(), run.sweeps, drawn + 1, span);
   };
   setNext(renderer.framesDrawn());
-  std::string error;
-  if (!renderer.drawUpTo(frame - 1, run.earlierDrawSize(), error, setNext)) throw CommandFailure(error);
+  orThrow(renderer.drawUpTo(frame - 1, run.earlierDrawSize(), setNext));
   run.stats.addBetween(count, reporting::secondsSince(start), run.earlierDrawSize());
 }
 
@@ -49,8 +48,7 @@ host::Picture drawAndRead(RenderRun& run, reporting::ProgressLine& progress, lon
   const bool large = run.largeFrames();
   const std::string label = "frame " + std::to_string(frame) + ": ";
   const Clock::time_point start = Clock::now();
-  std::string error;
-  bool drawn = false;
+  platform::Result<> drawn;
   {
     std::optional<reporting::ProgressTicker> ticker;
     if (large) {
@@ -61,9 +59,9 @@ host::Picture drawAndRead(RenderRun& run, reporting::ProgressLine& progress, lon
                           reporting::formatDuration(seconds) + likely);
       });
     }
-    drawn = run.renderer.drawUpTo(frame, host::DrawSize::Full, error);
+    drawn = run.renderer.drawUpTo(frame, host::DrawSize::Full);
   }
-  if (!drawn) throw CommandFailure(error);
+  orThrow(drawn);
   run.lastDrawSeconds = reporting::secondsSince(start);
   run.stats.addFrame(run.lastDrawSeconds);
   const output::RowProgress readRows = [&progress, label](int done, int total) {
@@ -79,10 +77,8 @@ const host::Picture& drawLeadIn(RenderRun& run, long frame) {
   if (frame == leadIn.pictureFrame) return leadIn.picture;
   host::OffscreenRenderer& renderer = *leadIn.renderer;
   const Clock::time_point start = Clock::now();
-  std::string error;
-  if (!renderer.drawUpTo(frame - 1, run.earlierDrawSize(), error) ||
-      !renderer.drawUpTo(frame, host::DrawSize::Full, error))
-    throw CommandFailure(error);
+  orThrow(renderer.drawUpTo(frame - 1, run.earlierDrawSize()));
+  orThrow(renderer.drawUpTo(frame, host::DrawSize::Full));
   leadIn.picture = renderer.readPicture();
   leadIn.pictureFrame = frame;
   run.stats.addLeadIn(reporting::secondsSince(start));
@@ -103,9 +99,7 @@ void writeToOutputs(RenderRun& run, reporting::ProgressLine& progress, long fram
     const output::RowProgress writeRows = [&progress, label](int done, int total) {
       progress.showStep(label, percent(done, total));
     };
-    std::string error;
-    if (!target.output->write(frame, picture, error, run.largeFrames() ? writeRows : output::RowProgress(), kept))
-      throw CommandFailure(error);
+    orThrow(target.output->write(frame, picture, run.largeFrames() ? writeRows : output::RowProgress(), kept));
   }
 }
 
@@ -157,10 +151,8 @@ void drawEarlierFrames(RenderRun& run) {
   const host::DrawSize size = run.earlierDrawSize();
   reporting::ProgressLine progress(size == host::DrawSize::Full ? "earlier frame" : "skipped frame", count);
   const Clock::time_point start = Clock::now();
-  std::string error;
-  if (!run.renderer.drawUpTo(count, size, error,
-                             [&progress](long frame) { progress.update(frame, "frame " + std::to_string(frame)); }))
-    throw CommandFailure(error);
+  orThrow(run.renderer.drawUpTo(
+      count, size, [&progress](long frame) { progress.update(frame, "frame " + std::to_string(frame)); }));
   run.stats.addSkipped(count, reporting::secondsSince(start), size);
 }
 

@@ -130,11 +130,18 @@ void print(const std::string& text) {
 }
 
 void writeReport(const std::string& path, const std::string& text) {
-  std::string error;
   std::unique_ptr<output::MadeFolder> made;
-  if (!output::makeFolderFor(path, made, error) || !platform::writeFileAtomically(path, text, error))
-    throw CommandFailure(error);
+  orThrow(output::makeFolderFor(path, made));
+  orThrow(platform::writeFileAtomically(path, text));
   if (made) made->keep();
+}
+
+// Whether a report may be written at `path` (none asked when it is empty).
+bool canWriteReport(const std::string& path, std::string& error) {
+  if (path.empty()) return true;
+  const platform::Result<> writable = output::canWriteFileAt(path, output::MissingFolder::MakeOneLevel);
+  if (!writable) error = writable.message();
+  return writable.ok();
 }
 
 // A report written over the plug-in it judges would destroy what is validated.
@@ -215,10 +222,7 @@ int runValidate(const ValidateOptions& options) {
   std::string error;
   std::vector<const validator::TestCase*> tests;
   if (!buildSettings(options, settings, error) || !validator::selectTests(settings, tests, error) ||
-      (!options.jsonPath.empty() &&
-       !output::canWriteFileAt(options.jsonPath, error, output::MissingFolder::MakeOneLevel)) ||
-      (!options.junitPath.empty() &&
-       !output::canWriteFileAt(options.junitPath, error, output::MissingFolder::MakeOneLevel)) ||
+      !canWriteReport(options.jsonPath, error) || !canWriteReport(options.junitPath, error) ||
       !isNotThePlugin("--json", options.jsonPath, settings.pluginPath, error) ||
       !isNotThePlugin("--junit", options.junitPath, settings.pluginPath, error))
     throw CommandFailure(error, usageStatus);

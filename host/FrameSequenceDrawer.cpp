@@ -2,10 +2,11 @@
 
 namespace host {
 
-std::unique_ptr<FrameSequenceDrawer> FrameSequenceDrawer::create(std::string& error) {
+platform::Result<std::unique_ptr<FrameSequenceDrawer>> FrameSequenceDrawer::create() {
   std::unique_ptr<FrameSequenceDrawer> frameDrawer(new FrameSequenceDrawer());
-  frameDrawer->skipTarget = RenderTarget::create(1, 1, PixelFormat::Rgba8, error);
-  if (!frameDrawer->skipTarget) return nullptr;
+  auto skipTarget = RenderTarget::create(1, 1, PixelFormat::Rgba8);
+  if (!skipTarget) return std::move(skipTarget).failure();
+  frameDrawer->skipTarget = std::move(*skipTarget);
   return frameDrawer;
 }
 
@@ -18,19 +19,17 @@ FFResult FrameSequenceDrawer::drawInto(const RenderTarget& into, const InstanceF
   return result;
 }
 
-bool FrameSequenceDrawer::drawUpTo(const InstanceFrames& frames, long upTo, const RenderTarget* kept,
-                                   std::string& error, const std::function<void(long)>& onFrame) const {
+platform::Result<> FrameSequenceDrawer::drawUpTo(const InstanceFrames& frames, long upTo, const RenderTarget* kept,
+                                                 const std::function<void(long)>& onFrame) const {
   while (frames.drawn < upTo) {
     const FFResult result = drawInto(kept ? *kept : *skipTarget, frames);
     if (kept) glFinish();
-    if (result != FF_SUCCESS) {
-      error = "the plug-in failed to draw frame " + std::to_string(frames.drawn + 1);
-      return false;
-    }
+    if (result != FF_SUCCESS)
+      return platform::fail("the plug-in failed to draw frame " + std::to_string(frames.drawn + 1));
     if (onFrame) onFrame(frames.drawn);
   }
   if (!kept) glFinish();
-  return true;
+  return {};
 }
 
 }  // namespace host

@@ -10,20 +10,17 @@
 
 namespace host {
 
-std::unique_ptr<GlContext> createGlContext(GlBackend backend, std::string& error, GlVersion version) {
+platform::Result<std::unique_ptr<GlContext>> createGlContext(GlBackend backend, GlVersion version) {
   const GlBackend chosen = resolveGlBackend(backend);
   const auto available = availableGlBackends();
-  if (chosen == GlBackend::Automatic || std::find(available.begin(), available.end(), chosen) == available.end()) {
-    error = std::string("the ") + glBackendName(chosen) + " backend is not available on this platform";
-    return nullptr;
-  }
-  std::unique_ptr<GlContext> context = createPlatformGlContext(chosen, version, error);
-  if (!context) return nullptr;
+  if (chosen == GlBackend::Automatic || std::find(available.begin(), available.end(), chosen) == available.end())
+    return platform::fail(std::string("the ") + glBackendName(chosen) + " backend is not available on this platform");
+  auto context = createPlatformGlContext(chosen, version);
+  if (!context) return context;
   pinGlDriverLibraries();
-  if (!ffglCallGlewInit()) {
-    error = std::string("the ") + glBackendName(chosen) + " context gives no usable OpenGL entry points";
-    return nullptr;
-  }
+  if (!ffglCallGlewInit())
+    return platform::fail(std::string("the ") + glBackendName(chosen) +
+                          " context gives no usable OpenGL entry points");
   return context;
 }
 

@@ -72,17 +72,13 @@ EGLDisplay openDisplay(bool& surfaceless) {
 
 }  // namespace
 
-std::unique_ptr<GlContext> createEglContext(GlVersion version, std::string& error) {
+platform::Result<std::unique_ptr<GlContext>> createEglContext(GlVersion version) {
   bool surfaceless = false;
   EGLDisplay display = openDisplay(surfaceless);
-  if (display == EGL_NO_DISPLAY) {
-    error = "no EGL display could be opened";
-    return nullptr;
-  }
-  auto fail = [&](const std::string& reason) -> std::unique_ptr<GlContext> {
-    error = reason;
+  if (display == EGL_NO_DISPLAY) return platform::fail("no EGL display could be opened");
+  auto fail = [&](const std::string& reason) {
     eglTerminate(display);
-    return nullptr;
+    return platform::fail(reason);
   };
 
   if (eglBindAPI(EGL_OPENGL_API) != EGL_TRUE) return fail("the EGL display offers no desktop OpenGL");
@@ -126,11 +122,8 @@ std::unique_ptr<GlContext> createEglContext(GlVersion version, std::string& erro
   }
 
   auto result = std::make_unique<EglContext>(display, context, surface);
-  if (!result->makeCurrent()) {
-    error = "the EGL context cannot be made current";
-    return nullptr;
-  }
-  return result;
+  if (!result->makeCurrent()) return platform::fail("the EGL context cannot be made current");
+  return std::unique_ptr<GlContext>(std::move(result));
 }
 
 }  // namespace host

@@ -78,16 +78,13 @@ Display* openDisplay() {
 
 }  // namespace
 
-std::unique_ptr<GlContext> createGlxContext(GlVersion version, std::string& error) {
+platform::Result<std::unique_ptr<GlContext>> createGlxContext(GlVersion version) {
   Display* display = openDisplay();
-  if (display == nullptr) {
-    error = "no X display could be opened (is DISPLAY set and the server running?)";
-    return nullptr;
-  }
-  auto fail = [&](const std::string& reason) -> std::unique_ptr<GlContext> {
-    error = reason;
+  if (display == nullptr)
+    return platform::fail("no X display could be opened (is DISPLAY set and the server running?)");
+  auto fail = [&](const std::string& reason) {
     XCloseDisplay(display);
-    return nullptr;
+    return platform::fail(reason);
   };
 
   const int configAttributes[] = {GLX_DRAWABLE_TYPE,
@@ -139,11 +136,8 @@ std::unique_ptr<GlContext> createGlxContext(GlVersion version, std::string& erro
   }
 
   auto result = std::make_unique<GlxContext>(display, context, pbuffer);
-  if (!result->makeCurrent()) {
-    error = "the GLX context cannot be made current";
-    return nullptr;
-  }
-  return result;
+  if (!result->makeCurrent()) return platform::fail("the GLX context cannot be made current");
+  return std::unique_ptr<GlContext>(std::move(result));
 }
 
 }  // namespace host

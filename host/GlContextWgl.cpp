@@ -120,32 +120,21 @@ CreateContextAttribs findCreateContextAttribs() {
 
 }  // namespace
 
-std::unique_ptr<GlContext> createWglContext(GlVersion version, std::string& error) {
-  if (!registerWindowClass()) {
-    error = "Windows refuses the window class of the GL context window";
-    return nullptr;
-  }
+platform::Result<std::unique_ptr<GlContext>> createWglContext(GlVersion version) {
+  if (!registerWindowClass()) return platform::fail("Windows refuses the window class of the GL context window");
   auto window = std::make_unique<HiddenWindow>();
-  if (window->dc() == nullptr) {
-    error = "Windows gives no window for a GL context (is there a desktop, or an X display under wine?)";
-    return nullptr;
-  }
-  if (!setPixelFormat(window->dc())) {
-    error = "the window has no OpenGL pixel format with 8-bit RGBA";
-    return nullptr;
-  }
+  if (window->dc() == nullptr)
+    return platform::fail(
+        "Windows gives no window for a GL context (is there a desktop, or an X display under wine?)");
+  if (!setPixelFormat(window->dc())) return platform::fail("the window has no OpenGL pixel format with 8-bit RGBA");
 
   // The legacy context only serves to reach the entry point; it goes when this function returns.
   const RenderingContext legacy(wglCreateContext(window->dc()));
-  if (legacy.get() == nullptr || wglMakeCurrent(window->dc(), legacy.get()) != TRUE) {
-    error = "the OpenGL driver gives the window no context";
-    return nullptr;
-  }
+  if (legacy.get() == nullptr || wglMakeCurrent(window->dc(), legacy.get()) != TRUE)
+    return platform::fail("the OpenGL driver gives the window no context");
   const CreateContextAttribs createContext = findCreateContextAttribs();
-  if (createContext == nullptr) {
-    error = "the OpenGL driver cannot create versioned contexts (no wglCreateContextAttribsARB)";
-    return nullptr;
-  }
+  if (createContext == nullptr)
+    return platform::fail("the OpenGL driver cannot create versioned contexts (no wglCreateContextAttribsARB)");
 
   const int attributes[] = {WGL_CONTEXT_MAJOR_VERSION_ARB,
                             version.major,
@@ -155,16 +144,10 @@ std::unique_ptr<GlContext> createWglContext(GlVersion version, std::string& erro
                             WGL_CONTEXT_CORE_PROFILE_BIT_ARB,
                             0};
   RenderingContext core(createContext(window->dc(), nullptr, attributes));
-  if (core.get() == nullptr) {
-    error = "WGL gives no " + describeGlVersion(version) + " context";
-    return nullptr;
-  }
+  if (core.get() == nullptr) return platform::fail("WGL gives no " + describeGlVersion(version) + " context");
   auto result = std::make_unique<WglContext>(std::move(window), std::move(core));
-  if (!result->makeCurrent()) {
-    error = "the WGL context cannot be made current";
-    return nullptr;
-  }
-  return result;
+  if (!result->makeCurrent()) return platform::fail("the WGL context cannot be made current");
+  return std::unique_ptr<GlContext>(std::move(result));
 }
 
 }  // namespace host

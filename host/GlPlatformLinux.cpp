@@ -13,8 +13,8 @@ GlBackend resolveGlBackend(GlBackend backend) {
   return (display == nullptr || *display == '\0') ? GlBackend::Egl : GlBackend::Glx;
 }
 
-std::unique_ptr<GlContext> createPlatformGlContext(GlBackend backend, GlVersion version, std::string& error) {
-  return backend == GlBackend::Egl ? createEglContext(version, error) : createGlxContext(version, error);
+platform::Result<std::unique_ptr<GlContext>> createPlatformGlContext(GlBackend backend, GlVersion version) {
+  return backend == GlBackend::Egl ? createEglContext(version) : createGlxContext(version);
 }
 
 }  // namespace host

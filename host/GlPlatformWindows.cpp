@@ -7,8 +7,8 @@ std::vector<GlBackend> availableGlBackends() { return {GlBackend::Automatic, GlB
 
 GlBackend resolveGlBackend(GlBackend backend) { return backend == GlBackend::Automatic ? GlBackend::Wgl : backend; }
 
-std::unique_ptr<GlContext> createPlatformGlContext(GlBackend, GlVersion version, std::string& error) {
-  return createWglContext(version, error);
+platform::Result<std::unique_ptr<GlContext>> createPlatformGlContext(GlBackend, GlVersion version) {
+  return createWglContext(version);
 }
 
 }  // namespace host

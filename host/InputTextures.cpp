@@ -32,12 +32,11 @@ std::vector<uint8_t> testCardPixels(int width, int height) {
   return pixels;
 }
 
-std::unique_ptr<InputTextures> InputTextures::create(uint32_t count, const std::vector<uint8_t>& pixels, int width,
-                                                     int height, std::string& error) {
-  if (width < 1 || height < 1 || pixels.size() != static_cast<size_t>(width) * static_cast<size_t>(height) * 4) {
-    error = "an input picture needs 4 bytes for each of its pixels";
-    return nullptr;
-  }
+platform::Result<std::unique_ptr<InputTextures>> InputTextures::create(uint32_t count,
+                                                                       const std::vector<uint8_t>& pixels, int width,
+                                                                       int height) {
+  if (width < 1 || height < 1 || pixels.size() != static_cast<size_t>(width) * static_cast<size_t>(height) * 4)
+    return platform::fail("an input picture needs 4 bytes for each of its pixels");
   // GL's rows go bottom first: the picture's last row is the texture's first.
   std::vector<uint8_t> rows(pixels.size());
   const size_t rowBytes = static_cast<size_t>(width) * 4;
@@ -61,10 +60,9 @@ std::unique_ptr<InputTextures> InputTextures::create(uint32_t count, const std::
     inputs->textureRecords.push_back(record);
   }
   glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(previous));
-  if (glGetError() != GL_NO_ERROR) {
-    error = "the GL driver cannot make the input textures of " + std::to_string(width) + "x" + std::to_string(height);
-    return nullptr;
-  }
+  if (glGetError() != GL_NO_ERROR)
+    return platform::fail("the GL driver cannot make the input textures of " + std::to_string(width) + "x" +
+                          std::to_string(height));
   for (FFTextureRecord& record : inputs->textureRecords) inputs->pointers.push_back(&record);
   return inputs;
 }

@@ -6,29 +6,26 @@
 
 namespace host {
 
-std::unique_ptr<OffscreenRenderer> OffscreenRenderer::create(const PluginLibrary& library,
-                                                             const OffscreenSettings& settings, std::string& error) {
-  if (settings.supersample < 1) {
-    error = "the supersampling factor must be at least 1";
-    return nullptr;
-  }
+platform::Result<std::unique_ptr<OffscreenRenderer>> OffscreenRenderer::create(const PluginLibrary& library,
+                                                                               const OffscreenSettings& settings) {
+  if (settings.supersample < 1) return platform::fail("the supersampling factor must be at least 1");
   std::unique_ptr<OffscreenRenderer> renderer(new OffscreenRenderer(library, settings));
   const long targetWidth = static_cast<long>(settings.width) * settings.supersample;
   const long targetHeight = static_cast<long>(settings.height) * settings.supersample;
-  if (targetWidth > 65536 || targetHeight > 65536) {
-    error = "the supersampled picture would be larger than 65536 pixels a side";
-    return nullptr;
-  }
-  renderer->fullTarget =
-      RenderTarget::create(static_cast<int>(targetWidth), static_cast<int>(targetHeight), settings.format, error);
-  if (!renderer->fullTarget) return nullptr;
-  renderer->frameDrawer = FrameSequenceDrawer::create(error);
-  if (!renderer->frameDrawer) return nullptr;
-  if (!renderer->restart(error)) return nullptr;
+  if (targetWidth > 65536 || targetHeight > 65536)
+    return platform::fail("the supersampled picture would be larger than 65536 pixels a side");
+  auto fullTarget =
+      RenderTarget::create(static_cast<int>(targetWidth), static_cast<int>(targetHeight), settings.format);
+  if (!fullTarget) return std::move(fullTarget).failure();
+  renderer->fullTarget = std::move(*fullTarget);
+  auto frameDrawer = FrameSequenceDrawer::create();
+  if (!frameDrawer) return std::move(frameDrawer).failure();
+  renderer->frameDrawer = std::move(*frameDrawer);
+  if (platform::Result<> restarted = renderer->restart(); !restarted) return std::move(restarted).failure();
   return renderer;
 }
 
-bool OffscreenRenderer::restart(std::string& error) {
+platform::Result<> OffscreenRenderer::restart() {
   pluginInstance.reset();
   drawnFrames = 0;
   // A host hands the viewport it will draw into; the kept frames are the ones that matter.
@@ -37,11 +34,8 @@ bool OffscreenRenderer::restart(std::string& error) {
   const auto start = std::chrono::steady_clock::now();
   pluginInstance = PluginInstance::create(library, viewport);
   lastInstantiationSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  if (!pluginInstance) {
-    error = library.path() + " failed to instantiate (see its messages above)";
-    return false;
-  }
-  return true;
+  if (!pluginInstance) return platform::fail(library.path() + " failed to instantiate (see its messages above)");
+  return {};
 }
 
 FFResult OffscreenRenderer::drawFrame() {
@@ -51,13 +45,12 @@ FFResult OffscreenRenderer::drawFrame() {
   return result;
 }
 
-bool OffscreenRenderer::drawUpTo(long frames, DrawSize size, std::string& error,
-                                 const std::function<void(long)>& onFrame) {
+platform::Result<> OffscreenRenderer::drawUpTo(long frames, DrawSize size, const std::function<void(long)>& onFrame) {
   const RenderTarget* kept = size == DrawSize::Full ? fullTarget.get() : nullptr;
-  if (!beforeEachFrame) return frameDrawer->drawUpTo(instanceFrames(), frames, kept, error, onFrame);
-  if (drawnFrames >= frames) return true;
+  if (!beforeEachFrame) return frameDrawer->drawUpTo(instanceFrames(), frames, kept, onFrame);
+  if (drawnFrames >= frames) return {};
   beforeEachFrame(*pluginInstance, drawnFrames + 1);
-  return frameDrawer->drawUpTo(instanceFrames(), frames, kept, error, [&](long drawn) {
+  return frameDrawer->drawUpTo(instanceFrames(), frames, kept, [&](long drawn) {
     if (onFrame) onFrame(drawn);
     if (drawn < frames) beforeEachFrame(*pluginInstance, drawn + 1);
   });

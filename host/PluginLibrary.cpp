@@ -20,14 +20,12 @@ bool takesText(uint32_t type) { return type == FF_TYPE_TEXT || type == FF_TYPE_F
 
 bool isFailedPointer(FFMixed answer) { return answer.PointerValue == nullptr || answer.UIntValue == FF_FAIL; }
 
-std::unique_ptr<PluginLibrary> PluginLibrary::load(const std::string& path, std::string& error) {
-  auto library = platform::DynamicLibrary::open(path, error);
-  if (!library) return nullptr;
+platform::Result<std::unique_ptr<PluginLibrary>> PluginLibrary::load(const std::string& path) {
+  auto opened = platform::DynamicLibrary::open(path);
+  if (!opened) return std::move(opened).failure();
+  std::unique_ptr<platform::DynamicLibrary> library = std::move(*opened);
   auto entry = reinterpret_cast<FFPlugMainFunction>(library->symbol("plugMain"));
-  if (entry == nullptr) {
-    error = path + " is not an FFGL plug-in: it exports no plugMain";
-    return nullptr;
-  }
+  if (entry == nullptr) return platform::fail(path + " is not an FFGL plug-in: it exports no plugMain");
   std::unique_ptr<PluginLibrary> plugin(new PluginLibrary());
   plugin->plugMain = entry;
   plugin->setLogCallback = reinterpret_cast<FFSetLogCallbackFunction>(library->symbol("SetLogCallback"));

@@ -30,17 +30,12 @@ class BindingGuard {
 
 }  // namespace
 
-std::unique_ptr<RenderTarget> RenderTarget::create(int width, int height, PixelFormat format, std::string& error) {
-  if (width < 1 || height < 1) {
-    error = "a render target needs a width and height of at least 1";
-    return nullptr;
-  }
+platform::Result<std::unique_ptr<RenderTarget>> RenderTarget::create(int width, int height, PixelFormat format) {
+  if (width < 1 || height < 1) return platform::fail("a render target needs a width and height of at least 1");
   GLint maxSize = 0;
   glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
-  if (width > maxSize || height > maxSize) {
-    error = "a render target is limited to " + std::to_string(maxSize) + " pixels a side here";
-    return nullptr;
-  }
+  if (width > maxSize || height > maxSize)
+    return platform::fail("a render target is limited to " + std::to_string(maxSize) + " pixels a side here");
 
   const BindingGuard guard;
   std::unique_ptr<RenderTarget> target(new RenderTarget());
@@ -57,11 +52,9 @@ std::unique_ptr<RenderTarget> RenderTarget::create(int width, int height, PixelF
   target->fbo = makeFramebuffer();
   glBindFramebuffer(GL_FRAMEBUFFER, target->fbo.get());
   glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, target->texture.get(), 0);
-  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-    error = "the driver cannot render into a " + std::string(isFloat ? "float" : "8-bit") + " target of " +
-            std::to_string(width) + "x" + std::to_string(height);
-    return nullptr;
-  }
+  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+    return platform::fail("the driver cannot render into a " + std::string(isFloat ? "float" : "8-bit") +
+                          " target of " + std::to_string(width) + "x" + std::to_string(height));
   return target;
 }
 

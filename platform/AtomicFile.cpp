@@ -32,17 +32,21 @@ std::string randomLetters(std::mt19937& random, int count) {
   return text;
 }
 
-}  // namespace
-
-bool AtomicFile::canReplace(const std::string& target, std::string& error) {
-  std::string reason;
-  if (atomic_file::isReplaceable(textOf(fileBehind(target)), reason)) return true;
-  error = "cannot write " + target + ": " + reason;
-  return false;
+// The failure of a step on `target`, as one line that names it.
+Failure cannotWrite(const std::string& target, const std::string& reason) {
+  return fail("cannot write " + target + ": " + reason);
 }
 
-std::unique_ptr<AtomicFile> AtomicFile::create(const std::string& target, std::string& error) {
-  if (!canReplace(target, error)) return nullptr;
+}  // namespace
+
+Result<> AtomicFile::canReplace(const std::string& target) {
+  const Result<> replaceable = atomic_file::isReplaceable(textOf(fileBehind(target)));
+  if (!replaceable) return cannotWrite(target, replaceable.message());
+  return {};
+}
+
+Result<std::unique_ptr<AtomicFile>> AtomicFile::create(const std::string& target) {
+  if (Result<> replaceable = canReplace(target); !replaceable) return std::move(replaceable).failure();
   const fs::path file = fileBehind(target);
   const fs::path folder = file.parent_path();
   const std::string stem = textOf(file.stem());
@@ -55,19 +59,18 @@ std::unique_ptr<AtomicFile> AtomicFile::create(const std::string& target, std::s
     // Made and registered together: an interruption in between finds it registered.
     const InterruptsHeldBack heldBack;
     auto cleanup = std::make_unique<RemoveOnInterrupt>(temporary);
-    bool nameTaken = false;
-    std::FILE* stream = atomic_file::createNew(temporary, textOf(file), nameTaken, reason);
-    if (stream == nullptr) {
-      if (nameTaken) continue;
+    const Result<std::FILE*> stream = atomic_file::createNew(temporary, textOf(file));
+    if (!stream) {
+      reason = stream.message();
+      if (stream.kind() == FailureKind::NameTaken) continue;
       break;
     }
-    std::unique_ptr<AtomicFile> created(new AtomicFile(target, temporary, stream));
+    std::unique_ptr<AtomicFile> created(new AtomicFile(target, temporary, *stream));
     created->resolvedTarget = textOf(file);
     created->interruptCleanup = std::move(cleanup);
     return created;
   }
-  error = "cannot write " + target + ": " + reason;
-  return nullptr;
+  return cannotWrite(target, reason);
 }
 
 AtomicFile::AtomicFile(std::string target, std::string temporary, std::FILE* file)
@@ -89,24 +92,20 @@ void AtomicFile::discard() {
   interruptCleanup.reset();
 }
 
-bool AtomicFile::commit(std::string& error, const std::function<void()>& onCommitted) {
-  if (committed) return true;
-  std::string reason;
-  bool written = true;
+Result<> AtomicFile::commit(const std::function<void()>& onCommitted) {
+  if (committed) return {};
+  Result<> written;
   if (file != nullptr) {
-    written = atomic_file::syncStream(file, reason);
+    written = atomic_file::syncStream(file);
     const int closed = std::fclose(file);
     file = nullptr;
-    if (written && closed != 0) {
-      written = false;
-      reason = std::error_code(errno, std::generic_category()).message();
-    }
+    if (written && closed != 0) written = fail(std::error_code(errno, std::generic_category()).message());
   } else {
-    written = atomic_file::syncPath(temporary, reason);
+    written = atomic_file::syncPath(temporary);
   }
   {
     const InterruptsHeldBack heldBack;
-    written = written && atomic_file::replace(temporary, resolvedTarget, reason);
+    if (written) written = atomic_file::replace(temporary, resolvedTarget);
     if (written) {
       committed = true;
       interruptCleanup.reset();
@@ -115,21 +114,18 @@ bool AtomicFile::commit(std::string& error, const std::function<void()>& onCommi
   }
   if (!written) {
     discard();
-    error = "cannot write " + targetPath + ": " + reason;
-    return false;
+    return cannotWrite(targetPath, written.message());
   }
   atomic_file::syncFolderOf(resolvedTarget);
-  return true;
+  return {};
 }
 
-bool writeFileAtomically(const std::string& path, const std::string& contents, std::string& error) {
-  auto file = AtomicFile::create(path, error);
-  if (!file) return false;
-  if (std::fwrite(contents.data(), 1, contents.size(), file->stream()) != contents.size()) {
-    error = "cannot write " + path + ": " + std::error_code(errno, std::generic_category()).message();
-    return false;
-  }
-  return file->commit(error);
+Result<> writeFileAtomically(const std::string& path, const std::string& contents) {
+  auto file = AtomicFile::create(path);
+  if (!file) return std::move(file).failure();
+  if (std::fwrite(contents.data(), 1, contents.size(), (*file)->stream()) != contents.size())
+    return cannotWrite(path, std::error_code(errno, std::generic_category()).message());
+  return (*file)->commit();
 }
 
 }  // namespace platform

@@ -17,14 +17,13 @@ namespace atomic_file {
 
 namespace {
 
-std::string systemReason() { return std::strerror(errno); }
+Failure systemReason() { return fail(std::strerror(errno)); }
 
 // fsync where the file system keeps no such promise (some pipes and special
 // files) says EINVAL: nothing more can be done there.
-bool syncDescriptor(int descriptor, std::string& reason) {
-  if (fsync(descriptor) == 0 || errno == EINVAL || errno == ENOTSUP) return true;
-  reason = systemReason();
-  return false;
+Result<> syncDescriptor(int descriptor) {
+  if (fsync(descriptor) == 0 || errno == EINVAL || errno == ENOTSUP) return {};
+  return systemReason();
 }
 
 // A write past the file size limit (ulimit -f) raises SIGXFSZ, which would
@@ -41,22 +40,18 @@ void reportFileSizeLimitAsAnError() {
 
 }  // namespace
 
-bool isReplaceable(const std::string& path, std::string& reason) {
+Result<> isReplaceable(const std::string& path) {
   struct stat existing {};
-  if (stat(path.c_str(), &existing) != 0 || S_ISREG(existing.st_mode)) return true;
-  reason = std::string("it is ") + fileKindOf(existing.st_mode) +
-           ", and the tool writes only regular files (each whole under a new name, then renamed into place)";
-  return false;
+  if (stat(path.c_str(), &existing) != 0 || S_ISREG(existing.st_mode)) return {};
+  return fail(std::string("it is ") + fileKindOf(existing.st_mode) +
+              ", and the tool writes only regular files (each whole under a new name, then renamed into place)");
 }
 
-std::FILE* createNew(const std::string& path, const std::string& likeFile, bool& nameTaken, std::string& reason) {
+Result<std::FILE*> createNew(const std::string& path, const std::string& likeFile) {
   reportFileSizeLimitAsAnError();
   const int descriptor = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  if (descriptor < 0) {
-    nameTaken = errno == EEXIST;
-    reason = systemReason();
-    return nullptr;
-  }
+  if (descriptor < 0)
+    return fail(errno == EEXIST ? FailureKind::NameTaken : FailureKind::Failed, std::strerror(errno));
   // A file that replaces another keeps its permissions (the rest of the mode
   // comes from the umask as for any new file), and its owner and group where
   // the process may give them (as root; another user keeps the file as its
@@ -70,36 +65,30 @@ std::FILE* createNew(const std::string& path, const std::string& likeFile, bool&
   }
   std::FILE* file = fdopen(descriptor, "wb");
   if (file == nullptr) {
-    reason = systemReason();
+    Failure failed = systemReason();
     close(descriptor);
     unlink(path.c_str());
+    return failed;
   }
   return file;
 }
 
-bool syncStream(std::FILE* file, std::string& reason) {
-  if (std::fflush(file) != 0 || std::ferror(file)) {
-    reason = systemReason();
-    return false;
-  }
-  return syncDescriptor(fileno(file), reason);
+Result<> syncStream(std::FILE* file) {
+  if (std::fflush(file) != 0 || std::ferror(file)) return systemReason();
+  return syncDescriptor(fileno(file));
 }
 
-bool syncPath(const std::string& path, std::string& reason) {
+Result<> syncPath(const std::string& path) {
   const int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (descriptor < 0) {
-    reason = systemReason();
-    return false;
-  }
-  const bool synced = syncDescriptor(descriptor, reason);
+  if (descriptor < 0) return systemReason();
+  Result<> synced = syncDescriptor(descriptor);
   close(descriptor);
   return synced;
 }
 
-bool replace(const std::string& from, const std::string& to, std::string& reason) {
-  if (std::rename(from.c_str(), to.c_str()) == 0) return true;
-  reason = systemReason();
-  return false;
+Result<> replace(const std::string& from, const std::string& to) {
+  if (std::rename(from.c_str(), to.c_str()) == 0) return {};
+  return systemReason();
 }
 
 void syncFolderOf(const std::string& path) {

@@ -5,12 +5,12 @@
 
 namespace platform {
 
-void* DynamicLibrary::load(const std::filesystem::path& fullPath, std::string& reason) {
+Result<void*> DynamicLibrary::load(const std::filesystem::path& fullPath) {
   // Local binding: a plug-in's symbols must not serve another library.
   void* handle = dlopen(fullPath.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (handle == nullptr) {
     const char* said = dlerror();
-    reason = said ? said : "unknown reason";
+    return fail(said ? said : "unknown reason");
   }
   return handle;
 }

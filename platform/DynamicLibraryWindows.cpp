@@ -19,15 +19,15 @@ HMODULE loadByFullPath(const std::filesystem::path& path) {
 
 }  // namespace
 
-void* DynamicLibrary::load(const std::filesystem::path& fullPath, std::string& reason) {
+Result<void*> DynamicLibrary::load(const std::filesystem::path& fullPath) {
   // No message box for a missing dependency: the caller reports the error.
   DWORD previousMode = 0;
   SetThreadErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX, &previousMode);
   HMODULE handle = loadByFullPath(fullPath);
   const DWORD code = GetLastError();
   SetThreadErrorMode(previousMode, nullptr);
-  if (handle == nullptr) reason = systemMessage(code);
-  return handle;
+  if (handle == nullptr) return fail(systemMessage(code));
+  return reinterpret_cast<void*>(handle);
 }
 
 DynamicLibrary::~DynamicLibrary() { FreeLibrary(static_cast<HMODULE>(handle)); }

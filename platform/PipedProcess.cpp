@@ -29,16 +29,16 @@ class CapturePipe {
     closePipeEnd(readEnd);
   }
 
-  bool open(std::string& reason) {
-    if (!makePipe(readEnd, writeEnd, reason)) return false;
-    used = true;
-    return true;
+  Result<> open() {
+    Result<> made = makePipe(readEnd, writeEnd);
+    used = made.ok();
+    return made;
   }
   // A pseudo-terminal instead, whose device the child gets as childEnd().
-  bool openTerminal(std::string& reason) {
-    if (!makeTerminal(readEnd, writeEnd, reason)) return false;
-    used = true;
-    return true;
+  Result<> openTerminal() {
+    Result<> made = makeTerminal(readEnd, writeEnd);
+    used = made.ok();
+    return made;
   }
   bool isUsed() const { return used; }
   // The end for the child; noHandle when the pipe is not used.
@@ -110,39 +110,42 @@ std::string findProgramOnPath(const std::string& name) {
   return std::string();
 }
 
-std::unique_ptr<PipedProcess> PipedProcess::start(const std::string& name, const std::vector<std::string>& arguments,
-                                                  std::string& error, CapturedOutputs captured, StartOptions options) {
+Result<std::unique_ptr<PipedProcess>> PipedProcess::start(const std::string& name,
+                                                          const std::vector<std::string>& arguments,
+                                                          CapturedOutputs captured, StartOptions options) {
   auto handles = std::make_unique<Handles>();
-  std::string reason;
   if (options.onTerminal) {
     captured = CapturedOutputs{false, true, nullptr, std::move(captured.errorsSeen)};
-    if (!handles->errors.openTerminal(reason)) {
-      error = "cannot make a terminal for " + name + ": " + reason;
-      return nullptr;
-    }
-  } else if ((captured.output && !handles->output.open(reason)) ||
-             (captured.errors && !handles->errors.open(reason))) {
-    error = "cannot make a pipe for the messages of " + name + ": " + reason;
-    return nullptr;
+    if (const Result<> made = handles->errors.openTerminal(); !made)
+      return fail("cannot make a terminal for " + name + ": " + made.message());
+  } else {
+    Result<> made;
+    if (captured.output) made = handles->output.open();
+    if (made && captured.errors) made = handles->errors.open();
+    if (!made) return fail("cannot make a pipe for the messages of " + name + ": " + made.message());
   }
   Handle childInput = noHandle;
-  if (!options.onTerminal && !makePipe(childInput, handles->pipeToChild, reason)) {
-    error = "cannot make a pipe to " + name + ": " + reason;
-    return nullptr;
+  if (!options.onTerminal) {
+    if (const Result<> made = makePipe(childInput, handles->pipeToChild); !made)
+      return fail("cannot make a pipe to " + name + ": " + made.message());
   }
   const Handle terminal = handles->errors.childEnd();
+  std::string reason;
   {
     // Started and registered together: an interruption in between finds it registered.
     const InterruptsHeldBack heldBack;
-    handles->process = options.onTerminal ? spawn(arguments, terminal, terminal, terminal, reason)
-                                          : spawn(arguments, childInput, handles->output.childEnd(), terminal, reason);
-    if (handles->process != noHandle) handles->stopOnInterrupt = std::make_unique<StopOnInterrupt>(handles->process);
+    const Result<Handle> spawned = options.onTerminal
+                                       ? spawn(arguments, terminal, terminal, terminal)
+                                       : spawn(arguments, childInput, handles->output.childEnd(), terminal);
+    if (spawned) {
+      handles->process = *spawned;
+      handles->stopOnInterrupt = std::make_unique<StopOnInterrupt>(handles->process);
+    } else {
+      reason = spawned.message();
+    }
   }
   closePipeEnd(childInput);
-  if (handles->process == noHandle) {
-    error = "cannot start " + arguments[0] + ": " + reason;
-    return nullptr;
-  }
+  if (handles->process == noHandle) return fail("cannot start " + arguments[0] + ": " + reason);
   if (options.noInput) closePipeEnd(handles->pipeToChild);
   if (captured.output) handles->output.startReading(std::move(captured.outputSeen));
   if (captured.errors) handles->errors.startReading(std::move(captured.errorsSeen));
@@ -160,8 +163,7 @@ bool PipedProcess::hasEnded(std::chrono::milliseconds within) const {
 }
 
 PipedProcess::~PipedProcess() {
-  std::string ignored;
-  if (handles->process != noHandle) finish(ignored);
+  if (handles->process != noHandle) static_cast<void>(finish());
 }
 
 bool PipedProcess::write(const uint8_t* data, size_t size) {
@@ -178,47 +180,37 @@ void PipedProcess::stop() {
   if (handles->process == noHandle) return;
   terminate(handles->process);
   stopped = true;
-  std::string ignored;
-  finish(ignored);
+  static_cast<void>(finish());
 }
 
-bool PipedProcess::finish(std::chrono::milliseconds deadline, std::string& error) {
+Result<> PipedProcess::finish(std::chrono::milliseconds deadline) {
   closePipeEnd(handles->pipeToChild);
-  if (hasEnded(deadline)) return finish(error);
+  if (hasEnded(deadline)) return finish();
   stop();
   const double seconds = std::chrono::duration<double>(deadline).count();
   std::ostringstream message;
   message << name << " did not end within " << seconds << " s and was ended";
-  error = message.str();
-  return false;
+  return fail(FailureKind::TimedOut, message.str());
 }
 
-bool PipedProcess::finish(std::string& error) {
+Result<> PipedProcess::finish() {
   closePipeEnd(handles->pipeToChild);
-  if (handles->process == noHandle) return true;
-  Ending ending;
-  std::string reason;
-  const bool waited = waitForEnd(handles->process, ending, reason);
+  if (handles->process == noHandle) return {};
+  const Result<Ending> waited = waitForEnd(handles->process);
+  const Ending ending = waited ? *waited : Ending{};
   handles->stopOnInterrupt.reset();
   release(handles->process);
   outputText = handles->output.contents();
   errorText = handles->errors.contents();
   if (waited && ending.signal == 0 && !stopped) status = ending.status;
   signalNumber = ending.signal;
-  if (!waited) {
-    error = "lost track of " + name + ": " + reason;
-    return false;
-  }
-  if (ending.signal != 0) {
-    error = name + " was killed by signal " + std::to_string(ending.signal);
-    return false;
-  }
-  if (ending.status == 0) return true;
+  if (!waited) return fail("lost track of " + name + ": " + waited.message());
+  if (ending.signal != 0) return fail(name + " was killed by signal " + std::to_string(ending.signal));
+  if (ending.status == 0) return {};
   const std::string said = messageLines(errorText);
   const bool errorsCaptured = handles->errors.isUsed();
   const std::string messages = !said.empty() ? ": " + said : errorsCaptured ? "" : " (see its messages above)";
-  error = name + " failed with status " + std::to_string(ending.status) + messages;
-  return false;
+  return fail(name + " failed with status " + std::to_string(ending.status) + messages);
 }
 
 std::string messageLines(const std::string& text) {

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/Result.h"
+
 namespace platform {
 
 namespace piped_process {
@@ -23,14 +25,14 @@ extern const char programSuffix[];
 bool isProgram(const std::string& path);
 
 // A pipe whose ends no started program inherits unless it is handed them;
-// false and the system's reason on failure.
-bool makePipe(Handle& readEnd, Handle& writeEnd, std::string& reason);
+// the system's reason on failure.
+Result<> makePipe(Handle& readEnd, Handle& writeEnd);
 // Closes a pipe end when it is open and sets it to noHandle.
 void closePipeEnd(Handle& end);
 // A new pseudo-terminal: the end this process reads what it shows from, and
-// the device a program is handed; false and the reason on failure (always on
-// Windows, which has none).
-bool makeTerminal(Handle& controller, Handle& device, std::string& reason);
+// the device a program is handed; the reason on failure (always on Windows,
+// which has none).
+Result<> makeTerminal(Handle& controller, Handle& device);
 // Waits up to `milliseconds` for bytes to read, or the end of the pipe;
 // whether a read would now return at once.
 bool waitForInput(Handle readEnd, int milliseconds);
@@ -42,18 +44,17 @@ size_t writeSome(Handle writeEnd, const uint8_t* data, size_t size);
 // Starts `arguments[0]`, a full path, with the other arguments (no shell),
 // its standard input read from `input` and its output and errors written to
 // `output` and `errors`, or to this process's own where those are noHandle.
-// noHandle and the system's reason on failure.
-Handle spawn(const std::vector<std::string>& arguments, Handle input, Handle output, Handle errors,
-             std::string& reason);
+// The system's reason on failure.
+Result<Handle> spawn(const std::vector<std::string>& arguments, Handle input, Handle output, Handle errors);
 
 // How a program ended.
 struct Ending {
   unsigned long status = 0;  // its exit status, when it exited
   int signal = 0;            // the signal that ended it, when one did (POSIX)
 };
-// Waits until the program has ended; false and the system's reason when
-// that cannot be known.
-bool waitForEnd(Handle process, Ending& ending, std::string& reason);
+// Waits until the program has ended; the system's reason when that cannot be
+// known.
+Result<Ending> waitForEnd(Handle process);
 // Whether the program has ended, waiting up to `milliseconds`; it is not
 // waited for (waitForEnd still does).
 bool endsWithin(Handle process, int milliseconds);

@@ -29,15 +29,12 @@ bool isProgram(const std::string& path) {
   return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && access(path.c_str(), X_OK) == 0;
 }
 
-bool makePipe(Handle& readEnd, Handle& writeEnd, std::string& reason) {
+Result<> makePipe(Handle& readEnd, Handle& writeEnd) {
   int ends[2];
-  if (pipe2(ends, O_CLOEXEC) != 0) {
-    reason = std::strerror(errno);
-    return false;
-  }
+  if (pipe2(ends, O_CLOEXEC) != 0) return fail(std::strerror(errno));
   readEnd = ends[0];
   writeEnd = ends[1];
-  return true;
+  return {};
 }
 
 void closePipeEnd(Handle& end) {
@@ -45,19 +42,19 @@ void closePipeEnd(Handle& end) {
   end = noHandle;
 }
 
-bool makeTerminal(Handle& controller, Handle& device, std::string& reason) {
+Result<> makeTerminal(Handle& controller, Handle& device) {
   const int terminal = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
   const char* deviceName = terminal >= 0 && grantpt(terminal) == 0 && unlockpt(terminal) == 0 ? ptsname(terminal)
                                                                                               : nullptr;
   const int opened = deviceName != nullptr ? open(deviceName, O_RDWR | O_NOCTTY | O_CLOEXEC) : -1;
   if (opened < 0) {
-    reason = std::strerror(errno);
+    Failure failed = fail(std::strerror(errno));
     if (terminal >= 0) close(terminal);
-    return false;
+    return failed;
   }
   controller = terminal;
   device = opened;
-  return true;
+  return {};
 }
 
 bool waitForInput(Handle readEnd, int milliseconds) {
@@ -85,8 +82,7 @@ size_t writeSome(Handle writeEnd, const uint8_t* data, size_t size) {
   }
 }
 
-Handle spawn(const std::vector<std::string>& arguments, Handle input, Handle output, Handle errors,
-             std::string& reason) {
+Result<Handle> spawn(const std::vector<std::string>& arguments, Handle input, Handle output, Handle errors) {
   std::vector<std::string> copies = arguments;
   std::vector<char*> argv;
   for (std::string& argument : copies) argv.push_back(argument.data());
@@ -111,26 +107,21 @@ Handle spawn(const std::vector<std::string>& arguments, Handle input, Handle out
   const int spawned = posix_spawn(&child, arguments[0].c_str(), &actions, &attributes, argv.data(), environ);
   posix_spawnattr_destroy(&attributes);
   posix_spawn_file_actions_destroy(&actions);
-  if (spawned != 0) {
-    reason = std::strerror(spawned);
-    return noHandle;
-  }
-  return child;
+  if (spawned != 0) return fail(std::strerror(spawned));
+  return Handle{child};
 }
 
-bool waitForEnd(Handle process, Ending& ending, std::string& reason) {
+Result<Ending> waitForEnd(Handle process) {
   int status = 0;
   pid_t waited;
   do {
     waited = waitpid(static_cast<pid_t>(process), &status, 0);
   } while (waited < 0 && errno == EINTR);
-  if (waited < 0) {
-    reason = std::strerror(errno);
-    return false;
-  }
+  if (waited < 0) return fail(std::strerror(errno));
+  Ending ending;
   if (WIFEXITED(status)) ending.status = static_cast<unsigned long>(WEXITSTATUS(status));
   if (WIFSIGNALED(status)) ending.signal = WTERMSIG(status);
-  return true;
+  return ending;
 }
 
 bool endsWithin(Handle process, int milliseconds) {

@@ -59,17 +59,14 @@ bool isProgram(const std::string& path) {
   return std::filesystem::is_regular_file(pathOf(path), ignored);
 }
 
-bool makePipe(Handle& readEnd, Handle& writeEnd, std::string& reason) {
+Result<> makePipe(Handle& readEnd, Handle& writeEnd) {
   // Neither end is inheritable: spawn hands the child a copy of its ends.
   HANDLE reading = nullptr;
   HANDLE writing = nullptr;
-  if (!CreatePipe(&reading, &writing, nullptr, 0)) {
-    reason = systemMessage(GetLastError());
-    return false;
-  }
+  if (!CreatePipe(&reading, &writing, nullptr, 0)) return fail(systemMessage(GetLastError()));
   readEnd = reinterpret_cast<Handle>(reading);
   writeEnd = reinterpret_cast<Handle>(writing);
-  return true;
+  return {};
 }
 
 void closePipeEnd(Handle& end) {
@@ -77,10 +74,7 @@ void closePipeEnd(Handle& end) {
   end = noHandle;
 }
 
-bool makeTerminal(Handle&, Handle&, std::string& reason) {
-  reason = "the Windows tool starts no program on a pseudo-terminal";
-  return false;
-}
+Result<> makeTerminal(Handle&, Handle&) { return fail("the Windows tool starts no program on a pseudo-terminal"); }
 
 bool waitForInput(Handle readEnd, int milliseconds) {
   const ULONGLONG end = GetTickCount64() + static_cast<ULONGLONG>(milliseconds);
@@ -105,8 +99,7 @@ size_t writeSome(Handle writeEnd, const uint8_t* data, size_t size) {
   return WriteFile(handleOf(writeEnd), data, chunk, &written, nullptr) ? written : 0;
 }
 
-Handle spawn(const std::vector<std::string>& arguments, Handle input, Handle output, Handle errors,
-             std::string& reason) {
+Result<Handle> spawn(const std::vector<std::string>& arguments, Handle input, Handle output, Handle errors) {
   std::wstring commandLine;
   for (const std::string& argument : arguments)
     commandLine += (commandLine.empty() ? L"" : L" ") + quotedArgument(pathOf(argument).wstring());
@@ -124,23 +117,19 @@ Handle spawn(const std::vector<std::string>& arguments, Handle input, Handle out
   closeIfOpen(startup.hStdInput);
   closeIfOpen(startup.hStdOutput);
   closeIfOpen(startup.hStdError);
-  if (!created) {
-    reason = systemMessage(code);
-    return noHandle;
-  }
+  if (!created) return fail(systemMessage(code));
   CloseHandle(started.hThread);
   return reinterpret_cast<Handle>(started.hProcess);
 }
 
-bool waitForEnd(Handle process, Ending& ending, std::string& reason) {
+Result<Ending> waitForEnd(Handle process) {
   DWORD status = 0;
   if (WaitForSingleObject(handleOf(process), INFINITE) != WAIT_OBJECT_0 ||
-      !GetExitCodeProcess(handleOf(process), &status)) {
-    reason = systemMessage(GetLastError());
-    return false;
-  }
+      !GetExitCodeProcess(handleOf(process), &status))
+    return fail(systemMessage(GetLastError()));
+  Ending ending;
   ending.status = status;
-  return true;
+  return ending;
 }
 
 bool endsWithin(Handle process, int milliseconds) {

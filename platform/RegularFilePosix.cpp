@@ -10,28 +10,23 @@
 
 namespace platform {
 
-std::FILE* openRegularFile(const std::string& path, long long& bytes, std::string& reason) {
+Result<OpenRegularFile> openRegularFile(const std::string& path) {
   // Without blocking: opening a FIFO would wait for a writer.
   const int descriptor = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (descriptor < 0) {
-    reason = std::strerror(errno);
-    return nullptr;
-  }
+  if (descriptor < 0) return fail(std::strerror(errno));
   struct stat status {};
   if (fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
-    reason = std::string("it is ") + fileKindOf(status.st_mode) + ", not a regular file";
     close(descriptor);
-    return nullptr;
+    return fail(std::string("it is ") + fileKindOf(status.st_mode) + ", not a regular file");
   }
   fcntl(descriptor, F_SETFL, fcntl(descriptor, F_GETFL) & ~O_NONBLOCK);
   std::FILE* file = fdopen(descriptor, "rb");
   if (file == nullptr) {
-    reason = std::strerror(errno);
+    Failure failed = fail(std::strerror(errno));
     close(descriptor);
-    return nullptr;
+    return failed;
   }
-  bytes = static_cast<long long>(status.st_size);
-  return file;
+  return OpenRegularFile{file, static_cast<long long>(status.st_size)};
 }
 
 }  // namespace platform

@@ -56,8 +56,12 @@ std::string InputPictures::describe() const {
 std::unique_ptr<HostFrame> HostFrame::create(int width, int height, host::PixelFormat format, uint32_t inputCount,
                                              std::string& error, const InputPictures& pictures) {
   std::unique_ptr<HostFrame> frame(new HostFrame());
-  frame->renderTarget = host::RenderTarget::create(width, height, format, error);
-  if (!frame->renderTarget) return nullptr;
+  auto target = host::RenderTarget::create(width, height, format);
+  if (!target) {
+    error = target.message();
+    return nullptr;
+  }
+  frame->renderTarget = std::move(*target);
   const int pictureWidth = pictures.width > 0 ? pictures.width : width;
   const int pictureHeight = pictures.height > 0 ? pictures.height : height;
   for (uint32_t i = 0; i < inputCount; ++i) {

@@ -35,9 +35,9 @@ using Stage = std::function<void(const std::string& after)>;
 // no instance still gets the rest (34 and 2). The library stays loaded.
 std::unique_ptr<host::PluginLibrary> liveAHostLife(TestContext& context, const Stage& afterEach) {
   context.step("loading " + context.settings().pluginPath);
-  std::string error;
-  std::unique_ptr<host::PluginLibrary> library = host::PluginLibrary::load(context.settings().pluginPath, error);
-  if (!library) context.abort(error);
+  auto loaded = host::PluginLibrary::load(context.settings().pluginPath);
+  if (!loaded) context.abort(loaded.message());
+  std::unique_ptr<host::PluginLibrary> library = std::move(*loaded);
   afterEach("loading the library (its constructors)");
   const auto call = [&](uint32_t code, const void* input, void* instance, const std::string& label) {
     context.step(label);

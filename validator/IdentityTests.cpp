@@ -302,12 +302,12 @@ void optionalQueries(TestContext& context) {
 void loadTimes(TestContext& context) {
   auto load = [&](const char* which, Figure figure) {
     context.step(std::string(which) + " load of " + context.settings().pluginPath);
-    std::string error;
     const auto start = std::chrono::steady_clock::now();
-    auto library = host::PluginLibrary::load(context.settings().pluginPath, error);
-    const FFMixed info = library ? library->call(FF_GET_INFO, 0u) : FFMixed{FF_FAIL};
+    auto loaded = host::PluginLibrary::load(context.settings().pluginPath);
+    const FFMixed info = loaded ? (*loaded)->call(FF_GET_INFO, 0u) : FFMixed{FF_FAIL};
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    if (!library) context.abort(error);
+    if (!loaded) context.abort(loaded.message());
+    const std::unique_ptr<host::PluginLibrary> library = std::move(*loaded);
     context.figures().add(figure, seconds);
     context.require(!host::isFailedPointer(info),
                     std::string("after a ") + which + " load, plugMain(0, get info) answers no information record");

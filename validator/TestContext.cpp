@@ -77,7 +77,11 @@ void TestContext::ensureGl() {
   for (int attempt = 1; attempt <= 2 && !glContext; ++attempt) {
     if (attempt > 1) std::this_thread::sleep_for(std::chrono::milliseconds(250));
     step(attempt == 1 ? "making a GL context" : "making a GL context, a second time");
-    glContext = host::createGlContext(runSettings.backend, error);
+    auto made = host::createGlContext(runSettings.backend);
+    if (made)
+      glContext = std::move(*made);
+    else
+      error = made.message();
   }
   if (!glContext) {
     writer.environmentProblem("no GL context could be made, twice: " + error);
@@ -92,9 +96,9 @@ PluginSession& TestContext::plugin() {
     // before the load, so that a crash or hang in it (a library constructor
     // that never returns, a truncated file's SIGBUS) stops the run too.
     writer.stopRun("the plug-in library could not be loaded");
-    std::string error;
-    auto library = host::PluginLibrary::load(runSettings.pluginPath, error);
-    if (!library) abort(error);
+    auto loaded = host::PluginLibrary::load(runSettings.pluginPath);
+    if (!loaded) abort(loaded.message());
+    std::unique_ptr<host::PluginLibrary> library = std::move(*loaded);
     writer.stopRun("");
     callSteps = std::make_unique<CallSteps>(writer);
     library->observeCalls(callSteps.get());

@@ -53,8 +53,8 @@ class ImageFiles final : public FrameOutput {
  public:
   explicit ImageFiles(const OutputPlan& plan) : plan(plan), untouchedBefore(untouched(plan.path)) {}
 
-  bool write(long frame, const host::Picture& picture, std::string& error, const RowProgress& onRows,
-             const OnCommitted& onKept) override {
+  platform::Result<> write(long frame, const host::Picture& picture, const RowProgress& onRows,
+                           const OnCommitted& onKept) override {
     const std::string file = plan.fileOf(frame);
     // Counted as the file takes its name: an interruption says exactly the files there are.
     const OnCommitted counted = [&] {
@@ -66,13 +66,12 @@ class ImageFiles final : public FrameOutput {
       height = picture.height;
       if (onKept) onKept();
     };
-    return plan.form.isFloat() ? writePfm(file, picture, error, onRows, counted)
-                               : writePng(file, picture, error, onRows, counted);
+    return plan.form.isFloat() ? writePfm(file, picture, onRows, counted) : writePng(file, picture, onRows, counted);
   }
 
-  bool finish(std::string&) override {
+  platform::Result<> finish() override {
     if (made) made->keep();
-    return true;
+    return {};
   }
 
   std::string keptOnInterrupt() const override {
@@ -121,18 +120,18 @@ class Video final : public FrameOutput {
         gifDefaultRate(plan.gifDefaultRate),
         untouchedBefore(std::move(untouched)) {}
 
-  bool write(long, const host::Picture& picture, std::string& error, const RowProgress&,
-             const OnCommitted& onKept) override {
-    if (!encoder->write(host::toRgba8TopFirst(picture), error)) return false;
+  platform::Result<> write(long, const host::Picture& picture, const RowProgress&,
+                           const OnCommitted& onKept) override {
+    if (platform::Result<> written = encoder->write(host::toRgba8TopFirst(picture)); !written) return written;
     ++frames;
     if (onKept) onKept();
-    return true;
+    return {};
   }
 
-  bool finish(std::string& error) override {
-    if (!encoder->finish(error)) return false;
+  platform::Result<> finish() override {
+    if (platform::Result<> finished = encoder->finish(); !finished) return finished;
     if (made) made->keep();
-    return true;
+    return {};
   }
 
   std::string keptOnInterrupt() const override { return untouchedBefore; }
@@ -154,15 +153,15 @@ class Video final : public FrameOutput {
 
 }  // namespace
 
-std::unique_ptr<FrameOutput> openOutput(const OutputPlan& plan, std::string& error) {
+platform::Result<std::unique_ptr<FrameOutput>> openOutput(const OutputPlan& plan) {
   std::unique_ptr<MadeFolder> made;
-  if (!makeFolderFor(plan.firstFile, made, error)) return nullptr;
+  if (platform::Result<> folder = makeFolderFor(plan.firstFile, made); !folder) return std::move(folder).failure();
   std::unique_ptr<FrameOutput> output;
   if (plan.form.isVideo()) {
     const std::string before = untouched(plan.path);
-    auto encoder = VideoEncoder::start(plan.video, error);
-    if (!encoder) return nullptr;
-    output = std::make_unique<Video>(std::move(encoder), plan, before);
+    auto encoder = VideoEncoder::start(plan.video);
+    if (!encoder) return std::move(encoder).failure();
+    output = std::make_unique<Video>(std::move(*encoder), plan, before);
   } else {
     output = std::make_unique<ImageFiles>(plan);
   }

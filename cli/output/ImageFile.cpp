@@ -175,9 +175,10 @@ struct PngRows {
   const OnCommitted* onCommitted = nullptr;
 };
 
-bool writePngRows(const std::string& path, int width, int height, const PngRows& rows, std::string& error) {
-  auto file = platform::AtomicFile::create(path, error);
-  if (!file) return false;
+platform::Result<> writePngRows(const std::string& path, int width, int height, const PngRows& rows) {
+  auto created = platform::AtomicFile::create(path);
+  if (!created) return std::move(created).failure();
+  const std::unique_ptr<platform::AtomicFile> file = std::move(*created);
   PngWriteState state;
   state.file = file->stream();
   std::vector<uint8_t> rowBuffer(static_cast<size_t>(width) * 4);
@@ -188,61 +189,54 @@ bool writePngRows(const std::string& path, int width, int height, const PngRows&
     const RowProgress* onRows = static_cast<const PngRows*>(context)->onRows;
     if (onRows != nullptr && *onRows) (*onRows)(done, total);
   };
-  if (!encodePng(state, width, height, fill, rowsWritten, &rows, rowBuffer.data())) {
-    error = "cannot write " + path + ": " + (state.writeErrno != 0 ? std::strerror(state.writeErrno) : state.message);
-    return false;
-  }
-  return file->commit(error, rows.onCommitted != nullptr ? *rows.onCommitted : OnCommitted());
+  if (!encodePng(state, width, height, fill, rowsWritten, &rows, rowBuffer.data()))
+    return platform::fail("cannot write " + path + ": " +
+                          (state.writeErrno != 0 ? std::strerror(state.writeErrno) : state.message));
+  return file->commit(rows.onCommitted != nullptr ? *rows.onCommitted : OnCommitted());
 }
 
 }  // namespace
 
-bool writePng(const std::string& path, const std::vector<uint8_t>& pixels, int width, int height, std::string& error) {
+platform::Result<> writePng(const std::string& path, const std::vector<uint8_t>& pixels, int width, int height) {
   const size_t rowBytes = static_cast<size_t>(width) * 4;
   const PngRows rows{[&](int row, uint8_t* rgba) {
                        std::memcpy(rgba, pixels.data() + static_cast<size_t>(row) * rowBytes, rowBytes);
                      },
                      nullptr};
-  return writePngRows(path, width, height, rows, error);
+  return writePngRows(path, width, height, rows);
 }
 
-bool writePng(const std::string& path, const host::Picture& picture, std::string& error, const RowProgress& onRows,
-              const OnCommitted& onCommitted) {
+platform::Result<> writePng(const std::string& path, const host::Picture& picture, const RowProgress& onRows,
+                            const OnCommitted& onCommitted) {
   const PngRows rows{[&picture](int row, uint8_t* rgba) { host::toRgba8Row(picture, row, rgba); }, &onRows,
                      &onCommitted};
-  return writePngRows(path, picture.width, picture.height, rows, error);
+  return writePngRows(path, picture.width, picture.height, rows);
 }
 
-bool readPng(const std::string& path, std::vector<uint8_t>& pixels, int& width, int& height, std::string& error) {
-  std::string reason;
-  long long fileBytes = 0;
-  std::FILE* file = platform::openRegularFile(path, fileBytes, reason);
-  if (file == nullptr) {
-    error = "cannot read " + path + ": " + reason;
-    return false;
-  }
+platform::Result<> readPng(const std::string& path, std::vector<uint8_t>& pixels, int& width, int& height) {
+  const platform::Result<platform::OpenRegularFile> opened = platform::openRegularFile(path);
+  if (!opened) return platform::fail("cannot read " + path + ": " + opened.message());
+  std::FILE* file = opened->stream;
   PngReadState state;
   state.file = file;
-  state.fileBytes = fileBytes;
+  state.fileBytes = opened->bytes;
   std::vector<uint8_t> buffer;
   std::vector<png_bytep> rows;
   const bool read = decodePng(state, buffer, rows);
   std::fclose(file);
-  if (!read) {
-    error = "cannot read " + path + ": " + state.message;
-    return false;
-  }
+  if (!read) return platform::fail("cannot read " + path + ": " + state.message);
   width = static_cast<int>(state.width);
   height = static_cast<int>(state.height);
   pixels = std::move(buffer);
-  return true;
+  return {};
 }
 
-bool writePfm(const std::string& path, const host::Picture& picture, std::string& error, const RowProgress& onRows,
-              const OnCommitted& onCommitted) {
+platform::Result<> writePfm(const std::string& path, const host::Picture& picture, const RowProgress& onRows,
+                            const OnCommitted& onCommitted) {
   static_assert(sizeof(float) == 4, "PFM stores 32-bit floats");
-  auto file = platform::AtomicFile::create(path, error);
-  if (!file) return false;
+  auto created = platform::AtomicFile::create(path);
+  if (!created) return std::move(created).failure();
+  const std::unique_ptr<platform::AtomicFile> file = std::move(*created);
   std::FILE* stream = file->stream();
   // The sign of the scale tells the byte order of the floats that follow.
   const uint32_t one = 1;
@@ -258,11 +252,8 @@ bool writePfm(const std::string& path, const host::Picture& picture, std::string
     written = std::fwrite(rgb.data(), sizeof(float), rgb.size(), stream) == rgb.size();
     if (written && onRows) onRows(row + 1, picture.height);
   }
-  if (!written) {
-    error = "cannot write " + path + ": " + std::strerror(errno);
-    return false;
-  }
-  return file->commit(error, onCommitted);
+  if (!written) return platform::fail("cannot write " + path + ": " + std::strerror(errno));
+  return file->commit(onCommitted);
 }
 
 }  // namespace output

@@ -19,7 +19,7 @@ bool FramePattern::looksLikePattern(const std::string& text) {
   return false;
 }
 
-std::optional<FramePattern> FramePattern::parse(const std::string& text, std::string& error) {
+platform::Result<FramePattern> FramePattern::parse(const std::string& text) {
   FramePattern pattern;
   bool haveField = false;
   std::string* part = &pattern.prefix;
@@ -42,23 +42,15 @@ std::optional<FramePattern> FramePattern::parse(const std::string& text, std::st
         ++cursor;
       }
     }
-    if (cursor >= text.size() || text[cursor] != 'd' || (text[at + 1] == '0' && width == 0)) {
-      error = "'" + text + "': a frame-number field is %d or %0Nd with N from 1 to 9 (%% for a '%')";
-      return std::nullopt;
-    }
-    if (haveField) {
-      error = "'" + text + "' has more than one frame-number field";
-      return std::nullopt;
-    }
+    if (cursor >= text.size() || text[cursor] != 'd' || (text[at + 1] == '0' && width == 0))
+      return platform::fail("'" + text + "': a frame-number field is %d or %0Nd with N from 1 to 9 (%% for a '%')");
+    if (haveField) return platform::fail("'" + text + "' has more than one frame-number field");
     haveField = true;
     pattern.width = width;
     part = &pattern.suffix;
     at = cursor;
   }
-  if (!haveField) {
-    error = "'" + text + "' has no frame-number field such as %05d";
-    return std::nullopt;
-  }
+  if (!haveField) return platform::fail("'" + text + "' has no frame-number field such as %05d");
   return pattern;
 }
 
@@ -90,36 +82,26 @@ fs::path folderOf(const fs::path& file) { return file.has_parent_path() ? file.p
 
 }  // namespace
 
-bool canWriteFileAt(const std::string& path, std::string& error, MissingFolder missing) {
+platform::Result<> canWriteFileAt(const std::string& path, MissingFolder missing) {
   const fs::path file = platform::pathOf(path);
-  if (file.filename().empty()) {
-    error = "'" + path + "' names a folder, not a file";
-    return false;
-  }
+  if (file.filename().empty()) return platform::fail("'" + path + "' names a folder, not a file");
   fs::path folder = folderOf(file);
   std::error_code status;
-  if (fs::exists(folder, status) && !fs::is_directory(folder, status)) {
-    error = "cannot write " + path + ": " + platform::textOf(folder) + " is a file, not a folder";
-    return false;
-  }
+  if (fs::exists(folder, status) && !fs::is_directory(folder, status))
+    return platform::fail("cannot write " + path + ": " + platform::textOf(folder) + " is a file, not a folder");
   if (!fs::is_directory(folder, status)) {
     // The folder to make must be in one that is there.
     const fs::path parent = folderOf(folder);
-    if (missing == MissingFolder::Refuse || !fs::is_directory(parent, status)) {
-      error = "cannot write " + path + ": the folder " + platform::textOf(folder) + " does not exist" +
-              (missing == MissingFolder::Refuse ? "" : " (the tool makes only the last folder of a path)");
-      return false;
-    }
+    if (missing == MissingFolder::Refuse || !fs::is_directory(parent, status))
+      return platform::fail(
+          "cannot write " + path + ": the folder " + platform::textOf(folder) + " does not exist" +
+          (missing == MissingFolder::Refuse ? "" : " (the tool makes only the last folder of a path)"));
     folder = parent;
-  } else if (fs::is_directory(file, status)) {
-    error = "cannot write " + path + ": it is a folder";
-    return false;
-  }
-  if (access(platform::textOf(folder).c_str(), W_OK) != 0) {
-    error = "cannot write " + path + ": " + std::strerror(errno);
-    return false;
-  }
-  return platform::AtomicFile::canReplace(path, error);
+  } else if (fs::is_directory(file, status))
+    return platform::fail("cannot write " + path + ": it is a folder");
+  if (access(platform::textOf(folder).c_str(), W_OK) != 0)
+    return platform::fail("cannot write " + path + ": " + std::strerror(errno));
+  return platform::AtomicFile::canReplace(path);
 }
 
 bool isSameFile(const std::string& a, const std::string& b) {
@@ -143,17 +125,17 @@ MadeFolder::~MadeFolder() {
   if (!kept && fs::is_empty(path, ignored)) fs::remove(path, ignored);
 }
 
-bool makeFolderFor(const std::string& path, std::unique_ptr<MadeFolder>& made, std::string& error) {
+platform::Result<> makeFolderFor(const std::string& path, std::unique_ptr<MadeFolder>& made) {
   const fs::path folder = folderOf(platform::pathOf(path));
   std::error_code status;
-  if (fs::is_directory(folder, status)) return true;
+  if (fs::is_directory(folder, status)) return {};
   if (!fs::create_directory(folder, status)) {
-    if (!status) return true;  // made meanwhile by someone else
-    error = "cannot make the folder " + platform::textOf(folder) + " for " + path + ": " + status.message();
-    return false;
+    if (!status) return {};  // made meanwhile by someone else
+    return platform::fail("cannot make the folder " + platform::textOf(folder) + " for " + path + ": " +
+                          status.message());
   }
   made = std::make_unique<MadeFolder>(platform::textOf(folder));
-  return true;
+  return {};
 }
 
 }  // namespace output

@@ -31,7 +31,7 @@ VideoSettings videoSettingsOf(const OutputRequest& request, const OutputForm& fo
 
 }  // namespace
 
-std::optional<OutputForm> outputFormOf(const std::string& path, std::string& error) {
+platform::Result<OutputForm> outputFormOf(const std::string& path) {
   OutputForm form;
   form.extension = platform::extensionOf(path);
   const bool sequence = FramePattern::looksLikePattern(path);
@@ -40,47 +40,39 @@ std::optional<OutputForm> outputFormOf(const std::string& path, std::string& err
   } else if (form.extension == ".pfm") {
     form.kind = sequence ? OutputKind::PfmSequence : OutputKind::Pfm;
   } else if (isVideoExtension(form.extension)) {
-    if (sequence) {
-      error = "'" + path + "': a video is one file, it takes no frame-number field";
-      return std::nullopt;
-    }
+    if (sequence) return platform::fail("'" + path + "': a video is one file, it takes no frame-number field");
     form.kind = OutputKind::Video;
-  } else {
-    error = "cannot write '" + path +
-            "': the tool writes .png (one frame, or a sequence with %05d in the name), .pfm, "
-            "and video as .mp4, .mov, .mkv, .webm or .gif";
-    return std::nullopt;
-  }
+  } else
+    return platform::fail("cannot write '" + path +
+                          "': the tool writes .png (one frame, or a sequence with %05d in the name), .pfm, "
+                          "and video as .mp4, .mov, .mkv, .webm or .gif");
   return form;
 }
 
-std::optional<OutputPlan> planOutput(const OutputRequest& request, const OutputForm& form,
-                                     const timing::FrameRange& kept, std::string& error,
-                                     const ProgramFinder& findProgram) {
+platform::Result<OutputPlan> planOutput(const OutputRequest& request, const OutputForm& form,
+                                        const timing::FrameRange& kept, const ProgramFinder& findProgram) {
   const std::string& path = request.path;
-  if (request.isFloat != form.isFloat()) {
-    error = request.isFloat ? "--float writes .pfm files, not '" + path + "'"
-                            : "'" + path + "': float pictures are written with --float FILE.pfm";
-    return std::nullopt;
-  }
+  if (request.isFloat != form.isFloat())
+    return platform::fail(request.isFloat ? "--float writes .pfm files, not '" + path + "'"
+                                          : "'" + path + "': float pictures are written with --float FILE.pfm");
   OutputPlan plan;
   plan.form = form;
   plan.path = path;
   plan.gifDefaultRate = request.gifDefaultRate;
   if (form.isSequence()) {
-    plan.pattern = FramePattern::parse(path, error);
-    if (!plan.pattern) return std::nullopt;
-  } else if (!form.isVideo() && kept.count() > 1) {
-    error = "'" + path + "' is one file but " + std::to_string(kept.count()) +
-            " frames are kept; name a sequence such as out/frame-%05d" + form.extension + " or a video";
-    return std::nullopt;
-  }
+    auto pattern = FramePattern::parse(path);
+    if (!pattern) return std::move(pattern).failure();
+    plan.pattern = std::move(*pattern);
+  } else if (!form.isVideo() && kept.count() > 1)
+    return platform::fail("'" + path + "' is one file but " + std::to_string(kept.count()) +
+                          " frames are kept; name a sequence such as out/frame-%05d" + form.extension + " or a video");
   plan.firstFile = plan.fileOf(kept.first);
   if (form.isVideo()) {
     plan.video = videoSettingsOf(request, form, findProgram);
-    if (!checkVideoSettings(plan.video, error)) return std::nullopt;
+    if (platform::Result<> checked = checkVideoSettings(plan.video); !checked) return std::move(checked).failure();
   }
-  if (!canWriteFileAt(plan.firstFile, error, MissingFolder::MakeOneLevel)) return std::nullopt;
+  if (platform::Result<> writable = canWriteFileAt(plan.firstFile, MissingFolder::MakeOneLevel); !writable)
+    return std::move(writable).failure();
   return plan;
 }
 

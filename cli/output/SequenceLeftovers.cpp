@@ -53,15 +53,13 @@ std::string olderFilesText(const std::vector<std::string>& older, const std::str
          " that this render did not write (" + older.front() + (one ? "" : " .. " + older.back()) + ")";
 }
 
-bool removeOlderFiles(const std::vector<std::string>& older, std::string& error) {
+platform::Result<> removeOlderFiles(const std::vector<std::string>& older) {
   for (const std::string& path : older) {
     std::error_code removeError;
-    if (!std::filesystem::remove(platform::pathOf(path), removeError) && removeError) {
-      error = "cannot remove " + path + ": " + removeError.message();
-      return false;
-    }
+    if (!std::filesystem::remove(platform::pathOf(path), removeError) && removeError)
+      return platform::fail("cannot remove " + path + ": " + removeError.message());
   }
-  return true;
+  return {};
 }
 
 }  // namespace output

@@ -35,20 +35,19 @@ std::map<std::string, std::string> keyValues(const std::string& text) {
 
 }  // namespace
 
-bool checkVideoSettings(const VideoSettings& settings, std::string& error) {
-  if (settings.ffmpeg.empty()) {
-    error = "writing " + settings.path + " needs ffmpeg, which is not on PATH (" + ffmpegInstallHint + ")";
-    return false;
-  }
-  return checkVideoFormat(settings.extension, settings.codec, settings.quality, settings.width, settings.height,
-                          error);
+platform::Result<> checkVideoSettings(const VideoSettings& settings) {
+  if (settings.ffmpeg.empty())
+    return platform::fail("writing " + settings.path + " needs ffmpeg, which is not on PATH (" + ffmpegInstallHint +
+                          ")");
+  return checkVideoFormat(settings.extension, settings.codec, settings.quality, settings.width, settings.height);
 }
 
-std::unique_ptr<VideoEncoder> VideoEncoder::start(const VideoSettings& settings, std::string& error) {
+platform::Result<std::unique_ptr<VideoEncoder>> VideoEncoder::start(const VideoSettings& settings) {
   // ffmpeg writes the temporary file by its name, which keeps the clip's
   // extension: ffmpeg chooses the container by it.
-  auto file = platform::AtomicFile::create(settings.path, error);
-  if (!file) return nullptr;
+  auto created = platform::AtomicFile::create(settings.path);
+  if (!created) return std::move(created).failure();
+  std::unique_ptr<platform::AtomicFile> file = std::move(*created);
   file->closeStream();
 
   // Every argument is its own string and no shell runs, so nothing in the path
@@ -78,9 +77,9 @@ std::unique_ptr<VideoEncoder> VideoEncoder::start(const VideoSettings& settings,
   // trailer that could not be written for want of space) come with exit status 0.
   platform::CapturedOutputs captured;
   captured.errors = true;
-  auto process = platform::PipedProcess::start("ffmpeg", arguments, error, captured);
-  if (!process) return nullptr;
-  return std::unique_ptr<VideoEncoder>(new VideoEncoder(settings, std::move(file), std::move(process)));
+  auto process = platform::PipedProcess::start("ffmpeg", arguments, captured);
+  if (!process) return std::move(process).failure();
+  return std::unique_ptr<VideoEncoder>(new VideoEncoder(settings, std::move(file), std::move(*process)));
 }
 
 VideoEncoder::VideoEncoder(const VideoSettings& settings, std::unique_ptr<platform::AtomicFile> file,
@@ -99,53 +98,41 @@ std::string VideoEncoder::asTheClip(const std::string& messages) const {
                      settings.path);
 }
 
-bool VideoEncoder::write(const std::vector<uint8_t>& rgbaTopFirst, std::string& error) {
-  if (rgbaTopFirst.size() != frameBytes) {
-    error = "a video frame has the wrong size";
-    return false;
-  }
+platform::Result<> VideoEncoder::write(const std::vector<uint8_t>& rgbaTopFirst) {
+  if (rgbaTopFirst.size() != frameBytes) return platform::fail("a video frame has the wrong size");
   if (process->write(rgbaTopFirst.data(), frameBytes)) {
     ++framesWritten;
-    return true;
+    return {};
   }
-  std::string ended;
-  const bool exitedCleanly = process->finish(ended);
+  const platform::Result<> ended = process->finish();
   finished = true;
   const std::string said = platform::messageLines(process->errors());
-  error = "ffmpeg stopped taking frames for " + settings.path;
-  if (!exitedCleanly)
-    error += ": " + asTheClip(ended);
+  std::string error = "ffmpeg stopped taking frames for " + settings.path;
+  if (!ended)
+    error += ": " + asTheClip(ended.message());
   else if (!said.empty())
     error += ": " + asTheClip(said);
-  return false;
+  return platform::fail(error);
 }
 
-bool VideoEncoder::finish(std::string& error) {
-  if (finished) {
-    error = "the recording of " + settings.path + " has already ended";
-    return false;
-  }
+platform::Result<> VideoEncoder::finish() {
+  if (finished) return platform::fail("the recording of " + settings.path + " has already ended");
   finished = true;
-  std::string ended;
-  if (!process->finish(ended)) {
-    error = "cannot write " + settings.path + ": " + asTheClip(ended);
-    return false;
-  }
+  if (const platform::Result<> ended = process->finish(); !ended)
+    return platform::fail("cannot write " + settings.path + ": " + asTheClip(ended.message()));
   const std::string said = platform::messageLines(process->errors());
-  if (!said.empty()) {
-    error = "cannot write " + settings.path + ": ffmpeg: " + asTheClip(said);
-    return false;
-  }
-  return readBack(error) && file->commit(error);
+  if (!said.empty()) return platform::fail("cannot write " + settings.path + ": ffmpeg: " + asTheClip(said));
+  if (platform::Result<> read = readBack(); !read) return read;
+  return file->commit();
 }
 
 // ffprobe, which comes with ffmpeg, reads the clip back: its codec, its size
 // and the number of frames (packets, which needs no decoding) must be those sent.
-bool VideoEncoder::readBack(std::string& error) const {
+platform::Result<> VideoEncoder::readBack() const {
   if (settings.ffprobe.empty()) {
     std::fprintf(stderr, "tessaloquin: note: ffprobe is not on PATH, so %s was not read back to check it\n",
                  settings.path.c_str());
-    return true;
+    return {};
   }
   const std::vector<std::string> arguments = {settings.ffprobe,
                                               "-v",
@@ -162,8 +149,17 @@ bool VideoEncoder::readBack(std::string& error) const {
   captured.output = true;
   captured.errors = true;
   std::string failure;
-  auto probe = platform::PipedProcess::start("ffprobe", arguments, failure, captured);
-  if (probe && !probe->finish(failure)) probe.reset();
+  std::unique_ptr<platform::PipedProcess> probe;
+  if (auto started = platform::PipedProcess::start("ffprobe", arguments, captured); !started)
+    failure = started.message();
+  else
+    probe = std::move(*started);
+  if (probe) {
+    if (const platform::Result<> ended = probe->finish(); !ended) {
+      failure = ended.message();
+      probe.reset();
+    }
+  }
   const std::string problem = probe ? platform::messageLines(probe->errors()) : failure;
   const auto values = probe ? keyValues(probe->output()) : std::map<std::string, std::string>();
   const auto value = [&values](const char* key) {
@@ -171,25 +167,20 @@ bool VideoEncoder::readBack(std::string& error) const {
     return found == values.end() ? -1L : std::strtol(found->second.c_str(), nullptr, 10);
   };
   const std::string heldBack = "ffmpeg ended without an error, but " + settings.path;
-  if (!problem.empty() || values.empty()) {
-    error = heldBack + " cannot be read back: " + (problem.empty() ? "it has no video stream" : asTheClip(problem));
-    return false;
-  }
+  if (!problem.empty() || values.empty())
+    return platform::fail(
+        heldBack + " cannot be read back: " + (problem.empty() ? "it has no video stream" : asTheClip(problem)));
   const std::string codec = probedCodecName(settings.codec);
-  if (values.count("codec_name") == 0 || values.at("codec_name") != codec) {
-    error =
-        heldBack + " holds " + (values.count("codec_name") ? values.at("codec_name") : "no") + " video, not " + codec;
-    return false;
-  }
+  if (values.count("codec_name") == 0 || values.at("codec_name") != codec)
+    return platform::fail(heldBack + " holds " + (values.count("codec_name") ? values.at("codec_name") : "no") +
+                          " video, not " + codec);
   if (value("width") != settings.width || value("height") != settings.height ||
-      value("nb_read_packets") != framesWritten) {
-    error = heldBack + " reads back as " + std::to_string(value("nb_read_packets")) + " frames of " +
-            std::to_string(value("width")) + "x" + std::to_string(value("height")) + ", not " +
-            std::to_string(framesWritten) + " of " + std::to_string(settings.width) + "x" +
-            std::to_string(settings.height);
-    return false;
-  }
-  return true;
+      value("nb_read_packets") != framesWritten)
+    return platform::fail(heldBack + " reads back as " + std::to_string(value("nb_read_packets")) + " frames of " +
+                          std::to_string(value("width")) + "x" + std::to_string(value("height")) + ", not " +
+                          std::to_string(framesWritten) + " of " + std::to_string(settings.width) + "x" +
+                          std::to_string(settings.height));
+  return {};
 }
 
 }  // namespace output

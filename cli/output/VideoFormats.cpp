@@ -99,30 +99,24 @@ std::string defaultCodecFor(const std::string& extension) {
   return "h264";
 }
 
-bool checkVideoFormat(const std::string& extension, const std::string& codecName, const std::string& quality,
-                      int width, int height, std::string& error) {
+platform::Result<> checkVideoFormat(const std::string& extension, const std::string& codecName,
+                                    const std::string& quality, int width, int height) {
   const Codec* codec = findCodec(codecName);
-  if (codec == nullptr) {
-    error = "'" + codecName + "' is no codec the tool writes; the codecs are h264, vp9, prores, ffv1 and gif";
-    return false;
-  }
-  if (!holds(*codec, extension)) {
-    error = "a " + extension + " file cannot hold " + codecName + " video; it takes " + codecsOf(extension) + " (" +
-            codecName + " goes in " + codec->containers + ")";
-    return false;
-  }
-  if (!quality.empty() && !codec->hasQuality) {
-    error = std::string("--quality does not apply to ") + codecName +
-            (codecName == "gif" ? ": its colours come from a palette made for the clip" : ", which is lossless");
-    return false;
-  }
-  if ((codec->evenWidth && width % 2 != 0) || (codec->evenHeight && height % 2 != 0)) {
-    error = codecName + " video needs an even " +
-            (codec->evenHeight ? std::string("width and height") : std::string("width")) + ", not " +
-            std::to_string(width) + "x" + std::to_string(height);
-    return false;
-  }
-  return true;
+  if (codec == nullptr)
+    return platform::fail("'" + codecName +
+                          "' is no codec the tool writes; the codecs are h264, vp9, prores, ffv1 and gif");
+  if (!holds(*codec, extension))
+    return platform::fail("a " + extension + " file cannot hold " + codecName + " video; it takes " +
+                          codecsOf(extension) + " (" + codecName + " goes in " + codec->containers + ")");
+  if (!quality.empty() && !codec->hasQuality)
+    return platform::fail(
+        std::string("--quality does not apply to ") + codecName +
+        (codecName == "gif" ? ": its colours come from a palette made for the clip" : ", which is lossless"));
+  if ((codec->evenWidth && width % 2 != 0) || (codec->evenHeight && height % 2 != 0))
+    return platform::fail(codecName + " video needs an even " +
+                          (codec->evenHeight ? std::string("width and height") : std::string("width")) + ", not " +
+                          std::to_string(width) + "x" + std::to_string(height));
+  return {};
 }
 
 std::vector<std::string> encoderArguments(const std::string& extension, const std::string& codec,

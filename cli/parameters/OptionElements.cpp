@@ -35,20 +35,18 @@ std::string elementListing(const host::ParameterInfo& param) {
   return text.empty() ? "none" : text;
 }
 
-bool isElementValue(const host::ParameterInfo& param, float value, std::string& error) {
-  if (param.elements.empty() || elementWithValue(param, value) != nullptr) return true;
-  error = numberText(value) + " is no element's value of the option \"" + param.name + "\"; its elements are " +
-          elementListing(param);
-  return false;
+platform::Result<> isElementValue(const host::ParameterInfo& param, float value) {
+  if (param.elements.empty() || elementWithValue(param, value) != nullptr) return {};
+  return platform::fail(numberText(value) + " is no element's value of the option \"" + param.name +
+                        "\"; its elements are " + elementListing(param));
 }
 
-bool parseOptionValue(const host::ParameterInfo& param, const std::string& text, float& value, std::string& error) {
+platform::Result<> parseOptionValue(const host::ParameterInfo& param, const std::string& text, float& value) {
   // An option whose elements cannot be read takes numbers, as any parameter does.
   if (param.elements.empty()) {
-    if (parseParameterValue(text, value)) return true;
-    error = "'" + text + "' is not a number (for the option \"" + param.name +
-            "\", which names no elements, so takes " + parameterValueForms + ")";
-    return false;
+    if (parseParameterValue(text, value)) return {};
+    return platform::fail("'" + text + "' is not a number (for the option \"" + param.name +
+                          "\", which names no elements, so takes " + parameterValueForms + ")");
   }
   int found = 0;
   const host::ParameterElement* element = onlyElement(
@@ -59,11 +57,11 @@ bool parseOptionValue(const host::ParameterInfo& param, const std::string& text,
         param, [&](const host::ParameterElement& e) { return looseName(e.name) == looseName(text); }, found);
   if (element != nullptr) {
     value = element->value;
-    return true;
+    return {};
   }
-  error = "'" + text + "' is " + (found > 1 ? "the name of several elements" : "no element's name or value") +
-          " of the option \"" + param.name + "\"; its elements are " + elementListing(param);
-  return false;
+  return platform::fail("'" + text + "' is " +
+                        (found > 1 ? "the name of several elements" : "no element's name or value") +
+                        " of the option \"" + param.name + "\"; its elements are " + elementListing(param));
 }
 
 }  // namespace parameters

@@ -12,17 +12,13 @@ namespace parameters {
 
 namespace {
 
-// Splits "NAME=REST" at the last '='; false and a reason when there is none.
-bool splitNameValue(const std::string& text, const char* form, std::string& name, std::string& rest,
-                    std::string& error) {
+// Splits "NAME=REST" at the last '='; a reason when there is none.
+platform::Result<> splitNameValue(const std::string& text, const char* form, std::string& name, std::string& rest) {
   const size_t equals = text.rfind('=');
-  if (equals == std::string::npos || equals == 0) {
-    error = "'" + text + "' is not " + form;
-    return false;
-  }
+  if (equals == std::string::npos || equals == 0) return platform::fail("'" + text + "' is not " + form);
   name = text.substr(0, equals);
   rest = text.substr(equals + 1);
-  return true;
+  return {};
 }
 
 // The frames an event can be fired at: from the first to the last a render draws.
@@ -74,44 +70,45 @@ ParameterAssignment currentValue(const host::PluginInstance& instance, const hos
   return current;
 }
 
-bool parseValueFor(const host::ParameterInfo& param, const std::string& text, ParameterAssignment& assignment,
-                   std::string& error) {
+platform::Result<> parseValueFor(const host::ParameterInfo& param, const std::string& text,
+                                 ParameterAssignment& assignment) {
   assignment.index = param.index;
   assignment.text.reset();
   assignment.fireFrame = 0;
   if (host::takesText(param.type)) {
     assignment.text = text;
-    return true;
+    return {};
   }
-  if (param.type == FF_TYPE_OPTION) return parseOptionValue(param, text, assignment.value, error);
+  if (param.type == FF_TYPE_OPTION) return parseOptionValue(param, text, assignment.value);
   if (param.type == FF_TYPE_EVENT && parseFire(text, assignment.fireFrame)) {
     assignment.value = 1.0f;
-    return true;
+    return {};
   }
   if (parseParameterValue(text, assignment.value)) {
     warnIfOutOfRange(param, assignment.value);
-    return true;
+    return {};
   }
   if (param.type == FF_TYPE_EVENT)
-    error = "'" + text + "' is not a value of the event \"" + param.name +
-            "\", which takes fire (on the first frame), fire@FRAME (FRAME from 1) or " + parameterValueForms;
-  else
-    error = "'" + text + "' is not a number (for \"" + param.name + "\", which takes " + parameterValueForms + ")";
-  return false;
+    return platform::fail("'" + text + "' is not a value of the event \"" + param.name +
+                          "\", which takes fire (on the first frame), fire@FRAME (FRAME from 1) or " +
+                          parameterValueForms);
+  return platform::fail("'" + text + "' is not a number (for \"" + param.name + "\", which takes " +
+                        parameterValueForms + ")");
 }
 
-bool parseValueOrStepFor(const host::ParameterInfo& param, const ParameterNames& names, const std::string& text,
-                         ParameterAssignment& assignment, std::string& error) {
+platform::Result<> parseValueOrStepFor(const host::ParameterInfo& param, const ParameterNames& names,
+                                       const std::string& text, ParameterAssignment& assignment) {
   if (const auto step = takesNumbersOnly(param) ? names.stepValue(param, text) : std::nullopt) {
     assignment = ParameterAssignment{};
     assignment.index = param.index;
     assignment.value = *step;
-    return true;
+    return {};
   }
-  if (parseValueFor(param, text, assignment, error)) return true;
+  platform::Result<> parsed = parseValueFor(param, text, assignment);
+  if (parsed) return parsed;
   if (const std::string listing = names.stepListing(param); !listing.empty())
-    error += "; or one of its steps: " + listing;
-  return false;
+    return platform::fail(parsed.kind(), parsed.message() + "; or one of its steps: " + listing);
+  return parsed;
 }
 
 bool parseFloat(const std::string& text, float& value) {
@@ -142,48 +139,47 @@ float ParameterSweep::valueAt(long position, long length) const {
   return static_cast<float>(from + (static_cast<double>(to) - from) * t);
 }
 
-bool parseAssignment(const std::string& text, const ParameterNames& names, ParameterAssignment& assignment,
-                     std::string& error) {
+platform::Result<> parseAssignment(const std::string& text, const ParameterNames& names,
+                                   ParameterAssignment& assignment) {
   std::string name, valueText;
-  if (!splitNameValue(text, "NAME=VALUE", name, valueText, error)) return false;
+  if (platform::Result<> split = splitNameValue(text, "NAME=VALUE", name, valueText); !split) return split;
   // A display name may hold a '=' (the last one ends the name), and so may a
   // text: at an earlier '=' when the name up to the last one is no parameter's.
-  auto param = names.find(name, error);
+  const auto asked = names.find(name);
+  std::optional<host::ParameterInfo> param;
+  if (asked) param = *asked;
   for (size_t equals = name.rfind('='); !param && equals != std::string::npos && equals > 0;
        equals = name.rfind('=', equals - 1)) {
-    std::string ignored;
-    param = names.find(name.substr(0, equals), ignored);
-    if (param) valueText = text.substr(equals + 1);
+    if (const auto shorter = names.find(name.substr(0, equals))) {
+      param = *shorter;
+      valueText = text.substr(equals + 1);
+    }
   }
-  if (!param) return false;
-  return parseValueOrStepFor(*param, names, valueText, assignment, error);
+  if (!param) return asked.failure();
+  return parseValueOrStepFor(*param, names, valueText, assignment);
 }
 
-bool parseSweep(const std::string& text, const ParameterNames& names, ParameterSweep& sweep, std::string& error) {
+platform::Result<> parseSweep(const std::string& text, const ParameterNames& names, ParameterSweep& sweep) {
   std::string name, rangeText;
-  if (!splitNameValue(text, "NAME=FROM:TO", name, rangeText, error)) return false;
-  const auto param = names.find(name, error);
-  if (!param) return false;
-  if (!takesNumbersOnly(*param)) {
-    error = "\"" + param->name + "\" is " +
-            (param->type == FF_TYPE_OPTION  ? "an option"
-             : param->type == FF_TYPE_EVENT ? "an event"
-                                            : "a text") +
-            " parameter, which --sweep does not move; --set gives it a value";
-    return false;
-  }
+  if (platform::Result<> split = splitNameValue(text, "NAME=FROM:TO", name, rangeText); !split) return split;
+  const auto param = names.find(name);
+  if (!param) return param.failure();
+  if (!takesNumbersOnly(*param))
+    return platform::fail("\"" + param->name + "\" is " +
+                          (param->type == FF_TYPE_OPTION  ? "an option"
+                           : param->type == FF_TYPE_EVENT ? "an event"
+                                                          : "a text") +
+                          " parameter, which --sweep does not move; --set gives it a value");
   const size_t colon = rangeText.find(':');
   if (colon == std::string::npos || !parseParameterValue(rangeText.substr(0, colon), sweep.from) ||
-      !parseParameterValue(rangeText.substr(colon + 1), sweep.to)) {
-    error = "'" + rangeText + "' is not FROM:TO with two values (for \"" + param->name + "\", each " +
-            parameterValueForms + ")";
-    return false;
-  }
+      !parseParameterValue(rangeText.substr(colon + 1), sweep.to))
+    return platform::fail("'" + rangeText + "' is not FROM:TO with two values (for \"" + param->name + "\", each " +
+                          parameterValueForms + ")");
   sweep.index = param->index;
   sweep.name = param->name;
   warnIfOutOfRange(*param, sweep.from);
   warnIfOutOfRange(*param, sweep.to);
-  return true;
+  return {};
 }
 
 void warnIfOutOfRange(const host::ParameterInfo& param, float value) {
@@ -194,28 +190,29 @@ void warnIfOutOfRange(const host::ParameterInfo& param, float value) {
                param.name.c_str());
 }
 
-bool collectSettings(const ParameterNames& names, const std::string& presetPath,
-                     const std::vector<std::string>& assignments, std::vector<ParameterAssignment>& settings,
-                     std::string& error) {
-  if (!presetPath.empty() && !loadPreset(presetPath, names, settings, error)) return false;
+platform::Result<> collectSettings(const ParameterNames& names, const std::string& presetPath,
+                                   const std::vector<std::string>& assignments,
+                                   std::vector<ParameterAssignment>& settings) {
+  if (!presetPath.empty()) {
+    if (platform::Result<> loaded = loadPreset(presetPath, names, settings); !loaded) return loaded;
+  }
   for (const std::string& text : assignments) {
     ParameterAssignment assignment{};
-    if (!parseAssignment(text, names, assignment, error)) return false;
+    if (platform::Result<> parsed = parseAssignment(text, names, assignment); !parsed) return parsed;
     settings.push_back(assignment);
   }
-  return true;
+  return {};
 }
 
-bool applySettings(const host::PluginInstance& instance, const std::vector<ParameterAssignment>& settings,
-                   std::string& error) {
+platform::Result<> applySettings(const host::PluginInstance& instance,
+                                 const std::vector<ParameterAssignment>& settings) {
   for (const ParameterAssignment& setting : settings) {
     if (setting.fireFrame != 0) continue;
-    if (sendAssignment(instance, setting) != FF_SUCCESS) {
-      error = "the plug-in refused the value " + setting.shown() + " for parameter " + std::to_string(setting.index);
-      return false;
-    }
+    if (sendAssignment(instance, setting) != FF_SUCCESS)
+      return platform::fail("the plug-in refused the value " + setting.shown() + " for parameter " +
+                            std::to_string(setting.index));
   }
-  return true;
+  return {};
 }
 
 }  // namespace parameters

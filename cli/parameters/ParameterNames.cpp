@@ -54,13 +54,13 @@ std::string ParameterNames::keyOf(const host::ParameterInfo& param) const {
 }
 
 // NAME[INDEX]: the parameter at INDEX, when NAME is its display name (loosely).
-std::optional<host::ParameterInfo> ParameterNames::findByIndexForm(const std::string& name, std::string& error) const {
+platform::Result<std::optional<host::ParameterInfo>> ParameterNames::findByIndexForm(const std::string& name) const {
   const size_t open = name.rfind('[');
   if (open == std::string::npos || name.back() != ']' || name.size() - open < 3 || name.size() - open > 8)
-    return std::nullopt;
+    return std::optional<host::ParameterInfo>();
   uint32_t index = 0;
   for (size_t at = open + 1; at + 1 < name.size(); ++at) {
-    if (name[at] < '0' || name[at] > '9') return std::nullopt;
+    if (name[at] < '0' || name[at] > '9') return std::optional<host::ParameterInfo>();
     index = index * 10 + static_cast<uint32_t>(name[at] - '0');
   }
   const std::string displayName = name.substr(0, open);
@@ -68,29 +68,28 @@ std::optional<host::ParameterInfo> ParameterNames::findByIndexForm(const std::st
     if (param.index != index) continue;
     if (param.name == displayName ||
         (!looseName(displayName).empty() && looseName(param.name) == looseName(displayName)))
-      return param;
-    error = "parameter " + std::to_string(index) + " is \"" + param.name + "\", not \"" + displayName + "\"";
-    return std::nullopt;
+      return std::optional<host::ParameterInfo>(param);
+    return platform::fail("parameter " + std::to_string(index) + " is \"" + param.name + "\", not \"" + displayName +
+                          "\"");
   }
-  error = "no parameter has the index " + std::to_string(index) + "; the parameters are: " + listing();
-  return std::nullopt;
+  return platform::fail("no parameter has the index " + std::to_string(index) + "; the parameters are: " + listing());
 }
 
-std::optional<host::ParameterInfo> ParameterNames::find(const std::string& name, std::string& error) const {
+platform::Result<host::ParameterInfo> ParameterNames::find(const std::string& name) const {
   std::vector<const host::ParameterInfo*> exact;
   for (const host::ParameterInfo& param : all)
     if (param.name == name) exact.push_back(&param);
   if (exact.size() == 1) return *exact.front();
   if (exact.size() > 1) {
-    error = "\"" + name + "\" names " + std::to_string(exact.size()) + " parameters; write";
+    std::string error = "\"" + name + "\" names " + std::to_string(exact.size()) + " parameters; write";
     for (size_t i = 0; i < exact.size(); ++i)
       error += (i == 0 ? " \"" : i + 1 == exact.size() ? "\" or \"" : "\", \"") + keyOf(*exact[i]);
     error += "\" (NAME[INDEX], the index tessaloquin info lists)";
-    return std::nullopt;
+    return platform::fail(error);
   }
-  error.clear();
-  if (auto indexed = findByIndexForm(name, error)) return indexed;
-  if (!error.empty()) return std::nullopt;
+  const auto indexed = findByIndexForm(name);
+  if (!indexed) return indexed.failure();
+  if (*indexed) return **indexed;
 
   const std::string wanted = looseName(name);
   std::vector<const host::ParameterInfo*> matches;
@@ -109,14 +108,12 @@ std::optional<host::ParameterInfo> ParameterNames::find(const std::string& name,
     }
   }
   if (matches.size() == 1) return *matches.front();
-  if (matches.empty()) {
-    error = "no parameter is named \"" + name + "\"; the parameters are: " + listing();
-  } else {
-    error = "\"" + name + "\" could mean";
-    for (const host::ParameterInfo* match : matches) error += " \"" + keyOf(*match) + "\"";
-    error += "; write the display name in full";
-  }
-  return std::nullopt;
+  if (matches.empty())
+    return platform::fail("no parameter is named \"" + name + "\"; the parameters are: " + listing());
+  std::string error = "\"" + name + "\" could mean";
+  for (const host::ParameterInfo* match : matches) error += " \"" + keyOf(*match) + "\"";
+  error += "; write the display name in full";
+  return platform::fail(error);
 }
 
 std::string ParameterNames::listing() const {

@@ -47,46 +47,38 @@ const char* const presetDescriptionKey = "description";
 
 }  // namespace
 
-bool loadPreset(const std::string& asked, const ParameterNames& names, std::vector<ParameterAssignment>& assignments,
-                std::string& error) {
-  const auto found = presetFileOf(asked, error);
-  if (!found) return false;
+platform::Result<> loadPreset(const std::string& asked, const ParameterNames& names,
+                              std::vector<ParameterAssignment>& assignments) {
+  const auto found = presetFileOf(asked);
+  if (!found) return found.failure();
   const std::string& path = *found;
   std::error_code statusError;
   if (std::filesystem::is_directory(path, statusError)) {
-    error = "cannot read the preset " + path + ": it is a folder";
-    return false;
+    return platform::fail("cannot read the preset " + path + ": it is a folder");
   }
   std::ifstream file(path);
   if (!file) {
-    error = "cannot read the preset " + path + ": " + std::strerror(errno);
-    return false;
+    return platform::fail("cannot read the preset " + path + ": " + std::strerror(errno));
   }
   nlohmann::json preset;
   try {
     preset = nlohmann::json::parse(file);
   } catch (const nlohmann::json::parse_error& parseError) {
-    error = "the preset " + path + " is not JSON: " + withoutExceptionId(parseError);
-    return false;
+    return platform::fail("the preset " + path + " is not JSON: " + withoutExceptionId(parseError));
   } catch (const nlohmann::json::out_of_range& range) {
     // A number beyond what a double holds, such as 1e400.
-    error = "in the preset " + path + ": " + withoutExceptionId(range) + "; a value must be a finite number";
-    return false;
+    return platform::fail("in the preset " + path + ": " + withoutExceptionId(range) +
+                          "; a value must be a finite number");
   } catch (const std::exception& readError) {
-    error = "cannot read the preset " + path + ": " + readError.what();
-    return false;
+    return platform::fail("cannot read the preset " + path + ": " + readError.what());
   }
   if (!preset.is_object()) {
-    error = "the preset " + path + " must be one JSON object of name: value pairs";
-    return false;
+    return platform::fail("the preset " + path + " must be one JSON object of name: value pairs");
   }
   for (const auto& [name, value] : preset.items()) {
     if (name == presetDescriptionKey && value.is_string()) continue;
-    const auto param = names.find(name, error);
-    if (!param) {
-      error = "in the preset " + path + ": " + error;
-      return false;
-    }
+    const auto param = names.find(name);
+    if (!param) return platform::fail("in the preset " + path + ": " + param.message());
     ParameterAssignment assignment;
     assignment.index = param->index;
     if (value.is_string()) {
@@ -96,43 +88,42 @@ bool loadPreset(const std::string& asked, const ParameterNames& names, std::vect
       const bool takesWords = host::takesText(param->type) || param->type == FF_TYPE_OPTION ||
                               param->type == FF_TYPE_EVENT;
       const auto step = names.stepValue(*param, value.get<std::string>());
-      if (takesWords && !parseValueFor(*param, value.get<std::string>(), assignment, error)) {
-        error = "in the preset " + path + ": " + error;
-        return false;
+      if (takesWords) {
+        if (const platform::Result<> parsed = parseValueFor(*param, value.get<std::string>(), assignment); !parsed)
+          return platform::fail("in the preset " + path + ": " + parsed.message());
       }
       if (!takesWords && step) {
         assignment.value = *step;
       } else if (!takesWords) {
         const std::string listing = names.stepListing(*param);
-        error = "in the preset " + path + ": the value of \"" + name + "\" must be " + parameterValueForms +
-                (listing.empty() ? "" : " or one of its steps (" + listing + ")") + ", not " + value.dump();
-        return false;
+        return platform::fail("in the preset " + path + ": the value of \"" + name + "\" must be " +
+                              parameterValueForms + (listing.empty() ? "" : " or one of its steps (" + listing + ")") +
+                              ", not " + value.dump());
       }
     } else if (host::takesText(param->type)) {
-      error = "in the preset " + path + ": the value of \"" + name + "\" must be a text, not " + value.dump();
-      return false;
+      return platform::fail("in the preset " + path + ": the value of \"" + name + "\" must be a text, not " +
+                            value.dump());
     } else if (value.is_boolean()) {
       assignment.value = parameterValueOf(value.get<bool>());
     } else if (value.is_number() && std::isfinite(value.get<float>())) {
       // A number is an option's element value, never an element's name.
       assignment.value = value.get<float>();
-      if (param->type == FF_TYPE_OPTION && !isElementValue(*param, assignment.value, error)) {
-        error = "in the preset " + path + ": " + error;
-        return false;
+      if (param->type == FF_TYPE_OPTION) {
+        if (const platform::Result<> element = isElementValue(*param, assignment.value); !element)
+          return platform::fail("in the preset " + path + ": " + element.message());
       }
       warnIfOutOfRange(*param, assignment.value);
     } else {
-      error = "in the preset " + path + ": the value of \"" + name + "\" must be " + parameterValueForms + ", not " +
-              value.dump();
-      return false;
+      return platform::fail("in the preset " + path + ": the value of \"" + name + "\" must be " +
+                            parameterValueForms + ", not " + value.dump());
     }
     assignments.push_back(assignment);
   }
-  return true;
+  return {};
 }
 
-bool savePreset(const std::string& path, const ParameterNames& names, const std::vector<ParameterAssignment>& values,
-                std::string& error) {
+platform::Result<> savePreset(const std::string& path, const ParameterNames& names,
+                              const std::vector<ParameterAssignment>& values) {
   nlohmann::ordered_json preset = nlohmann::ordered_json::object();
   for (const ParameterAssignment& value : values) {
     const host::ParameterInfo* param = nullptr;
@@ -152,7 +143,7 @@ bool savePreset(const std::string& path, const ParameterNames& names, const std:
       preset[key] = shortestDecimal(value.value);
     }
   }
-  return platform::writeFileAtomically(path, preset.dump(2) + "\n", error);
+  return platform::writeFileAtomically(path, preset.dump(2) + "\n");
 }
 
 }  // namespace parameters

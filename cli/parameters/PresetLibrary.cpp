@@ -62,7 +62,7 @@ std::vector<ShippedPreset> shippedPresets() {
   return presets;
 }
 
-std::optional<std::string> presetFileOf(const std::string& text, std::string& error) {
+platform::Result<std::string> presetFileOf(const std::string& text) {
   std::error_code statusError;
   const bool isPath = text.find('/') != std::string::npos || text.find('\\') != std::string::npos ||
                       platform::extensionOf(text) == ".json" || fs::exists(text, statusError);
@@ -72,13 +72,11 @@ std::optional<std::string> presetFileOf(const std::string& text, std::string& er
     if (preset.name == text) return preset.path;
   const std::string folder = shippedPresetFolder();
   if (folder.empty())
-    error = "no preset is named '" + text +
-            "', and the shipped presets are not there (a presets folder beside the tool, or "
-            "../share/tessaloquin/presets); give a preset's path";
-  else
-    error = "no preset is named '" + text + "'; the presets in " + folder + " are " + namesOf(presets) +
-            " (tessaloquin presets describes them), or give a preset's path";
-  return std::nullopt;
+    return platform::fail("no preset is named '" + text +
+                          "', and the shipped presets are not there (a presets folder beside the tool, or "
+                          "../share/tessaloquin/presets); give a preset's path");
+  return platform::fail("no preset is named '" + text + "'; the presets in " + folder + " are " + namesOf(presets) +
+                        " (tessaloquin presets describes them), or give a preset's path");
 }
 
 }  // namespace parameters

@@ -71,9 +71,15 @@ bool drawForward(PreviewRun& run, std::string& error) {
   const auto fireNext = [&run, &view](long done) { run.firings.beforeFrame(*view.instance, done + 1); };
   fireNext(0);
   const Clock::time_point start = Clock::now();
-  if (!run.frameDrawer->drawUpTo(frames, skipped, nullptr, error, fireNext)) return false;
+  if (const platform::Result<> drawn = run.frameDrawer->drawUpTo(frames, skipped, nullptr, fireNext); !drawn) {
+    error = drawn.message();
+    return false;
+  }
   const double skippedSeconds = reporting::secondsSince(start);
-  if (!run.frameDrawer->drawUpTo(frames, view.frame, view.target.get(), error)) return false;
+  if (const platform::Result<> drawn = run.frameDrawer->drawUpTo(frames, view.frame, view.target.get()); !drawn) {
+    error = drawn.message();
+    return false;
+  }
   if (skipped > 0) run.stats.addSkipped(skipped, skippedSeconds, host::DrawSize::OnePixel);
   return true;
 }
@@ -115,7 +121,8 @@ void startLiveInstance(PreviewRun& run) {
   const std::string said = messages.finish();
   if (!made && !run.watch) throw PreviewFailure(error + " (see its messages above)");
   if (!made) return showFailure(run, error + "; waiting for a rebuild", said);
-  if (!parameters::applySettings(*run.view.instance, run.startValues, error)) throw PreviewFailure(error);
+  if (const platform::Result<> applied = parameters::applySettings(*run.view.instance, run.startValues); !applied)
+    throw PreviewFailure(applied.message());
 }
 
 void loseInstance(PreviewRun& run, const std::string& error) {

@@ -32,9 +32,9 @@ void pressKey(PreviewRun& run, int key) {
 void fitToWindow(PreviewRun& run, int width, int height) {
   LiveView& view = run.view;
   if (view.target && view.target->width() == width && view.target->height() == height) return;
-  std::string error;
-  view.target = host::RenderTarget::create(width, height, host::PixelFormat::Rgba8, error);
-  if (!view.target) throw PreviewFailure(error);
+  auto target = host::RenderTarget::create(width, height, host::PixelFormat::Rgba8);
+  if (!target) throw PreviewFailure(target.message());
+  view.target = std::move(*target);
   if (view.instance) view.instance->resize(viewportOf(*view.target));
 }
 
@@ -42,9 +42,9 @@ void fitToWindow(PreviewRun& run, int width, int height) {
 void startPreview(PreviewRun& run) {
   run.window.framebufferSize(run.width, run.height);
   fitToWindow(run, std::max(run.width, 1), std::max(run.height, 1));
-  std::string error;
-  run.frameDrawer = host::FrameSequenceDrawer::create(error);
-  if (!run.frameDrawer) throw PreviewFailure(error);
+  auto frameDrawer = host::FrameSequenceDrawer::create();
+  if (!frameDrawer) throw PreviewFailure(frameDrawer.message());
+  run.frameDrawer = std::move(*frameDrawer);
   if (run.watch) {
     std::printf("watching %s\n", run.plugin->file().c_str());
     std::fflush(stdout);
@@ -58,10 +58,11 @@ void drawFrame(PreviewRun& run) {
   LiveView& view = run.view;
   run.firings.beforeFrame(*view.instance, view.frame + 1);
   const Clock::time_point start = Clock::now();
-  std::string error;
-  if (!run.frameDrawer->drawUpTo({*view.instance, nullptr, view.frame}, view.frame + 1, view.target.get(), error)) {
-    if (!run.watch) throw PreviewFailure(error);
-    return loseInstance(run, error);
+  if (const platform::Result<> drawn =
+          run.frameDrawer->drawUpTo({*view.instance, nullptr, view.frame}, view.frame + 1, view.target.get());
+      !drawn) {
+    if (!run.watch) throw PreviewFailure(drawn.message());
+    return loseInstance(run, drawn.message());
   }
   // An event fired from the panel was seen by this frame: back to 0, as a button let go.
   for (uint32_t index : run.heldEvents) view.instance->setParameter(index, 0.0f);

@@ -21,13 +21,20 @@ bool saveSnapshot(PreviewRun& run, std::string& error) {
   std::snprintf(name, sizeof name, "frame-%06ld", view.frame);
   const std::string stem = (std::filesystem::path(run.settings.saveFolder) / name).string();
   const host::Picture picture = host::readPicture(*view.target);
-  if (!output::writePng(stem + ".png", host::toRgba8TopFirst(picture), picture.width, picture.height, error))
+  if (const platform::Result<> written =
+          output::writePng(stem + ".png", host::toRgba8TopFirst(picture), picture.width, picture.height);
+      !written) {
+    error = written.message();
     return false;
+  }
   const parameters::ParameterNames& names = run.plugin->names();
   std::vector<parameters::ParameterAssignment> values;
   for (const host::ParameterInfo& param : names.parameters())
     values.push_back(parameters::currentValue(*view.instance, param));
-  if (!parameters::savePreset(stem + ".json", names, values, error)) return false;
+  if (const platform::Result<> saved = parameters::savePreset(stem + ".json", names, values); !saved) {
+    error = saved.message();
+    return false;
+  }
   run.panel.lastSaved = stem + ".png";
   std::printf("saved %s and %s.json (frame %ld)\n", run.panel.lastSaved.c_str(), stem.c_str(), view.frame);
   std::fflush(stdout);
@@ -53,9 +60,10 @@ void saveWhenAsked(PreviewRun& run) {
 
 void writeScreenshot(const PreviewRun& run) {
   const fonts::Rgba8Image shown = run.window.readBackBuffer();
-  std::string error;
-  if (!output::writePng(run.settings.screenshotPath, shown.pixels, shown.width, shown.height, error))
-    throw PreviewFailure(error);
+  if (const platform::Result<> written =
+          output::writePng(run.settings.screenshotPath, shown.pixels, shown.width, shown.height);
+      !written)
+    throw PreviewFailure(written.message());
   std::printf("wrote %s (%dx%d, frame %ld)\n", run.settings.screenshotPath.c_str(), shown.width, shown.height,
               run.view.frame);
 }

@@ -26,13 +26,13 @@ PreviewedLibrary::PreviewedLibrary(std::string file, std::unique_ptr<LibraryCopy
 std::unique_ptr<PreviewedLibrary> PreviewedLibrary::load(const std::string& file, std::unique_ptr<LibraryCopy> copy,
                                                          std::string& error) {
   const std::string loadPath = copy ? copy->path() : file;
-  auto plugin = host::PluginLibrary::load(loadPath, error);
-  if (copy) {
-    // The loader has what it needs: on Linux the copy can go at once.
-    copy->removeFileOnceLoaded();
-    error = replacedAll(error, loadPath, file);
+  auto loaded = host::PluginLibrary::load(loadPath);
+  if (copy) copy->removeFileOnceLoaded();  // the loader has what it needs: on Linux the copy can go at once
+  if (!loaded) {
+    error = copy ? replacedAll(loaded.message(), loadPath, file) : loaded.message();
+    return nullptr;
   }
-  if (!plugin) return nullptr;
+  std::unique_ptr<host::PluginLibrary> plugin = std::move(*loaded);
   // Makes the parameter-information instance that the queries below read.
   plugin->initialise();
   return std::unique_ptr<PreviewedLibrary>(new PreviewedLibrary(file, std::move(copy), std::move(plugin)));

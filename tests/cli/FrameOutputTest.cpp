@@ -10,6 +10,7 @@
 #include "ScratchFolder.h"
 #include "output/FrameOutput.h"
 #include "output/ImageFile.h"
+#include "testsupport/Results.h"
 
 namespace {
 
@@ -28,29 +29,27 @@ class FrameOutputFiles : public ScratchFolder {
     asked.isFloat = isFloat;
     asked.width = 2;
     asked.height = 1;
-    std::string error;
-    const auto form = output::outputFormOf(asked.path, error);
-    EXPECT_TRUE(form) << error;
-    const auto planned = output::planOutput(asked, *form, kept, error);
-    EXPECT_TRUE(planned) << error;
+    const auto form = output::outputFormOf(asked.path);
+    EXPECT_TRUE(testsupport::succeeded(form));
+    const auto planned = output::planOutput(asked, *form, kept);
+    EXPECT_TRUE(testsupport::succeeded(planned));
     return *planned;
   }
 };
 
 TEST_F(FrameOutputFiles, ASequenceWritesEachFrameToItsFileInTheFolderMadeForIt) {
   const output::OutputPlan planned = plan("new/f-%02d.png", false, {3, 5});
-  std::string error;
-  auto output = output::openOutput(planned, error);
-  ASSERT_TRUE(output) << error;
+  auto output = testsupport::valueOf(output::openOutput(planned));
+  ASSERT_TRUE(output);
   EXPECT_EQ(output->madeFolder(), at("new"));
   EXPECT_EQ(output->keptOnInterrupt(), "no file of " + at("new/f-%02d.png") + " was written");
-  ASSERT_TRUE(output->write(3, picture(10), error, {})) << error;
+  ASSERT_TRUE(testsupport::succeeded(output->write(3, picture(10), {})));
   EXPECT_EQ(output->keptOnInterrupt(),
             "1 file of " + at("new/f-%02d.png") + " was written (" + at("new/f-03.png") + ") and is kept");
-  ASSERT_TRUE(output->write(4, picture(20), error, {})) << error;
+  ASSERT_TRUE(testsupport::succeeded(output->write(4, picture(20), {})));
   EXPECT_EQ(output->keptOnInterrupt(), "2 files of " + at("new/f-%02d.png") + " were written (" + at("new/f-03.png") +
                                            " .. " + at("new/f-04.png") + ") and are kept");
-  ASSERT_TRUE(output->finish(error)) << error;
+  ASSERT_TRUE(testsupport::succeeded(output->finish()));
   EXPECT_EQ(output->summary(timing::FrameSchedule{3, 2, {60, 1}, {}, ""}),
             at("new/f-03.png") + " .. " + at("new/f-04.png") + " (2 files, 2x1, frames 3 to 4)");
   for (const auto& [file, red] : {std::pair<const char*, int>{"new/f-03.png", 10}, {"new/f-04.png", 20}}) {
@@ -58,7 +57,7 @@ TEST_F(FrameOutputFiles, ASequenceWritesEachFrameToItsFileInTheFolderMadeForIt) 
     std::vector<uint8_t> pixels;
     int width = 0;
     int height = 0;
-    ASSERT_TRUE(output::readPng(at(file), pixels, width, height, error)) << error;
+    ASSERT_TRUE(testsupport::succeeded(output::readPng(at(file), pixels, width, height)));
     EXPECT_EQ(width, 2);
     EXPECT_EQ(height, 1);
     EXPECT_EQ(pixels[0], red);
@@ -78,23 +77,21 @@ TEST_F(FrameOutputFiles, AStillSaysWhetherTheOldFileStaysUntilItIsWritten) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    std::string error;
-    auto output = output::openOutput(plan(c.name, false, {5, 5}), error);
-    ASSERT_TRUE(output) << error;
+    auto output = testsupport::valueOf(output::openOutput(plan(c.name, false, {5, 5})));
+    ASSERT_TRUE(output);
     EXPECT_TRUE(output->madeFolder().empty());
     EXPECT_EQ(output->keptOnInterrupt(), c.before);
-    ASSERT_TRUE(output->write(5, picture(30), error, {})) << error;
+    ASSERT_TRUE(testsupport::succeeded(output->write(5, picture(30), {})));
     EXPECT_EQ(output->keptOnInterrupt(), at(c.name) + " was written");
-    ASSERT_TRUE(output->finish(error)) << error;
+    ASSERT_TRUE(testsupport::succeeded(output->finish()));
     EXPECT_EQ(output->summary(timing::FrameSchedule{5, 1, {60, 1}, {}, ""}), at(c.name) + " (2x1, frame 5)");
   }
 }
 
 TEST_F(FrameOutputFiles, AFloatPlanWritesPfm) {
-  std::string error;
-  auto output = output::openOutput(plan("f-%d.pfm", true, {1, 2}), error);
-  ASSERT_TRUE(output) << error;
-  ASSERT_TRUE(output->write(2, picture(255), error, {})) << error;
+  auto output = testsupport::valueOf(output::openOutput(plan("f-%d.pfm", true, {1, 2})));
+  ASSERT_TRUE(output);
+  ASSERT_TRUE(testsupport::succeeded(output->write(2, picture(255), {})));
   std::ifstream written(at("f-2.pfm"), std::ios::binary);
   std::string header;
   std::getline(written, header);

@@ -128,14 +128,13 @@ TEST_F(InterruptCleanup, AnInterruptionSeesARenameAndWhatItRecordsTogether) {
       [&](int ready) {
         platform::InterruptReport report("tessaloquin: interrupted; no frame was kept");
         startIdleThread();
-        std::string error;
-        auto file = platform::AtomicFile::create(target, error);
+        auto file = std::move(*platform::AtomicFile::create(target));
         std::fputs("picture", file->stream());
-        file->commit(error, [&] {
+        static_cast<void>(file->commit([&] {
           tell(ready);
           std::this_thread::sleep_for(300ms);
           report.update("tessaloquin: interrupted; 1 frame was kept");
-        });
+        }));
         for (;;) pause();
       },
       [](pid_t child, const std::function<void()>& waitForReady) {

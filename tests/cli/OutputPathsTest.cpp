@@ -9,6 +9,7 @@
 
 #include "ScratchFolder.h"
 #include "output/OutputPaths.h"
+#include "testsupport/Results.h"
 
 namespace {
 
@@ -32,9 +33,8 @@ TEST(FramePattern, TheFieldBecomesTheFrameNumberAtItsWidth) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.pattern);
-    std::string error;
-    const auto pattern = output::FramePattern::parse(c.pattern, error);
-    ASSERT_TRUE(pattern) << error;
+    const auto pattern = output::FramePattern::parse(c.pattern);
+    ASSERT_TRUE(testsupport::succeeded(pattern));
     EXPECT_EQ(pattern->pathOf(c.frame), c.path);
     EXPECT_TRUE(output::FramePattern::looksLikePattern(c.pattern));
   }
@@ -61,9 +61,9 @@ TEST(FramePattern, AnyOtherPercentFormIsRefused) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
-    std::string error;
-    EXPECT_FALSE(output::FramePattern::parse(c.text, error));
-    EXPECT_EQ(error, c.error);
+    const auto failed = output::FramePattern::parse(c.text);
+    EXPECT_FALSE(failed);
+    EXPECT_EQ(failed.message(), c.error);
   }
 }
 
@@ -110,9 +110,9 @@ TEST_F(CanWriteFileAt, AFileInAFolderThatIsThereOrOneLevelToMake) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
-    std::string error;
-    EXPECT_EQ(output::canWriteFileAt(c.path, error, c.missing), c.error.empty());
-    EXPECT_EQ(error, c.error);
+    const platform::Result<> writable = output::canWriteFileAt(c.path, c.missing);
+    EXPECT_EQ(writable.ok(), c.error.empty());
+    EXPECT_EQ(writable ? std::string() : writable.message(), c.error);
   }
   EXPECT_FALSE(fs::exists(at("missing"))) << "a check makes no folder";
 }
@@ -121,8 +121,7 @@ class MakeFolderFor : public ScratchFolder {};
 
 TEST_F(MakeFolderFor, AFolderThatIsThereIsNotMadeOrRemoved) {
   std::unique_ptr<output::MadeFolder> made;
-  std::string error;
-  ASSERT_TRUE(output::makeFolderFor(at("x.png"), made, error)) << error;
+  ASSERT_TRUE(testsupport::succeeded(output::makeFolderFor(at("x.png"), made)));
   EXPECT_FALSE(made);
 }
 
@@ -145,8 +144,7 @@ TEST_F(MakeFolderFor, TheFolderMadeGoesAgainOnlyWhenItStayedEmptyAndWasNotKept) 
     const std::string file = folder + "/x.png";
     {
       std::unique_ptr<output::MadeFolder> made;
-      std::string error;
-      ASSERT_TRUE(output::makeFolderFor(file, made, error)) << error;
+      ASSERT_TRUE(testsupport::succeeded(output::makeFolderFor(file, made)));
       ASSERT_TRUE(made);
       EXPECT_EQ(made->path(), folder);
       EXPECT_TRUE(fs::is_directory(folder));
@@ -159,11 +157,13 @@ TEST_F(MakeFolderFor, TheFolderMadeGoesAgainOnlyWhenItStayedEmptyAndWasNotKept) 
 
 TEST_F(MakeFolderFor, AFolderInAMissingOneIsNotMade) {
   std::unique_ptr<output::MadeFolder> made;
-  std::string error;
   const std::string file = at("missing/deeper/x.png");
-  EXPECT_FALSE(output::makeFolderFor(file, made, error));
+  const platform::Result<> madeFolder = output::makeFolderFor(file, made);
+  ASSERT_FALSE(madeFolder);
   EXPECT_FALSE(made);
-  EXPECT_EQ(error.rfind("cannot make the folder " + at("missing/deeper") + " for " + file + ": ", 0), 0u) << error;
+  EXPECT_EQ(madeFolder.message().rfind("cannot make the folder " + at("missing/deeper") + " for " + file + ": ", 0),
+            0u)
+      << madeFolder.message();
   EXPECT_FALSE(fs::exists(at("missing")));
 }
 

@@ -8,6 +8,7 @@
 
 #include "ScratchFolder.h"
 #include "output/OutputPlan.h"
+#include "testsupport/Results.h"
 
 namespace {
 
@@ -36,9 +37,8 @@ TEST(OutputForm, TheExtensionAndAFrameNumberFieldGiveTheKind) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
-    std::string error;
-    const auto form = output::outputFormOf(c.path, error);
-    ASSERT_TRUE(form) << error;
+    const auto form = output::outputFormOf(c.path);
+    ASSERT_TRUE(testsupport::succeeded(form));
     EXPECT_EQ(form->kind, c.kind);
     EXPECT_EQ(form->extension, c.extension);
     EXPECT_EQ(form->isGif(), c.gif);
@@ -62,9 +62,9 @@ TEST(OutputForm, AnExtensionTheToolCannotWriteOrANumberedVideoIsRefused) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
-    std::string error;
-    EXPECT_FALSE(output::outputFormOf(c.path, error));
-    EXPECT_EQ(error, c.error);
+    const auto failed = output::outputFormOf(c.path);
+    EXPECT_FALSE(failed);
+    EXPECT_EQ(failed.message(), c.error);
   }
 }
 
@@ -84,11 +84,11 @@ class PlanOutput : public ScratchFolder {
     return asked;
   }
 
-  std::optional<output::OutputPlan> plan(const output::OutputRequest& asked, timing::FrameRange kept,
-                                         std::string& error, const output::ProgramFinder& find = bothPrograms) const {
-    const auto form = output::outputFormOf(asked.path, error);
-    if (!form) return std::nullopt;
-    return output::planOutput(asked, *form, kept, error, find);
+  platform::Result<output::OutputPlan> plan(const output::OutputRequest& asked, timing::FrameRange kept,
+                                            const output::ProgramFinder& find = bothPrograms) const {
+    const auto form = output::outputFormOf(asked.path);
+    if (!form) return form.failure();
+    return output::planOutput(asked, *form, kept, find);
   }
 };
 
@@ -110,9 +110,8 @@ TEST_F(PlanOutput, PicturesGoToTheirFileOrTheFileOfEachFrame) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    std::string error;
-    const auto planned = plan(request(c.name, c.isFloat), c.kept, error);
-    ASSERT_TRUE(planned) << error;
+    const auto planned = plan(request(c.name, c.isFloat), c.kept);
+    ASSERT_TRUE(testsupport::succeeded(planned));
     EXPECT_EQ(planned->path, at(c.name));
     EXPECT_EQ(planned->form.isFloat(), c.isFloat);
     EXPECT_EQ(planned->firstFile, at(c.firstFile));
@@ -143,9 +142,8 @@ TEST_F(PlanOutput, AVideoGetsItsCodecExtensionRateAndPrograms) {
     asked.quality = c.quality;
     asked.framesPerSecond = {30000, 1001};
     asked.gifDefaultRate = c.gifDefaultRate;
-    std::string error;
-    const auto planned = plan(asked, {1, 120}, error);
-    ASSERT_TRUE(planned) << error;
+    const auto planned = plan(asked, {1, 120});
+    ASSERT_TRUE(testsupport::succeeded(planned));
     EXPECT_EQ(planned->firstFile, at(c.name));
     EXPECT_EQ(planned->fileOf(60), at(c.name));
     EXPECT_EQ(planned->gifDefaultRate, c.gifDefaultRate);
@@ -163,9 +161,8 @@ TEST_F(PlanOutput, AVideoGetsItsCodecExtensionRateAndPrograms) {
 }
 
 TEST_F(PlanOutput, WithoutFfprobeTheVideoIsStillPlanned) {
-  std::string error;
-  const auto planned = plan(request("clip.mp4"), {1, 2}, error, noFfprobe);
-  ASSERT_TRUE(planned) << error;
+  const auto planned = plan(request("clip.mp4"), {1, 2}, noFfprobe);
+  ASSERT_TRUE(testsupport::succeeded(planned));
   EXPECT_EQ(planned->video.ffmpeg, "/usr/bin/ffmpeg");
   EXPECT_TRUE(planned->video.ffprobe.empty());
 }
@@ -263,12 +260,12 @@ TEST_F(PlanOutput, TheFirstFaultOfARequestIsSaid) {
     std::string expected = c.error;
     for (size_t at = expected.find("ROOT"); at != std::string::npos; at = expected.find("ROOT", at + root.size()))
       expected.replace(at, 4, root);
-    std::string error;
-    EXPECT_FALSE(plan(asked, c.kept, error, c.find));
+    const auto refused = plan(asked, c.kept, c.find);
+    ASSERT_FALSE(refused);
     if (c.error == noFfmpegYet)
-      EXPECT_EQ(error.rfind(expected, 0), 0u) << error;
+      EXPECT_EQ(refused.message().rfind(expected, 0), 0u) << refused.message();
     else
-      EXPECT_EQ(error, expected);
+      EXPECT_EQ(refused.message(), expected);
   }
 }
 

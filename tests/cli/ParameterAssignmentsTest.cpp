@@ -15,6 +15,7 @@
 #include "parameters/ParameterNames.h"
 #include "plugin/ParameterTable.h"
 #include "tessaloquin_knowledge/ParameterAliases.h"
+#include "testsupport/Results.h"
 
 namespace {
 
@@ -52,13 +53,12 @@ TEST(ParameterNames, FindsDisplayNamesLooselyAndAliases) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
-    std::string error;
-    const auto found = names.find(c.typed, error);
+    const auto found = names.find(c.typed);
     if (c.index < 0) {
-      EXPECT_FALSE(found);
-      EXPECT_NE(error.find("\"Orbit Pos\" (rotation)"), std::string::npos) << error;
+      ASSERT_FALSE(found);
+      EXPECT_NE(found.message().find("\"Orbit Pos\" (rotation)"), std::string::npos) << found.message();
     } else {
-      ASSERT_TRUE(found) << error;
+      ASSERT_TRUE(testsupport::succeeded(found));
       EXPECT_EQ(found->index, static_cast<uint32_t>(c.index));
     }
   }
@@ -68,10 +68,10 @@ TEST(ParameterNames, FindsDisplayNamesLooselyAndAliases) {
 // each, a loose one is refused as ambiguous rather than guessed.
 TEST(ParameterNames, RefusesAnAmbiguousLooseName) {
   const parameters::ParameterNames names({parameter(0, "Mix"), parameter(1, "M-ix")}, {});
-  std::string error;
-  EXPECT_EQ(names.find("M-ix", error)->index, 1u);
-  EXPECT_FALSE(names.find("mix ", error));
-  EXPECT_NE(error.find("could mean \"Mix\" \"M-ix\""), std::string::npos) << error;
+  EXPECT_EQ(names.find("M-ix")->index, 1u);
+  const auto ambiguous = names.find("mix ");
+  ASSERT_FALSE(ambiguous);
+  EXPECT_NE(ambiguous.message().find("could mean \"Mix\" \"M-ix\""), std::string::npos) << ambiguous.message();
 }
 
 TEST(ParameterNames, LooseNameKeepsLowerCaseLettersAndDigits) {
@@ -103,9 +103,8 @@ TEST(ParameterAliases, AreTheUniformNamesOfTheParametersTheLibraryHas) {
   ASSERT_EQ(names.parameters().size(), plugin::parameter::count);
   for (const plugin::ParameterDescription& description : plugin::parameterTable) {
     SCOPED_TRACE(description.uniformName);
-    std::string error;
-    const auto found = names.find(description.uniformName, error);
-    ASSERT_TRUE(found) << error;
+    const auto found = names.find(description.uniformName);
+    ASSERT_TRUE(testsupport::succeeded(found));
     EXPECT_EQ(found->name, description.displayName);
   }
 }
@@ -141,8 +140,7 @@ TEST(ParameterAssignments, NameEqualsValueInEveryFormOfNameAndValue) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     parameters::ParameterAssignment assignment{};
-    std::string error;
-    ASSERT_TRUE(parameters::parseAssignment(c.text, names, assignment, error)) << error;
+    ASSERT_TRUE(testsupport::succeeded(parameters::parseAssignment(c.text, names, assignment)));
     EXPECT_EQ(assignment.index, c.index);
     EXPECT_EQ(assignment.value, c.value);
   }
@@ -152,8 +150,7 @@ TEST(ParameterAssignments, NameEqualsValueInEveryFormOfNameAndValue) {
 TEST(ParameterAssignments, TheNameEndsAtTheLastEquals) {
   const parameters::ParameterNames names({parameter(0, "a=b"), parameter(1, "a")}, {});
   parameters::ParameterAssignment assignment{};
-  std::string error;
-  ASSERT_TRUE(parameters::parseAssignment("a=b=0.5", names, assignment, error)) << error;
+  ASSERT_TRUE(testsupport::succeeded(parameters::parseAssignment("a=b=0.5", names, assignment)));
   EXPECT_EQ(assignment.index, 0u);
   EXPECT_EQ(assignment.value, 0.5f);
 }
@@ -178,10 +175,10 @@ TEST(ParameterAssignments, WrongAssignmentsSayWhatIsWrong) {
   for (const auto& [text, message] : cases) {
     SCOPED_TRACE(text);
     parameters::ParameterAssignment assignment{};
-    std::string error;
-    EXPECT_FALSE(parameters::parseAssignment(text, names, assignment, error));
-    EXPECT_NE(error.find(message), std::string::npos) << error;
-    EXPECT_EQ(error.find('\n'), std::string::npos) << "one line: " << error;
+    const auto failed = parameters::parseAssignment(text, names, assignment);
+    EXPECT_FALSE(failed);
+    EXPECT_NE(failed.message().find(message), std::string::npos) << failed.message();
+    EXPECT_EQ(failed.message().find('\n'), std::string::npos) << "one line: " << failed.message();
   }
 }
 
@@ -189,13 +186,13 @@ TEST(ParameterAssignments, WrongAssignmentsSayWhatIsWrong) {
 TEST(ParameterAssignments, UnknownNameListsEveryValidOneWithItsAlias) {
   const parameters::ParameterNames names = tessaloquinNames();
   parameters::ParameterAssignment assignment{};
-  std::string error;
-  ASSERT_FALSE(parameters::parseAssignment("Sparkle=1", names, assignment, error));
+  const auto failed = parameters::parseAssignment("Sparkle=1", names, assignment);
+  ASSERT_FALSE(failed);
   for (const plugin::ParameterDescription& description : plugin::parameterTable) {
     const std::string listed = "\"" + std::string(description.displayName) + "\" (" + description.uniformName + ")";
-    EXPECT_NE(error.find(listed), std::string::npos) << listed << " in " << error;
+    EXPECT_NE(failed.message().find(listed), std::string::npos) << listed << " in " << failed.message();
   }
-  EXPECT_EQ(error, "no parameter is named \"Sparkle\"; the parameters are: " + names.listing());
+  EXPECT_EQ(failed.message(), "no parameter is named \"Sparkle\"; the parameters are: " + names.listing());
 }
 
 // A value outside the range the plug-in reports is sent, with a note on stderr.
@@ -224,11 +221,10 @@ TEST(ParameterAssignments, OutOfRangeValuesAreSentWithANote) {
   const parameters::ParameterNames names = tessaloquinNames();
   parameters::ParameterAssignment assignment{};
   parameters::ParameterSweep sweep{};
-  std::string error;
   testing::internal::CaptureStderr();
-  EXPECT_TRUE(parameters::parseAssignment("Base Size=1.7", names, assignment, error)) << error;
-  EXPECT_TRUE(parameters::parseSweep("Chaos=-1:2", names, sweep, error)) << error;
-  EXPECT_TRUE(parameters::parseAssignment("Base Size=0.7", names, assignment, error)) << error;
+  EXPECT_TRUE(testsupport::succeeded(parameters::parseAssignment("Base Size=1.7", names, assignment)));
+  EXPECT_TRUE(testsupport::succeeded(parameters::parseSweep("Chaos=-1:2", names, sweep)));
+  EXPECT_TRUE(testsupport::succeeded(parameters::parseAssignment("Base Size=0.7", names, assignment)));
   EXPECT_EQ(testing::internal::GetCapturedStderr(),
             "tessaloquin: note: 1.7 is outside the range 0..1 of \"Base Size\"; sent as it is\n"
             "tessaloquin: note: -1 is outside the range 0..1 of \"Chaos\"; sent as it is\n"
@@ -253,8 +249,7 @@ TEST(ParameterSweeps, NameEqualsFromColonTo) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     parameters::ParameterSweep sweep{};
-    std::string error;
-    ASSERT_TRUE(parameters::parseSweep(c.text, names, sweep, error)) << error;
+    ASSERT_TRUE(testsupport::succeeded(parameters::parseSweep(c.text, names, sweep)));
     EXPECT_EQ(sweep.index, c.index);
     EXPECT_EQ(sweep.name, c.name);
     EXPECT_EQ(sweep.from, c.from);
@@ -273,9 +268,9 @@ TEST(ParameterSweeps, NameEqualsFromColonTo) {
   for (const auto& [text, message] : wrong) {
     SCOPED_TRACE(text);
     parameters::ParameterSweep sweep{};
-    std::string error;
-    EXPECT_FALSE(parameters::parseSweep(text, names, sweep, error));
-    EXPECT_NE(error.find(message), std::string::npos) << error;
+    const auto failed = parameters::parseSweep(text, names, sweep);
+    EXPECT_FALSE(failed);
+    EXPECT_NE(failed.message().find(message), std::string::npos) << failed.message();
   }
 }
 
@@ -342,14 +337,13 @@ TEST(StartSettings, PresetFirstThenEachSetOverIt) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::vector<parameters::ParameterAssignment> settings;
-    std::string error;
-    ASSERT_TRUE(parameters::collectSettings(names, c.preset, c.sets, settings, error)) << error;
+    ASSERT_TRUE(testsupport::succeeded(parameters::collectSettings(names, c.preset, c.sets, settings)));
     EXPECT_EQ(finalValues(settings), c.values);
     // The --set values come last, in their order.
     ASSERT_GE(settings.size(), c.sets.size());
     for (size_t i = 0; i < c.sets.size(); ++i) {
       parameters::ParameterAssignment assignment{};
-      ASSERT_TRUE(parameters::parseAssignment(c.sets[i], names, assignment, error)) << error;
+      ASSERT_TRUE(testsupport::succeeded(parameters::parseAssignment(c.sets[i], names, assignment)));
       const parameters::ParameterAssignment& sent = settings[settings.size() - c.sets.size() + i];
       EXPECT_EQ(sent.index, assignment.index);
       EXPECT_EQ(sent.value, assignment.value);
@@ -377,9 +371,9 @@ TEST(StartSettings, TheFirstWrongPresetOrSetIsTheError) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);
     std::vector<parameters::ParameterAssignment> settings;
-    std::string error;
-    EXPECT_FALSE(parameters::collectSettings(names, c.preset, c.sets, settings, error));
-    EXPECT_NE(error.find(c.message), std::string::npos) << error;
+    const auto failed = parameters::collectSettings(names, c.preset, c.sets, settings);
+    EXPECT_FALSE(failed);
+    EXPECT_NE(failed.message().find(c.message), std::string::npos) << failed.message();
   }
 }
 

@@ -15,6 +15,7 @@
 #include "parameters/ParameterGallery.h"
 #include "parameters/ParameterNames.h"
 #include "parameters/PresetFile.h"
+#include "testsupport/Results.h"
 
 namespace {
 
@@ -71,8 +72,7 @@ TEST(ParameterValues, EachTypeTakesItsOwnForm) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     parameters::ParameterAssignment assignment;
-    std::string error;
-    ASSERT_TRUE(parameters::parseAssignment(c.text, names, assignment, error)) << error;
+    ASSERT_TRUE(testsupport::succeeded(parameters::parseAssignment(c.text, names, assignment)));
     EXPECT_EQ(assignment.index, c.index);
     EXPECT_EQ(assignment.value, c.value);
     EXPECT_EQ(assignment.text, c.sentText);
@@ -103,26 +103,28 @@ TEST(ParameterValues, WrongValuesSayWhatTheParameterTakes) {
   for (const auto& [text, message] : cases) {
     SCOPED_TRACE(text);
     parameters::ParameterAssignment assignment;
-    std::string error;
-    EXPECT_FALSE(parameters::parseAssignment(text, names, assignment, error));
-    EXPECT_NE(error.find(message), std::string::npos) << error;
+    const auto failed = parameters::parseAssignment(text, names, assignment);
+    EXPECT_FALSE(failed);
+    EXPECT_NE(failed.message().find(message), std::string::npos) << failed.message();
   }
   // Two elements of one name: the name alone is refused, the value finds it.
   host::ParameterInfo twice = parameter(0, "Mode", FF_TYPE_OPTION);
   twice.elements = {{"On", 0.0f}, {"On", 1.0f}};
   float value = 0.0f;
-  std::string error;
-  EXPECT_FALSE(parameters::parseOptionValue(twice, "On", value, error));
-  EXPECT_NE(error.find("'On' is the name of several elements"), std::string::npos) << error;
-  EXPECT_TRUE(parameters::parseOptionValue(twice, "1", value, error)) << error;
+  const auto failed = parameters::parseOptionValue(twice, "On", value);
+  EXPECT_FALSE(failed);
+  EXPECT_NE(failed.message().find("'On' is the name of several elements"), std::string::npos) << failed.message();
+  EXPECT_TRUE(testsupport::succeeded(parameters::parseOptionValue(twice, "1", value)));
   EXPECT_EQ(value, 1.0f);
   // An option that names no elements takes numbers, as any parameter does.
   const host::ParameterInfo unnamed = parameter(0, "Mode", FF_TYPE_OPTION);
-  EXPECT_TRUE(parameters::parseOptionValue(unnamed, "3", value, error)) << error;
+  EXPECT_TRUE(testsupport::succeeded(parameters::parseOptionValue(unnamed, "3", value)));
   EXPECT_EQ(value, 3.0f);
-  EXPECT_FALSE(parameters::parseOptionValue(unnamed, "Red", value, error));
-  EXPECT_NE(error.find("'Red' is not a number (for the option \"Mode\", which names no elements"), std::string::npos)
-      << error;
+  const auto notANumber = parameters::parseOptionValue(unnamed, "Red", value);
+  ASSERT_FALSE(notANumber);
+  EXPECT_NE(notANumber.message().find("'Red' is not a number (for the option \"Mode\", which names no elements"),
+            std::string::npos)
+      << notANumber.message();
 }
 
 TEST(ParameterValues, OnlyNumbersAreSweptAndNotedOutOfRange) {
@@ -130,16 +132,16 @@ TEST(ParameterValues, OnlyNumbersAreSweptAndNotedOutOfRange) {
   for (const char* text : {"Caption=0:1", "Image=0:1", "Channel=0:2", "Flash=0:1"}) {
     SCOPED_TRACE(text);
     parameters::ParameterSweep sweep{};
-    std::string error;
-    EXPECT_FALSE(parameters::parseSweep(text, names, sweep, error));
-    EXPECT_NE(error.find("which --sweep does not move; --set gives it a value"), std::string::npos) << error;
+    const auto failed = parameters::parseSweep(text, names, sweep);
+    EXPECT_FALSE(failed);
+    EXPECT_NE(failed.message().find("which --sweep does not move; --set gives it a value"), std::string::npos)
+        << failed.message();
   }
   // An option's elements need not lie in its range, and a text has none.
   testing::internal::CaptureStderr();
   parameters::ParameterAssignment assignment;
-  std::string error;
-  EXPECT_TRUE(parameters::parseAssignment("Channel=Blue", names, assignment, error)) << error;
-  EXPECT_TRUE(parameters::parseAssignment("Spread=5", names, assignment, error)) << error;
+  EXPECT_TRUE(testsupport::succeeded(parameters::parseAssignment("Channel=Blue", names, assignment)));
+  EXPECT_TRUE(testsupport::succeeded(parameters::parseAssignment("Spread=5", names, assignment)));
   EXPECT_EQ(testing::internal::GetCapturedStderr(),
             "tessaloquin: note: 5 is outside the range -2..4 of \"Spread\"; sent as it is\n");
 }
@@ -166,8 +168,7 @@ TEST(ParameterValues, PresetsSaveDistinctKeysAndReadBackTheSameValues) {
   const std::vector<parameters::ParameterAssignment> values = {text(0, "two words"), text(1, "a.png"), number(2, 2.5f),
                                                                number(3, 1.0f),      number(4, 1.0f),  number(5, 0.2f),
                                                                number(6, 0.7f),      number(7, -1.5f)};
-  std::string error;
-  ASSERT_TRUE(parameters::savePreset(folder.path("saved.json"), names, values, error)) << error;
+  ASSERT_TRUE(testsupport::succeeded(parameters::savePreset(folder.path("saved.json"), names, values)));
   std::ifstream file(folder.path("saved.json"));
   const nlohmann::json saved = nlohmann::json::parse(file);
   const nlohmann::json expected = {
@@ -176,7 +177,7 @@ TEST(ParameterValues, PresetsSaveDistinctKeysAndReadBackTheSameValues) {
   EXPECT_EQ(saved, expected);
 
   std::vector<parameters::ParameterAssignment> loaded;
-  ASSERT_TRUE(parameters::loadPreset(folder.path("saved.json"), names, loaded, error)) << error;
+  ASSERT_TRUE(testsupport::succeeded(parameters::loadPreset(folder.path("saved.json"), names, loaded)));
   ASSERT_EQ(loaded.size(), values.size() - 1);  // the event is not kept
   for (const parameters::ParameterAssignment& value : values) {
     if (value.index == 3) continue;
@@ -189,7 +190,7 @@ TEST(ParameterValues, PresetsSaveDistinctKeysAndReadBackTheSameValues) {
     EXPECT_EQ(read->text, value.text);
   }
   // An option's value that no element has is kept as its number.
-  ASSERT_TRUE(parameters::savePreset(folder.path("odd.json"), names, {number(2, 1.5f)}, error)) << error;
+  ASSERT_TRUE(testsupport::succeeded(parameters::savePreset(folder.path("odd.json"), names, {number(2, 1.5f)})));
   std::ifstream odd(folder.path("odd.json"));
   EXPECT_EQ(nlohmann::json::parse(odd), nlohmann::json({{"Channel", 1.5}}));
 }
@@ -202,23 +203,27 @@ TEST(ParameterValues, StepsAreNamedInPresetsAndAssignments) {
       {parameter(0, "Mode"), parameter(1, "Level"), parameter(2, "Caption", FF_TYPE_TEXT)}, {},
       {{"Mode", {{"low", 0.25f}, {"high", 0.75f}}, [](float value) { return value < 0.5f ? "low" : "high"; }}});
   const PresetFolder folder;
-  std::string error;
   std::vector<parameters::ParameterAssignment> loaded;
-  ASSERT_TRUE(
-      parameters::loadPreset(folder.write("named.json", R"({"Mode": "HIGH", "Level": 0.3})"), names, loaded, error))
-      << error;
+  ASSERT_TRUE(testsupport::succeeded(
+      parameters::loadPreset(folder.write("named.json", R"({"Mode": "HIGH", "Level": 0.3})"), names, loaded)));
   ASSERT_EQ(loaded.size(), 2u);  // in the order of their names
   EXPECT_EQ(loaded[0].index, 1u);
   EXPECT_EQ(loaded[0].value, 0.3f);
   EXPECT_EQ(loaded[1].index, 0u);
   EXPECT_EQ(loaded[1].value, 0.75f);
   loaded.clear();
-  ASSERT_TRUE(parameters::loadPreset(folder.write("number.json", R"({"Mode": 0.3})"), names, loaded, error)) << error;
+  ASSERT_TRUE(
+      testsupport::succeeded(parameters::loadPreset(folder.write("number.json", R"({"Mode": 0.3})"), names, loaded)));
   EXPECT_EQ(loaded.at(0).value, 0.3f);
-  EXPECT_FALSE(parameters::loadPreset(folder.write("bad.json", R"({"Mode": "middle"})"), names, loaded, error));
-  EXPECT_NE(error.find("one of its steps (low, high), not \"middle\""), std::string::npos) << error;
-  EXPECT_FALSE(parameters::loadPreset(folder.write("level.json", R"({"Level": "low"})"), names, loaded, error));
-  EXPECT_EQ(error.find("steps"), std::string::npos) << error;
+  const platform::Result<> middle =
+      parameters::loadPreset(folder.write("bad.json", R"({"Mode": "middle"})"), names, loaded);
+  ASSERT_FALSE(middle);
+  EXPECT_NE(middle.message().find("one of its steps (low, high), not \"middle\""), std::string::npos)
+      << middle.message();
+  const platform::Result<> level =
+      parameters::loadPreset(folder.write("level.json", R"({"Level": "low"})"), names, loaded);
+  ASSERT_FALSE(level);
+  EXPECT_EQ(level.message().find("steps"), std::string::npos) << level.message();
 
   const struct {
     const char* text;
@@ -226,17 +231,18 @@ TEST(ParameterValues, StepsAreNamedInPresetsAndAssignments) {
   } assignments[] = {{"Mode=low", 0.25f}, {"Mode=High", 0.75f}, {"Mode=0.6", 0.6f}, {"Level=0.6", 0.6f}};
   for (const auto& item : assignments) {
     parameters::ParameterAssignment assignment;
-    ASSERT_TRUE(parameters::parseAssignment(item.text, names, assignment, error)) << item.text << ": " << error;
+    ASSERT_TRUE(testsupport::succeeded(parameters::parseAssignment(item.text, names, assignment))) << item.text;
     EXPECT_EQ(assignment.value, item.value) << item.text;
   }
   parameters::ParameterAssignment assignment;
-  EXPECT_FALSE(parameters::parseAssignment("Mode=middle", names, assignment, error));
-  EXPECT_NE(error.find("; or one of its steps: low, high"), std::string::npos) << error;
-  ASSERT_TRUE(parameters::parseAssignment("Caption=low", names, assignment, error)) << error;
+  const platform::Result<> noStep = parameters::parseAssignment("Mode=middle", names, assignment);
+  ASSERT_FALSE(noStep);
+  EXPECT_NE(noStep.message().find("; or one of its steps: low, high"), std::string::npos) << noStep.message();
+  ASSERT_TRUE(testsupport::succeeded(parameters::parseAssignment("Caption=low", names, assignment)));
   EXPECT_EQ(assignment.text, "low");
 
-  ASSERT_TRUE(parameters::savePreset(folder.path("saved.json"), names, {number(0, 0.6f), number(1, 0.6f)}, error))
-      << error;
+  ASSERT_TRUE(testsupport::succeeded(
+      parameters::savePreset(folder.path("saved.json"), names, {number(0, 0.6f), number(1, 0.6f)})));
   std::ifstream saved(folder.path("saved.json"));
   EXPECT_EQ(nlohmann::json::parse(saved), nlohmann::json({{"Mode", "high"}, {"Level", 0.6}}));
 }
@@ -247,8 +253,7 @@ TEST(ParameterValues, PresetValuesFollowTheRulesOfTheirType) {
   folder.write("good.json",
                R"({"Caption": "0.5", "Channel": "Red", "Flash": "fire@4", "Level[6]": 1, "Invert": true})");
   std::vector<parameters::ParameterAssignment> loaded;
-  std::string error;
-  ASSERT_TRUE(parameters::loadPreset(folder.path("good.json"), names, loaded, error)) << error;
+  ASSERT_TRUE(testsupport::succeeded(parameters::loadPreset(folder.path("good.json"), names, loaded)));
   std::map<uint32_t, parameters::ParameterAssignment> byIndex;
   for (const parameters::ParameterAssignment& each : loaded) byIndex[each.index] = each;
   ASSERT_EQ(byIndex.size(), 5u);
@@ -272,8 +277,9 @@ TEST(ParameterValues, PresetValuesFollowTheRulesOfTheirType) {
     SCOPED_TRACE(json);
     folder.write("wrong.json", json);
     std::vector<parameters::ParameterAssignment> none;
-    EXPECT_FALSE(parameters::loadPreset(folder.path("wrong.json"), names, none, error));
-    EXPECT_NE(error.find(message), std::string::npos) << error;
+    const auto failed = parameters::loadPreset(folder.path("wrong.json"), names, none);
+    ASSERT_FALSE(failed);
+    EXPECT_NE(failed.message().find(message), std::string::npos) << failed.message();
   }
 }
 

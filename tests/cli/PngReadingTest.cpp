@@ -12,6 +12,7 @@
 
 #include "ScratchFolder.h"
 #include "output/ImageFile.h"
+#include "testsupport/Results.h"
 
 namespace {
 
@@ -93,8 +94,7 @@ TEST_F(PngReading, GivesTheStoredSamplesWhateverTheFileSaysOfItsColourSpace) {
     std::vector<uint8_t> pixels;
     int width = 0;
     int height = 0;
-    std::string error;
-    ASSERT_TRUE(output::readPng(path, pixels, width, height, error)) << error;
+    ASSERT_TRUE(testsupport::succeeded(output::readPng(path, pixels, width, height)));
     EXPECT_EQ(width, 2);
     EXPECT_EQ(height, 1);
     EXPECT_EQ(pixels, stored.rgba);
@@ -133,9 +133,9 @@ TEST_F(PngReading, ASizeTheFileCannotHoldIsRefusedBeforeAnyAllocation) {
     std::vector<uint8_t> pixels;
     int width = 0;
     int height = 0;
-    std::string error;
-    EXPECT_FALSE(output::readPng(path, pixels, width, height, error));
-    EXPECT_EQ(error, "cannot read " + path + ": " + claim.said);
+    const auto failed = output::readPng(path, pixels, width, height);
+    EXPECT_FALSE(failed);
+    EXPECT_EQ(failed.message(), "cannot read " + path + ": " + claim.said);
     EXPECT_TRUE(pixels.empty());
   }
 }
@@ -144,11 +144,12 @@ TEST_F(PngReading, AFolderOrAMissingFileIsRefused) {
   std::vector<uint8_t> pixels;
   int width = 0;
   int height = 0;
-  std::string error;
-  EXPECT_FALSE(output::readPng(root, pixels, width, height, error));
-  EXPECT_EQ(error, "cannot read " + root + ": it is a folder, not a regular file");
-  EXPECT_FALSE(output::readPng(at("missing.png"), pixels, width, height, error));
-  EXPECT_NE(error.find("cannot read " + at("missing.png") + ": "), std::string::npos) << error;
+  const auto failed = output::readPng(root, pixels, width, height);
+  EXPECT_FALSE(failed);
+  EXPECT_EQ(failed.message(), "cannot read " + root + ": it is a folder, not a regular file");
+  const auto missing = output::readPng(at("missing.png"), pixels, width, height);
+  ASSERT_FALSE(missing);
+  EXPECT_NE(missing.message().find("cannot read " + at("missing.png") + ": "), std::string::npos) << missing.message();
 }
 
 }  // namespace

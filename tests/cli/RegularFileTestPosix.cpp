@@ -23,16 +23,15 @@ TEST_F(RegularFile, AFifoOrADeviceIsRefusedWithoutWaiting) {
     nodes.push_back({"zero.png", "it is a character device, not a regular file"});
   for (const auto& [name, said] : nodes) {
     SCOPED_TRACE(name);
-    long long bytes = -1;
-    std::string reason;
-    EXPECT_EQ(platform::openRegularFile(at(name), bytes, reason), nullptr);
-    EXPECT_EQ(reason, said);
+    const platform::Result<platform::OpenRegularFile> opened = platform::openRegularFile(at(name));
+    ASSERT_FALSE(opened);
+    EXPECT_EQ(opened.message(), said);
     std::vector<uint8_t> pixels;
     int width = 0;
     int height = 0;
-    std::string error;
-    EXPECT_FALSE(output::readPng(at(name), pixels, width, height, error));
-    EXPECT_EQ(error, "cannot read " + at(name) + ": " + said);
+    const auto failed = output::readPng(at(name), pixels, width, height);
+    EXPECT_FALSE(failed);
+    EXPECT_EQ(failed.message(), "cannot read " + at(name) + ": " + said);
   }
 }
 

@@ -12,14 +12,14 @@
 #include "ScratchFolder.h"
 #include "output/OutputPaths.h"
 #include "output/SequenceLeftovers.h"
+#include "testsupport/Results.h"
 
 namespace {
 
 output::FramePattern patternOf(const std::string& text) {
-  std::string error;
-  const auto pattern = output::FramePattern::parse(text, error);
-  EXPECT_TRUE(pattern) << error;
-  return pattern ? *pattern : *output::FramePattern::parse("%d", error);
+  const auto pattern = output::FramePattern::parse(text);
+  EXPECT_TRUE(testsupport::succeeded(pattern));
+  return pattern ? *pattern : *output::FramePattern::parse("%d");
 }
 
 TEST(SequenceLeftovers, APathIsAFrameOnlyWhenThePatternMakesItExactly) {
@@ -89,8 +89,7 @@ TEST_F(SequenceLeftoversInAFolder, FindsAndRemovesOnlyThePatternsFiles) {
   const output::FramePattern pattern = patternOf(at("f-%02d.png"));
   const std::vector<std::string> older = output::olderFilesOf(pattern, {1});
   EXPECT_EQ(older, (std::vector<std::string>{at("f-02.png"), at("f-03.png")}));
-  std::string error;
-  ASSERT_TRUE(output::removeOlderFiles(older, error)) << error;
+  ASSERT_TRUE(testsupport::succeeded(output::removeOlderFiles(older)));
   std::vector<std::string> left;
   for (const auto& entry : std::filesystem::directory_iterator(folder))
     left.push_back(entry.path().filename().string());

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "output/VideoFormats.h"
+#include "testsupport/Results.h"
 
 namespace {
 
@@ -17,8 +18,8 @@ TEST(VideoFormats, EachContainerHasItsDefaultCodec) {
   for (const auto& [extension, codec] : cases) {
     SCOPED_TRACE(extension);
     EXPECT_EQ(output::defaultCodecFor(extension), codec);
-    std::string error;
-    EXPECT_TRUE(output::checkVideoFormat(extension, output::defaultCodecFor(extension), "", 640, 360, error)) << error;
+    EXPECT_TRUE(
+        testsupport::succeeded(output::checkVideoFormat(extension, output::defaultCodecFor(extension), "", 640, 360)));
   }
 }
 
@@ -62,16 +63,17 @@ TEST(VideoFormats, AContainerTakesTheCodecsItHoldsAtTheSizesTheyTake) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.codec) + " in " + c.extension + " at " + std::to_string(c.width) + "x" +
                  std::to_string(c.height));
-    std::string error;
-    EXPECT_EQ(output::checkVideoFormat(c.extension, c.codec, c.quality, c.width, c.height, error), c.error.empty());
-    EXPECT_EQ(error, c.error);
+    const platform::Result<> checked = output::checkVideoFormat(c.extension, c.codec, c.quality, c.width, c.height);
+    EXPECT_EQ(checked.ok(), c.error.empty());
+    EXPECT_EQ(checked ? std::string() : checked.message(), c.error);
   }
 }
 
 TEST(VideoFormats, TheUnknownCodecMessageNamesEveryCodec) {
-  std::string error;
-  ASSERT_FALSE(output::checkVideoFormat(".mkv", "none", "", 640, 360, error));
-  for (const std::string& codec : output::videoCodecNames()) EXPECT_NE(error.find(codec), std::string::npos) << codec;
+  const auto failed = output::checkVideoFormat(".mkv", "none", "", 640, 360);
+  ASSERT_FALSE(failed);
+  for (const std::string& codec : output::videoCodecNames())
+    EXPECT_NE(failed.message().find(codec), std::string::npos) << codec;
 }
 
 // The value after `option` in `arguments`, or "(absent)".

@@ -10,6 +10,7 @@
 #include "platform/DynamicLibrary.h"
 #include "platform/EnvironmentVariable.h"
 #include "testgl/TestGl.h"
+#include "testsupport/Results.h"
 
 namespace {
 
@@ -18,11 +19,10 @@ class FfglDispatch : public ::testing::Test {
   void SetUp() override {
     testgl::context();
     platform::unsetEnvironmentVariable("RECORDING_PLUGIN_FAIL");
-    std::string error;
-    plugin = host::PluginLibrary::load(RECORDING_PLUGIN, error);
-    ASSERT_TRUE(plugin) << error;
-    symbols = platform::DynamicLibrary::open(RECORDING_PLUGIN, error);
-    ASSERT_TRUE(symbols) << error;
+    plugin = testsupport::valueOf(host::PluginLibrary::load(RECORDING_PLUGIN));
+    ASSERT_TRUE(plugin);
+    symbols = testsupport::valueOf(platform::DynamicLibrary::open(RECORDING_PLUGIN));
+    ASSERT_TRUE(symbols);
     takeLog = reinterpret_cast<const char* (*)()>(symbols->symbol("recordedCalls"));
     ASSERT_NE(takeLog, nullptr);
     plugin->deinitialise();

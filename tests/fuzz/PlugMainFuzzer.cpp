@@ -223,13 +223,14 @@ void runSession(FuzzInput& input) {
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   ::setenv("LP_NUM_THREADS", "0", 0);  // llvmpipe draws on this thread: steady and repeatable
   fuzzHost = new FuzzHost();
-  std::string error;
-  fuzzHost->context = host::createGlContext(host::GlBackend::Egl, error);
-  if (!fuzzHost->context) {
-    std::fprintf(stderr, "plugmain_fuzzer: no EGL context: %s\n", error.c_str());
+  auto context = host::createGlContext(host::GlBackend::Egl);
+  if (!context) {
+    std::fprintf(stderr, "plugmain_fuzzer: no EGL context: %s\n", context.message().c_str());
     std::abort();
   }
-  fuzzHost->target = host::RenderTarget::create(frameSize, frameSize, host::PixelFormat::Rgba8, error);
+  fuzzHost->context = std::move(*context);
+  auto target = host::RenderTarget::create(frameSize, frameSize, host::PixelFormat::Rgba8);
+  if (target) fuzzHost->target = std::move(*target);
   fuzzHost->input = host::makeTexture();
   glBindTexture(GL_TEXTURE_2D, fuzzHost->input.get());
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, frameSize, frameSize, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);

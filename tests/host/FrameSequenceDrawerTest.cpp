@@ -12,6 +12,7 @@
 #include "host/PluginLibrary.h"
 #include "host/RenderTarget.h"
 #include "testgl/TestGl.h"
+#include "testsupport/Results.h"
 
 namespace {
 
@@ -32,9 +33,8 @@ std::vector<uint8_t> markedPixels() {
 }
 
 std::unique_ptr<host::RenderTarget> markedTarget() {
-  std::string error;
-  auto target = host::RenderTarget::create(side, side, host::PixelFormat::Rgba8, error);
-  EXPECT_TRUE(target) << error;
+  auto target = testsupport::valueOf(host::RenderTarget::create(side, side, host::PixelFormat::Rgba8));
+  EXPECT_TRUE(target);
   if (target) mark(*target);
   return target;
 }
@@ -57,9 +57,8 @@ TEST(FrameSequenceDrawer, DrawsTheEarlierFramesSmallAndTheKeptOneAsAHostDoes) {
   testgl::context();
   auto library = testgl::loadPlugin();
   ASSERT_TRUE(library);
-  std::string error;
-  const auto frameDrawer = host::FrameSequenceDrawer::create(error);
-  ASSERT_TRUE(frameDrawer) << error;
+  const auto frameDrawer = testsupport::valueOf(host::FrameSequenceDrawer::create());
+  ASSERT_TRUE(frameDrawer);
   const std::vector<std::vector<uint8_t>> inFull = drawnInFull(*library, 31);
   ASSERT_EQ(inFull.size(), 31u);
 
@@ -74,19 +73,19 @@ TEST(FrameSequenceDrawer, DrawsTheEarlierFramesSmallAndTheKeptOneAsAHostDoes) {
     long drawn = 0;
     const host::InstanceFrames frames{*instance, nullptr, drawn};
     const auto kept = markedTarget();
-    ASSERT_TRUE(frameDrawer->drawUpTo(frames, c.drawnBefore, kept.get(), error)) << error;
+    ASSERT_TRUE(testsupport::succeeded(frameDrawer->drawUpTo(frames, c.drawnBefore, kept.get())));
     mark(*kept);
 
     std::vector<long> heard;
-    ASSERT_TRUE(frameDrawer->drawUpTo(frames, c.kept - 1, nullptr, error, [&](long count) { heard.push_back(count); }))
-        << error;
+    ASSERT_TRUE(testsupport::succeeded(
+        frameDrawer->drawUpTo(frames, c.kept - 1, nullptr, [&](long count) { heard.push_back(count); })));
     std::vector<long> skipped;
     for (long frame = c.drawnBefore + 1; frame < c.kept; ++frame) skipped.push_back(frame);
     EXPECT_EQ(heard, skipped);
     EXPECT_EQ(drawn, c.kept - 1);
     EXPECT_EQ(kept->readRgba8(), markedPixels()) << "a skipped frame went into the kept target";
 
-    ASSERT_TRUE(frameDrawer->drawUpTo(frames, c.kept, kept.get(), error)) << error;
+    ASSERT_TRUE(testsupport::succeeded(frameDrawer->drawUpTo(frames, c.kept, kept.get())));
     EXPECT_EQ(drawn, c.kept);
     const std::vector<uint8_t> picture = kept->readRgba8();
     EXPECT_EQ(picture, inFull[c.kept - 1]);

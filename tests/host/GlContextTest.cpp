@@ -8,6 +8,7 @@
 
 #include "host/GlContext.h"
 #include "host/RenderTarget.h"
+#include "testsupport/Results.h"
 
 namespace {
 
@@ -23,9 +24,8 @@ TEST(GlContext, EveryBackendOfThePlatformGivesACoreContextThatDraws) {
   for (host::GlBackend backend : host::availableGlBackends()) {
     const std::string name = host::glBackendName(backend);
     SCOPED_TRACE(name);
-    std::string error;
-    auto context = host::createGlContext(backend, error);
-    ASSERT_TRUE(context) << error;
+    auto context = testsupport::valueOf(host::createGlContext(backend));
+    ASSERT_TRUE(context);
     EXPECT_EQ(context->description().rfind(host::glBackendName(host::resolveGlBackend(backend)), 0), 0u)
         << context->description();
 
@@ -36,8 +36,8 @@ TEST(GlContext, EveryBackendOfThePlatformGivesACoreContextThatDraws) {
     EXPECT_GE(major * 10 + minor, 41) << glGetString(GL_VERSION);
     EXPECT_NE(profile & GL_CONTEXT_CORE_PROFILE_BIT, 0) << "profile mask " << profile;
 
-    auto target = host::RenderTarget::create(4, 2, host::PixelFormat::Rgba8, error);
-    ASSERT_TRUE(target) << error;
+    auto target = testsupport::valueOf(host::RenderTarget::create(4, 2, host::PixelFormat::Rgba8));
+    ASSERT_TRUE(target);
     target->bind();
     glClearColor(0.0f, 1.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
@@ -58,9 +58,11 @@ TEST(GlContext, BackendsOfOtherPlatformsAreRefusedWithAReason) {
   for (host::GlBackend backend : everyBackend) {
     if (isAvailable(backend)) continue;
     const std::string name = host::glBackendName(backend);
-    std::string error;
-    EXPECT_EQ(host::createGlContext(backend, error), nullptr) << name;
-    EXPECT_EQ(error, "the " + name + " backend is not available on this platform");
+    const auto refusal = host::createGlContext(backend);
+    ASSERT_FALSE(refusal) << name;
+    EXPECT_EQ(refusal.kind(), platform::FailureKind::Failed);
+    // The reason is what the user reads: it names the backend.
+    EXPECT_EQ(refusal.message(), "the " + name + " backend is not available on this platform");
     ++refused;
   }
   // Linux lacks WGL; Windows lacks EGL and GLX.

@@ -9,6 +9,7 @@
 #include "host/PluginLibrary.h"
 #include "host/RenderTarget.h"
 #include "testgl/TestGl.h"
+#include "testsupport/Results.h"
 
 namespace {
 
@@ -26,9 +27,8 @@ TEST(PluginParameters, TextsTravelAsPointersAndOptionsListTheirElements) {
   EXPECT_TRUE(parameters[5].elements.empty());  // a slider's one element is no option's
   EXPECT_EQ(parameters[5].name, parameters[6].name);
 
-  std::string error;
-  auto renderer = host::OffscreenRenderer::create(*library, {.width = 8, .height = 8}, error);
-  ASSERT_TRUE(renderer) << error;
+  auto renderer = testsupport::valueOf(host::OffscreenRenderer::create(*library, {.width = 8, .height = 8}));
+  ASSERT_TRUE(renderer);
   const host::PluginInstance& instance = renderer->instance();
   EXPECT_EQ(instance.parameterText(0), "hello");
   EXPECT_EQ(instance.setParameterText(0, "a text of its own"), FF_SUCCESS);
@@ -50,14 +50,13 @@ TEST(PluginParameters, TheHookBeforeEachFrameHearsEveryFrame) {
   testgl::context();
   auto library = testgl::loadPlugin(PARAMETER_KINDS_PLUGIN);
   ASSERT_TRUE(library);
-  std::string error;
-  auto renderer = host::OffscreenRenderer::create(*library, {.width = 8, .height = 8}, error);
-  ASSERT_TRUE(renderer) << error;
+  auto renderer = testsupport::valueOf(host::OffscreenRenderer::create(*library, {.width = 8, .height = 8}));
+  ASSERT_TRUE(renderer);
   std::vector<long> heard;
   renderer->setBeforeEachFrame([&heard](const host::PluginInstance&, long frame) { heard.push_back(frame); });
-  ASSERT_TRUE(renderer->drawUpTo(3, host::DrawSize::OnePixel, error)) << error;
-  ASSERT_TRUE(renderer->drawUpTo(4, host::DrawSize::Full, error)) << error;
-  ASSERT_TRUE(renderer->drawUpTo(4, host::DrawSize::Full, error)) << error;  // nothing left to draw
+  ASSERT_TRUE(testsupport::succeeded(renderer->drawUpTo(3, host::DrawSize::OnePixel)));
+  ASSERT_TRUE(testsupport::succeeded(renderer->drawUpTo(4, host::DrawSize::Full)));
+  ASSERT_TRUE(testsupport::succeeded(renderer->drawUpTo(4, host::DrawSize::Full)));  // nothing left to draw
   EXPECT_EQ(renderer->drawFrame(), FF_SUCCESS);
   EXPECT_EQ(heard, (std::vector<long>{1, 2, 3, 4, 5}));
 }

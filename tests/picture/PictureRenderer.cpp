@@ -8,6 +8,7 @@
 #include "host/PluginInstance.h"
 #include "plugin/ParameterTable.h"
 #include "plugin/TessaloquinV4.h"
+#include "testsupport/Results.h"
 
 namespace picture {
 
@@ -22,9 +23,8 @@ Picture renderOnGpu(const host::PluginLibrary& plugin, const Frame& frame) {
   Picture picture;
   const int targetWidth = frame.targetWidth > 0 ? frame.targetWidth : frame.originX + frame.width + 3;
   const int targetHeight = frame.targetHeight > 0 ? frame.targetHeight : frame.originY + frame.height + 3;
-  std::string error;
-  auto target = host::RenderTarget::create(targetWidth, targetHeight, frame.format, error);
-  EXPECT_TRUE(target) << error;
+  auto target = testsupport::valueOf(host::RenderTarget::create(targetWidth, targetHeight, frame.format));
+  EXPECT_TRUE(target);
   if (!target) return picture;
   const FFViewportRecord viewport{static_cast<uint32_t>(frame.originX), static_cast<uint32_t>(frame.originY),
                                   static_cast<uint32_t>(frame.width), static_cast<uint32_t>(frame.height)};

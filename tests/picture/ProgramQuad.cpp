@@ -1,6 +1,7 @@
 #include "ProgramQuad.h"
 
 #include "host/RenderTarget.h"
+#include "testsupport/Results.h"
 
 namespace picture {
 namespace {
@@ -71,8 +72,7 @@ std::unique_ptr<ProgramQuad> ProgramQuad::build(const char* vertexSource, const 
 GLint ProgramQuad::location(const char* name) const { return glGetUniformLocation(program(), name); }
 
 std::vector<float> ProgramQuad::draw(int width, int height) const {
-  std::string error;
-  const auto target = host::RenderTarget::create(width, height, host::PixelFormat::Rgba32F, error);
+  const auto target = testsupport::valueOf(host::RenderTarget::create(width, height, host::PixelFormat::Rgba32F));
   if (!target) return {};
   target->bind();
   glUseProgram(program());

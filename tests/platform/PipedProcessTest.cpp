@@ -8,6 +8,7 @@
 #include "PipedChild.h"
 #include "platform/PipedProcess.h"
 #include "platform/SystemPaths.h"
+#include "testsupport/Results.h"
 
 namespace {
 
@@ -48,11 +49,10 @@ TEST(PipedProcess, TakesInAllOfALargeOutputOnBothPipes) {
                                        const std::lock_guard<std::mutex> guard(lock);
                                        seenErrors.append(data, size);
                                      }};
-  std::string error;
-  auto process =
-      platform::PipedProcess::start("piped_child", child({"write", std::to_string(bytes)}), error, captured);
-  ASSERT_NE(process, nullptr) << error;
-  EXPECT_TRUE(process->finish(error)) << error;
+  auto process = testsupport::valueOf(
+      platform::PipedProcess::start("piped_child", child({"write", std::to_string(bytes)}), captured));
+  ASSERT_NE(process, nullptr);
+  EXPECT_TRUE(testsupport::succeeded(process->finish()));
   const std::string expected = pattern(bytes);
   EXPECT_TRUE(process->output() == expected) << process->output().size() << " bytes of " << bytes;
   EXPECT_TRUE(process->errors() == expected) << process->errors().size() << " bytes of " << bytes;
@@ -65,11 +65,11 @@ TEST(PipedProcess, TakesInAllOfALargeOutputOnBothPipes) {
 // ends the child.
 TEST(PipedProcess, WritesItsInputThrough) {
   const std::string sent = pattern(1u << 20);
-  std::string error;
-  auto process = platform::PipedProcess::start("piped_child", child({"copy"}), error, kept(true, false));
-  ASSERT_NE(process, nullptr) << error;
+  auto process =
+      testsupport::valueOf(platform::PipedProcess::start("piped_child", child({"copy"}), kept(true, false)));
+  ASSERT_NE(process, nullptr);
   EXPECT_TRUE(process->write(reinterpret_cast<const uint8_t*>(sent.data()), sent.size()));
-  EXPECT_TRUE(process->finish(error)) << error;
+  EXPECT_TRUE(testsupport::succeeded(process->finish()));
   EXPECT_TRUE(process->output() == sent) << process->output().size() << " bytes of " << sent.size();
 }
 
@@ -78,30 +78,35 @@ TEST(PipedProcess, WritesItsInputThrough) {
 TEST(PipedProcess, NoInputIsAtItsEndFromTheStart) {
   platform::StartOptions options;
   options.noInput = true;
-  std::string error;
-  auto process = platform::PipedProcess::start("piped_child", child({"copy"}), error, kept(true, false), options);
-  ASSERT_NE(process, nullptr) << error;
+  auto process =
+      testsupport::valueOf(platform::PipedProcess::start("piped_child", child({"copy"}), kept(true, false), options));
+  ASSERT_NE(process, nullptr);
   EXPECT_TRUE(process->hasEnded(30s)) << "the child still waits for input";
-  EXPECT_TRUE(process->finish(error)) << error;
+  EXPECT_TRUE(testsupport::succeeded(process->finish()));
   EXPECT_EQ(process->output(), "");
 }
 
-// A child that does not end is ended at the deadline, and the error says so;
-// one that ends in time keeps its own status.
+// A child that does not end is ended at the deadline, a failure of its own
+// kind that says so; one that ends in time keeps its own status.
 TEST(PipedProcess, AChildThatRunsOnIsEndedAtTheDeadline) {
-  std::string error;
-  auto hanging = platform::PipedProcess::start("piped_child", child({"hang"}), error);
-  ASSERT_NE(hanging, nullptr) << error;
+  auto hanging = testsupport::valueOf(platform::PipedProcess::start("piped_child", child({"hang"})));
+  ASSERT_NE(hanging, nullptr);
   EXPECT_FALSE(hanging->hasEnded(50ms));
-  EXPECT_FALSE(hanging->finish(200ms, error));
-  EXPECT_NE(error.find("piped_child did not end within 0.2 s and was ended"), std::string::npos) << error;
+  const platform::Result<> timedOut = hanging->finish(200ms);
+  ASSERT_FALSE(timedOut);
+  EXPECT_EQ(timedOut.kind(), platform::FailureKind::TimedOut);
+  EXPECT_EQ(timedOut.message(), "piped_child did not end within 0.2 s and was ended");
   EXPECT_TRUE(hanging->hasEnded());
   EXPECT_EQ(hanging->exitStatus(), std::nullopt);
 
-  auto ending = platform::PipedProcess::start("piped_child", child({"exit", "3"}), error, kept(false, true));
-  ASSERT_NE(ending, nullptr) << error;
-  EXPECT_FALSE(ending->finish(30s, error));
-  EXPECT_EQ(error, "piped_child failed with status 3: ending as asked");
+  auto ending =
+      testsupport::valueOf(platform::PipedProcess::start("piped_child", child({"exit", "3"}), kept(false, true)));
+  ASSERT_NE(ending, nullptr);
+  const platform::Result<> failed = ending->finish(30s);
+  ASSERT_FALSE(failed);
+  EXPECT_EQ(failed.kind(), platform::FailureKind::Failed);
+  // The message is the feature here: it carries what the program said.
+  EXPECT_EQ(failed.message(), "piped_child failed with status 3: ending as asked");
   EXPECT_EQ(ending->exitStatus(), std::optional<unsigned long>(3));
   EXPECT_EQ(ending->endingSignal(), 0);
 }

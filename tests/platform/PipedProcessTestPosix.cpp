@@ -7,6 +7,7 @@
 #include <chrono>
 
 #include "platform/PipedProcess.h"
+#include "testsupport/Results.h"
 
 namespace {
 
@@ -18,12 +19,13 @@ using namespace std::chrono_literals;
 std::vector<std::string> shell(const std::string& script) { return {"/bin/sh", "-c", script}; }
 
 TEST(PipedProcessPosix, ASignalReachesTheChildAndIsTheEnding) {
-  std::string error;
-  auto process = platform::PipedProcess::start("sh", shell("exec sleep 60"), error);
-  ASSERT_NE(process, nullptr) << error;
+  auto process = testsupport::valueOf(platform::PipedProcess::start("sh", shell("exec sleep 60")));
+  ASSERT_NE(process, nullptr);
   process->sendSignal(SIGTERM);
-  EXPECT_FALSE(process->finish(30s, error));
-  EXPECT_EQ(error, "sh was killed by signal " + std::to_string(SIGTERM));
+  const platform::Result<> killed = process->finish(30s);
+  ASSERT_FALSE(killed);
+  EXPECT_EQ(killed.kind(), platform::FailureKind::Failed);
+  EXPECT_EQ(killed.message(), "sh was killed by signal " + std::to_string(SIGTERM));
   EXPECT_EQ(process->endingSignal(), SIGTERM);
   EXPECT_EQ(process->exitStatus(), std::nullopt);
 }
@@ -33,15 +35,14 @@ TEST(PipedProcessPosix, ASignalReachesTheChildAndIsTheEnding) {
 // blocks while it starts the program, and SIGPIPE, which it ignores while a
 // program it started lives (here the first one).
 TEST(PipedProcessPosix, TheChildStartsWithNoSignalBlockedOrIgnored) {
-  std::string error;
-  auto alive = platform::PipedProcess::start("sh", shell("exec sleep 60"), error);
-  ASSERT_NE(alive, nullptr) << error;
+  auto alive = testsupport::valueOf(platform::PipedProcess::start("sh", shell("exec sleep 60")));
+  ASSERT_NE(alive, nullptr);
   for (const int number : {SIGINT, SIGTERM, SIGPIPE}) {
     SCOPED_TRACE(number);
-    auto process =
-        platform::PipedProcess::start("sh", shell("kill -" + std::to_string(number) + " $$; exit 0"), error);
-    ASSERT_NE(process, nullptr) << error;
-    EXPECT_FALSE(process->finish(30s, error)) << "the signal was held back";
+    auto process = testsupport::valueOf(
+        platform::PipedProcess::start("sh", shell("kill -" + std::to_string(number) + " $$; exit 0")));
+    ASSERT_NE(process, nullptr);
+    EXPECT_FALSE(process->finish(30s)) << "the signal was held back";
     EXPECT_EQ(process->endingSignal(), number);
   }
   alive->stop();
@@ -50,11 +51,10 @@ TEST(PipedProcessPosix, TheChildStartsWithNoSignalBlockedOrIgnored) {
 TEST(PipedProcessPosix, OnATerminalAllThreeAreTheTerminalAndWhatItShowsIsKept) {
   platform::StartOptions options;
   options.onTerminal = true;
-  std::string error;
-  auto process = platform::PipedProcess::start("sh", shell("test -t 0 && test -t 1 && test -t 2 && echo shown >&2"),
-                                               error, platform::CapturedOutputs{}, options);
-  ASSERT_NE(process, nullptr) << error;
-  EXPECT_TRUE(process->finish(30s, error)) << error;
+  auto process = testsupport::valueOf(platform::PipedProcess::start(
+      "sh", shell("test -t 0 && test -t 1 && test -t 2 && echo shown >&2"), platform::CapturedOutputs{}, options));
+  ASSERT_NE(process, nullptr);
+  EXPECT_TRUE(testsupport::succeeded(process->finish(30s)));
   EXPECT_EQ(process->errors(), "shown\r\n");  // a terminal ends its lines so
 }
 
@@ -63,11 +63,11 @@ TEST(PipedProcessPosix, OnATerminalAllThreeAreTheTerminalAndWhatItShowsIsKept) {
 TEST(PipedProcessPosix, AGrandchildHoldingThePipeDoesNotHoldUpTheFinish) {
   platform::CapturedOutputs captured;
   captured.output = true;
-  std::string error;
-  auto process = platform::PipedProcess::start("sh", shell("sleep 120 & echo $!; echo started"), error, captured);
-  ASSERT_NE(process, nullptr) << error;
+  auto process =
+      testsupport::valueOf(platform::PipedProcess::start("sh", shell("sleep 120 & echo $!; echo started"), captured));
+  ASSERT_NE(process, nullptr);
   const auto started = std::chrono::steady_clock::now();
-  EXPECT_TRUE(process->finish(30s, error)) << error;
+  EXPECT_TRUE(testsupport::succeeded(process->finish(30s)));
   EXPECT_LT(std::chrono::steady_clock::now() - started, 60s) << "finish waited for the grandchild";
   const std::string output = process->output();
   EXPECT_NE(output.find("\nstarted\n"), std::string::npos) << output;

@@ -8,6 +8,7 @@
 #include "host/PluginLibrary.h"
 #include "host/RenderTarget.h"
 #include "testgl/TestGl.h"
+#include "testsupport/Results.h"
 
 namespace {
 
@@ -15,9 +16,8 @@ TEST(Background, EveryPixelIsTheBackgroundWhenNoSlotIsDrawn) {
   testgl::context();
   auto plugin = testgl::loadPlugin();
   ASSERT_TRUE(plugin);
-  std::string error;
-  auto target = host::RenderTarget::create(61, 37, host::PixelFormat::Rgba32F, error);
-  ASSERT_TRUE(target) << error;
+  auto target = testsupport::valueOf(host::RenderTarget::create(61, 37, host::PixelFormat::Rgba32F));
+  ASSERT_TRUE(target);
   auto instance = host::PluginInstance::create(*plugin, FFViewportRecord{0, 0, 61, 37});
   ASSERT_TRUE(instance);
 

@@ -18,6 +18,7 @@
 #include "host/RenderTarget.h"
 #include "platform/LoadedLibrary.h"
 #include "testgl/TestGl.h"
+#include "testsupport/Results.h"
 
 namespace {
 
@@ -133,7 +134,11 @@ void runWithOwnContexts(int count, const std::function<void(int)>& work) {
       std::string error;
       {
         const std::lock_guard<std::mutex> lock(contextTurns);
-        context = host::createGlContext(testgl::backendUnderTest(), error);
+        auto made = host::createGlContext(testgl::backendUnderTest());
+        if (made)
+          context = std::move(*made);
+        else
+          error = made.message();
       }
       start.arriveAndWait();
       if (!context) {
@@ -160,8 +165,7 @@ TEST(ConcurrentFirstCalls, InstantiationFromThreadsWithTheirOwnContexts) {
       const FFViewportRecord viewport{0, 0, 32, 18};
       auto instance = host::PluginInstance::create(plugin, viewport);
       if (!instance) return;
-      std::string error;
-      auto target = host::RenderTarget::create(32, 18, host::PixelFormat::Rgba8, error);
+      auto target = testsupport::valueOf(host::RenderTarget::create(32, 18, host::PixelFormat::Rgba8));
       if (!target) return;
       instance->setParameter(0, 1.0f);  // every slot, so some shape is on screen
       instance->setParameter(9, 0.0f);

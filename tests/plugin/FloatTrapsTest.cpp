@@ -21,6 +21,7 @@
 #include "host/RenderTarget.h"
 #include "plugin/ParameterTable.h"
 #include "testgl/TestGl.h"
+#include "testsupport/Results.h"
 
 namespace {
 
@@ -64,9 +65,8 @@ class FloatTraps : public ::testing::TestWithParam<HostMode> {
     plugin = testgl::loadPlugin();
     reference = testgl::loadPlugin(testgl::pluginVariantPath("TessaloquinReference"));
     ASSERT_TRUE(plugin && reference);
-    std::string error;
-    target = host::RenderTarget::create(32, 18, host::PixelFormat::Rgba8, error);
-    ASSERT_TRUE(target) << error;
+    target = testsupport::valueOf(host::RenderTarget::create(32, 18, host::PixelFormat::Rgba8));
+    ASSERT_TRUE(target);
   }
   void TearDown() override { defaults.apply(); }
 

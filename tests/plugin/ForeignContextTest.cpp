@@ -16,6 +16,7 @@
 #include "host/PluginMessages.h"
 #include "host/RenderTarget.h"
 #include "testgl/TestGl.h"
+#include "testsupport/Results.h"
 
 namespace {
 
@@ -41,9 +42,8 @@ class ForeignContext : public ::testing::Test {
   // Code 17 in the instance's own context, into a target of its own.
   FFResult drawInOwnContext() {
     EXPECT_TRUE(testgl::context().makeCurrent());
-    std::string error;
-    auto target = host::RenderTarget::create(32, 18, host::PixelFormat::Rgba8, error);
-    EXPECT_TRUE(target) << error;
+    auto target = testsupport::valueOf(host::RenderTarget::create(32, 18, host::PixelFormat::Rgba8));
+    EXPECT_TRUE(target);
     if (!target) return FF_FAIL;
     target->bind();
     const FFProcessRecord frame{0, nullptr, target->framebuffer()};
@@ -84,9 +84,8 @@ TEST_F(ForeignContext, FramesDrawNothingAndTheDeinstantiationDeletesNothingThere
   ASSERT_EQ(hostNames.programs, instanceNames.programs);
   ASSERT_EQ(hostNames.vertexArrays, instanceNames.vertexArrays);
   ASSERT_EQ(hostNames.buffers, instanceNames.buffers);
-  std::string error;
-  auto foreignTarget = host::RenderTarget::create(32, 18, host::PixelFormat::Rgba8, error);
-  ASSERT_TRUE(foreignTarget) << error;
+  auto foreignTarget = testsupport::valueOf(host::RenderTarget::create(32, 18, host::PixelFormat::Rgba8));
+  ASSERT_TRUE(foreignTarget);
   host::PluginMessages captured(host::PluginMessages::PassOn::no);
   expectFramesRefusedAndHostStateKept(*plugin, handle, hostNames, *foreignTarget);
 

@@ -14,6 +14,7 @@
 #include "host/RenderTarget.h"
 #include "plugin/ParameterTable.h"
 #include "testgl/TestGl.h"
+#include "testsupport/Results.h"
 
 namespace {
 
@@ -36,9 +37,8 @@ TEST_P(FrameSnapshot, EveryFrameIsThePictureOfOneValue) {
   constexpr int width = 96;
   constexpr int height = 54;
   const FFViewportRecord viewport{0, 0, width, height};
-  std::string error;
-  auto target = host::RenderTarget::create(width, height, host::PixelFormat::Rgba8, error);
-  ASSERT_TRUE(target) << error;
+  auto target = testsupport::valueOf(host::RenderTarget::create(width, height, host::PixelFormat::Rgba8));
+  ASSERT_TRUE(target);
 
   // The switched instance and one instance for each value, drawn in lock step
   // so that all three draw every frame at the same clock.

@@ -14,6 +14,7 @@
 #include "plugin/ParameterTable.h"
 #include "plugin/TessaloquinV4.h"
 #include "testgl/TestGl.h"
+#include "testsupport/Results.h"
 
 namespace {
 
@@ -21,9 +22,8 @@ class FrameUploads : public ::testing::Test {
  protected:
   void SetUp() override {
     testgl::context();
-    std::string error;
-    target = host::RenderTarget::create(64, 36, host::PixelFormat::Rgba8, error);
-    ASSERT_TRUE(target) << error;
+    target = testsupport::valueOf(host::RenderTarget::create(64, 36, host::PixelFormat::Rgba8));
+    ASSERT_TRUE(target);
     plugin = makeReadyInstance();
     ASSERT_TRUE(plugin);
   }

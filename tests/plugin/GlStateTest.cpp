@@ -9,6 +9,7 @@
 #include "host/PluginLibrary.h"
 #include "host/RenderTarget.h"
 #include "testgl/TestGl.h"
+#include "testsupport/Results.h"
 #include "validator/GlStateCapture.h"
 
 namespace {
@@ -23,9 +24,8 @@ class GlState : public ::testing::Test {
     }
     plugin = testgl::loadPlugin();
     ASSERT_TRUE(plugin);
-    std::string error;
-    target = host::RenderTarget::create(48, 27, host::PixelFormat::Rgba8, error);
-    ASSERT_TRUE(target) << error;
+    target = testsupport::valueOf(host::RenderTarget::create(48, 27, host::PixelFormat::Rgba8));
+    ASSERT_TRUE(target);
     target->bind();
   }
 

@@ -12,6 +12,7 @@
 #include "host/PluginLibrary.h"
 #include "host/RenderTarget.h"
 #include "testgl/TestGl.h"
+#include "testsupport/Results.h"
 
 namespace {
 
@@ -38,9 +39,8 @@ TEST(HostGlew, TheHostsGlewIsLeftAsItWas) {
   {
     auto instance = host::PluginInstance::create(*plugin, FFViewportRecord{0, 0, 32, 18});
     ASSERT_TRUE(instance);
-    std::string error;
-    auto target = host::RenderTarget::create(32, 18, host::PixelFormat::Rgba8, error);
-    ASSERT_TRUE(target) << error;
+    auto target = testsupport::valueOf(host::RenderTarget::create(32, 18, host::PixelFormat::Rgba8));
+    ASSERT_TRUE(target);
     target->bind();
     EXPECT_EQ(instance->draw(target->framebuffer()), FF_SUCCESS);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);

@@ -17,6 +17,7 @@
 #include "host/PluginLibrary.h"
 #include "host/RenderTarget.h"
 #include "testgl/TestGl.h"
+#include "testsupport/Results.h"
 
 namespace {
 
@@ -61,9 +62,8 @@ class InstanceHandles : public ::testing::Test {
     testgl::context();
     plugin = testgl::loadPlugin();
     ASSERT_TRUE(plugin);
-    std::string error;
-    target = host::RenderTarget::create(32, 18, host::PixelFormat::Rgba8, error);
-    ASSERT_TRUE(target) << error;
+    target = testsupport::valueOf(host::RenderTarget::create(32, 18, host::PixelFormat::Rgba8));
+    ASSERT_TRUE(target);
     target->bind();
     glClearColor(1.0f, 0.0f, 1.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);

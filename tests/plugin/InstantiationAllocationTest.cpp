@@ -12,6 +12,7 @@
 #include "ffgl/FFGLTypes.h"
 #include "host/RenderTarget.h"
 #include "testgl/TestGl.h"
+#include "testsupport/Results.h"
 #include "validator/GlStateCapture.h"
 
 extern "C" FFMixed plugMain(uint32_t functionCode, FFMixed inputValue, void* instanceId);
@@ -50,9 +51,8 @@ FFMixed call(uint32_t code, void* pointer, void* instance) {
 
 TEST(InstantiationAllocations, EachRefusedInTurnLeavesNoObjectAndTheHostsBindings) {
   testgl::context();
-  std::string error;
-  auto target = host::RenderTarget::create(48, 27, host::PixelFormat::Rgba8, error);
-  ASSERT_TRUE(target) << error;
+  auto target = testsupport::valueOf(host::RenderTarget::create(48, 27, host::PixelFormat::Rgba8));
+  ASSERT_TRUE(target);
   target->bind();
   ASSERT_EQ(call(FF_INITIALISE_V2, nullptr, nullptr).UIntValue, FF_SUCCESS);
   const FFViewportRecord viewport{0, 0, 48, 27};

@@ -9,6 +9,7 @@
 #include "host/PluginMessages.h"
 #include "host/RenderTarget.h"
 #include "testgl/TestGl.h"
+#include "testsupport/Results.h"
 
 namespace {
 
@@ -99,9 +100,8 @@ TEST(Instantiation, RepeatedInstancesReleaseEveryObject) {
   testgl::context();
   auto plugin = testgl::loadPlugin();
   ASSERT_TRUE(plugin);
-  std::string error;
-  auto target = host::RenderTarget::create(64, 36, host::PixelFormat::Rgba8, error);
-  ASSERT_TRUE(target) << error;
+  auto target = testsupport::valueOf(host::RenderTarget::create(64, 36, host::PixelFormat::Rgba8));
+  ASSERT_TRUE(target);
   const LiveNames before = countLiveNames();
   for (int cycle = 0; cycle < 20; ++cycle) {
     auto instance = host::PluginInstance::create(*plugin, viewport);
@@ -122,9 +122,8 @@ TEST(Instantiation, DeinitialiseWhileInstancesLiveKeepsThemWorking) {
   EXPECT_EQ(plugin->deinitialise(), FF_SUCCESS);
   EXPECT_EQ(instance->setParameter(3, 0.9f), FF_SUCCESS);
   EXPECT_EQ(instance->parameter(3), 0.9f);
-  std::string error;
-  auto target = host::RenderTarget::create(64, 36, host::PixelFormat::Rgba8, error);
-  ASSERT_TRUE(target) << error;
+  auto target = testsupport::valueOf(host::RenderTarget::create(64, 36, host::PixelFormat::Rgba8));
+  ASSERT_TRUE(target);
   testgl::drawFrames(*instance, *target, 1);
   EXPECT_EQ(plugin->parameterCount(), 16u) << "queries after code 2 make the information instance again";
 }

@@ -10,13 +10,14 @@
 #include "host/PluginLibrary.h"
 #include "host/PluginMessages.h"
 #include "testgl/TestGl.h"
+#include "testsupport/Results.h"
 
 namespace {
 
 TEST(OldContext, InstantiationSaysWhichVersionItNeedsAndFails) {
-  std::string error;
-  auto context = host::createGlContext(testgl::backendUnderTest(), error, host::GlVersion{.major = 3, .minor = 3});
-  ASSERT_TRUE(context) << error;
+  auto context =
+      testsupport::valueOf(host::createGlContext(testgl::backendUnderTest(), host::GlVersion{.major = 3, .minor = 3}));
+  ASSERT_TRUE(context);
   const std::string version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
   ASSERT_EQ(version.rfind("3.3", 0), 0u) << "the context is " << version << ", not 3.3: the override did not apply";
   auto plugin = testgl::loadPlugin();

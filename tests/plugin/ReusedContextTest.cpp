@@ -23,6 +23,7 @@
 #include "host/RenderTarget.h"
 #include "plugin/TessaloquinV4.h"
 #include "testgl/TestGl.h"
+#include "testsupport/Results.h"
 
 namespace {
 
@@ -32,9 +33,8 @@ const FFViewportRecord viewport{0, 0, 32, 18};
 // the process: the EGL back end's destruction ends the display, which the
 // process's other contexts share.
 host::GlContext* newKeptContext() {
-  std::string error;
-  std::unique_ptr<host::GlContext> made = host::createGlContext(testgl::backendUnderTest(), error);
-  EXPECT_TRUE(made) << error;
+  std::unique_ptr<host::GlContext> made = testsupport::valueOf(host::createGlContext(testgl::backendUnderTest()));
+  EXPECT_TRUE(made);
   if (!made || !made->makeCurrent()) return nullptr;
   // Held where the leak checker sees them to the end, as testgl keeps its own.
   static auto* const kept = new std::vector<host::GlContext*>();
@@ -62,9 +62,8 @@ TEST(ReusedContext, TheHostsObjectsUnderTheInstancesNamesAreLeftUntouched) {
   for (GLuint buffer : instanceNames.buffers) glDeleteBuffers(1, &buffer);
   const GlNames hostNames = makeHostObjectsNamed(GlNames{{64}, {1}, {1}});
   ASSERT_FALSE(hostNames.programs.empty());
-  std::string error;
-  auto target = host::RenderTarget::create(32, 18, host::PixelFormat::Rgba8, error);
-  ASSERT_TRUE(target) << error;
+  auto target = testsupport::valueOf(host::RenderTarget::create(32, 18, host::PixelFormat::Rgba8));
+  ASSERT_TRUE(target);
 
   host::PluginMessages captured(host::PluginMessages::PassOn::no);
   expectFramesRefusedAndHostStateKept(*plugin, handle, hostNames, *target);
@@ -107,9 +106,8 @@ TEST(ReusedContext, TheInstancesOwnObjectsPassTheCheck) {
   auto instance = host::PluginInstance::create(*plugin, viewport);
   ASSERT_TRUE(instance);
   const GlNames names = madeBetween(before, LiveObjects());
-  std::string error;
-  auto target = host::RenderTarget::create(32, 18, host::PixelFormat::Rgba8, error);
-  ASSERT_TRUE(target) << error;
+  auto target = testsupport::valueOf(host::RenderTarget::create(32, 18, host::PixelFormat::Rgba8));
+  ASSERT_TRUE(target);
   host::PluginMessages captured(host::PluginMessages::PassOn::no);
   for (int frame = 0; frame < 3; ++frame) {
     target->bind();
@@ -134,9 +132,8 @@ TEST(ReusedContext, AProgramMadeInFramesIsHeldByTheCheckToo) {
   testgl::context();
   auto plugin = testgl::loadPlugin();
   ASSERT_TRUE(plugin);
-  std::string error;
-  auto target = host::RenderTarget::create(32, 18, host::PixelFormat::Rgba8, error);
-  ASSERT_TRUE(target) << error;
+  auto target = testsupport::valueOf(host::RenderTarget::create(32, 18, host::PixelFormat::Rgba8));
+  ASSERT_TRUE(target);
   const LiveObjects beforeInstance;
   const FFMixed made = plugin->callWithPointer(FF_INSTANTIATE_GL, &viewport);
   ASSERT_FALSE(host::isFailedPointer(made));

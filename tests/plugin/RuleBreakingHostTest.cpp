@@ -16,6 +16,7 @@
 #include "host/PluginMessages.h"
 #include "host/RenderTarget.h"
 #include "testgl/TestGl.h"
+#include "testsupport/Results.h"
 
 namespace {
 
@@ -105,9 +106,8 @@ class RuleBreakingHost : public ::testing::Test {
     }
     plugin = testgl::loadPlugin();
     ASSERT_TRUE(plugin);
-    std::string error;
-    target = host::RenderTarget::create(64, 36, host::PixelFormat::Rgba32F, error);
-    ASSERT_TRUE(target) << error;
+    target = testsupport::valueOf(host::RenderTarget::create(64, 36, host::PixelFormat::Rgba32F));
+    ASSERT_TRUE(target);
     instance = host::PluginInstance::create(*plugin, FFViewportRecord{0, 0, 64, 36});
     ASSERT_TRUE(instance);
     hostProgram = std::make_unique<HostProgram>();

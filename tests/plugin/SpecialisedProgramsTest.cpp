@@ -18,6 +18,7 @@
 #include "plugin/ShapeKinds.h"
 #include "plugin/TessaloquinV4.h"
 #include "testgl/TestGl.h"
+#include "testsupport/Results.h"
 
 namespace {
 
@@ -27,9 +28,8 @@ class SpecialisedPrograms : public ::testing::Test {
  protected:
   void SetUp() override {
     testgl::context();
-    std::string error;
-    target = host::RenderTarget::create(32, 18, host::PixelFormat::Rgba8, error);
-    ASSERT_TRUE(target) << error;
+    target = testsupport::valueOf(host::RenderTarget::create(32, 18, host::PixelFormat::Rgba8));
+    ASSERT_TRUE(target);
     plugin = std::make_unique<plugin::TessaloquinV4>();
     const FFViewportRecord viewport{0, 0, 32, 18};
     ASSERT_EQ(plugin->SetupGl(&viewport), FF_SUCCESS);

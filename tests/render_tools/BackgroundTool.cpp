@@ -67,10 +67,12 @@ BackgroundTool::BackgroundTool(const std::vector<std::string>& arguments, const 
   platform::StartOptions options;
   options.noInput = true;
   options.onTerminal = start.onTerminal;
-  std::string error;
-  process = platform::PipedProcess::start(
-      "tessaloquin", commandFor(concatenated({TESSALOQUIN_TOOL}, arguments), start), error, captured, options);
-  if (!process) errText = error;
+  auto started = platform::PipedProcess::start(
+      "tessaloquin", commandFor(concatenated({TESSALOQUIN_TOOL}, arguments), start), captured, options);
+  if (started)
+    process = std::move(*started);
+  else
+    errText = started.message();
 }
 
 BackgroundTool::~BackgroundTool() {
@@ -79,11 +81,11 @@ BackgroundTool::~BackgroundTool() {
 
 void BackgroundTool::finish(std::optional<std::chrono::milliseconds> deadline) {
   if (!process || finished) return;
-  std::string ignored;  // the result tells how it ended
+  // The result tells how it ended.
   if (deadline)
-    process->finish(*deadline, ignored);
+    static_cast<void>(process->finish(*deadline));
   else
-    process->finish(ignored);
+    static_cast<void>(process->finish());
   finished = true;
 }
 

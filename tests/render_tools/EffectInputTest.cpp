@@ -7,6 +7,7 @@
 #include "ToolRunner.h"
 #include "host/InputTextures.h"
 #include "output/ImageFile.h"
+#include "testsupport/Results.h"
 
 namespace {
 
@@ -28,8 +29,7 @@ TEST(RenderInputs, AnEffectDrawsFromATestCardOrTheInputGiven) {
   // A picture of its own, of another size than the frame: a gradient, upright.
   std::vector<uint8_t> gradient(32 * 16 * 4);
   for (size_t i = 0; i < gradient.size(); ++i) gradient[i] = static_cast<uint8_t>(i % 4 == 3 ? 255 : i / 7);
-  std::string error;
-  ASSERT_TRUE(output::writePng(folder.path("input.png"), gradient, 32, 16, error)) << error;
+  ASSERT_TRUE(testsupport::succeeded(output::writePng(folder.path("input.png"), gradient, 32, 16)));
   const ToolResult given = runTool({"render", SDK_STYLE_EFFECT_PLUGIN, "--width", "32", "--height", "16", "--input",
                                     folder.path("input.png"), "-o", folder.path("given.png")});
   ASSERT_EQ(given.exitCode, 0) << given.err;

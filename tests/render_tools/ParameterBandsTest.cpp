@@ -16,19 +16,19 @@
 #include "tessaloquin_knowledge/ParameterAliases.h"
 #include "tessaloquin_knowledge/ParameterBands.h"
 #include "testgl/TestGl.h"
+#include "testsupport/Results.h"
 
 namespace {
 
 // The first frame of a fresh instance with the parameter at `value`, the others at
 // values that show it: all twenty shapes, filled, nearer.
 std::vector<float> pictureWith(host::OffscreenRenderer& renderer, uint32_t index, float value) {
-  std::string error;
-  EXPECT_TRUE(renderer.restart(error)) << error;
+  EXPECT_TRUE(testsupport::succeeded(renderer.restart()));
   renderer.instance().setParameter(0, 1.0f);  // Shape Count
   renderer.instance().setParameter(4, 1.0f);  // Fill/Stroke
   renderer.instance().setParameter(9, 0.1f);  // Zoom / Camera
   renderer.instance().setParameter(index, value);
-  EXPECT_TRUE(renderer.drawUpTo(1, host::DrawSize::Full, error)) << error;
+  EXPECT_TRUE(testsupport::succeeded(renderer.drawUpTo(1, host::DrawSize::Full)));
   return renderer.readPicture().rgba;
 }
 
@@ -48,9 +48,8 @@ TEST(ParameterBands, EachStepNameIsTheStepThePluginDraws) {
   auto library = testgl::loadPlugin();
   ASSERT_TRUE(library);
   const tessaloquin_knowledge::ParameterBands bands = tessaloquin_knowledge::ParameterBands::of(*library);
-  std::string error;
-  auto renderer = host::OffscreenRenderer::create(*library, {.width = 64, .height = 64}, error);
-  ASSERT_TRUE(renderer) << error;
+  auto renderer = testsupport::valueOf(host::OffscreenRenderer::create(*library, {.width = 64, .height = 64}));
+  ASSERT_TRUE(renderer);
 
   std::vector<float> kindMiddles, kindEdges;
   for (int kind = 0; kind < plugin::shapekind::count; ++kind)
@@ -109,9 +108,8 @@ TEST(ParameterBands, OnlyTessaloquinsSteppedSlidersHaveNames) {
   };
   const parameters::ParameterNames names = tessaloquin_knowledge::parameterNamesOf(*tessaloquin);
   for (const auto& c : cases) {
-    std::string error;
-    const auto param = names.find(c.parameter, error);
-    ASSERT_TRUE(param) << error;
+    const auto param = names.find(c.parameter);
+    ASSERT_TRUE(testsupport::succeeded(param));
     EXPECT_EQ(bands.nameOf(param->index, c.value), c.name) << c.parameter << " at " << c.value;
   }
 
@@ -133,18 +131,16 @@ TEST(ParameterBands, EveryStepCanBeNamedAndItsValueIsInIt) {
   ASSERT_EQ(known.size(), 3u);
   for (const parameters::ParameterSteps& steps : known) {
     SCOPED_TRACE(steps.displayName);
-    std::string error;
-    const auto param = names.find(steps.displayName, error);
-    ASSERT_TRUE(param) << error;
+    const auto param = names.find(steps.displayName);
+    ASSERT_TRUE(testsupport::succeeded(param));
     for (const parameters::ParameterSteps::Step& step : steps.steps) {
       EXPECT_EQ(bands.nameOf(param->index, step.value), step.name) << step.value;
       EXPECT_EQ(names.stepValue(*param, step.name), step.value) << step.name;
       EXPECT_EQ(names.stepName(*param, step.value), step.name);
     }
   }
-  std::string error;
-  const auto shapeType = names.find("Shape Type", error);
-  ASSERT_TRUE(shapeType) << error;
+  const auto shapeType = names.find("Shape Type");
+  ASSERT_TRUE(testsupport::succeeded(shapeType));
   ASSERT_EQ(known[0].displayName, "Shape Type");
   ASSERT_EQ(known[0].steps.size(), static_cast<size_t>(plugin::shapekind::count));
   for (int kind = 0; kind < plugin::shapekind::count; ++kind)

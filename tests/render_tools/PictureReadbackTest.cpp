@@ -4,6 +4,7 @@
 #include "host/PictureReadback.h"
 #include "host/RenderTarget.h"
 #include "testgl/TestGl.h"
+#include "testsupport/Results.h"
 
 namespace {
 
@@ -19,11 +20,10 @@ void paintPixel(const host::RenderTarget& target, int x, int y, float value) {
 
 TEST(PictureReadback, AveragesEachBlockIntoOnePixel) {
   testgl::context();
-  std::string error;
   // 4x2 float target read with factor 2: two output pixels from blocks
   // {0, 1, 2, 3} and {4, 5, 6, 7} (values kept unclamped, one above 1).
-  auto target = host::RenderTarget::create(4, 2, host::PixelFormat::Rgba32F, error);
-  ASSERT_TRUE(target) << error;
+  auto target = testsupport::valueOf(host::RenderTarget::create(4, 2, host::PixelFormat::Rgba32F));
+  ASSERT_TRUE(target);
   const float values[2][4] = {{0.0f, 1.0f, 4.0f, 5.0f}, {2.0f, 3.0f, 6.0f, 7.0f}};
   for (int y = 0; y < 2; ++y)
     for (int x = 0; x < 4; ++x) paintPixel(*target, x, y, values[y][x] / 4.0f);

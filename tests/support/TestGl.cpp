@@ -1,4 +1,5 @@
 #include "testgl/TestGl.h"
+#include "testsupport/Results.h"
 
 #include <GL/glew.h>
 #include <gtest/gtest.h>
@@ -30,12 +31,12 @@ namespace {
 // names its code in any report. (An EGL context's end would also end the
 // display that the other context shares.)
 host::GlContext* makeKeptContext() {
-  std::string error;
-  std::unique_ptr<host::GlContext> made = host::createGlContext(backendUnderTest(), error);
-  if (!made) {
-    std::fprintf(stderr, "no GL context: %s\n", error.c_str());
+  auto context = host::createGlContext(backendUnderTest());
+  if (!context) {
+    std::fprintf(stderr, "no GL context: %s\n", context.message().c_str());
     std::abort();
   }
+  std::unique_ptr<host::GlContext> made = std::move(*context);
   // A suite meant for one driver (the identity suites on softpipe) runs on it
   // or not at all: a driver variable that went unheard must not pass for it.
   const char* expected = std::getenv("TESSALOQUIN_TEST_RENDERER");
@@ -67,9 +68,8 @@ std::string pluginVariantPath(const std::string& name) {
 }
 
 std::unique_ptr<host::PluginLibrary> loadPlugin(const std::string& path) {
-  std::string error;
-  auto library = host::PluginLibrary::load(path, error);
-  EXPECT_TRUE(library) << error;
+  auto library = testsupport::valueOf(host::PluginLibrary::load(path));
+  EXPECT_TRUE(library);
   return library;
 }
 

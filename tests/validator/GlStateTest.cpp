@@ -4,6 +4,7 @@
 
 #include "host/RenderTarget.h"
 #include "testgl/TestGl.h"
+#include "testsupport/Results.h"
 #include "validator/GlHostState.h"
 #include "validator/GlObjectCensus.h"
 #include "validator/GlStateCapture.h"
@@ -14,9 +15,8 @@ class ValidatorGlState : public ::testing::Test {
  protected:
   void SetUp() override {
     testgl::context();
-    std::string error;
-    target = host::RenderTarget::create(32, 16, host::PixelFormat::Rgba8, error);
-    ASSERT_TRUE(target) << error;
+    target = testsupport::valueOf(host::RenderTarget::create(32, 16, host::PixelFormat::Rgba8));
+    ASSERT_TRUE(target);
     validator::applyHostState(*validator::findHostStateScenario("default"),
                               validator::HostFramebuffer{target->framebuffer(), 32, 16});
   }

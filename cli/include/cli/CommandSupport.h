@@ -6,12 +6,14 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "host/GlContext.h"
 #include "host/PluginLibrary.h"
 #include "parameters/ParameterAssignments.h"
 #include "parameters/ParameterNames.h"
+#include "platform/Result.h"
 
 namespace CLI {
 class App;
@@ -35,6 +37,17 @@ class CommandFailure : public std::runtime_error {
  private:
   int exitStatus;
 };
+
+// The value a result of a room below holds; when it holds a failure, a
+// CommandFailure (failure status) with the failure's one-line message.
+template <typename T>
+std::enable_if_t<!std::is_void_v<T>, T> orThrow(platform::Result<T>&& result) {
+  if (!result) throw CommandFailure(result.message());
+  return std::move(result).value();
+}
+inline void orThrow(const platform::Result<>& result) {
+  if (!result) throw CommandFailure(result.message());
+}
 
 // Prints "tessaloquin: MESSAGE" on standard error (line breaks in it become
 // "; ") and returns `status`: for a failure the command goes on after.

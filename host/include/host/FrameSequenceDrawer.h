@@ -13,6 +13,7 @@
 #include "host/InputTextures.h"
 #include "host/PluginInstance.h"
 #include "host/RenderTarget.h"
+#include "platform/Result.h"
 
 namespace host {
 
@@ -26,8 +27,8 @@ struct InstanceFrames {
 
 class FrameSequenceDrawer {
  public:
-  // Null and a one-line reason in `error` when the 1x1 target cannot be made.
-  static std::unique_ptr<FrameSequenceDrawer> create(std::string& error);
+  // A one-line reason when the 1x1 target cannot be made.
+  static platform::Result<std::unique_ptr<FrameSequenceDrawer>> create();
 
   // Draws the next frame into `into`, bound first as a host does before a
   // draw, and counts it when the plug-in succeeds. Does not wait for the GPU.
@@ -36,10 +37,9 @@ class FrameSequenceDrawer {
   // Draws frames until `upTo` have been drawn: into the 1x1 target, then waits
   // once for the GPU; or, with a `kept` target, into that one, waiting for the
   // GPU after each. `onFrame` (may be empty) hears the count after each.
-  // False and "the plug-in failed to draw frame N" in `error` when the plug-in
-  // fails one.
-  bool drawUpTo(const InstanceFrames& frames, long upTo, const RenderTarget* kept, std::string& error,
-                const std::function<void(long)>& onFrame = {}) const;
+  // "the plug-in failed to draw frame N" when the plug-in fails one.
+  platform::Result<> drawUpTo(const InstanceFrames& frames, long upTo, const RenderTarget* kept,
+                              const std::function<void(long)>& onFrame = {}) const;
 
  private:
   FrameSequenceDrawer() = default;

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/Result.h"
+
 namespace host {
 
 enum class GlBackend {
@@ -31,9 +33,9 @@ struct GlVersion {
   int minor = 1;
 };
 
-// Makes the context current and loads the GL entry points; null and a one-line
-// reason in `error` when no such context can be had.
-std::unique_ptr<GlContext> createGlContext(GlBackend backend, std::string& error, GlVersion version = GlVersion{});
+// Makes the context current and loads the GL entry points; a one-line reason
+// when no such context can be had.
+platform::Result<std::unique_ptr<GlContext>> createGlContext(GlBackend backend, GlVersion version = GlVersion{});
 
 // The backends of this platform, Automatic first.
 std::vector<GlBackend> availableGlBackends();

@@ -10,6 +10,7 @@
 
 #include "ffgl/FFGLTypes.h"
 #include "host/GlObjects.h"
+#include "platform/Result.h"
 
 namespace host {
 
@@ -21,9 +22,9 @@ std::vector<uint8_t> testCardPixels(int width, int height);
 class InputTextures {
  public:
   // `count` textures, each the picture `pixels` (4 bytes a pixel, rows top
-  // first). Null and a one-line reason in `error` when GL cannot make them.
-  static std::unique_ptr<InputTextures> create(uint32_t count, const std::vector<uint8_t>& pixels, int width,
-                                               int height, std::string& error);
+  // first). A one-line reason when GL cannot make them.
+  static platform::Result<std::unique_ptr<InputTextures>> create(uint32_t count, const std::vector<uint8_t>& pixels,
+                                                                 int width, int height);
 
   uint32_t count() const { return static_cast<uint32_t>(pointers.size()); }
   FFTextureRecord** records() { return pointers.empty() ? nullptr : pointers.data(); }

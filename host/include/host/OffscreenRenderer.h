@@ -17,6 +17,7 @@
 #include "host/PluginInstance.h"
 #include "host/PluginLibrary.h"
 #include "host/RenderTarget.h"
+#include "platform/Result.h"
 
 namespace host {
 
@@ -29,9 +30,9 @@ struct OffscreenSettings {
 
 class OffscreenRenderer {
  public:
-  // Null and a one-line reason in `error` when a target or the instance cannot be made.
-  static std::unique_ptr<OffscreenRenderer> create(const PluginLibrary& library, const OffscreenSettings& settings,
-                                                   std::string& error);
+  // A one-line reason when a target or the instance cannot be made.
+  static platform::Result<std::unique_ptr<OffscreenRenderer>> create(const PluginLibrary& library,
+                                                                     const OffscreenSettings& settings);
 
   // The input textures every later frame is drawn from (none by default).
   void setInputs(std::unique_ptr<InputTextures> textures) { inputs = std::move(textures); }
@@ -43,7 +44,7 @@ class OffscreenRenderer {
   void setBeforeEachFrame(BeforeFrame hook) { beforeEachFrame = std::move(hook); }
 
   // Replaces the instance by a new one: its clock at 0, its parameters at the defaults.
-  bool restart(std::string& error);
+  platform::Result<> restart();
 
   const PluginInstance& instance() const { return *pluginInstance; }
   // Wall time the last instantiation took, in seconds.
@@ -54,8 +55,8 @@ class OffscreenRenderer {
   // Draws the next frame at full size and waits until the GPU has finished it.
   FFResult drawFrame();
   // Draws frames until `frames` have been drawn, at the size `size` says. `onFrame` (may be empty) hears the count after
-  // each. False and a one-line reason in `error` when the plug-in fails one.
-  bool drawUpTo(long frames, DrawSize size, std::string& error, const std::function<void(long)>& onFrame = {});
+  // each. A one-line reason when the plug-in fails one.
+  platform::Result<> drawUpTo(long frames, DrawSize size, const std::function<void(long)>& onFrame = {});
   // The last full-size frame, averaged down to the picture's size; `onRows`
   // (may be empty) hears how far the reading is.
   Picture readPicture(const std::function<void(int rowsDone, int rowsTotal)>& onRows = {}) const;

@@ -9,6 +9,7 @@
 
 #include "ffgl/FFGLTypes.h"
 #include "platform/DynamicLibrary.h"
+#include "platform/Result.h"
 
 namespace host {
 
@@ -47,8 +48,8 @@ constexpr uint32_t maxParameterElements = 1024;
 
 class PluginLibrary {
  public:
-  // Null and a one-line reason in `error` when the file is not an FFGL plug-in.
-  static std::unique_ptr<PluginLibrary> load(const std::string& path, std::string& error);
+  // A one-line reason when the file cannot be loaded or is not an FFGL plug-in.
+  static platform::Result<std::unique_ptr<PluginLibrary>> load(const std::string& path);
 
   const std::string& path() const { return libraryPath; }
 

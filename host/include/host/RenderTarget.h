@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "host/GlObjects.h"
+#include "platform/Result.h"
 
 namespace host {
 
@@ -18,8 +19,8 @@ enum class PixelFormat {
 
 class RenderTarget {
  public:
-  // Null and a one-line reason in `error` when the framebuffer is not complete.
-  static std::unique_ptr<RenderTarget> create(int width, int height, PixelFormat format, std::string& error);
+  // A one-line reason when the size is refused or the framebuffer is not complete.
+  static platform::Result<std::unique_ptr<RenderTarget>> create(int width, int height, PixelFormat format);
 
   GLuint framebuffer() const { return fbo.get(); }
   int width() const { return targetWidth; }

@@ -20,17 +20,18 @@
 #include <string>
 
 #include "platform/InterruptCleanup.h"
+#include "platform/Result.h"
 
 namespace platform {
 
 class AtomicFile {
  public:
-  // Creates the empty temporary file for `target`; null and a one-line reason
-  // naming `target` in `error` when it cannot be made.
-  static std::unique_ptr<AtomicFile> create(const std::string& target, std::string& error);
+  // Creates the empty temporary file for `target`; a one-line reason naming
+  // `target` when it cannot be made.
+  static Result<std::unique_ptr<AtomicFile>> create(const std::string& target);
   // Whether `target` names no file yet or one this class may replace (above);
-  // false and a one-line reason naming `target` in `error` otherwise.
-  static bool canReplace(const std::string& target, std::string& error);
+  // a one-line reason naming `target` otherwise.
+  static Result<> canReplace(const std::string& target);
   ~AtomicFile();
   AtomicFile(const AtomicFile&) = delete;
   AtomicFile& operator=(const AtomicFile&) = delete;
@@ -46,12 +47,12 @@ class AtomicFile {
   void closeStream();
 
   // Writes out what is buffered, waits until it is on the disk, and renames
-  // the file over the target. False and a one-line reason naming the target
-  // in `error` when any step fails; the temporary file is then removed and the
+  // the file over the target. A one-line reason naming the target when any
+  // step fails; the temporary file is then removed and the
   // target left as it was. `onCommitted`, when given, runs right after the
   // rename with interruptions held back (InterruptsHeldBack): an interruption
   // sees the file renamed and what `onCommitted` records of it, or neither.
-  bool commit(std::string& error, const std::function<void()>& onCommitted = {});
+  Result<> commit(const std::function<void()>& onCommitted = {});
 
  private:
   AtomicFile(std::string target, std::string temporary, std::FILE* file);
@@ -65,7 +66,7 @@ class AtomicFile {
   bool committed = false;
 };
 
-// Writes `contents` to `path` through an AtomicFile; false and a one-line reason in `error` on failure.
-bool writeFileAtomically(const std::string& path, const std::string& contents, std::string& error);
+// Writes `contents` to `path` through an AtomicFile; a one-line reason on failure.
+Result<> writeFileAtomically(const std::string& path, const std::string& contents);
 
 }  // namespace platform

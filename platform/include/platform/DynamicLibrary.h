@@ -5,14 +5,16 @@
 #include <memory>
 #include <string>
 
+#include "platform/Result.h"
+
 namespace platform {
 
 class DynamicLibrary {
  public:
   // Opens the file at `path`, a relative one from the current folder; the
   // loader is handed the full path, so it never searches for the library.
-  // Null and a one-line reason in `error` when the library cannot be opened.
-  static std::unique_ptr<DynamicLibrary> open(const std::string& path, std::string& error);
+  // A one-line reason naming `path` when the library cannot be opened.
+  static Result<std::unique_ptr<DynamicLibrary>> open(const std::string& path);
   ~DynamicLibrary();
   DynamicLibrary(const DynamicLibrary&) = delete;
   DynamicLibrary& operator=(const DynamicLibrary&) = delete;
@@ -22,9 +24,9 @@ class DynamicLibrary {
 
  private:
   explicit DynamicLibrary(void* handle) : handle(handle) {}
-  // The loader's handle for the library at `fullPath`; null and the reason
+  // The loader's handle for the library at `fullPath`, or the loader's reason
   // when it cannot be loaded. One implementation per platform.
-  static void* load(const std::filesystem::path& fullPath, std::string& reason);
+  static Result<void*> load(const std::filesystem::path& fullPath);
   void* handle;
 };
 

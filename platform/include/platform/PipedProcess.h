@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/Result.h"
+
 namespace platform {
 
 // The full path of the program `name` in a folder of PATH, or empty
@@ -45,10 +47,10 @@ struct StartOptions {
 class PipedProcess {
  public:
   // Starts `arguments[0]`, a full path, with the rest as its arguments. `name`
-  // is how messages call it. Null and a one-line reason in `error` on failure.
-  static std::unique_ptr<PipedProcess> start(const std::string& name, const std::vector<std::string>& arguments,
-                                             std::string& error, CapturedOutputs captured = {},
-                                             StartOptions options = {});
+  // is how messages call it. A one-line reason on failure.
+  static Result<std::unique_ptr<PipedProcess>> start(const std::string& name,
+                                                     const std::vector<std::string>& arguments,
+                                                     CapturedOutputs captured = {}, StartOptions options = {});
   // Closes the pipe and waits for the program when `finish` was not called.
   ~PipedProcess();
   PipedProcess(const PipedProcess&) = delete;
@@ -56,12 +58,12 @@ class PipedProcess {
 
   // False when the program no longer reads its input.
   bool write(const uint8_t* data, size_t size);
-  // Closes the pipe and waits for the program; false and a reason when it did
+  // Closes the pipe and waits for the program; a one-line reason when it did
   // not exit with 0 (with what it wrote on standard error, when that is captured).
-  bool finish(std::string& error);
+  Result<> finish();
   // The same, but when the program has not ended within `deadline` it is
-  // ended then (as `stop` does), and that is the error.
-  bool finish(std::chrono::milliseconds deadline, std::string& error);
+  // ended then (as `stop` does), and that is the failure, of kind TimedOut.
+  Result<> finish(std::chrono::milliseconds deadline);
 
   // Whether the program has ended, waiting up to `within` for it; it is not
   // waited for (`finish` still does). True once `finish` has returned.

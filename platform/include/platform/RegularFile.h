@@ -6,11 +6,19 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/Result.h"
+
 namespace platform {
 
-// Opens `path` (a link is followed) for reading, binary, when it is a regular
-// file; its size in `bytes`. Null and a one-line reason in `reason` ("it is a
-// FIFO, not a regular file", the system's reason for a missing file) otherwise.
-std::FILE* openRegularFile(const std::string& path, long long& bytes, std::string& reason);
+// A regular file open for reading, binary, and its size; the caller closes it.
+struct OpenRegularFile {
+  std::FILE* stream = nullptr;
+  long long bytes = 0;
+};
+
+// Opens `path` (a link is followed) when it is a regular file; otherwise a
+// one-line reason ("it is a FIFO, not a regular file", the system's reason for
+// a missing file).
+Result<OpenRegularFile> openRegularFile(const std::string& path);
 
 }  // namespace platform

@@ -10,6 +10,7 @@
 #include "output/ImageFile.h"
 #include "output/OutputPaths.h"
 #include "output/OutputPlan.h"
+#include "platform/Result.h"
 #include "timing/FrameSchedule.h"
 
 namespace output {
@@ -21,11 +22,11 @@ class FrameOutput {
   // picture file is written. `onKept` (may be empty) runs once the frame is
   // kept, with interruptions held back when that is a picture file taking its
   // name, so that what keptOnInterrupt then says can be recorded at that very
-  // moment. False and a one-line reason in `error` on failure.
-  virtual bool write(long frame, const host::Picture& picture, std::string& error, const RowProgress& onRows,
-                     const OnCommitted& onKept = {}) = 0;
+  // moment. A one-line reason on failure.
+  virtual platform::Result<> write(long frame, const host::Picture& picture, const RowProgress& onRows,
+                                   const OnCommitted& onKept = {}) = 0;
   // Completes the output (a video is only whole after this).
-  virtual bool finish(std::string& error) = 0;
+  virtual platform::Result<> finish() = 0;
   // What was written, for the closing line: "still.png (640x360, frame 5)",
   // "clip.mp4 (60 frames, 640x360, 30 fps, 2 s; host frames 1 to 119 at 60 Hz, every 2nd)".
   virtual std::string summary(const timing::FrameSchedule& kept) const = 0;
@@ -46,6 +47,6 @@ class FrameOutput {
 
 // Opens the output of `plan`, making its folder when it is missing; a video
 // starts ffmpeg here.
-std::unique_ptr<FrameOutput> openOutput(const OutputPlan& plan, std::string& error);
+platform::Result<std::unique_ptr<FrameOutput>> openOutput(const OutputPlan& plan);
 
 }  // namespace output

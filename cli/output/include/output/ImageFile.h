@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "host/Picture.h"
+#include "platform/Result.h"
 
 namespace output {
 
@@ -19,22 +20,22 @@ using RowProgress = std::function<void(int done, int total)>;
 // interruption exactly when the file is there.
 using OnCommitted = std::function<void()>;
 
-// `pixels` holds 4 bytes a pixel, rows top first. False and a reason in `error` on failure.
-bool writePng(const std::string& path, const std::vector<uint8_t>& pixels, int width, int height, std::string& error);
+// `pixels` holds 4 bytes a pixel, rows top first. A one-line reason on failure.
+platform::Result<> writePng(const std::string& path, const std::vector<uint8_t>& pixels, int width, int height);
 // The picture as a display shows it (host::toRgba8TopFirst), converted a row at a time.
-bool writePng(const std::string& path, const host::Picture& picture, std::string& error,
-              const RowProgress& onRows = {}, const OnCommitted& onCommitted = {});
+platform::Result<> writePng(const std::string& path, const host::Picture& picture, const RowProgress& onRows = {},
+                            const OnCommitted& onCommitted = {});
 
 // Reads any PNG, a regular file of at most 16384 pixels a side, as 4 bytes a
 // pixel (RGBA), rows top first: the samples it stores, with no colour space
 // chunk (gAMA, cHRM, sRGB, iCCP) applied. A size that the file's bytes cannot
-// hold is refused before anything is allocated. False and a reason in `error`
-// on failure.
-bool readPng(const std::string& path, std::vector<uint8_t>& pixels, int& width, int& height, std::string& error);
+// hold is refused before anything is allocated. A one-line reason on
+// failure.
+platform::Result<> readPng(const std::string& path, std::vector<uint8_t>& pixels, int& width, int& height);
 
 // Colour PFM ("PF") in the machine's byte order (scale -1 for little-endian), rows bottom first as the format
-// stores them; alpha is dropped. False and a one-line reason in `error` on failure.
-bool writePfm(const std::string& path, const host::Picture& picture, std::string& error,
-              const RowProgress& onRows = {}, const OnCommitted& onCommitted = {});
+// stores them; alpha is dropped. A one-line reason on failure.
+platform::Result<> writePfm(const std::string& path, const host::Picture& picture, const RowProgress& onRows = {},
+                            const OnCommitted& onCommitted = {});
 
 }  // namespace output

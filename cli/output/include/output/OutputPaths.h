@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/InterruptCleanup.h"
+#include "platform/Result.h"
 
 namespace output {
 
@@ -15,9 +16,9 @@ namespace output {
 // other '%' form can reach a format function.
 class FramePattern {
  public:
-  // Nullopt and a one-line reason in `error` when `text` has no frame-number
-  // field, more than one, or any other '%' form.
-  static std::optional<FramePattern> parse(const std::string& text, std::string& error);
+  // A one-line reason when `text` has no frame-number field, more than one,
+  // or any other '%' form.
+  static platform::Result<FramePattern> parse(const std::string& text);
   // Whether `text` means a sequence at all (it has a '%' other than "%%").
   static bool looksLikePattern(const std::string& text);
 
@@ -38,9 +39,9 @@ class FramePattern {
 enum class MissingFolder { Refuse, MakeOneLevel };
 
 // Whether a file can be made at `path`: its folder exists (or can be made, by
-// `missing`) and is writable and `path` is not a folder. False and a one-line
-// reason in `error` otherwise.
-bool canWriteFileAt(const std::string& path, std::string& error, MissingFolder missing = MissingFolder::Refuse);
+// `missing`) and is writable and `path` is not a folder; a one-line reason
+// otherwise.
+platform::Result<> canWriteFileAt(const std::string& path, MissingFolder missing = MissingFolder::Refuse);
 
 // Whether `a` and `b` name one file (through links too); false when either is missing.
 bool isSameFile(const std::string& a, const std::string& b);
@@ -65,8 +66,8 @@ class MadeFolder {
 };
 
 // Makes the folder of `path` when it is not there (one level). The folder
-// made in `made`, or null when it was there. False and a one-line reason in
-// `error` when it cannot be made.
-bool makeFolderFor(const std::string& path, std::unique_ptr<MadeFolder>& made, std::string& error);
+// made in `made`, or null when it was there. A one-line reason when it cannot
+// be made.
+platform::Result<> makeFolderFor(const std::string& path, std::unique_ptr<MadeFolder>& made);
 
 }  // namespace output

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "output/OutputPaths.h"
+#include "platform/Result.h"
 #include "timing/FrameRange.h"
 #include "timing/FrameRate.h"
 
@@ -42,9 +43,9 @@ struct OutputForm {
   bool isGif() const { return isVideo() && extension == ".gif"; }
 };
 
-// The form `path` asks for; nullopt and a one-line reason in `error` for an
-// extension the tool cannot write or a video with a frame-number field.
-std::optional<OutputForm> outputFormOf(const std::string& path, std::string& error);
+// The form `path` asks for; a one-line reason for an extension the tool
+// cannot write or a video with a frame-number field.
+platform::Result<OutputForm> outputFormOf(const std::string& path);
 
 // A video as it is to be written.
 struct VideoSettings {
@@ -78,10 +79,8 @@ using ProgramFinder = std::function<std::string(const std::string& name)>;
 // frames of `kept`, and resolves it: PFM when asked `isFloat`, PNG or video
 // otherwise; a single file only for a single frame; a folder that is there
 // and writable (or one level to make); for video ffmpeg, a codec the
-// container holds and a size it takes. Nullopt and a one-line reason in
-// `error` otherwise. `findProgram` (empty: findProgramOnPath) finds ffmpeg and ffprobe.
-std::optional<OutputPlan> planOutput(const OutputRequest& request, const OutputForm& form,
-                                     const timing::FrameRange& kept, std::string& error,
-                                     const ProgramFinder& findProgram = {});
+// container holds and a size it takes; a one-line reason otherwise. `findProgram` (empty: findProgramOnPath) finds ffmpeg and ffprobe.
+platform::Result<OutputPlan> planOutput(const OutputRequest& request, const OutputForm& form,
+                                        const timing::FrameRange& kept, const ProgramFinder& findProgram = {});
 
 }  // namespace output

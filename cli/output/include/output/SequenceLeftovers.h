@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "output/OutputPaths.h"
+#include "platform/Result.h"
 
 namespace output {
 
@@ -25,8 +26,8 @@ std::vector<std::string> olderFilesOf(const FramePattern& pattern, const std::ve
 // (out/f-06.png .. out/f-10.png)"; `older` is not empty.
 std::string olderFilesText(const std::vector<std::string>& older, const std::string& patternText);
 
-// Removes each of `older`; false and a one-line reason in `error` at the first
-// that cannot be removed (those before it are gone).
-bool removeOlderFiles(const std::vector<std::string>& older, std::string& error);
+// Removes each of `older`; a one-line reason at the first that cannot be
+// removed (those before it are gone).
+platform::Result<> removeOlderFiles(const std::vector<std::string>& older);
 
 }  // namespace output

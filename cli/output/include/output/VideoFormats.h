@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Result.h"
 #include "timing/FrameRate.h"
 
 namespace output {
@@ -20,9 +21,9 @@ const std::vector<std::string>& videoQualityNames();
 std::string defaultCodecFor(const std::string& extension);
 
 // Whether a file of `extension` can hold `codec`, at `quality` (empty: not
-// asked) and the size asked. False and a one-line reason in `error` otherwise.
-bool checkVideoFormat(const std::string& extension, const std::string& codec, const std::string& quality, int width,
-                      int height, std::string& error);
+// asked) and the size asked; a one-line reason otherwise.
+platform::Result<> checkVideoFormat(const std::string& extension, const std::string& codec, const std::string& quality,
+                                    int width, int height);
 
 // What ffmpeg is told after the input: the encoder and its settings.
 std::vector<std::string> encoderArguments(const std::string& extension, const std::string& codec,

@@ -5,20 +5,21 @@
 #include <string>
 
 #include "host/PluginLibrary.h"
+#include "platform/Result.h"
 
 namespace parameters {
 
 // The element value `text` means for the option `param`: an element's name
 // (as written, then loosely as parameter names are), else a number that is an
-// element's value. False and a one-line reason listing the elements in `error`
-// for anything else. An option that names no elements (codes 35 and 36 fail)
+// element's value; a one-line reason listing the elements for anything
+// else. An option that names no elements (codes 35 and 36 fail)
 // takes numbers as any parameter does.
-bool parseOptionValue(const host::ParameterInfo& param, const std::string& text, float& value, std::string& error);
+platform::Result<> parseOptionValue(const host::ParameterInfo& param, const std::string& text, float& value);
 
 // Whether `value` is an element's value of the option `param` (a preset's
-// number), or the option names no elements; false and a one-line reason
-// listing the elements in `error` when not.
-bool isElementValue(const host::ParameterInfo& param, float value, std::string& error);
+// number), or the option names no elements; a one-line reason listing the
+// elements when not.
+platform::Result<> isElementValue(const host::ParameterInfo& param, float value);
 
 // The element whose value is `value`; null when none is.
 const host::ParameterElement* elementWithValue(const host::ParameterInfo& param, float value);

@@ -13,6 +13,7 @@
 
 #include "host/PluginInstance.h"
 #include "parameters/ParameterNames.h"
+#include "platform/Result.h"
 
 namespace parameters {
 
@@ -44,24 +45,24 @@ struct ParameterSweep {
   float valueAt(long position, long length) const;
 };
 
-// Parses "NAME=VALUE"; false and a one-line reason in `error` on failure.
-bool parseAssignment(const std::string& text, const ParameterNames& names, ParameterAssignment& assignment,
-                     std::string& error);
+// Parses "NAME=VALUE"; a one-line reason on failure.
+platform::Result<> parseAssignment(const std::string& text, const ParameterNames& names,
+                                   ParameterAssignment& assignment);
 
 // Parses the VALUE of NAME=VALUE, or a preset's text value, for `param` by
-// its type (above); false and a one-line reason in `error` on failure.
-bool parseValueFor(const host::ParameterInfo& param, const std::string& text, ParameterAssignment& assignment,
-                   std::string& error);
+// its type (above); a one-line reason on failure.
+platform::Result<> parseValueFor(const host::ParameterInfo& param, const std::string& text,
+                                 ParameterAssignment& assignment);
 
 // parseValueFor, and for a parameter of named steps also a step's name
 // (ParameterNames::stepValue), which a reason then lists.
-bool parseValueOrStepFor(const host::ParameterInfo& param, const ParameterNames& names, const std::string& text,
-                         ParameterAssignment& assignment, std::string& error);
+platform::Result<> parseValueOrStepFor(const host::ParameterInfo& param, const ParameterNames& names,
+                                       const std::string& text, ParameterAssignment& assignment);
 
-// Parses "NAME=FROM:TO" for a parameter that takes numbers; false and a
-// one-line reason in `error` on failure (a text, option or event parameter is
+// Parses "NAME=FROM:TO" for a parameter that takes numbers; a one-line
+// reason on failure (a text, option or event parameter is
 // not swept).
-bool parseSweep(const std::string& text, const ParameterNames& names, ParameterSweep& sweep, std::string& error);
+platform::Result<> parseSweep(const std::string& text, const ParameterNames& names, ParameterSweep& sweep);
 
 // A finite number written in full ("0.5", "-1e-3"); false for anything else.
 bool parseFloat(const std::string& text, float& value);
@@ -83,15 +84,15 @@ extern const char* const parameterValueForms;
 void warnIfOutOfRange(const host::ParameterInfo& param, float value);
 
 // The preset's values (when `presetPath` is not empty) followed by each
-// "NAME=VALUE" of `assignments`, so later ones win. False and a one-line reason
-// in `error` for the first name, value or file that is wrong.
-bool collectSettings(const ParameterNames& names, const std::string& presetPath,
-                     const std::vector<std::string>& assignments, std::vector<ParameterAssignment>& settings,
-                     std::string& error);
+// "NAME=VALUE" of `assignments`, so later ones win; a one-line reason for the
+// first name, value or file that is wrong.
+platform::Result<> collectSettings(const ParameterNames& names, const std::string& presetPath,
+                                   const std::vector<std::string>& assignments,
+                                   std::vector<ParameterAssignment>& settings);
 
 // Sends each value set at the start (not the events fired at a frame, which
-// EventFirings sends) to the instance; false and a reason when the plug-in refuses one.
-bool applySettings(const host::PluginInstance& instance, const std::vector<ParameterAssignment>& settings,
-                   std::string& error);
+// EventFirings sends) to the instance; a reason when the plug-in refuses one.
+platform::Result<> applySettings(const host::PluginInstance& instance,
+                                 const std::vector<ParameterAssignment>& settings);
 
 }  // namespace parameters

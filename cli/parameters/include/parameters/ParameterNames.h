@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "host/PluginLibrary.h"
+#include "platform/Result.h"
 
 namespace parameters {
 
@@ -51,9 +52,9 @@ class ParameterNames {
   ParameterNames(std::vector<host::ParameterInfo> parameters, std::vector<ParameterAlias> aliases,
                  std::vector<ParameterSteps> steps = {});
 
-  // The parameter `name` means; nullopt and a one-line reason in `error`
-  // (listing the valid names) when it means none or more than one.
-  std::optional<host::ParameterInfo> find(const std::string& name, std::string& error) const;
+  // The parameter `name` means; a one-line reason (listing the valid names)
+  // when it means none or more than one.
+  platform::Result<host::ParameterInfo> find(const std::string& name) const;
 
   const std::vector<host::ParameterInfo>& parameters() const { return all; }
   // The valid names on one line: "Shape Count" (count), "Shape Type" (shapeMode), ...
@@ -70,7 +71,9 @@ class ParameterNames {
   std::string stepListing(const host::ParameterInfo& param) const;
 
  private:
-  std::optional<host::ParameterInfo> findByIndexForm(const std::string& name, std::string& error) const;
+  // NAME[INDEX]: nothing when `name` is not of that form, a reason when it
+  // names no parameter.
+  platform::Result<std::optional<host::ParameterInfo>> findByIndexForm(const std::string& name) const;
   bool nameIsShared(const std::string& displayName) const;
 
   std::vector<host::ParameterInfo> all;

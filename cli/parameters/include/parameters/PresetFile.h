@@ -13,21 +13,21 @@
 
 #include "parameters/ParameterAssignments.h"
 #include "parameters/ParameterNames.h"
+#include "platform/Result.h"
 
 namespace parameters {
 
 // Reads the preset at `path`, or the shipped preset of that name
-// (PresetLibrary.h); false and a one-line reason in `error` on failure.
-bool loadPreset(const std::string& path, const ParameterNames& names, std::vector<ParameterAssignment>& assignments,
-                std::string& error);
+// (PresetLibrary.h); a one-line reason on failure.
+platform::Result<> loadPreset(const std::string& path, const ParameterNames& names,
+                              std::vector<ParameterAssignment>& assignments);
 
 // Writes each of `values` (in their order) under the key that finds its
 // parameter alone (ParameterNames::keyOf): a text as a JSON text, an option's
 // value as its element's name (its number when no one element has it), a
 // slider of named steps as the name of its value's step, any other as a
-// number; events are left out, as they hold nothing. False and a
-// reason in `error` on failure.
-bool savePreset(const std::string& path, const ParameterNames& names, const std::vector<ParameterAssignment>& values,
-                std::string& error);
+// number; events are left out, as they hold nothing; a reason on failure.
+platform::Result<> savePreset(const std::string& path, const ParameterNames& names,
+                              const std::vector<ParameterAssignment>& values);
 
 }  // namespace parameters

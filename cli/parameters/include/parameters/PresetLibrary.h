@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <vector>
+#include "platform/Result.h"
 
 namespace parameters {
 
@@ -23,8 +24,8 @@ std::string shippedPresetFolder();
 std::vector<ShippedPreset> shippedPresets();
 
 // The file `text` names: a path when it has a folder in it or ends in .json
-// or is a file, else the shipped preset of that name. Nullopt and a one-line
-// reason listing the shipped presets in `error` for an unknown name.
-std::optional<std::string> presetFileOf(const std::string& text, std::string& error);
+// or is a file, else the shipped preset of that name; a one-line reason
+// listing the shipped presets for an unknown name.
+platform::Result<std::string> presetFileOf(const std::string& text);
 
 }  // namespace parameters
