@@ -1,8 +1,10 @@
 #include "tessaloquin_knowledge/ParameterBands.h"
 
+#include <iterator>
 #include <optional>
 
 #include "plugin/ShapeKinds.h"
+#include "plugin/SliderSteps.h"
 #include "tessaloquin_knowledge/ParameterAliases.h"
 
 namespace tessaloquin_knowledge {
@@ -10,17 +12,15 @@ namespace tessaloquin_knowledge {
 const char* shapeKindName(float shapeType) { return plugin::shapekind::drawnForSlider(shapeType).name; }
 
 const char* paletteModeName(float paletteMode) {
-  if (paletteMode < 0.2f) return "one colour";
-  if (paletteMode < 0.4f) return "gradient";
-  return "rainbow";
+  static constexpr const char* names[] = {"one colour", "gradient", "rainbow"};
+  static_assert(std::size(names) == plugin::palette::count, "a name for each palette");
+  return names[plugin::palette::of(paletteMode)];
 }
 
 const char* mirrorFoldName(float mirrorMode) {
-  if (mirrorMode > 0.8f) return "16-way";
-  if (mirrorMode > 0.6f) return "8-way";
-  if (mirrorMode > 0.4f) return "4-way";
-  if (mirrorMode > 0.2f) return "2-way";
-  return "none";
+  static constexpr const char* names[] = {"none", "2-way", "4-way", "8-way", "16-way"};
+  static_assert(std::size(names) == plugin::mirror::levels + 1, "a name for no fold and for each level");
+  return names[plugin::mirror::foldLevelsOf(mirrorMode)];
 }
 
 ParameterBands ParameterBands::of(const host::PluginLibrary& library) {
