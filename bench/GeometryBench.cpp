@@ -41,6 +41,10 @@ struct Libraries {
 
 using bench::parametersOf;
 
+// The tile sizes the geometry is timed with besides the plug-in's, as the
+// build lists them (bench/CMakeLists.txt).
+constexpr int otherTileSizes[] = {TESSALOQUIN_BENCH_TILE_SIZES};
+
 // The plan of the frame `frame` and the geometry's own time for it, in
 // microseconds: the layer bounds, then the screen geometry.
 struct PlanFigures {
@@ -49,7 +53,7 @@ struct PlanFigures {
   double slotShare = 0.0;  // of the (tile, slot) pairs, those whose slot reaches the tile
   int rectangles = 0;
   double boundsMicroseconds = 0.0, geometryMicroseconds = 0.0;
-  double geometry8Microseconds = 0.0, geometry16Microseconds = 0.0;  // with 8 and 16 pixel tiles
+  std::vector<double> otherTilesMicroseconds;  // the geometry's time with each of otherTileSizes
 };
 
 PlanFigures planOf(const Setting& setting, int width, int height, int frame) {
@@ -78,7 +82,7 @@ PlanFigures planOf(const Setting& setting, int width, int height, int frame) {
   }
   figures.boundsMicroseconds = median(bounds);
   figures.geometryMicroseconds = median(geometry);
-  for (const int tileSize : {8, 16}) {
+  for (const int tileSize : otherTileSizes) {
     plugin::ScreenReachOptions options;
     options.tileSize = tileSize;
     std::vector<double> times;
@@ -89,7 +93,7 @@ PlanFigures planOf(const Setting& setting, int width, int height, int frame) {
       plugin::computeScreenReach(params.data(), reach, plugin::ScreenViewport{0, 0, width, height}, *screen, options);
       times.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
     }
-    (tileSize == 8 ? figures.geometry8Microseconds : figures.geometry16Microseconds) = median(times);
+    figures.otherTilesMicroseconds.push_back(median(times));
   }
   return figures;
 }
@@ -213,14 +217,17 @@ int main(int argc, char** argv) {
                       plan.slotShare * 100.0, plan.rectangles);
       const bool same = figures[OneQuad].differingPixels == 0 && figures[Before].differingPixels == 0;
       const std::string sizeText = std::to_string(size[0]) + "x" + std::to_string(size[1]);
-      std::printf(
-          "%-31s %-9s %8.2f %8.2f %8.2f %8.2f %7.3f %7.3f %7.2f %7.2f | %7.1f %7.1f | %6.1f %6.1f | %s, %s; %.1f, "
-          "%.1f\n",
-          setting.name, sizeText.c_str(), figures[Geometry].ms, figures[OneQuad].ms, figures[Before].ms,
-          figures[Floor].ms, figures[Geometry].ms / figures[Before].ms, figures[Geometry].ms / figures[OneQuad].ms,
-          figures[Geometry].ms / figures[Floor].ms, figures[Before].ms / figures[Floor].ms, figures[Geometry].threadUs,
-          figures[Before].threadUs, plan.boundsMicroseconds, plan.geometryMicroseconds, planText,
-          same ? "same bits" : "PICTURES DIFFER", plan.geometry8Microseconds, plan.geometry16Microseconds);
+      std::printf("%-31s %-9s %8.2f %8.2f %8.2f %8.2f %7.3f %7.3f %7.2f %7.2f | %7.1f %7.1f | %6.1f %6.1f | %s, %s;",
+                  setting.name, sizeText.c_str(), figures[Geometry].ms, figures[OneQuad].ms, figures[Before].ms,
+                  figures[Floor].ms, figures[Geometry].ms / figures[Before].ms,
+                  figures[Geometry].ms / figures[OneQuad].ms, figures[Geometry].ms / figures[Floor].ms,
+                  figures[Before].ms / figures[Floor].ms, figures[Geometry].threadUs, figures[Before].threadUs,
+                  plan.boundsMicroseconds, plan.geometryMicroseconds, planText,
+                  same ? "same bits" : "PICTURES DIFFER");
+      // The geometry's time with each of the other tile sizes.
+      for (size_t i = 0; i < plan.otherTilesMicroseconds.size(); ++i)
+        std::printf("%s%.1f", i == 0 ? " " : ", ", plan.otherTilesMicroseconds[i]);
+      std::printf("\n");
       std::fflush(stdout);
     }
   }
