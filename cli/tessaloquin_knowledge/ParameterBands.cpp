@@ -1,6 +1,5 @@
 #include "tessaloquin_knowledge/ParameterBands.h"
 
-#include <iterator>
 #include <optional>
 
 #include "plugin/ShapeKinds.h"
@@ -11,16 +10,10 @@ namespace tessaloquin_knowledge {
 
 const char* shapeKindName(float shapeType) { return plugin::shapekind::drawnForSlider(shapeType).name; }
 
-const char* paletteModeName(float paletteMode) {
-  static constexpr const char* names[] = {"one colour", "gradient", "rainbow"};
-  static_assert(std::size(names) == plugin::palette::count, "a name for each palette");
-  return names[plugin::palette::of(paletteMode)];
-}
+const char* paletteModeName(float paletteMode) { return plugin::palette::names[plugin::palette::of(paletteMode)]; }
 
 const char* mirrorFoldName(float mirrorMode) {
-  static constexpr const char* names[] = {"none", "2-way", "4-way", "8-way", "16-way"};
-  static_assert(std::size(names) == plugin::mirror::levels + 1, "a name for no fold and for each level");
-  return names[plugin::mirror::foldLevelsOf(mirrorMode)];
+  return plugin::mirror::names[plugin::mirror::foldLevelsOf(mirrorMode)];
 }
 
 ParameterBands ParameterBands::of(const host::PluginLibrary& library) {

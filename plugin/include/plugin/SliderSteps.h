@@ -1,7 +1,7 @@
 // The steps the fragment program cuts Palette Mode and Mirror Mode into: the
-// one table of where each step starts, for the programs specialised to a
-// step (ProgramVariant.cpp), the frame's geometry (ScreenReach.cpp) and the
-// tool's names of the steps. The program writes the same numbers in its
+// one table of their names and where each starts, for the programs
+// specialised to a step (ProgramVariant.cpp), the frame's geometry
+// (ScreenReach.cpp) and the tool's names of the steps. The program writes the same numbers in its
 // comparisons (MANUAL_PALETTE, GRADIENT_PALETTE and FOLD_ON in
 // shaders/shape_field.frag.glsl); the tool's test of the step names
 // (tests/render_tools/ParameterBandsTest.cpp) fails when the pictures the
@@ -13,11 +13,16 @@ namespace plugin {
 
 namespace palette {
 
-// Palette p (0 one colour, 1 gradient, 2 rainbow) for paletteMode below
-// `below[p]` and not below the one before; the last one from the last bound
-// on (and for NaN, as the program's comparisons give it).
+// What the tool, its gallery and the performers' text call each palette,
+// in the program's order.
+inline constexpr const char* names[] = {"one colour", "gradient", "rainbow"};
+inline constexpr int count = static_cast<int>(sizeof names / sizeof names[0]);
+
+// Palette p for paletteMode below `below[p]` and not below the one before;
+// the last one from the last bound on (and for NaN, as the program's
+// comparisons give it).
 inline constexpr float below[] = {0.2f, 0.4f};
-inline constexpr int count = static_cast<int>(sizeof below / sizeof below[0]) + 1;
+static_assert(sizeof below / sizeof below[0] == count - 1, "a bound between each two palettes");
 
 // The palette the program draws for the slider value `paletteMode`.
 constexpr int of(float paletteMode) {
@@ -37,10 +42,15 @@ constexpr float sliderValue(int p) {
 
 namespace mirror {
 
-// Fold level l (1..levels) is on for mirrorMode above `foldAbove[l - 1]`:
-// no fold, then the 2-, 4-, 8- and 16-way folds (none for NaN).
+// Fold level l (1..levels) is on for mirrorMode above `foldAbove[l - 1]`
+// (none for NaN).
 inline constexpr float foldAbove[] = {0.2f, 0.4f, 0.6f, 0.8f};
 inline constexpr int levels = static_cast<int>(sizeof foldAbove / sizeof foldAbove[0]);
+
+// What the tool, its gallery and the performers' text call the fold of 0,
+// 1 ... levels fold levels.
+inline constexpr const char* names[] = {"none", "2-way", "4-way", "8-way", "16-way"};
+static_assert(sizeof names / sizeof names[0] == levels + 1, "a name for no fold and for each level");
 
 // Whether fold level `level` (1..levels) is on for the slider value `mirrorMode`.
 constexpr bool foldOn(float mirrorMode, int level) { return mirrorMode > foldAbove[level - 1]; }

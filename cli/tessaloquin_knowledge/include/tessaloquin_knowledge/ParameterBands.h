@@ -14,10 +14,10 @@ namespace tessaloquin_knowledge {
 // (plugin/ShapeKinds.h), its fallback's past the last kind.
 const char* shapeKindName(float shapeType);
 // The name of the palette the plug-in draws for this "Palette Mode" value
-// (plugin/SliderSteps.h): "one colour", "gradient" or "rainbow".
+// ("one colour" ...: plugin/SliderSteps.h).
 const char* paletteModeName(float paletteMode);
 // The name of the fold the plug-in draws for this "Mirror Mode" value
-// (plugin/SliderSteps.h): "none", then "2-way", "4-way", "8-way" and "16-way".
+// ("none", "2-way" ...: plugin/SliderSteps.h).
 const char* mirrorFoldName(float mirrorMode);
 
 // The steps of the banded sliders (ParameterBands::of) for presets and
