@@ -4,7 +4,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <string>
+
+#include "platform/ThreadTime.h"
 
 namespace bench {
 
@@ -58,6 +61,48 @@ double firstFrameMs(const host::PluginLibrary& plugin, const host::RenderTarget&
   instance->draw(target.framebuffer());
   glFinish();
   return millisecondsSince(start);
+}
+
+std::vector<TurnFigures> drawInTurns(const std::vector<const host::PluginInstance*>& instances,
+                                     const host::RenderTarget& target, int rounds, int framesPerRound) {
+  const size_t count = instances.size();
+  std::vector<std::vector<double>> roundMs(count), threadUs(count);
+  for (int round = 0; round < rounds; ++round) {
+    for (size_t turn = 0; turn < count; ++turn) {
+      const size_t v = (turn + static_cast<size_t>(round)) % count;
+      std::vector<double> frames;
+      for (int frame = 0; frame < framesPerRound; ++frame) {
+        target.bind();
+        const auto start = Clock::now();
+        const double cpuStart = platform::threadMicroseconds();
+        instances[v]->draw(target.framebuffer());
+        threadUs[v].push_back(platform::threadMicroseconds() - cpuStart);
+        glFinish();
+        frames.push_back(millisecondsSince(start));
+      }
+      roundMs[v].push_back(median(frames));
+    }
+  }
+  std::vector<TurnFigures> figures(count);
+  for (size_t v = 0; v < count; ++v) {
+    figures[v].ms = median(roundMs[v]);
+    figures[v].threadUs = median(threadUs[v]);
+  }
+  std::vector<std::vector<uint8_t>> pictures(count);
+  for (size_t v = 0; v < count; ++v) {
+    target.bind();
+    glClearColor(1.0f, 0.0f, 1.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    instances[v]->draw(target.framebuffer());
+    pictures[v] = target.readRgba8();
+  }
+  for (size_t v = 0; v < count; ++v) {
+    size_t differing = 0;
+    for (size_t i = 0; i + 4 <= pictures[v].size(); i += 4)
+      if (std::memcmp(&pictures[v][i], &pictures[0][i], 4) != 0) ++differing;
+    figures[v].differingPixels = differing;
+  }
+  return figures;
 }
 
 namespace {

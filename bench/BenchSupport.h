@@ -4,6 +4,7 @@
 
 #include <array>
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
@@ -63,5 +64,22 @@ unsigned int hostProgram(const char* vertexSource, const char* fragmentSource);
 // Instantiation to the first finished frame into `target`, in milliseconds;
 // negative on failure.
 double firstFrameMs(const host::PluginLibrary& plugin, const host::RenderTarget& target);
+
+// What drawInTurns measures of one instance.
+struct TurnFigures {
+  double ms = 0.0;             // the median of its rounds' median frame times
+  double threadUs = 0.0;       // the median of the drawing thread's CPU time in the draw call
+  size_t differingPixels = 0;  // of one more frame, against the first instance's picture
+};
+
+// The instances drawn into `target` in `rounds` rounds, each instance
+// `framesPerRound` frames in its turn, each frame finished before the next,
+// every round in a turned order so that no instance always follows another;
+// then one more frame each, at the same clock where each has drawn as many,
+// onto a magenta clear (so that a pixel one leaves undrawn differs), and
+// every picture compared with the first instance's. One figure an instance,
+// in their order.
+std::vector<TurnFigures> drawInTurns(const std::vector<const host::PluginInstance*>& instances,
+                                     const host::RenderTarget& target, int rounds, int framesPerRound);
 
 }  // namespace bench

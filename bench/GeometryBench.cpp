@@ -18,7 +18,6 @@
 #include "BenchSupport.h"
 #include "host/GlContext.h"
 #include "host/RenderTarget.h"
-#include "platform/ThreadTime.h"
 #include "plugin/LayerReach.h"
 #include "plugin/ParameterTable.h"
 #include "plugin/ScreenReach.h"
@@ -42,6 +41,10 @@ struct Libraries {
 
 using bench::parametersOf;
 
+// The tile sizes the geometry is timed with besides the plug-in's, as the
+// build lists them (bench/CMakeLists.txt).
+constexpr int otherTileSizes[] = {TESSALOQUIN_BENCH_TILE_SIZES};
+
 // The plan of the frame `frame` and the geometry's own time for it, in
 // microseconds: the layer bounds, then the screen geometry.
 struct PlanFigures {
@@ -50,7 +53,7 @@ struct PlanFigures {
   double slotShare = 0.0;  // of the (tile, slot) pairs, those whose slot reaches the tile
   int rectangles = 0;
   double boundsMicroseconds = 0.0, geometryMicroseconds = 0.0;
-  double geometry8Microseconds = 0.0, geometry16Microseconds = 0.0;  // with 8 and 16 pixel tiles
+  std::vector<double> otherTilesMicroseconds;  // the geometry's time with each of otherTileSizes
 };
 
 PlanFigures planOf(const Setting& setting, int width, int height, int frame) {
@@ -79,7 +82,7 @@ PlanFigures planOf(const Setting& setting, int width, int height, int frame) {
   }
   figures.boundsMicroseconds = median(bounds);
   figures.geometryMicroseconds = median(geometry);
-  for (const int tileSize : {8, 16}) {
+  for (const int tileSize : otherTileSizes) {
     plugin::ScreenReachOptions options;
     options.tileSize = tileSize;
     std::vector<double> times;
@@ -90,16 +93,13 @@ PlanFigures planOf(const Setting& setting, int width, int height, int frame) {
       plugin::computeScreenReach(params.data(), reach, plugin::ScreenViewport{0, 0, width, height}, *screen, options);
       times.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
     }
-    (tileSize == 8 ? figures.geometry8Microseconds : figures.geometry16Microseconds) = median(times);
+    figures.otherTilesMicroseconds.push_back(median(times));
   }
   return figures;
 }
 
-struct FrameFigures {
-  double ms[variantCount] = {};
-  double threadUs[variantCount] = {};         // CPU of the drawing thread in the draw call
-  size_t differingPixels[variantCount] = {};  // against the geometry's picture
-};
+// One figure a variant, in the variants' order; the pictures against the geometry's.
+using FrameFigures = std::vector<bench::TurnFigures>;
 
 bool measure(const Libraries& libraries, const Setting& setting, int width, int height, int rounds, int framesPerRound,
              FrameFigures& figures) {
@@ -107,49 +107,15 @@ bool measure(const Libraries& libraries, const Setting& setting, int width, int 
   if (!target) return false;
   target->bind();
   std::unique_ptr<host::PluginInstance> instances[variantCount];
+  std::vector<const host::PluginInstance*> drawn;
   for (int v = 0; v < variantCount; ++v) {
     instances[v] = bench::instantiate(*libraries.of[v], setting, width, height);
     if (!instances[v]) return false;
     instances[v]->draw(target->framebuffer());  // warms up
     glFinish();
+    drawn.push_back(instances[v].get());
   }
-  std::vector<double> roundMs[variantCount], threadUs[variantCount];
-  for (int round = 0; round < rounds; ++round) {
-    // Each round in a turned order, so that no build always follows another.
-    for (int turn = 0; turn < variantCount; ++turn) {
-      const int v = (turn + round) % variantCount;
-      std::vector<double> frames;
-      for (int frame = 0; frame < framesPerRound; ++frame) {
-        target->bind();
-        const auto start = Clock::now();
-        const double cpuStart = platform::threadMicroseconds();
-        instances[v]->draw(target->framebuffer());
-        threadUs[v].push_back(platform::threadMicroseconds() - cpuStart);
-        glFinish();
-        frames.push_back(millisecondsSince(start));
-      }
-      roundMs[v].push_back(median(frames));
-    }
-  }
-  for (int v = 0; v < variantCount; ++v) {
-    figures.ms[v] = median(roundMs[v]);
-    figures.threadUs[v] = median(threadUs[v]);
-  }
-  // One more frame each, all at the same clock: the pictures compared.
-  std::vector<uint8_t> pictures[variantCount];
-  for (int v = 0; v < variantCount; ++v) {
-    target->bind();
-    glClearColor(1.0f, 0.0f, 1.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT);
-    instances[v]->draw(target->framebuffer());
-    pictures[v] = target->readRgba8();
-  }
-  for (int v = 0; v < variantCount; ++v) {
-    size_t differing = 0;
-    for (size_t i = 0; i + 4 <= pictures[v].size(); i += 4)
-      if (std::memcmp(&pictures[v][i], &pictures[Geometry][i], 4) != 0) ++differing;
-    figures.differingPixels[v] = differing;
-  }
+  figures = bench::drawInTurns(drawn, *target, rounds, framesPerRound);
   return true;
 }
 
@@ -249,16 +215,19 @@ int main(int argc, char** argv) {
       else
         std::snprintf(planText, sizeof planText, "%.0f%% tiles, %.0f%% slots, %d rects", plan.markedShare * 100.0,
                       plan.slotShare * 100.0, plan.rectangles);
-      const bool same = figures.differingPixels[OneQuad] == 0 && figures.differingPixels[Before] == 0;
+      const bool same = figures[OneQuad].differingPixels == 0 && figures[Before].differingPixels == 0;
       const std::string sizeText = std::to_string(size[0]) + "x" + std::to_string(size[1]);
-      std::printf(
-          "%-31s %-9s %8.2f %8.2f %8.2f %8.2f %7.3f %7.3f %7.2f %7.2f | %7.1f %7.1f | %6.1f %6.1f | %s, %s; %.1f, "
-          "%.1f\n",
-          setting.name, sizeText.c_str(), figures.ms[Geometry], figures.ms[OneQuad], figures.ms[Before],
-          figures.ms[Floor], figures.ms[Geometry] / figures.ms[Before], figures.ms[Geometry] / figures.ms[OneQuad],
-          figures.ms[Geometry] / figures.ms[Floor], figures.ms[Before] / figures.ms[Floor], figures.threadUs[Geometry],
-          figures.threadUs[Before], plan.boundsMicroseconds, plan.geometryMicroseconds, planText,
-          same ? "same bits" : "PICTURES DIFFER", plan.geometry8Microseconds, plan.geometry16Microseconds);
+      std::printf("%-31s %-9s %8.2f %8.2f %8.2f %8.2f %7.3f %7.3f %7.2f %7.2f | %7.1f %7.1f | %6.1f %6.1f | %s, %s;",
+                  setting.name, sizeText.c_str(), figures[Geometry].ms, figures[OneQuad].ms, figures[Before].ms,
+                  figures[Floor].ms, figures[Geometry].ms / figures[Before].ms,
+                  figures[Geometry].ms / figures[OneQuad].ms, figures[Geometry].ms / figures[Floor].ms,
+                  figures[Before].ms / figures[Floor].ms, figures[Geometry].threadUs, figures[Before].threadUs,
+                  plan.boundsMicroseconds, plan.geometryMicroseconds, planText,
+                  same ? "same bits" : "PICTURES DIFFER");
+      // The geometry's time with each of the other tile sizes.
+      for (size_t i = 0; i < plan.otherTilesMicroseconds.size(); ++i)
+        std::printf("%s%.1f", i == 0 ? " " : ", ", plan.otherTilesMicroseconds[i]);
+      std::printf("\n");
       std::fflush(stdout);
     }
   }

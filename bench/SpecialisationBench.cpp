@@ -21,7 +21,6 @@
 #include "BenchSupport.h"
 #include "host/GlContext.h"
 #include "host/RenderTarget.h"
-#include "platform/ThreadTime.h"
 #include "plugin/ParameterTable.h"
 #include "plugin/ShapeKinds.h"
 
@@ -51,17 +50,15 @@ void settle(const host::PluginInstance& instance, const host::RenderTarget& targ
   glFinish();
 }
 
-struct FrameFigures {
-  double ms[variantCount] = {};
-  double threadUs[variantCount] = {};
-  size_t differingPixels[variantCount] = {};  // against the specialised build's picture
-};
+// One figure a variant, in the variants' order; the pictures against the specialised build's.
+using FrameFigures = std::vector<bench::TurnFigures>;
 
 bool measure(const Libraries& libraries, const Setting& setting, int width, int height, int rounds, int framesPerRound,
              FrameFigures& figures) {
   auto target = bench::rgba8Target(width, height);
   if (!target) return false;
   std::unique_ptr<host::PluginInstance> instances[variantCount];
+  std::vector<const host::PluginInstance*> drawn;
   for (int v = 0; v < variantCount; ++v) {
     instances[v] = bench::instantiate(*libraries.of[v], setting, width, height);
     if (!instances[v]) return false;
@@ -69,41 +66,9 @@ bool measure(const Libraries& libraries, const Setting& setting, int width, int 
     target->bind();
     instances[v]->draw(target->framebuffer());  // the program's first draw at this size
     glFinish();
+    drawn.push_back(instances[v].get());
   }
-  std::vector<double> roundMs[variantCount], threadUs[variantCount];
-  for (int round = 0; round < rounds; ++round) {
-    for (int turn = 0; turn < variantCount; ++turn) {
-      const int v = (turn + round) % variantCount;
-      std::vector<double> frames;
-      for (int frame = 0; frame < framesPerRound; ++frame) {
-        target->bind();
-        const auto start = Clock::now();
-        const double cpuStart = platform::threadMicroseconds();
-        instances[v]->draw(target->framebuffer());
-        threadUs[v].push_back(platform::threadMicroseconds() - cpuStart);
-        glFinish();
-        frames.push_back(millisecondsSince(start));
-      }
-      roundMs[v].push_back(median(frames));
-    }
-  }
-  for (int v = 0; v < variantCount; ++v) {
-    figures.ms[v] = median(roundMs[v]);
-    figures.threadUs[v] = median(threadUs[v]);
-  }
-  // One more frame each, all at the same clock (each has drawn as many): the pictures compared.
-  std::vector<uint8_t> pictures[variantCount];
-  for (int v = 0; v < variantCount; ++v) {
-    target->bind();
-    instances[v]->draw(target->framebuffer());
-    pictures[v] = target->readRgba8();
-  }
-  for (int v = 0; v < variantCount; ++v) {
-    size_t differing = 0;
-    for (size_t i = 0; i + 4 <= pictures[v].size(); i += 4)
-      if (std::memcmp(&pictures[v][i], &pictures[Specialised][i], 4) != 0) ++differing;
-    figures.differingPixels[v] = differing;
-  }
+  figures = bench::drawInTurns(drawn, *target, rounds, framesPerRound);
   return true;
 }
 
@@ -252,15 +217,15 @@ int main(int argc, char** argv) {
     for (const Setting& setting : settings) {
       FrameFigures figures;
       if (!measure(libraries, setting, size[0], size[1], rounds, framesPerRound, figures)) return 1;
-      const bool same = figures.differingPixels[General] == 0 && figures.differingPixels[Before] == 0;
+      const bool same = figures[General].differingPixels == 0 && figures[Before].differingPixels == 0;
       const std::string sizeText = std::to_string(size[0]) + "x" + std::to_string(size[1]);
       std::printf("%-30s %-9s %8.2f %8.2f %8.2f %7.2f %7.3f %7.3f %7.3f %7.2f | %7.1f %7.1f %7.1f | %s (%zu, %zu)\n",
-                  setting.name, sizeText.c_str(), figures.ms[Specialised], figures.ms[General], figures.ms[Before],
-                  figures.ms[Floor], figures.ms[Specialised] / figures.ms[Before],
-                  figures.ms[Specialised] / figures.ms[General], figures.ms[General] / figures.ms[Before],
-                  figures.ms[Specialised] / figures.ms[Floor], figures.threadUs[Specialised],
-                  figures.threadUs[General], figures.threadUs[Before], same ? "same bits" : "PICTURES DIFFER",
-                  figures.differingPixels[General], figures.differingPixels[Before]);
+                  setting.name, sizeText.c_str(), figures[Specialised].ms, figures[General].ms, figures[Before].ms,
+                  figures[Floor].ms, figures[Specialised].ms / figures[Before].ms,
+                  figures[Specialised].ms / figures[General].ms, figures[General].ms / figures[Before].ms,
+                  figures[Specialised].ms / figures[Floor].ms, figures[Specialised].threadUs,
+                  figures[General].threadUs, figures[Before].threadUs, same ? "same bits" : "PICTURES DIFFER",
+                  figures[General].differingPixels, figures[Before].differingPixels);
       std::fflush(stdout);
     }
   }

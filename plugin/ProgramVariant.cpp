@@ -6,6 +6,7 @@
 
 #include "plugin/ParameterTable.h"
 #include "plugin/ShapeKinds.h"
+#include "plugin/SliderSteps.h"
 
 namespace plugin {
 
@@ -28,13 +29,11 @@ ProgramVariant programVariantOf(const float* values, const ProgramVariantChoices
     variant.kind = static_cast<int8_t>(static_cast<int>(scaled));
   variant.filled = fixedIf(choices.filled, values[FillMode], values[FillMode] > 0.5f);
   if (choices.palette && std::isfinite(values[PaletteMode]))
-    variant.palette = static_cast<int8_t>(values[PaletteMode] < 0.2f ? 0 : values[PaletteMode] < 0.4f ? 1 : 2);
+    variant.palette = static_cast<int8_t>(palette::of(values[PaletteMode]));
   variant.chaos = fixedIf(choices.chaos, values[Chaos], values[Chaos] > 0.0f);
   variant.trails = fixedIf(choices.trails, values[Trails], values[Trails] > 0.01f);
-  if (choices.folds && std::isfinite(values[Mirror])) {
-    const float mirror = values[Mirror];
-    variant.folds = static_cast<int8_t>((mirror > 0.2f) + (mirror > 0.4f) + (mirror > 0.6f) + (mirror > 0.8f));
-  }
+  if (choices.folds && std::isfinite(values[Mirror]))
+    variant.folds = static_cast<int8_t>(mirror::foldLevelsOf(values[Mirror]));
   return variant;
 }
 

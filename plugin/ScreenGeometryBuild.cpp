@@ -6,15 +6,14 @@ namespace plugin {
 // before the rectangles (the benchmark's and the identity tests' comparison).
 // TESSALOQUIN_GEOMETRY_SHRUNK_DISKS: the disks a tenth smaller and without their
 // margins, the build that shows the identity tests see a missing margin.
-// TESSALOQUIN_GEOMETRY_TILES_8, _16: other tile sizes, for the benchmark.
+// TESSALOQUIN_GEOMETRY_TILE_SIZE=<pixels>: another tile size, for the
+// benchmark (bench/CMakeLists.txt lists the sizes it compares).
 #if defined(TESSALOQUIN_GEOMETRY_ONE_QUAD)
 const ScreenGeometryBuild screenGeometryBuild{false, ScreenReachOptions{}};
 #elif defined(TESSALOQUIN_GEOMETRY_SHRUNK_DISKS)
 const ScreenGeometryBuild screenGeometryBuild{true, ScreenReachOptions{0.9, false}};
-#elif defined(TESSALOQUIN_GEOMETRY_TILES_8)
-const ScreenGeometryBuild screenGeometryBuild{true, ScreenReachOptions{1.0, true, 8}};
-#elif defined(TESSALOQUIN_GEOMETRY_TILES_16)
-const ScreenGeometryBuild screenGeometryBuild{true, ScreenReachOptions{1.0, true, 16}};
+#elif defined(TESSALOQUIN_GEOMETRY_TILE_SIZE)
+const ScreenGeometryBuild screenGeometryBuild{true, ScreenReachOptions{1.0, true, TESSALOQUIN_GEOMETRY_TILE_SIZE}};
 #else
 const ScreenGeometryBuild screenGeometryBuild{true, ScreenReachOptions{}};
 #endif

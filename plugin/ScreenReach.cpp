@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "plugin/ParameterTable.h"
+#include "plugin/SliderSteps.h"
 
 namespace plugin {
 
@@ -196,7 +197,7 @@ int foldPreimages(float mirror, const ScreenReach::Disk& ring, ScreenReach::Disk
     for (int i = 0; i < kept; ++i) out[count++] = mirrored(out[i]);
   };
   // The levels from the last to the first.
-  if (mirror > 0.8f) {
+  if (plugin::mirror::foldOn(mirror, 4)) {
     const double lengthSquared = foldX * foldX + foldY * foldY;
     const double stretch = 1.0 / std::fabs(1.0 - 2.0 * lengthSquared);
     const double inverse = 2.0 / (1.0 - 2.0 * lengthSquared);  // M^-1 = I + inverse * k k^T
@@ -210,21 +211,21 @@ int foldPreimages(float mirror, const ScreenReach::Disk& ring, ScreenReach::Disk
                                    d.inner, d.slot};
         });
   }
-  if (mirror > 0.6f) {
+  if (plugin::mirror::foldOn(mirror, 3)) {
     undo(
         0.0, [](const ScreenReach::Disk& d) { return (d.x - d.y) * 0.7071067811865476 < -d.radius; },
         [](const ScreenReach::Disk& d) {
           return ScreenReach::Disk{d.y, d.x, d.radius, d.inner, d.slot};
         });
   }
-  if (mirror > 0.4f) {
+  if (plugin::mirror::foldOn(mirror, 2)) {
     undo(
         foldShift, [](const ScreenReach::Disk& d) { return d.y < -d.radius; },
         [](const ScreenReach::Disk& d) {
           return ScreenReach::Disk{d.x, -d.y, d.radius, d.inner, d.slot};
         });
   }
-  if (mirror > 0.2f) {
+  if (plugin::mirror::foldOn(mirror, 1)) {
     undo(
         foldShift, [](const ScreenReach::Disk& d) { return d.x < -d.radius; },
         [](const ScreenReach::Disk& d) {

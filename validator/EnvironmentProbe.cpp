@@ -64,8 +64,12 @@ void probe(TestContext& context) {
 }  // namespace
 
 const TestCase& environmentProbe() {
-  static const TestCase test{"environment.probe", 0, "the GL driver and the plug-in's identity, for the report", 60,
-                             probe};
+  static const TestCase test{.name = "environment.probe",
+                             .level = 0,
+                             .summary = "the GL driver and the plug-in's identity, for the report",
+                             .rule = nullptr,
+                             .timeLimitSeconds = 60,
+                             .body = probe};
   return test;
 }
 

@@ -412,27 +412,57 @@ void variedInputs(TestContext& context) {
 }  // namespace
 
 void addGlHygieneTests(std::vector<TestCase>& tests) {
-  tests.push_back(
-      {"gl.state.default", 4, "no GL error and no state change around any call, host defaults", 60, defaultHostState});
+  tests.push_back({.name = "gl.state.default",
+                   .level = 4,
+                   .summary = "no GL error and no state change around any call, host defaults",
+                   .rule = "FFGL: the host hands over its default state and expects it back after every call",
+                   .timeLimitSeconds = 60,
+                   .body = defaultHostState});
   // FFGL has the host hand over its default state: a plug-in may count on it
   // (the public SDK's debug builds assert on it), so other states are hostile.
-  tests.push_back({"gl.state.blend-and-depth-on", 4, "the same with blending and depth testing left on by the host",
-                   60, blendAndDepthOn, TestClass::HostileHost});
-  tests.push_back({"gl.state.zero-width-viewport", 4, "the same with a host viewport of width 0", 60,
-                   zeroWidthViewport, TestClass::HostileHost});
-  tests.push_back({"gl.object-leaks", 4,
-                   "no GL object left over 1,000 instantiate/de-instantiate cycles (or what fits the budget), nor by "
-                   "as many frames with random values and events fired",
-                   900, objectLeaks});
-  tests.push_back({"gl.picture", 4,
-                   "the picture holds no NaN or infinity for the values a host sends, and an effect's or mixer's "
-                   "follows its input",
-                   120, picture});
-  tests.push_back({"gl.picture-coverage", 4, "the frame draws something over the host's picture (a finding)", 60,
-                   pictureCoverage, TestClass::Finding});
-  tests.push_back({"gl.inputs", 4,
-                   "translucent inputs, textures larger than their pictures, other sizes, the most inputs", 120,
-                   variedInputs});
+  tests.push_back({.name = "gl.state.blend-and-depth-on",
+                   .level = 4,
+                   .summary = "the same with blending and depth testing left on by the host",
+                   .rule = "FFGL has the host hand over its default state (SDK debug builds assert on it)",
+                   .timeLimitSeconds = 60,
+                   .body = blendAndDepthOn,
+                   .testClass = TestClass::HostileHost});
+  tests.push_back({.name = "gl.state.zero-width-viewport",
+                   .level = 4,
+                   .summary = "the same with a host viewport of width 0",
+                   .rule = "FFGL has the host hand over a viewport of its framebuffer",
+                   .timeLimitSeconds = 60,
+                   .body = zeroWidthViewport,
+                   .testClass = TestClass::HostileHost});
+  tests.push_back({.name = "gl.object-leaks",
+                   .level = 4,
+                   .summary = "no GL object left over 1,000 instantiate/de-instantiate cycles (or what fits the "
+                              "budget), nor by as many frames with random values and events fired",
+                   .rule = "FFGL: code 19 removes what code 18 and the frames (17) made, with the context current",
+                   .timeLimitSeconds = 900,
+                   .body = objectLeaks});
+  tests.push_back({.name = "gl.picture",
+                   .level = 4,
+                   .summary = "the picture holds no NaN or infinity for the values a host sends, and an effect's or "
+                              "mixer's follows its input",
+                   .rule = "FFGL: code 17 draws into the host's framebuffer; an effect or mixer that draws, draws "
+                           "from its inputs (a frame may draw nothing, as a transition before its event)",
+                   .timeLimitSeconds = 120,
+                   .body = picture});
+  tests.push_back({.name = "gl.picture-coverage",
+                   .level = 4,
+                   .summary = "the frame draws something over the host's picture (a finding)",
+                   .rule = "FFGL does not ask a frame to cover the viewport (a plug-in may blend onto the host's "
+                           "picture or draw nothing)",
+                   .timeLimitSeconds = 60,
+                   .body = pictureCoverage,
+                   .testClass = TestClass::Finding});
+  tests.push_back({.name = "gl.inputs",
+                   .level = 4,
+                   .summary = "translucent inputs, textures larger than their pictures, other sizes, the most inputs",
+                   .rule = "FFGL: the host's input textures as its texture records describe them",
+                   .timeLimitSeconds = 120,
+                   .body = variedInputs});
 }
 
 }  // namespace validator

@@ -222,13 +222,22 @@ void processLeftAsFound(TestContext& context) {
 }  // namespace
 
 void addHostProcessTests(std::vector<TestCase>& tests) {
-  tests.push_back({"lifecycle.threads-after-unload", 2,
-                   "no thread the plug-in started runs on after 19, 2 and the library's unload", 60,
-                   threadsAfterUnload});
-  tests.push_back({"lifecycle.process-left-as-found", 2,
-                   "working folder, environment, umask, standard streams and child processes as the host had them "
-                   "(a finding)",
-                   60, processLeftAsFound, TestClass::Finding});
+  tests.push_back({.name = "lifecycle.threads-after-unload",
+                   .level = 2,
+                   .summary = "no thread the plug-in started runs on after 19, 2 and the library's unload",
+                   .rule = "FFGL: code 19 removes what code 18 made and code 2 what code 34 made; a host may unload "
+                           "the library after 2",
+                   .timeLimitSeconds = 60,
+                   .body = threadsAfterUnload});
+  tests.push_back(
+      {.name = "lifecycle.process-left-as-found",
+       .level = 2,
+       .summary =
+           "working folder, environment, umask, standard streams and child processes as the host had them (a finding)",
+       .rule = "FFGL says nothing of the process the plug-in is loaded into, whose state the host shares",
+       .timeLimitSeconds = 60,
+       .body = processLeftAsFound,
+       .testClass = TestClass::Finding});
 }
 
 }  // namespace validator

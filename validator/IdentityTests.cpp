@@ -343,18 +343,51 @@ void loadTimes(TestContext& context) {
 }  // namespace
 
 void addIdentityTests(std::vector<TestCase>& tests) {
-  tests.push_back(
-      {"identity.entry-points", 1, "plugMain and SetLogCallback exported and callable first", 30, entryPoints});
-  tests.push_back({"identity.info-record", 1, "the information record: versions, ID, name, type", 30, infoRecord});
-  tests.push_back(
-      {"identity.extended-info", 1, "the extended record: terminated texts, data block", 30, extendedInfo});
-  tests.push_back({"identity.capabilities", 1, "capability answers fit the plug-in type", 30, capabilities});
-  tests.push_back(
-      {"identity.parameters", 1, "count, names, types, defaults inside ranges, ranges", 30, parameterDeclarations});
-  tests.push_back(
-      {"identity.optional-queries", 1, "elements, usage and short name answer sanely", 30, optionalQueries});
-  tests.push_back(
-      {"identity.load-times", 1, "a cold and a warm load, timed; reload gives the same record", 30, loadTimes});
+  tests.push_back({.name = "identity.entry-points",
+                   .level = 1,
+                   .summary = "plugMain and SetLogCallback exported and callable first",
+                   .rule = "FFGL: plugMain and SetLogCallback exported; a host may hand over its log sink first",
+                   .timeLimitSeconds = 30,
+                   .body = entryPoints});
+  tests.push_back({.name = "identity.info-record",
+                   .level = 1,
+                   .summary = "the information record: versions, ID, name, type",
+                   .rule = "FFGL: code 0's 32-byte record, API major version 2, type 0, 1 or 2",
+                   .timeLimitSeconds = 30,
+                   .body = infoRecord});
+  tests.push_back({.name = "identity.extended-info",
+                   .level = 1,
+                   .summary = "the extended record: terminated texts, data block",
+                   .rule = "FFGL: code 13's record of texts and a data block of its stated size",
+                   .timeLimitSeconds = 30,
+                   .body = extendedInfo});
+  tests.push_back({.name = "identity.capabilities",
+                   .level = 1,
+                   .summary = "capability answers fit the plug-in type",
+                   .rule = "FFGL: code 10 answers yes or no, and input counts that fit the plug-in type",
+                   .timeLimitSeconds = 30,
+                   .body = capabilities});
+  tests.push_back({.name = "identity.parameters",
+                   .level = 1,
+                   .summary = "count, names, types, defaults inside ranges, ranges",
+                   .rule = "FFGL: codes 4, 5, 6, 15, 41 for every parameter, null or FF_FAIL for a bad index from 5, "
+                           "6, 15; an option's default among its elements' values (SDK: code 41 answers 0..1 for any "
+                           "index, options have no range)",
+                   .timeLimitSeconds = 30,
+                   .body = parameterDeclarations});
+  tests.push_back({.name = "identity.optional-queries",
+                   .level = 1,
+                   .summary = "elements, usage and short name answer sanely",
+                   .rule = "FFGL: code 31 lists elements only for options and buffers (SDK: 1 for a plain value), "
+                           "code 32's usage 0 or 1, code 33 a terminated text",
+                   .timeLimitSeconds = 30,
+                   .body = optionalQueries});
+  tests.push_back({.name = "identity.load-times",
+                   .level = 1,
+                   .summary = "a cold and a warm load, timed; reload gives the same record",
+                   .rule = "FFGL: a host loads, unloads and loads the library again and reads code 0 each time",
+                   .timeLimitSeconds = 30,
+                   .body = loadTimes});
 }
 
 }  // namespace validator

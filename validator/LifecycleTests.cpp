@@ -447,31 +447,81 @@ void oddViewports(TestContext& context) {
 }  // namespace
 
 void addLifecycleTests(std::vector<TestCase>& tests) {
-  tests.push_back({"lifecycle.host-order", 2, "initialise, instantiate, set, draw, read, deinstantiate, deinitialise",
-                   60, hostOrder});
-  tests.push_back({"lifecycle.queries-before-initialise", 2, "global queries before initialise and after deinitialise",
-                   60, queriesBeforeInitialise});
-  tests.push_back({"lifecycle.deinitialise-while-live", 2, "deinitialise while an instance lives, then go on", 60,
-                   deinitialiseWhileLive});
-  tests.push_back({"lifecycle.draw-without-parameters", 2, "instantiate without initialise and draw before any set",
-                   60, drawWithoutParameters});
-  tests.push_back({"lifecycle.instance-orders", 2, "instances removed first, middle and last", 60, instanceOrders});
-  tests.push_back(
-      {"lifecycle.null-handle", 2, "every instance call with a null handle answers FF_FAIL", 60, nullHandle});
-  tests.push_back(
-      {"lifecycle.null-records", 2, "a draw without a process record; unconnected inputs", 60, nullRecords});
-  tests.push_back(
-      {"hostile.null-records", 2,
-       "null records for codes 8, 18, 20, 23, 35-39, 41, 42, 50, 51 and null strings for code 39, which no host sends",
-       60, hostileNullRecords, TestClass::HostileHost});
-  tests.push_back(
-      {"lifecycle.unknown-codes", 2, "unknown function codes answer FF_FAIL and change nothing", 60, unknownCodes});
-  tests.push_back({"lifecycle.global-calls-ignore-instance", 2, "global queries answer the same with a handle", 60,
-                   globalCallsIgnoreInstance});
-  tests.push_back(
-      {"lifecycle.capability-enabling", 2, "only claimed capabilities can be enabled", 60, capabilityEnabling});
-  tests.push_back(
-      {"lifecycle.odd-viewports", 2, "instantiate and resize with empty and huge viewports", 60, oddViewports});
+  tests.push_back({.name = "lifecycle.host-order",
+                   .level = 2,
+                   .summary = "initialise, instantiate, set, draw, read, deinstantiate, deinitialise",
+                   .rule = "FFGL: the host's order of calls (34, 18, 39, 40, 8, 20, 38, 17, 9, 7, 19, 2)",
+                   .timeLimitSeconds = 60,
+                   .body = hostOrder});
+  tests.push_back({.name = "lifecycle.queries-before-initialise",
+                   .level = 2,
+                   .summary = "global queries before initialise and after deinitialise",
+                   .rule = "FFGL: some hosts skip code 34 and go straight to the queries; a text default is its text, "
+                           "whatever the pointer",
+                   .timeLimitSeconds = 60,
+                   .body = queriesBeforeInitialise});
+  tests.push_back({.name = "lifecycle.deinitialise-while-live",
+                   .level = 2,
+                   .summary = "deinitialise while an instance lives, then go on",
+                   .rule = "FFGL: code 2 frees the parameter information, not live instances",
+                   .timeLimitSeconds = 60,
+                   .body = deinitialiseWhileLive});
+  tests.push_back({.name = "lifecycle.draw-without-parameters",
+                   .level = 2,
+                   .summary = "instantiate without initialise and draw before any set",
+                   .rule = "FFGL: a new instance starts at code 6's defaults (texts by content)",
+                   .timeLimitSeconds = 60,
+                   .body = drawWithoutParameters});
+  tests.push_back({.name = "lifecycle.instance-orders",
+                   .level = 2,
+                   .summary = "instances removed first, middle and last",
+                   .rule = "FFGL: a host removes its layers in any order",
+                   .timeLimitSeconds = 60,
+                   .body = instanceOrders});
+  tests.push_back({.name = "lifecycle.null-handle",
+                   .level = 2,
+                   .summary = "every instance call with a null handle answers FF_FAIL",
+                   .rule = "FFGL: an instance call with a null handle answers FF_FAIL",
+                   .timeLimitSeconds = 60,
+                   .body = nullHandle});
+  tests.push_back({.name = "lifecycle.null-records",
+                   .level = 2,
+                   .summary = "a draw without a process record; unconnected inputs",
+                   .rule = "FFGL: code 17 answers FF_FAIL without a process record; unconnected inputs",
+                   .timeLimitSeconds = 60,
+                   .body = nullRecords});
+  tests.push_back({.name = "hostile.null-records",
+                   .level = 2,
+                   .summary = "null records for codes 8, 18, 20, 23, 35-39, 41, 42, 50, 51 and null strings for code "
+                              "39, which no host sends",
+                   .rule = "no host sends these null records or code 39 without its strings (SDK: read unchecked)",
+                   .timeLimitSeconds = 60,
+                   .body = hostileNullRecords,
+                   .testClass = TestClass::HostileHost});
+  tests.push_back({.name = "lifecycle.unknown-codes",
+                   .level = 2,
+                   .summary = "unknown function codes answer FF_FAIL and change nothing",
+                   .rule = "FFGL: a code the plug-in does not serve answers FF_FAIL and has no other effect",
+                   .timeLimitSeconds = 60,
+                   .body = unknownCodes});
+  tests.push_back({.name = "lifecycle.global-calls-ignore-instance",
+                   .level = 2,
+                   .summary = "global queries answer the same with a handle",
+                   .rule = "FFGL: global calls ignore instanceID",
+                   .timeLimitSeconds = 60,
+                   .body = globalCallsIgnoreInstance});
+  tests.push_back({.name = "lifecycle.capability-enabling",
+                   .level = 2,
+                   .summary = "only claimed capabilities can be enabled",
+                   .rule = "FFGL: code 49 answers FF_SUCCESS only for a capability the plug-in claims",
+                   .timeLimitSeconds = 60,
+                   .body = capabilityEnabling});
+  tests.push_back({.name = "lifecycle.odd-viewports",
+                   .level = 2,
+                   .summary = "instantiate and resize with empty and huge viewports",
+                   .rule = "FFGL: code 18 and 23 take any viewport record; a refusal is FF_FAIL",
+                   .timeLimitSeconds = 60,
+                   .body = oddViewports});
 }
 
 }  // namespace validator

@@ -421,21 +421,48 @@ void valueHighBits(TestContext& context) {
 }  // namespace
 
 void addParameterTests(std::vector<TestCase>& tests) {
-  tests.push_back({"parameters.values", 3,
-                   "the values a host sends, by type, read back as given or mapped; display texts", 120,
-                   nominalValuesTest});
-  tests.push_back({"parameters.instance-independence", 3,
-                   "values stay with their instance; new instances start at defaults", 60, instanceIndependence});
-  tests.push_back(
-      {"parameters.value-high-bits", 3, "only the low 32 bits of the value field are read", 60, valueHighBits});
-  tests.push_back({"parameters.read-back-mapping", 3,
-                   "sliders read back the value set, not a mapping of it (a finding)", 60, readBackMapping,
-                   TestClass::Finding});
-  tests.push_back({"hostile.parameter-values", 3,
-                   "NaN, infinity, denormals, 1e30 and values past the range, which no host sends", 120,
-                   hostileValuesTest, TestClass::HostileHost});
-  tests.push_back({"hostile.bad-indices", 3, "indices past the last parameter, up to 2^32-1, which no host asks for",
-                   60, badIndices, TestClass::HostileHost});
+  tests.push_back({.name = "parameters.values",
+                   .level = 3,
+                   .summary = "the values a host sends, by type, read back as given or mapped; display texts",
+                   .rule = "FFGL: code 9 answers the value as float bits, the value set or one the plug-in mapped it "
+                           "to (a note), and a standard slider that reads back one constant for every value ignores "
+                           "them; events are not read back; SDK: display texts of numbers in range fit 15 characters",
+                   .timeLimitSeconds = 120,
+                   .body = nominalValuesTest});
+  tests.push_back({.name = "parameters.instance-independence",
+                   .level = 3,
+                   .summary = "values stay with their instance; new instances start at defaults",
+                   .rule = "FFGL: each instance keeps its own values; a new one starts at the defaults",
+                   .timeLimitSeconds = 60,
+                   .body = instanceIndependence});
+  tests.push_back({.name = "parameters.value-high-bits",
+                   .level = 3,
+                   .summary = "only the low 32 bits of the value field are read",
+                   .rule = "FFGL: a float travels in the low 32 bits of the value field",
+                   .timeLimitSeconds = 60,
+                   .body = valueHighBits});
+  tests.push_back({.name = "parameters.read-back-mapping",
+                   .level = 3,
+                   .summary = "sliders read back the value set, not a mapping of it (a finding)",
+                   .rule = "FFGL lets a plug-in map a slider's value; hosts then show the mapping",
+                   .timeLimitSeconds = 60,
+                   .body = readBackMapping,
+                   .testClass = TestClass::Finding});
+  tests.push_back({.name = "hostile.parameter-values",
+                   .level = 3,
+                   .summary = "NaN, infinity, denormals, 1e30 and values past the range, which no host sends",
+                   .rule = "no host sends NaN, infinity, denormals, 1e30 or values past the range (SDK: the display "
+                           "text is unterminated from about 1e7)",
+                   .timeLimitSeconds = 120,
+                   .body = hostileValuesTest,
+                   .testClass = TestClass::HostileHost});
+  tests.push_back({.name = "hostile.bad-indices",
+                   .level = 3,
+                   .summary = "indices past the last parameter, up to 2^32-1, which no host asks for",
+                   .rule = "hosts ask only for parameters that exist (SDK quick-start: code 7 reads before it checks)",
+                   .timeLimitSeconds = 60,
+                   .body = badIndices,
+                   .testClass = TestClass::HostileHost});
 }
 
 }  // namespace validator

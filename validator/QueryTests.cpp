@@ -458,26 +458,60 @@ void separatorsWithoutElements(TestContext& context) {
 }  // namespace
 
 void addQueryTests(std::vector<TestCase>& tests) {
+  tests.push_back({.name = "identity.thumbnail",
+                   .level = 1,
+                   .summary = "the thumbnail (42): its size, its pixels within the host's buffer",
+                   .rule = "FFGL: code 42 gives its size for a null pixel buffer, then fills the host's buffer",
+                   .timeLimitSeconds = 30,
+                   .body = thumbnail});
+  tests.push_back({.name = "identity.parameter-visibility",
+                   .level = 1,
+                   .summary = "parameter visibility (45) answers yes or no",
+                   .rule = "FFGL: code 45 answers visible or not",
+                   .timeLimitSeconds = 30,
+                   .body = visibility});
   tests.push_back(
-      {"identity.thumbnail", 1, "the thumbnail (42): its size, its pixels within the host's buffer", 30, thumbnail});
-  tests.push_back({"identity.parameter-visibility", 1, "parameter visibility (45) answers yes or no", 30, visibility});
-  tests.push_back({"identity.display-names", 1,
-                   "parameter groups (50) and an instance's dynamic display names (51) within maxToWrite characters",
-                   30, displayNames});
-  tests.push_back({"parameters.options", 3,
-                   "option elements (31, 35, 36), set element values (37) and separators (47, 48); values read back "
-                   "among the elements",
-                   60, options});
-  tests.push_back({"parameters.text-and-file", 3,
-                   "text and file values set through the record, read back by content, shown as their own text (7); "
-                   "file extensions (43, 44)",
-                   60, textAndFile});
-  tests.push_back({"parameters.events", 3,
-                   "parameter events (46): the number pending, events within the host's buffer naming parameters that "
-                   "exist, an option changed by the plug-in among its elements",
-                   60, parameterEvents});
-  tests.push_back({"parameters.separators", 3, "element separators (47) only on parameters with elements (a finding)",
-                   30, separatorsWithoutElements, TestClass::Finding});
+      {.name = "identity.display-names",
+       .level = 1,
+       .summary = "parameter groups (50) and an instance's dynamic display names (51) within maxToWrite characters",
+       .rule = "FFGL: codes 50 (global) and 51 (an instance call) write at most maxToWrite characters, a count "
+               "without the terminator, into the host's zeroed buffer one longer",
+       .timeLimitSeconds = 30,
+       .body = displayNames});
+  tests.push_back({.name = "parameters.options",
+                   .level = 3,
+                   .summary = "option elements (31, 35, 36), set element values (37) and separators (47, 48); values "
+                              "read back among the elements",
+                   .rule = "FFGL: an option's value is one of its elements' values (codes 31, 35, 36); code 37 sets "
+                           "the value code 36 answers; separators (47, 48) stand between elements that exist",
+                   .timeLimitSeconds = 60,
+                   .body = options});
+  tests.push_back(
+      {.name = "parameters.text-and-file",
+       .level = 3,
+       .summary = "text and file values set through the record, read back by content, shown as their own text (7); "
+                  "file extensions (43, 44)",
+       .rule = "FFGL: text and file values travel as pointers to terminated texts in codes 6, 8 and 9, the pointer "
+               "may differ; code 7 answers the text itself, of any length; code 44 answers a text",
+       .timeLimitSeconds = 60,
+       .body = textAndFile});
+  tests.push_back({.name = "parameters.events",
+                   .level = 3,
+                   .summary = "parameter events (46): the number pending, events within the host's buffer naming "
+                              "parameters that exist, an option changed by the plug-in among its elements",
+                   .rule = "FFGL: code 46 answers the number pending for a null buffer and writes pending events into "
+                           "the host's buffer, within its length, each naming a parameter; an option the plug-in "
+                           "changed itself is at one of its elements' values",
+                   .timeLimitSeconds = 60,
+                   .body = parameterEvents});
+  tests.push_back(
+      {.name = "parameters.separators",
+       .level = 3,
+       .summary = "element separators (47) only on parameters with elements (a finding)",
+       .rule = "separators (47, 48) stand between elements; a parameter that has none has nothing to separate",
+       .timeLimitSeconds = 30,
+       .body = separatorsWithoutElements,
+       .testClass = TestClass::Finding});
 }
 
 }  // namespace validator

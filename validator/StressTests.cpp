@@ -263,15 +263,28 @@ void frameAllocations(TestContext& context) {
 }  // namespace
 
 void addStressTests(std::vector<TestCase>& tests) {
-  tests.push_back({"stress.interleaved-instances", 5, "16 live instances drawn interleaved, each with its own clock",
-                   300, interleavedInstances});
+  tests.push_back({.name = "stress.interleaved-instances",
+                   .level = 5,
+                   .summary = "16 live instances drawn interleaved, each with its own clock",
+                   .rule = "FFGL: hosts run many instances, each with its own clock (code 20)",
+                   .timeLimitSeconds = 300,
+                   .body = interleavedInstances});
   tests.push_back(
-      {"stress.long-run", 5,
-       "100,000 frames at 8x8 (or what fits the budget) with resident memory's trend watched for steady growth", 900,
-       longRun});
+      {.name = "stress.long-run",
+       .level = 5,
+       .summary =
+           "100,000 frames at 8x8 (or what fits the budget) with resident memory's trend watched for steady growth",
+       .rule = "FFGL: hosts keep instances for days; no steady growth a frame (one step or swings are none)",
+       .timeLimitSeconds = 900,
+       .body = longRun});
   // FFGL does not forbid a heap allocation in a frame: worth knowing, a finding.
-  tests.push_back({"stress.frame-allocations", 5, "heap allocations by the plug-in's own code in a frame (a finding)",
-                   120, frameAllocations, TestClass::Finding});
+  tests.push_back({.name = "stress.frame-allocations",
+                   .level = 5,
+                   .summary = "heap allocations by the plug-in's own code in a frame (a finding)",
+                   .rule = "FFGL does not forbid heap allocation in a frame",
+                   .timeLimitSeconds = 120,
+                   .body = frameAllocations,
+                   .testClass = TestClass::Finding});
 }
 
 }  // namespace validator

@@ -3,24 +3,17 @@
 #include <optional>
 
 #include "plugin/ShapeKinds.h"
+#include "plugin/SliderSteps.h"
 #include "tessaloquin_knowledge/ParameterAliases.h"
 
 namespace tessaloquin_knowledge {
 
 const char* shapeKindName(float shapeType) { return plugin::shapekind::drawnForSlider(shapeType).name; }
 
-const char* paletteModeName(float paletteMode) {
-  if (paletteMode < 0.2f) return "one colour";
-  if (paletteMode < 0.4f) return "gradient";
-  return "rainbow";
-}
+const char* paletteModeName(float paletteMode) { return plugin::palette::names[plugin::palette::of(paletteMode)]; }
 
 const char* mirrorFoldName(float mirrorMode) {
-  if (mirrorMode > 0.8f) return "16-way";
-  if (mirrorMode > 0.6f) return "8-way";
-  if (mirrorMode > 0.4f) return "4-way";
-  if (mirrorMode > 0.2f) return "2-way";
-  return "none";
+  return plugin::mirror::names[plugin::mirror::foldLevelsOf(mirrorMode)];
 }
 
 ParameterBands ParameterBands::of(const host::PluginLibrary& library) {

@@ -1,6 +1,7 @@
 #include "tessaloquin_knowledge/TessaloquinGallery.h"
 
 #include "plugin/ShapeKinds.h"
+#include "plugin/SliderSteps.h"
 #include "tessaloquin_knowledge/ParameterBands.h"
 
 namespace tessaloquin_knowledge {
@@ -20,14 +21,15 @@ std::vector<GalleryRow> tessaloquinGallery() {
   const std::vector<std::pair<std::string, float>> wide = {
       {"Shape Type", plugin::shapekind::sliderValue(hexagon)}, {"Shape Count", 1.0f}, {"Zoom / Camera", 0.1f}};
   // Named as the preview and the performers' text name the steps.
-  for (const float value : {0.1f, 0.3f, 0.7f}) {
+  for (int palette = 0; palette < plugin::palette::count; ++palette) {
+    const float value = plugin::palette::sliderValue(palette);
     GalleryCell cell{paletteModeName(value), wide};
     cell.values.push_back({"Fill/Stroke", 1.0f});
     cell.values.push_back({"Palette Mode", value});
     rows[2].cells.push_back(cell);
   }
-  for (int level = 0; level < 5; ++level) {
-    const float value = 0.1f + 0.2f * static_cast<float>(level);
+  for (int levels = 0; levels <= plugin::mirror::levels; ++levels) {
+    const float value = plugin::mirror::sliderValue(levels);
     GalleryCell cell{std::string("mirror ") + mirrorFoldName(value), wide};
     cell.values.push_back({"Mirror Mode", value});
     rows[2].cells.push_back(cell);

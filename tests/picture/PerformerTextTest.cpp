@@ -15,6 +15,7 @@
 #include <fstream>
 #include <functional>
 #include <initializer_list>
+#include <iterator>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <ostream>
@@ -26,6 +27,7 @@
 #include "picture/PictureRenderer.h"
 #include "plugin/ParameterTable.h"
 #include "plugin/ShapeKinds.h"
+#include "plugin/SliderSteps.h"
 
 namespace {
 
@@ -135,10 +137,13 @@ std::vector<Slider> sliders() {
       {"Shape Type", shapeKindNames(), shadermodel::kindIndex,
        framed({{FillMode, 1.0f}, {ShapeCount, 0.0f}, {BaseSize, 1.0f}, {Zoom, 0.6f}})},
       {"Palette Mode",
-       {"one colour", "gradient", "rainbow"},
+       {std::begin(plugin::palette::names), std::end(plugin::palette::names)},
        shadermodel::paletteModeIndex,
        framed({{FillMode, 1.0f}, {ColorA, 0.7f}})},
-      {"Mirror Mode", {"none", "2-way", "4-way", "8-way", "16-way"}, shadermodel::foldLevel, framed({})},
+      {"Mirror Mode",
+       {std::begin(plugin::mirror::names), std::end(plugin::mirror::names)},
+       shadermodel::foldLevel,
+       framed({})},
       {"Trails Amt", {"off", "on"}, [](float v) { return shadermodel::trailLayers(v) > 1 ? 1 : 0; }, framed({})},
       {"Orbit Pos", {"none", "turned"}, [](float v) { return shadermodel::sceneTurns(v) ? 1 : 0; }, framed({})},
   };

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
 #include <map>
 
 #include "host/OffscreenRenderer.h"
@@ -13,6 +14,7 @@
 #include "parameters/ParameterNames.h"
 #include "plugin/ParameterTable.h"
 #include "plugin/ShapeKinds.h"
+#include "plugin/SliderSteps.h"
 #include "tessaloquin_knowledge/ParameterAliases.h"
 #include "tessaloquin_knowledge/ParameterBands.h"
 #include "testgl/TestGl.h"
@@ -36,7 +38,7 @@ struct SteppedParameter {
   const char* name;
   uint32_t index;
   std::vector<float> middles;  // one inside each step, in order
-  std::vector<float> edges;    // the first value of each later step, as the program writes it
+  std::vector<float> edges;    // where the plug-in's tables say a step starts, and the slider's ends
 };
 
 // The float just below `value`.
@@ -58,13 +60,21 @@ TEST(ParameterBands, EachStepNameIsTheStepThePluginDraws) {
     kindEdges.push_back(static_cast<float>(kind) / plugin::shapekind::sliderScale);
   // Past either end the program falls back to the circle.
   for (float beyond : {1.0f, -0.05f, -0.2f, 1.02f, 5.0f}) kindEdges.push_back(beyond);
+  std::vector<float> paletteMiddles,
+      paletteEdges(std::begin(plugin::palette::below), std::end(plugin::palette::below));
+  for (int palette = 0; palette < plugin::palette::count; ++palette)
+    paletteMiddles.push_back(plugin::palette::sliderValue(palette));
+  std::vector<float> foldMiddles,
+      foldEdges(std::begin(plugin::mirror::foldAbove), std::end(plugin::mirror::foldAbove));
+  for (int levels = 0; levels <= plugin::mirror::levels; ++levels)
+    foldMiddles.push_back(plugin::mirror::sliderValue(levels));
+  // And the slider's ends and past them.
+  for (std::vector<float>* edges : {&paletteEdges, &foldEdges})
+    for (float end : {-1.0f, 0.0f, 1.0f, 2.0f}) edges->push_back(end);
   const SteppedParameter stepped[] = {
       {"Shape Type", plugin::parameter::ShapeMode, kindMiddles, kindEdges},
-      {"Palette Mode", plugin::parameter::PaletteMode, {0.1f, 0.3f, 0.7f}, {0.2f, 0.4f, -1.0f, 1.0f}},
-      {"Mirror Mode",
-       plugin::parameter::Mirror,
-       {0.1f, 0.3f, 0.5f, 0.7f, 0.9f},
-       {0.2f, 0.4f, 0.6f, 0.8f, 1.0f, -1.0f}},
+      {"Palette Mode", plugin::parameter::PaletteMode, paletteMiddles, paletteEdges},
+      {"Mirror Mode", plugin::parameter::Mirror, foldMiddles, foldEdges},
   };
   for (const SteppedParameter& parameter : stepped) {
     SCOPED_TRACE(parameter.name);

@@ -74,16 +74,16 @@ void crashesInASecondCase(validator::TestContext& context) {
   std::raise(SIGSEGV);
 }
 
-const validator::TestCase passing{"fake.passes", 1, "", 10, passes};
-const validator::TestCase failing{"fake.fails", 1, "", 10, fails};
-const validator::TestCase crashing{"fake.crashes", 1, "", 10, crashes};
-const validator::TestCase hanging{"fake.hangs", 1, "", 10, hangs};
-const validator::TestCase slow{"fake.slow", 1, "", 10, keepsGoing};
-const validator::TestCase exiting{"fake.exits", 1, "", 10, exits};
-const validator::TestCase aborting{"fake.aborts", 1, "", 10, aborts};
-const validator::TestCase flooding{"fake.floods", 1, "", 10, manyFailures};
-const validator::TestCase skipping{"fake.skips", 1, "", 10, skips};
-const validator::TestCase hostileCrashing{"fake.hostile-crashes",           1, "", 10, crashesInASecondCase,
+const validator::TestCase passing{"fake.passes", 1, "", nullptr, 10, passes};
+const validator::TestCase failing{"fake.fails", 1, "", nullptr, 10, fails};
+const validator::TestCase crashing{"fake.crashes", 1, "", nullptr, 10, crashes};
+const validator::TestCase hanging{"fake.hangs", 1, "", nullptr, 10, hangs};
+const validator::TestCase slow{"fake.slow", 1, "", nullptr, 10, keepsGoing};
+const validator::TestCase exiting{"fake.exits", 1, "", nullptr, 10, exits};
+const validator::TestCase aborting{"fake.aborts", 1, "", nullptr, 10, aborts};
+const validator::TestCase flooding{"fake.floods", 1, "", nullptr, 10, manyFailures};
+const validator::TestCase skipping{"fake.skips", 1, "", nullptr, 10, skips};
+const validator::TestCase hostileCrashing{"fake.hostile-crashes",           1, "", nullptr, 10, crashesInASecondCase,
                                           validator::TestClass::HostileHost};
 
 validator::TestOutcome launch(const validator::TestCase& test, double limit = 10) {

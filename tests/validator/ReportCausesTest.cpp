@@ -202,10 +202,11 @@ using testvalidation::xpath;
 // a finding with process output keeps to the schema (system-out before
 // system-err), strict or not.
 TEST(JunitReport, EveryClassHasItsSuiteInTheSchemasOrderAndTheTotalsAgree) {
-  const validator::TestCase contract{"gl.picture", 4, "", 60, nullptr, validator::TestClass::Contract};
-  const validator::TestCase hostile{"hostile.null-records", 2, "", 60, nullptr, validator::TestClass::HostileHost};
-  const validator::TestCase finding{"gl.picture-coverage", 4, "", 60, nullptr, validator::TestClass::Finding};
-  const validator::TestCase skippedFinding{"stress.frame-allocations",   5, "", 60, nullptr,
+  const validator::TestCase contract{"gl.picture", 4, "", nullptr, 60, nullptr, validator::TestClass::Contract};
+  const validator::TestCase hostile{"hostile.null-records",           2, "", nullptr, 60, nullptr,
+                                    validator::TestClass::HostileHost};
+  const validator::TestCase finding{"gl.picture-coverage", 4, "", nullptr, 60, nullptr, validator::TestClass::Finding};
+  const validator::TestCase skippedFinding{"stress.frame-allocations",   5, "", nullptr, 60, nullptr,
                                            validator::TestClass::Finding};
   validator::TestOutcome passed = finishedOutcome();
   validator::TestOutcome failedWithOutput = finishedOutcome();
@@ -250,9 +251,9 @@ TEST(JunitReport, EveryClassHasItsSuiteInTheSchemasOrderAndTheTotalsAgree) {
 // The verdict says when the heavy checks were skipped as too slow; when all
 // of them were, the pass is not a plain one.
 TEST(Verdict, SaysWhenTheHeavyChecksWereSkippedAsTooSlow) {
-  const validator::TestCase leaks{"gl.object-leaks", 4, "", 60, nullptr};
-  const validator::TestCase longRun{"stress.long-run", 5, "", 60, nullptr};
-  const validator::TestCase info{"identity.info-record", 1, "", 60, nullptr};
+  const validator::TestCase leaks{"gl.object-leaks", 4, "", nullptr, 60, nullptr};
+  const validator::TestCase longRun{"stress.long-run", 5, "", nullptr, 60, nullptr};
+  const validator::TestCase info{"identity.info-record", 1, "", nullptr, 60, nullptr};
   validator::TestOutcome tooSlow = finishedOutcome();
   tooSlow.skipReason = "too slow for its budget: one of the frames takes 0.2 s";
   tooSlow.skippedAsTooSlow = true;

@@ -57,7 +57,8 @@ bool isStable(const std::string& key) {
                              "id",
                              "apiVersion",
                              "type",
-                             "skipReason"})
+                             "skipReason",
+                             "rule"})
     if (key == stable) return true;
   return false;
 }
@@ -177,28 +178,33 @@ TEST(ValidateReportDocs, TheDocumentedExampleIsTheReportOfARealRun) {
   std::remove(junitPath.c_str());
 }
 
-// Every check names where its rule comes from, and the page's table says the
-// same, row by row: check, rule, source, class.
-TEST(ValidateReportDocs, EveryCheckHasItsRuleSourceInThePagesTable) {
+// Every registered check names where its rule comes from, and the page's
+// table of the rules is the registry's rows, in their order, none missing and
+// none more: check, summary, rule, class.
+TEST(ValidateReportDocs, ThePagesTableOfRulesIsTheRegistrysRows) {
   const std::string page = readFile(std::string(TESSALOQUIN_SOURCE_DIR) + "/docs/VALIDATE-REPORT.md");
+  const std::string header = "| check | rule | from | class |\n|---|---|---|---|\n";
+  const size_t start = page.find(header);
+  ASSERT_NE(start, std::string::npos) << "docs/VALIDATE-REPORT.md has no table\n" << header;
+  const size_t end = page.find("\n\n", start);
+  const std::string documented = page.substr(start + header.size(), end + 1 - start - header.size());
+  std::string registered;
   for (const validator::TestCase& test : validator::allTests()) {
-    const char* source = validator::ruleSourceOf(test.name);
-    ASSERT_NE(source, nullptr) << test.name << " has no rule source in validator/RuleSources.cpp";
-    std::string from = source;
+    ASSERT_NE(test.rule, nullptr) << test.name << " is registered without a rule";
+    const std::string rule = test.rule;
+    EXPECT_FALSE(rule.empty()) << test.name << " is registered with an empty rule";
     const std::string kind = test.testClass == validator::TestClass::HostileHost ? "hostile"
                              : test.testClass == validator::TestClass::Finding   ? "finding"
                                                                                  : "contract";
-    // The table gives the class in its own column, not before the source.
-    if (kind != "contract") {
-      EXPECT_EQ(from.rfind(kind + ": ", 0), 0u) << test.name << ": " << from;
-      from = from.substr(kind.size() + 2);
-    } else {
-      EXPECT_EQ(from.rfind("FFGL: ", 0), 0u) << test.name << ": " << from;
+    // A contract's rule is FFGL's; the reports put the class before the others'.
+    if (kind == "contract") {
+      EXPECT_EQ(rule.rfind("FFGL: ", 0), 0u) << test.name << ": " << rule;
     }
-    const std::string row =
-        "| `" + std::string(test.name) + "` | " + test.summary + " | " + from + " | " + kind + " |\n";
-    EXPECT_NE(page.find(row), std::string::npos) << "docs/VALIDATE-REPORT.md has no row\n" << row;
+    EXPECT_EQ(validator::ruleSourceOf(test), kind == "contract" ? rule : kind + ": " + rule) << test.name;
+    registered += "| `" + std::string(test.name) + "` | " + test.summary + " | " + rule + " | " + kind + " |\n";
   }
+  EXPECT_EQ(documented, registered) << "docs/VALIDATE-REPORT.md's table of the rules, as the registry has it:\n"
+                                    << header << registered;
 }
 
 }  // namespace

@@ -68,7 +68,7 @@ TEST(JunitReport, TextIsEscapedAndBytesThatAreNotUtf8Replaced) {
 }
 
 TEST(Reproduce, TheCommandHoldsEveryOptionThatChangesTheRun) {
-  const validator::TestCase test{"gl.state.default", 4, "", 60, nullptr};
+  const validator::TestCase test{"gl.state.default", 4, "", nullptr, 60, nullptr};
   validator::TestResult result{&test, 0, 99, {}};
   struct Case {
     const char* what;
@@ -101,7 +101,7 @@ TEST(Reproduce, TheCommandHoldsEveryOptionThatChangesTheRun) {
 }
 
 TEST(Reproduce, TheToolIsNamedAsStartedAndEveryWordQuotedForTheShell) {
-  const validator::TestCase test{"gl.state.default", 4, "", 60, nullptr};
+  const validator::TestCase test{"gl.state.default", 4, "", nullptr, 60, nullptr};
   validator::TestResult result{&test, 0, 99, {}};
   validator::ValidatorSettings settings;
   settings.toolPath = "/home/dev/my tools/tessaloquin";
@@ -134,7 +134,7 @@ TEST(CommandWords, EachShellGetsBackTheWordAsItWas) {
 }
 
 TEST(TextReport, RepeatsAreFoldedAndTheKindsCounted) {
-  const validator::TestCase test{"lifecycle.odd-viewports", 2, "", 60, nullptr};
+  const validator::TestCase test{"lifecycle.odd-viewports", 2, "", nullptr, 60, nullptr};
   validator::TestResult result{&test, 0, 7, {}};
   validator::TestOutcome& outcome = result.outcome;
   outcome.ending = validator::TestEnding::Finished;

@@ -4,7 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "validator/ReportText.h"
-#include "validator/TestRegistry.h"
+#include "validator/TestCase.h"
 
 namespace validator {
 
@@ -80,8 +80,8 @@ nlohmann::json testJson(const TestResult& result, const ValidationReport& report
   test["name"] = result.test->name;
   test["level"] = result.test->level;
   test["class"] = testClassName(result.test->testClass);
-  const char* rule = ruleSourceOf(result.test->name);
-  test["rule"] = rule ? nlohmann::json(rule) : nlohmann::json();
+  const std::string rule = ruleSourceOf(*result.test);
+  test["rule"] = rule.empty() ? nlohmann::json() : nlohmann::json(rule);
   test["repetition"] = result.repetition;
   test["seed"] = result.seed;
   test["status"] = statusName(outcome.status());

@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "validator/CommandWords.h"
-#include "validator/TestRegistry.h"
+#include "validator/TestCase.h"
 
 namespace validator {
 
@@ -203,7 +203,7 @@ std::string formatResult(const TestResult& result, const ValidatorSettings& sett
   if (status == TestStatus::Skipped) return text + "        skipped: " + result.outcome.skippedBecause() + "\n";
   if (status == TestStatus::Passed) return text;
   for (const std::string& problem : readableProblems(result.outcome)) text += "        " + problem + "\n";
-  if (const char* rule = ruleSourceOf(result.test->name)) text += "        rule: " + std::string(rule) + "\n";
+  if (const std::string rule = ruleSourceOf(*result.test); !rule.empty()) text += "        rule: " + rule + "\n";
   text += "        seed " + std::to_string(result.seed) + "; reproduce: " + reproduceCommand(result, settings) + "\n";
   if (!result.outcome.output.empty()) {
     text += "        output of the test process (last lines):\n";

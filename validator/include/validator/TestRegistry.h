@@ -15,12 +15,6 @@ const TestCase* findTest(const std::string& name);
 // plug-in's identity as facts.
 const TestCase& environmentProbe();
 
-// Where a test's rule comes from (RuleSources.cpp): the FFGL behaviour or
-// the public SDK's answer that makes its failure a failure; "hostile: ..."
-// and "finding: ..." for the classes that fail only with --strict. Null for
-// a test not in the table.
-const char* ruleSourceOf(const char* testName);
-
 // Each level's file adds its tests.
 void addIdentityTests(std::vector<TestCase>& tests);
 void addLifecycleTests(std::vector<TestCase>& tests);

@@ -13,9 +13,11 @@ namespace tessaloquin_knowledge {
 // The name of the shape kind the plug-in draws for this "Shape Type" value
 // (plugin/ShapeKinds.h), its fallback's past the last kind.
 const char* shapeKindName(float shapeType);
-// "one colour" below 0.2, "gradient" below 0.4, "rainbow" from there.
+// The name of the palette the plug-in draws for this "Palette Mode" value
+// ("one colour" ...: plugin/SliderSteps.h).
 const char* paletteModeName(float paletteMode);
-// "none" (no fold), then "2-way", "4-way", "8-way" and "16-way" above 0.2, 0.4, 0.6 and 0.8.
+// The name of the fold the plug-in draws for this "Mirror Mode" value
+// ("none", "2-way" ...: plugin/SliderSteps.h).
 const char* mirrorFoldName(float mirrorMode);
 
 // The steps of the banded sliders (ParameterBands::of) for presets and
