@@ -7,10 +7,10 @@
 #include <fstream>
 #include <string>
 
-#include "ScratchFolder.h"
 #include "output/FrameOutput.h"
 #include "output/ImageFile.h"
 #include "testsupport/Results.h"
+#include "testsupport/ScratchFolder.h"
 
 namespace {
 
