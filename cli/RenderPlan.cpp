@@ -79,8 +79,11 @@ timing::FrameSchedule framesOfTimes(const RenderOptions& options, const timing::
   }
   const std::string asked =
       options.duration + " s" + (options.start.empty() ? "" : " from " + options.start + " s") + atHostRate(hostRate);
-  const timing::FrameSchedule schedule{static_cast<long>(first), static_cast<long>(*count), hostRate, videoRate,
-                                       asked};
+  const timing::FrameSchedule schedule{.first = static_cast<long>(first),
+                                       .count = static_cast<long>(*count),
+                                       .hostRate = hostRate,
+                                       .videoRate = videoRate,
+                                       .asked = asked};
   checkLargestFrame(schedule.last());
   return schedule;
 }
@@ -124,7 +127,8 @@ timing::FrameSchedule framesToKeep(const RenderOptions& options, bool sequence, 
   }
   if (sequenceAtRate) return timing::sequenceFramesSchedule(hostFrames, hostRate, videoRate);
   if (videoRate.asked()) return timing::videoSchedule(hostFrames, hostRate, videoRate);
-  return timing::FrameSchedule{hostFrames.first, hostFrames.count(), hostRate, timing::FrameRate{}, asked};
+  return timing::FrameSchedule{
+      .first = hostFrames.first, .count = hostFrames.count(), .hostRate = hostRate, .asked = asked};
 }
 
 // --loop SECONDS: the fade over that time, at the video's rate or the host's

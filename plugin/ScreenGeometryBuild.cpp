@@ -8,15 +8,15 @@ namespace plugin {
 // margins, the build that shows the identity tests see a missing margin.
 // TESSALOQUIN_GEOMETRY_TILES_8, _16: other tile sizes, for the benchmark.
 #if defined(TESSALOQUIN_GEOMETRY_ONE_QUAD)
-const ScreenGeometryBuild screenGeometryBuild{false, ScreenReachOptions{}};
+const ScreenGeometryBuild screenGeometryBuild{.rectangles = false, .options = {}};
 #elif defined(TESSALOQUIN_GEOMETRY_SHRUNK_DISKS)
-const ScreenGeometryBuild screenGeometryBuild{true, ScreenReachOptions{0.9, false}};
+const ScreenGeometryBuild screenGeometryBuild{.rectangles = true, .options = {.diskScale = 0.9, .margins = false}};
 #elif defined(TESSALOQUIN_GEOMETRY_TILES_8)
-const ScreenGeometryBuild screenGeometryBuild{true, ScreenReachOptions{1.0, true, 8}};
+const ScreenGeometryBuild screenGeometryBuild{.rectangles = true, .options = {.tileSize = 8}};
 #elif defined(TESSALOQUIN_GEOMETRY_TILES_16)
-const ScreenGeometryBuild screenGeometryBuild{true, ScreenReachOptions{1.0, true, 16}};
+const ScreenGeometryBuild screenGeometryBuild{.rectangles = true, .options = {.tileSize = 16}};
 #else
-const ScreenGeometryBuild screenGeometryBuild{true, ScreenReachOptions{}};
+const ScreenGeometryBuild screenGeometryBuild{.rectangles = true, .options = {}};
 #endif
 
 }  // namespace plugin

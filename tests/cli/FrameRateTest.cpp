@@ -174,8 +174,8 @@ TEST(FrameSchedule, ASequencesFramesAtARateAreThoseOfTheWholeSequence) {
   started.filesByVideoFrame = true;
   EXPECT_FALSE(started.rangeOfFileNumbersRepeatsIt());
   EXPECT_EQ(started.fileNumberAt(0), 1);
-  EXPECT_TRUE((timing::FrameSchedule{61, 60, {60, 1}, {}, ""}.rangeOfFileNumbersRepeatsIt()));
-  EXPECT_EQ((timing::FrameSchedule{61, 60, {60, 1}, {}, ""}.fileNumberAt(2)), 63);
+  EXPECT_TRUE((timing::FrameSchedule{.first = 61, .count = 60}.rangeOfFileNumbersRepeatsIt()));
+  EXPECT_EQ((timing::FrameSchedule{.first = 61, .count = 60}.fileNumberAt(2)), 63);
 }
 
 // The host frame on screen at each video frame's time: the frame that was

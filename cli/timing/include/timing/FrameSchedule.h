@@ -22,8 +22,8 @@ struct FrameSchedule {
   long first = 1;             // host frame of the first kept frame
   long count = 1;             // frames kept
   FrameRate hostRate{60, 1};  // host frames a second
-  FrameRate videoRate;        // a video's or sequence's rate; not asked: every host frame from `first` on
-  std::string asked;          // how times in seconds were taken ("on screen at 1 s at 60 Hz"), for messages
+  FrameRate videoRate{};      // a video's or sequence's rate; not asked: every host frame from `first` on
+  std::string asked{};        // how times in seconds were taken ("on screen at 1 s at 60 Hz"), for messages
   // At a video rate: the frames of that rate before the first kept one, on
   // the timeline its first frame began (a sequence resumed at its frame 113
   // has 112), so that the host frames of the kept ones are those the whole
