@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/Result.h"
 #include "timing/FrameRange.h"
 #include "timing/FrameRate.h"
 
@@ -67,10 +68,10 @@ struct Seconds {
   long long micros = 0;
 };
 
-// Nullopt and a one-line reason in `error` (what a time may be, without the
-// text: the caller names where it came from) for anything but a plain decimal
-// from 0 to 10000000 with at most 6 decimals.
-std::optional<Seconds> parseSeconds(const std::string& text, std::string& error);
+// A failure whose message says what a time may be (without the text: the
+// caller names where it came from) for anything but a plain decimal from 0 to
+// 10000000 with at most 6 decimals.
+platform::Result<Seconds> parseSeconds(const std::string& text);
 
 // The host frame on screen `time` after frame 1 began: 1 + floor(time x rate).
 long long hostFrameAtTime(Seconds time, const FrameRate& hostRate);
