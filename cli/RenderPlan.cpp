@@ -172,7 +172,6 @@ RenderPlan planRender(const RenderOptions& options) {
     request(options.outputPath.empty() ? "tessaloquin.png" : options.outputPath, false);
   if (!options.floatPath.empty()) request(options.floatPath, true);
 
-  std::string error;
   std::vector<output::OutputForm> forms;
   bool sequence = false;
   bool video = false;
