@@ -93,9 +93,8 @@ std::string existingPluginFileOf(const std::string& path) {
 std::string pluginFileOf(const std::string& path) {
   const std::string file = existingPluginFileOf(path);
   if (!loadsWindowsImages() && isWindowsImageFile(file)) {
-    std::string error;
-    const auto image = readWindowsImageFile(file, error);
-    throw CommandFailure(image ? windowsImageHint(file, *image) : error, usageStatus);
+    const auto image = readWindowsImageFile(file);
+    throw CommandFailure(image ? windowsImageHint(file, *image) : image.message(), usageStatus);
   }
   return file;
 }

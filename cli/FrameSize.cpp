@@ -1,6 +1,7 @@
 #include "cli/FrameSize.h"
 
 #include <cctype>
+#include <optional>
 
 namespace cli {
 
@@ -42,7 +43,7 @@ std::string frameSizeForms() {
   return forms;
 }
 
-std::optional<FrameSize> parseFrameSize(const std::string& text, int largest, std::string& error) {
+platform::Result<FrameSize> parseFrameSize(const std::string& text, int largest) {
   const std::string lower = lowerCase(text);
   for (const NamedSize& named : namedSizes())
     if (lower == named.name) return named.size;
@@ -52,9 +53,8 @@ std::optional<FrameSize> parseFrameSize(const std::string& text, int largest, st
     const auto height = side(lower.substr(cross + 1), largest);
     if (width && height) return FrameSize{*width, *height};
   }
-  error =
-      "'" + text + "' is no size: a size is " + frameSizeForms() + ", each side from 1 to " + std::to_string(largest);
-  return std::nullopt;
+  return platform::fail("'" + text + "' is no size: a size is " + frameSizeForms() + ", each side from 1 to " +
+                        std::to_string(largest));
 }
 
 }  // namespace cli

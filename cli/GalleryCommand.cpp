@@ -41,20 +41,19 @@ struct PlacedCell {
 };
 
 // Each cell's own values on top of the command's `base` settings, by their
-// names in this plug-in; false and a one-line reason when one is missing.
-bool placeCells(const std::vector<tessaloquin_knowledge::GalleryRow>& rows, const parameters::ParameterNames& names,
-                const std::vector<parameters::ParameterAssignment>& base, std::vector<PlacedCell>& cells,
-                std::string& error) {
+// names in this plug-in; a failure saying which when one is missing.
+platform::Result<std::vector<PlacedCell>> placeCells(const std::vector<tessaloquin_knowledge::GalleryRow>& rows,
+                                                     const parameters::ParameterNames& names,
+                                                     const std::vector<parameters::ParameterAssignment>& base) {
+  std::vector<PlacedCell> cells;
   for (size_t row = 0; row < rows.size(); ++row) {
     for (size_t column = 0; column < rows[row].cells.size(); ++column) {
       const tessaloquin_knowledge::GalleryCell& cell = rows[row].cells[column];
       PlacedCell placed{static_cast<int>(column), static_cast<int>(row), cell.label, base};
       for (const auto& [name, value] : cell.values) {
         const auto param = names.find(name);
-        if (!param) {
-          error = "the gallery is laid out for KLYD Tessaloquin's parameters: " + param.message();
-          return false;
-        }
+        if (!param)
+          return platform::fail("the gallery is laid out for KLYD Tessaloquin's parameters: " + param.message());
         parameters::ParameterAssignment setting;
         setting.index = param->index;
         setting.value = value;
@@ -63,7 +62,7 @@ bool placeCells(const std::vector<tessaloquin_knowledge::GalleryRow>& rows, cons
       cells.push_back(std::move(placed));
     }
   }
-  return true;
+  return cells;
 }
 
 // The cells of a plug-in the tool has no layout for, from its parameters
@@ -84,45 +83,46 @@ std::vector<PlacedCell> parameterCells(const std::vector<parameters::GalleryRowV
 
 // Draws one cell: a fresh instance, its values, frames 1 .. frame with the
 // earlier ones skipped, its events fired at their frames.
-bool drawCell(host::OffscreenRenderer& renderer, const std::vector<parameters::ParameterAssignment>& settings,
-              long frame, reporting::FrameStats& stats, fonts::Rgba8Image& picture, std::string& error) {
+platform::Result<fonts::Rgba8Image> drawCell(host::OffscreenRenderer& renderer,
+                                             const std::vector<parameters::ParameterAssignment>& settings, long frame,
+                                             reporting::FrameStats& stats) {
   const parameters::EventFirings firings(settings);
   renderer.setBeforeEachFrame([firings](const host::PluginInstance& instance, long at) {
     if (!firings.beforeFrame(instance, at))
       throw CommandFailure("the plug-in refused an event fired at frame " + std::to_string(at));
   });
-  const auto failed = [&error](const platform::Result<>& result) {
-    if (!result) error = result.message();
-    return !result;
-  };
-  if (failed(renderer.restart())) return false;
+  if (platform::Result<> restarted = renderer.restart(); !restarted) return std::move(restarted).failure();
   stats.addInstantiation(renderer.instantiationSeconds());
-  if (failed(parameters::applySettings(renderer.instance(), settings))) return false;
+  if (platform::Result<> applied = parameters::applySettings(renderer.instance(), settings); !applied)
+    return std::move(applied).failure();
   const Clock::time_point skipStart = Clock::now();
-  if (failed(renderer.drawUpTo(frame - 1, host::DrawSize::OnePixel))) return false;
+  if (platform::Result<> skipped = renderer.drawUpTo(frame - 1, host::DrawSize::OnePixel); !skipped)
+    return std::move(skipped).failure();
   stats.addSkipped(frame - 1, reporting::secondsSince(skipStart), host::DrawSize::OnePixel);
   const Clock::time_point start = Clock::now();
-  if (failed(renderer.drawUpTo(frame, host::DrawSize::Full))) return false;
+  if (platform::Result<> drawn = renderer.drawUpTo(frame, host::DrawSize::Full); !drawn)
+    return std::move(drawn).failure();
   stats.addFrame(reporting::secondsSince(start));
   const host::Picture read = renderer.readPicture();
+  fonts::Rgba8Image picture;
   picture.width = read.width;
   picture.height = read.height;
   picture.pixels = host::toRgba8TopFirst(read);
-  return true;
+  return picture;
 }
 
 // Draws every cell into its place on the sheet. The progress line is gone when this returns.
-bool drawCells(host::OffscreenRenderer& renderer, const std::vector<PlacedCell>& cells, long frame,
-               output::ContactSheet& sheet, reporting::FrameStats& stats, std::string& error) {
+platform::Result<> drawCells(host::OffscreenRenderer& renderer, const std::vector<PlacedCell>& cells, long frame,
+                             output::ContactSheet& sheet, reporting::FrameStats& stats) {
   reporting::ProgressLine progress("cell", static_cast<long>(cells.size()));
   long done = 0;
   for (const PlacedCell& cell : cells) {
-    fonts::Rgba8Image picture;
-    if (!drawCell(renderer, cell.settings, frame, stats, picture, error)) return false;
-    sheet.place(cell.column, cell.row, picture, cell.label);
+    platform::Result<fonts::Rgba8Image> picture = drawCell(renderer, cell.settings, frame, stats);
+    if (!picture) return std::move(picture).failure();
+    sheet.place(cell.column, cell.row, *picture, cell.label);
     progress.update(++done, cell.label);
   }
-  return true;
+  return {};
 }
 
 }  // namespace
@@ -151,7 +151,6 @@ CLI::App& addGalleryCommand(CLI::App& app, GalleryOptions& options) {
 }
 
 int runGallery(const GalleryOptions& options) {
-  std::string error;
   if (platform::extensionOf(options.outputPath) != ".png")
     throw CommandFailure("the gallery is written as .png, not '" + options.outputPath + "'", usageStatus);
   if (const platform::Result<> writable =
@@ -159,9 +158,8 @@ int runGallery(const GalleryOptions& options) {
       !writable)
     throw CommandFailure(writable.message(), usageStatus);
   const int fontSize = std::max(11, options.cellSize / 12);
-  auto font = fonts::FontFace::open(options.fontPath.empty() ? platform::defaultFontPath() : options.fontPath,
-                                    fontSize, error);
-  if (!font) throw CommandFailure(error);
+  auto font = orThrow(
+      fonts::FontFace::open(options.fontPath.empty() ? platform::defaultFontPath() : options.fontPath, fontSize));
 
   // From the plug-in's load on, an exit() is the plug-in's: no gallery ends that way.
   const platform::ExitIsFailure exitIsFailure(
@@ -179,7 +177,9 @@ int runGallery(const GalleryOptions& options) {
   size_t rowCount = 0;
   if (tessaloquin_knowledge::isTessaloquin(*plugin.library)) {
     const std::vector<tessaloquin_knowledge::GalleryRow> rows = tessaloquin_knowledge::tessaloquinGallery();
-    if (!placeCells(rows, plugin.names, plugin.settings, cells, error)) throw CommandFailure(error, usageStatus);
+    platform::Result<std::vector<PlacedCell>> placed = placeCells(rows, plugin.names, plugin.settings);
+    if (!placed) throw CommandFailure(placed.message(), usageStatus);
+    cells = std::move(placed).value();
     for (const tessaloquin_knowledge::GalleryRow& row : rows) columns = std::max(columns, row.cells.size());
     rowCount = rows.size();
   } else {
@@ -199,7 +199,7 @@ int runGallery(const GalleryOptions& options) {
   output::ContactSheet sheet(static_cast<int>(columns), static_cast<int>(rowCount), options.cellSize, *font);
   sheet.setTitle(host::pluginDisplayName(*plugin.library) + "  -  frame " + std::to_string(options.frame));
   reporting::FrameStats stats;
-  if (!drawCells(*renderer, cells, options.frame, sheet, stats, error)) throw CommandFailure(error);
+  orThrow(drawCells(*renderer, cells, options.frame, sheet, stats));
 
   const fonts::Rgba8Image& image = sheet.image();
   std::unique_ptr<output::MadeFolder> made;

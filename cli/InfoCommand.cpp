@@ -26,22 +26,20 @@ std::string fixedText(const char* field, size_t size) {
 
 // What a Windows plug-in shows without being loaded, where it cannot be.
 int printWindowsImage(const std::string& path) {
-  std::string error;
-  const auto image = readWindowsImageFile(path, error);
-  if (!image) throw CommandFailure(error);
+  const auto image = orThrow(readWindowsImageFile(path));
   std::printf("Plug-in      %s\n", path.c_str());
-  std::printf("Format       Windows %s (%s), machine %s (0x%04x)\n", image->isLibrary ? "DLL" : "program",
-              image->is64Bit ? "PE32+" : "PE32", image->machine.c_str(), image->machineCode);
+  std::printf("Format       Windows %s (%s), machine %s (0x%04x)\n", image.isLibrary ? "DLL" : "program",
+              image.is64Bit ? "PE32+" : "PE32", image.machine.c_str(), image.machineCode);
   std::string exports;
-  for (const std::string& name : image->exports) exports += (exports.empty() ? "" : ", ") + name;
-  std::printf("Exports      %s\n", image->exports.empty() ? "none" : exports.c_str());
-  if (image->version) {
-    std::printf("File version %s (%s)\n", image->version->fileVersion.c_str(), image->version->fileNumbers.c_str());
-    std::printf("Product      %s %s\n", image->version->productName.c_str(), image->version->productVersion.c_str());
+  for (const std::string& name : image.exports) exports += (exports.empty() ? "" : ", ") + name;
+  std::printf("Exports      %s\n", image.exports.empty() ? "none" : exports.c_str());
+  if (image.version) {
+    std::printf("File version %s (%s)\n", image.version->fileVersion.c_str(), image.version->fileNumbers.c_str());
+    std::printf("Product      %s %s\n", image.version->productName.c_str(), image.version->productVersion.c_str());
   } else {
     std::printf("File version none (no version resource)\n");
   }
-  std::printf("%s.\n", windowsImageHint(path, *image).c_str());
+  std::printf("%s.\n", windowsImageHint(path, image).c_str());
   return 0;
 }
 

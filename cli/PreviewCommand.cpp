@@ -41,10 +41,10 @@ void checkPreviewOutputs(const PreviewOptions& options) {
 // and for one after the last frame of --frames, which would never be pressed.
 std::vector<preview::ScriptedKey> scriptOf(const PreviewOptions& options) {
   std::vector<preview::ScriptedKey> script;
-  std::string error;
   for (const std::string& text : options.scriptedKeys) {
-    preview::ScriptedKey scripted{};
-    if (!preview::parseScriptedKey(text, scripted, error)) throw CommandFailure(error, usageStatus);
+    const platform::Result<preview::ScriptedKey> parsed = preview::parseScriptedKey(text);
+    if (!parsed) throw CommandFailure(parsed.message(), usageStatus);
+    const preview::ScriptedKey& scripted = *parsed;
     if (options.frames > 0 && scripted.frame > options.frames)
       throw CommandFailure("--key-at " + text + " comes after the last frame (--frames " +
                                std::to_string(options.frames) + "): the key would never be pressed",
@@ -68,14 +68,9 @@ std::vector<preview::ScriptedKey> scriptOf(const PreviewOptions& options) {
 preview::PreviewStart loadForPreview(const PreviewOptions& options) {
   const std::string file = pluginFileOf(options.common.pluginPath);
   preview::PreviewStart start;
-  std::string error;
   std::unique_ptr<preview::LibraryCopy> copy;
-  if (options.watch) {
-    copy = preview::LibraryCopy::make(file, start.loadedVersion, error);
-    if (!copy) throw CommandFailure(error);
-  }
-  start.plugin = preview::PreviewedLibrary::load(file, std::move(copy), error);
-  if (!start.plugin) throw CommandFailure(error);
+  if (options.watch) copy = orThrow(preview::LibraryCopy::make(file, start.loadedVersion));
+  start.plugin = orThrow(preview::PreviewedLibrary::load(file, std::move(copy)));
   if (const platform::Result<> collected = parameters::collectSettings(
           start.plugin->names(), options.common.presetPath, options.common.assignments, start.settings);
       !collected)
@@ -138,11 +133,8 @@ int runPreview(const PreviewOptions& options) {
   // Ctrl+C or SIGTERM closes the window as closing it by hand does (the
   // screenshot is written), then the preview ends as an interrupted render does.
   const platform::CloseOnInterrupt interrupt;
-  std::string error;
-  auto window =
-      preview::PreviewWindow::open(options.width, options.height,
-                                   host::pluginDisplayName(start.plugin->library()) + " - tessaloquin preview", error);
-  if (!window) throw CommandFailure(error);
+  auto window = orThrow(preview::PreviewWindow::open(
+      options.width, options.height, host::pluginDisplayName(start.plugin->library()) + " - tessaloquin preview"));
   const preview::LivePreviewSettings settings = settingsOf(options);
   bool savesSucceeded = false;
   try {

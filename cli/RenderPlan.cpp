@@ -22,9 +22,8 @@ constexpr long long longestDurationSeconds = 3600;
 void note(const std::string& text) { std::fprintf(stderr, "tessaloquin: note: %s\n", text.c_str()); }
 
 timing::Seconds secondsOption(const std::string& text, const char* option) {
-  std::string error;
-  const auto seconds = timing::parseSeconds(text, error);
-  if (!seconds) throw CommandFailure(std::string(option) + " " + text + ": " + error, usageStatus);
+  const auto seconds = timing::parseSeconds(text);
+  if (!seconds) throw CommandFailure(std::string(option) + " " + text + ": " + seconds.message(), usageStatus);
   return *seconds;
 }
 
@@ -38,9 +37,8 @@ void checkLargestFrame(long long last) {
 std::string atHostRate(const timing::FrameRate& hostRate) { return " at " + hostRate.text() + " Hz"; }
 
 timing::FrameRate hostRateOf(const RenderOptions& options) {
-  std::string error;
-  const auto rate = timing::parseHostRate(options.hostRate, error);
-  if (!rate) throw CommandFailure("--host-rate: " + error, usageStatus);
+  const auto rate = timing::parseHostRate(options.hostRate);
+  if (!rate) throw CommandFailure("--host-rate: " + rate.message(), usageStatus);
   return *rate;
 }
 
@@ -79,8 +77,11 @@ timing::FrameSchedule framesOfTimes(const RenderOptions& options, const timing::
   }
   const std::string asked =
       options.duration + " s" + (options.start.empty() ? "" : " from " + options.start + " s") + atHostRate(hostRate);
-  const timing::FrameSchedule schedule{static_cast<long>(first), static_cast<long>(*count), hostRate, videoRate,
-                                       asked};
+  const timing::FrameSchedule schedule{.first = static_cast<long>(first),
+                                       .count = static_cast<long>(*count),
+                                       .hostRate = hostRate,
+                                       .videoRate = videoRate,
+                                       .asked = asked};
   checkLargestFrame(schedule.last());
   return schedule;
 }
@@ -115,16 +116,16 @@ timing::FrameSchedule framesToKeep(const RenderOptions& options, bool sequence, 
     hostFrames = {static_cast<long>(frame), static_cast<long>(frame)};
     asked = "on screen at " + options.at + " s" + atHostRate(hostRate);
   } else if (!options.range.empty()) {
-    std::string error;
-    const auto range = timing::parseFrameRange(options.range, error);
-    if (!range) throw CommandFailure(error, usageStatus);
+    const auto range = timing::parseFrameRange(options.range);
+    if (!range) throw CommandFailure(range.message(), usageStatus);
     hostFrames = *range;
   } else if (sequence) {
     hostFrames = {1, options.frames};
   }
   if (sequenceAtRate) return timing::sequenceFramesSchedule(hostFrames, hostRate, videoRate);
   if (videoRate.asked()) return timing::videoSchedule(hostFrames, hostRate, videoRate);
-  return timing::FrameSchedule{hostFrames.first, hostFrames.count(), hostRate, timing::FrameRate{}, asked};
+  return timing::FrameSchedule{
+      .first = hostFrames.first, .count = hostFrames.count(), .hostRate = hostRate, .asked = asked};
 }
 
 // --loop SECONDS: the fade over that time, at the video's rate or the host's
@@ -136,9 +137,9 @@ void planLoop(const RenderOptions& options, bool sequence, RenderPlan& plan) {
   if (fade.micros == 0) throw CommandFailure("--loop must be longer than 0 s", usageStatus);
   timing::FrameSchedule& kept = plan.schedule;
   const timing::FrameRate rate = kept.videoRate.asked() ? kept.videoRate : kept.hostRate;
-  std::string error;
-  plan.loop = timing::planLoopFade(kept.count, static_cast<long>(timing::nearestFramesIn(fade, rate)), error);
-  if (!plan.loop) throw CommandFailure(error, usageStatus);
+  const auto loop = timing::planLoopFade(kept.count, static_cast<long>(timing::nearestFramesIn(fade, rate)));
+  if (!loop) throw CommandFailure(loop.message(), usageStatus);
+  plan.loop = *loop;
   const long delay = timing::loopStartDelay(kept, plan.loop->fadeFrames);
   if (delay == 0) return;
   const std::string needed = "--loop " + options.loop + " fades the clip's end into the " +
@@ -171,7 +172,6 @@ RenderPlan planRender(const RenderOptions& options) {
     request(options.outputPath.empty() ? "tessaloquin.png" : options.outputPath, false);
   if (!options.floatPath.empty()) request(options.floatPath, true);
 
-  std::string error;
   std::vector<output::OutputForm> forms;
   bool sequence = false;
   bool video = false;
@@ -196,8 +196,8 @@ RenderPlan planRender(const RenderOptions& options) {
 
   timing::FrameRate videoRate = timing::wholeRate(defaultVideoRate);
   if (!options.framesPerSecond.empty()) {
-    const auto asked = timing::parseFrameRate(options.framesPerSecond, error);
-    if (!asked) throw CommandFailure("--fps: " + error, usageStatus);
+    const auto asked = timing::parseFrameRate(options.framesPerSecond);
+    if (!asked) throw CommandFailure("--fps: " + asked.message(), usageStatus);
     videoRate = *asked;
     if (const auto meant = timing::nearBroadcastRate(videoRate))
       note("--fps " + options.framesPerSecond + " is taken as " + videoRate.ratio() +

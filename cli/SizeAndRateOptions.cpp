@@ -13,15 +13,14 @@ CLI::Option* addSizeOption(CLI::App& command, int& width, int& height, CLI::Opti
                            CLI::Option* heightOption, int largest, const std::string& defaultSize) {
   const CLI::Validator sizeCheck(
       [largest](std::string& text) -> std::string {
-        std::string error;
-        return parseFrameSize(text, largest, error) ? std::string() : error;
+        const auto parsed = parseFrameSize(text, largest);
+        return parsed ? std::string() : parsed.message();
       },
       "");
   CLI::Option* size = command.add_option_function<std::string>(
       "--size",
       [&width, &height, largest](const std::string& text) {
-        std::string error;
-        if (const auto parsed = parseFrameSize(text, largest, error)) {
+        if (const auto parsed = parseFrameSize(text, largest)) {
           width = parsed->width;
           height = parsed->height;
         }
@@ -34,11 +33,11 @@ CLI::Option* addSizeOption(CLI::App& command, int& width, int& height, CLI::Opti
 namespace {
 
 // A check by `parse`, which gives the reason a value is refused.
-CLI::Validator rateCheck(std::optional<timing::FrameRate> (*parse)(const std::string&, std::string&)) {
+CLI::Validator rateCheck(platform::Result<timing::FrameRate> (*parse)(const std::string&)) {
   return CLI::Validator(
       [parse](std::string& text) -> std::string {
-        std::string error;
-        return parse(text, error) ? std::string() : error;
+        const auto parsed = parse(text);
+        return parsed ? std::string() : parsed.message();
       },
       "");
 }

@@ -39,7 +39,7 @@ void listGlState() {
   for (const std::string& name : validator::glStateNames()) std::printf("  %s\n", name.c_str());
 }
 
-bool buildSettings(const ValidateOptions& options, validator::ValidatorSettings& settings, std::string& error) {
+platform::Result<> buildSettings(const ValidateOptions& options, validator::ValidatorSettings& settings) {
   // Absolute: every test process loads the same file, whatever its working folder.
   settings.pluginPath =
       platform::textOf(std::filesystem::absolute(platform::pathOf(pluginFileOf(options.common.pluginPath))));
@@ -64,10 +64,10 @@ bool buildSettings(const ValidateOptions& options, validator::ValidatorSettings&
   std::error_code missing;
   if (files.empty() && std::filesystem::is_regular_file(platform::pathOf(beside), missing)) files.push_back(beside);
   for (const std::string& file : files)
-    if (!settings.allowedGlChanges.addFile(file, error)) return false;
+    if (platform::Result<> added = settings.allowedGlChanges.addFile(file); !added) return added;
   for (const std::string& entry : options.allowedChanges)
-    if (!settings.allowedGlChanges.add(entry, error)) return false;
-  return true;
+    if (platform::Result<> added = settings.allowedGlChanges.add(entry); !added) return added;
+  return {};
 }
 
 // Option checks whose error is one line saying what is accepted.
@@ -137,19 +137,16 @@ void writeReport(const std::string& path, const std::string& text) {
 }
 
 // Whether a report may be written at `path` (none asked when it is empty).
-bool canWriteReport(const std::string& path, std::string& error) {
-  if (path.empty()) return true;
-  const platform::Result<> writable = output::canWriteFileAt(path, output::MissingFolder::MakeOneLevel);
-  if (!writable) error = writable.message();
-  return writable.ok();
+platform::Result<> canWriteReport(const std::string& path) {
+  if (path.empty()) return {};
+  return output::canWriteFileAt(path, output::MissingFolder::MakeOneLevel);
 }
 
 // A report written over the plug-in it judges would destroy what is validated.
-bool isNotThePlugin(const std::string& option, const std::string& path, const std::string& pluginPath,
-                    std::string& error) {
-  if (path.empty() || !output::isSameFile(path, pluginPath)) return true;
-  error = option + " " + path + " names the plug-in file being validated; the report needs a name of its own";
-  return false;
+platform::Result<> isNotThePlugin(const std::string& option, const std::string& path, const std::string& pluginPath) {
+  if (path.empty() || !output::isSameFile(path, pluginPath)) return {};
+  return platform::fail(option + " " + path +
+                        " names the plug-in file being validated; the report needs a name of its own");
 }
 
 }  // namespace
@@ -219,13 +216,17 @@ int runValidate(const ValidateOptions& options) {
     return 0;
   }
   validator::ValidatorSettings settings;
-  std::string error;
-  std::vector<const validator::TestCase*> tests;
-  if (!buildSettings(options, settings, error) || !validator::selectTests(settings, tests, error) ||
-      !canWriteReport(options.jsonPath, error) || !canWriteReport(options.junitPath, error) ||
-      !isNotThePlugin("--json", options.jsonPath, settings.pluginPath, error) ||
-      !isNotThePlugin("--junit", options.junitPath, settings.pluginPath, error))
-    throw CommandFailure(error, usageStatus);
+  const auto usageCheck = [](const platform::Result<>& checked) {
+    if (!checked) throw CommandFailure(checked.message(), usageStatus);
+  };
+  usageCheck(buildSettings(options, settings));
+  platform::Result<std::vector<const validator::TestCase*>> selected = validator::selectTests(settings);
+  if (!selected) throw CommandFailure(selected.message(), usageStatus);
+  const std::vector<const validator::TestCase*> tests = std::move(selected).value();
+  usageCheck(canWriteReport(options.jsonPath));
+  usageCheck(canWriteReport(options.junitPath));
+  usageCheck(isNotThePlugin("--json", options.jsonPath, settings.pluginPath));
+  usageCheck(isNotThePlugin("--junit", options.junitPath, settings.pluginPath));
 
   const auto launcher = validator::makeTestLauncher(settings);
   const validator::RunEnvironment environment = validator::probeEnvironment(settings, *launcher);

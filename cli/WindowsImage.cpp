@@ -269,12 +269,11 @@ bool looksLikeWindowsImage(const std::vector<uint8_t>& bytes) {
   }
 }
 
-std::optional<WindowsImage> readWindowsImage(const std::vector<uint8_t>& bytes, std::string& error) {
+platform::Result<WindowsImage> readWindowsImage(const std::vector<uint8_t>& bytes) {
   try {
     return Image(bytes).parse();
   } catch (const Malformed& malformed) {
-    error = malformed.what();
-    return std::nullopt;
+    return platform::fail(malformed.what());
   }
 }
 
@@ -288,15 +287,12 @@ bool isWindowsImageFile(const std::string& path) {
   return looksLikeWindowsImage(head);
 }
 
-std::optional<WindowsImage> readWindowsImageFile(const std::string& path, std::string& error) {
+platform::Result<WindowsImage> readWindowsImageFile(const std::string& path) {
   std::ifstream file(path, std::ios::binary);
-  if (!file) {
-    error = "cannot read " + path;
-    return std::nullopt;
-  }
+  if (!file) return platform::fail("cannot read " + path);
   const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-  auto image = readWindowsImage(bytes, error);
-  if (!image) error = path + " is not a valid Windows image: " + error;
+  auto image = readWindowsImage(bytes);
+  if (!image) return platform::fail(path + " is not a valid Windows image: " + image.message());
   return image;
 }
 

@@ -115,7 +115,8 @@ Result<std::unique_ptr<PipedProcess>> PipedProcess::start(const std::string& nam
                                                           CapturedOutputs captured, StartOptions options) {
   auto handles = std::make_unique<Handles>();
   if (options.onTerminal) {
-    captured = CapturedOutputs{false, true, nullptr, std::move(captured.errorsSeen)};
+    captured = CapturedOutputs{
+        .output = false, .errors = true, .outputSeen = nullptr, .errorsSeen = std::move(captured.errorsSeen)};
     if (const Result<> made = handles->errors.openTerminal(); !made)
       return fail("cannot make a terminal for " + name + ": " + made.message());
   } else {

@@ -8,14 +8,17 @@ namespace plugin {
 // frame and drawn with at once, from the first frame (the identity tests).
 // TESSALOQUIN_PROGRAMS_KIND_ONLY: only the kind fixed (the benchmark).
 #if defined(TESSALOQUIN_PROGRAMS_GENERAL)
-const ProgramCacheBuild programCacheBuild{false, ProgramCachePolicy{}};
+const ProgramCacheBuild programCacheBuild{.specialised = false, .policy = {}};
 #elif defined(TESSALOQUIN_PROGRAMS_AT_ONCE)
-const ProgramCacheBuild programCacheBuild{true, ProgramCachePolicy{0, true, ProgramVariantChoices{}}};
+const ProgramCacheBuild programCacheBuild{.specialised = true,
+                                          .policy = {.stableFrames = 0, .buildAtOnce = true, .choices = {}}};
 #elif defined(TESSALOQUIN_PROGRAMS_KIND_ONLY)
 const ProgramCacheBuild programCacheBuild{
-    true, ProgramCachePolicy{30, false, ProgramVariantChoices{true, false, false, false, false, false}}};
+    .specialised = true,
+    .policy = {.choices = {
+                   .kind = true, .filled = false, .palette = false, .chaos = false, .trails = false, .folds = false}}};
 #else
-const ProgramCacheBuild programCacheBuild{true, ProgramCachePolicy{}};
+const ProgramCacheBuild programCacheBuild{.specialised = true, .policy = {}};
 #endif
 
 }  // namespace plugin

@@ -9,13 +9,14 @@ namespace plugin {
 // TESSALOQUIN_GEOMETRY_TILE_SIZE=<pixels>: another tile size, for the
 // benchmark (bench/CMakeLists.txt lists the sizes it compares).
 #if defined(TESSALOQUIN_GEOMETRY_ONE_QUAD)
-const ScreenGeometryBuild screenGeometryBuild{false, ScreenReachOptions{}};
+const ScreenGeometryBuild screenGeometryBuild{.rectangles = false, .options = {}};
 #elif defined(TESSALOQUIN_GEOMETRY_SHRUNK_DISKS)
-const ScreenGeometryBuild screenGeometryBuild{true, ScreenReachOptions{0.9, false}};
+const ScreenGeometryBuild screenGeometryBuild{.rectangles = true, .options = {.diskScale = 0.9, .margins = false}};
 #elif defined(TESSALOQUIN_GEOMETRY_TILE_SIZE)
-const ScreenGeometryBuild screenGeometryBuild{true, ScreenReachOptions{1.0, true, TESSALOQUIN_GEOMETRY_TILE_SIZE}};
+const ScreenGeometryBuild screenGeometryBuild{.rectangles = true,
+                                              .options = {.tileSize = TESSALOQUIN_GEOMETRY_TILE_SIZE}};
 #else
-const ScreenGeometryBuild screenGeometryBuild{true, ScreenReachOptions{}};
+const ScreenGeometryBuild screenGeometryBuild{.rectangles = true, .options = {}};
 #endif
 
 }  // namespace plugin

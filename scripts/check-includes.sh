@@ -12,6 +12,10 @@
 #   public one, but only by the room itself and by tests/ (the build makes its
 #   folder a private include folder of the room's target and an include folder
 #   of its tests').
+# - a public header is another room's to include: one that no file outside
+#   tests/ includes from another room, nor a public header of its own room,
+#   is refused (it belongs in <room folder>/internal/<room>/, or beside the
+#   sources when the tests do not include it either).
 # - a room includes only itself and the rooms that the "may depend on" column
 #   of the layout table of docs/ARCHITECTURE.md lists for it, so that the
 #   table is the truth. A file's room is the table's longest folder that holds
@@ -25,7 +29,7 @@ set -euo pipefail
 cd "${1:-$(dirname "$0")/..}"
 table=docs/ARCHITECTURE.md
 
-declare -A tracked=() public=() internal=()
+declare -A tracked=() public=() internal=() needed=()
 while IFS= read -r file; do
   tracked["$file"]=1
   # <room folder>/include/<room>/<name>: included as "<room>/<name>"
@@ -126,6 +130,9 @@ while IFS= read -r file; do
         continue
       fi
       used=$(roomOf "${public[$name]}")
+      if [[ "$file" != tests/* && ("$room" != "$used" || "$file" =~ (^|/)include/[A-Za-z0-9_]+/) ]]; then
+        needed["$name"]=1
+      fi
       if [[ -z "$room" ]]; then
         echo "check-includes: $file:$number: the file is in no room of the table of $table" >&2
         problems=$((problems + 1))
@@ -142,6 +149,13 @@ while IFS= read -r file; do
     fi
   done < <(grep -nE '^[[:space:]]*#[[:space:]]*include[[:space:]]+"' "$file" || true)
 done < <(git ls-files '*.cpp' '*.h' '*.h.in' '*.c')
+
+for name in "${!public[@]}"; do
+  header=${public[$name]}
+  [[ "$header" == tests/* || -n "${needed[$name]:-}" ]] && continue
+  echo "check-includes: $header is public, but no other room includes it; move it to ${header%/include/*}/internal/${name%%/*}/ (or beside the sources)" >&2
+  problems=$((problems + 1))
+done
 
 if [ "$problems" -gt 0 ]; then
   echo "check-includes: $problems problem(s): includes that do not name their room or that $table does not allow" >&2

@@ -155,14 +155,11 @@ void noteAllocation() {
   insideHook = false;
 }
 
-bool AllocationWatch::prepare(const std::string& pluginPath, std::string& error) {
+platform::Result<> AllocationWatch::prepare(const std::string& pluginPath) {
   disarm();
   installAllocationHook();
   void* handle = dlopen(pluginPath.c_str(), RTLD_NOW | RTLD_NOLOAD);
-  if (handle == nullptr) {
-    error = pluginPath + " is not loaded in this process";
-    return false;
-  }
+  if (handle == nullptr) return platform::fail(pluginPath + " is not loaded in this process");
   pluginEntry = reinterpret_cast<uintptr_t>(dlsym(handle, "plugMain"));
   dlclose(handle);
   rangeCount = 0;
@@ -177,13 +174,11 @@ bool AllocationWatch::prepare(const std::string& pluginPath, std::string& error)
   otherCount = 0;
   firstCallerTaken = false;
   firstCallerFrames = 0;
-  if (!allocationHookIsLive()) {
-    error =
+  if (!allocationHookIsLive())
+    return platform::fail(
         "the heap hook sees no allocation in this process (under valgrind, run with "
-        "--soname-synonyms=somalloc=nouserintercepts)";
-    return false;
-  }
-  return true;
+        "--soname-synonyms=somalloc=nouserintercepts)");
+  return {};
 }
 
 void AllocationWatch::arm() { armed.store(true); }

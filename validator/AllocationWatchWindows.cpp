@@ -138,25 +138,18 @@ int replaceImports(HMODULE module) {
 
 }  // namespace
 
-bool AllocationWatch::prepare(const std::string& pluginPath, std::string& error) {
+platform::Result<> AllocationWatch::prepare(const std::string& pluginPath) {
   disarm();
   HMODULE module = ::GetModuleHandleA(pluginPath.c_str());
-  if (module == nullptr) {
-    error = pluginPath + " is not loaded in this process";
-    return false;
-  }
+  if (module == nullptr) return platform::fail(pluginPath + " is not loaded in this process");
   // Once per module: a second pass would take the wrappers for the originals.
   if (module != watchedModule) {
-    if (watchedModule != nullptr) {
-      error = "the heap watch already watches another library in this process";
-      return false;
-    }
-    if (replaceImports(module) == 0) {
-      error =
+    if (watchedModule != nullptr)
+      return platform::fail("the heap watch already watches another library in this process");
+    if (replaceImports(module) == 0)
+      return platform::fail(
           "the plug-in imports none of the allocators the watch replaces (malloc, calloc, realloc, "
-          "_aligned_malloc, HeapAlloc, ...)";
-      return false;
-    }
+          "_aligned_malloc, HeapAlloc, ...)");
     watchedModule = module;
     const char* slash = std::strrchr(pluginPath.c_str(), '\\');
     const char* other = std::strrchr(pluginPath.c_str(), '/');
@@ -165,7 +158,7 @@ bool AllocationWatch::prepare(const std::string& pluginPath, std::string& error)
   }
   pluginCount = 0;
   firstCaller = 0;
-  return true;
+  return {};
 }
 
 void AllocationWatch::arm() { armed.store(true); }

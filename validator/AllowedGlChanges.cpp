@@ -30,49 +30,42 @@ std::string allowedGlChangesBeside(const std::string& libraryPath) {
   return libraryPath.substr(0, nameEnd) + ".allowed-gl-changes";
 }
 
-bool AllowedGlChanges::add(const std::string& entry, std::string& error, const std::string& source) {
+platform::Result<> AllowedGlChanges::add(const std::string& entry, const std::string& source) {
   const std::string text = trimmed(entry);
   const size_t colon = text.find(':');
-  if (colon == std::string::npos || colon == 0 || colon + 1 == text.size()) {
-    error = "'" + text + "' is not SCENARIO:STATE (for example blend-and-depth-on:GL_BLEND)";
-    return false;
-  }
+  if (colon == std::string::npos || colon == 0 || colon + 1 == text.size())
+    return platform::fail("'" + text + "' is not SCENARIO:STATE (for example blend-and-depth-on:GL_BLEND)");
   const std::string scenario = text.substr(0, colon);
   const std::string state = text.substr(colon + 1);
   if (scenario != "*" && !findHostStateScenario(scenario)) {
-    error = "unknown scenario '" + scenario + "' in '" + text + "'; the scenarios are:";
-    for (const HostStateScenario& known : hostStateScenarios()) error += " " + std::string(known.name);
-    return false;
+    std::string unknown = "unknown scenario '" + scenario + "' in '" + text + "'; the scenarios are:";
+    for (const HostStateScenario& known : hostStateScenarios()) unknown += " " + std::string(known.name);
+    return platform::fail(unknown);
   }
-  if (!isKnownGlStateName(state)) {
-    error = "unknown GL state '" + state + "' in '" + text + "' (see tessaloquin validate --list-gl-state)";
-    return false;
-  }
+  if (!isKnownGlStateName(state))
+    return platform::fail("unknown GL state '" + state + "' in '" + text +
+                          "' (see tessaloquin validate --list-gl-state)");
   if (allowed.insert(scenario + ":" + state).second) {
     entryList.push_back(scenario + ":" + state);
     sourceList.push_back(source);
   }
-  return true;
+  return {};
 }
 
-bool AllowedGlChanges::addFile(const std::string& path, std::string& error) {
+platform::Result<> AllowedGlChanges::addFile(const std::string& path) {
   std::ifstream file(path);
-  if (!file) {
-    error = "cannot read " + path;
-    return false;
-  }
+  if (!file) return platform::fail("cannot read " + path);
   std::string line;
   int number = 0;
   while (std::getline(file, line)) {
     ++number;
     const std::string content = trimmed(line.substr(0, line.find('#')));
     if (content.empty()) continue;
-    if (!add(content, error, path + ":" + std::to_string(number))) {
-      error = path + ":" + std::to_string(number) + ": " + error;
-      return false;
-    }
+    const std::string where = path + ":" + std::to_string(number);
+    if (const platform::Result<> added = add(content, where); !added)
+      return platform::fail(where + ": " + added.message());
   }
-  return true;
+  return {};
 }
 
 bool AllowedGlChanges::allows(const std::string& scenario, const std::string& stateName) const {

@@ -99,13 +99,11 @@ RunEnvironment probeEnvironment(const ValidatorSettings& settings, TestLauncher&
     for (const std::string& problem : outcome.problems())
       environment.problem += (environment.problem.empty() ? "" : "; ") + problem;
   }
-  FileDigest digest;
-  std::string error;
-  if (digestFile(settings.pluginPath, digest, error)) {
-    environment.facts["pluginFileSize"] = std::to_string(digest.size);
-    environment.facts["pluginSha256"] = digest.sha256;
+  if (const platform::Result<FileDigest> digest = digestFile(settings.pluginPath)) {
+    environment.facts["pluginFileSize"] = std::to_string(digest->size);
+    environment.facts["pluginSha256"] = digest->sha256;
   } else {
-    environment.problem += (environment.problem.empty() ? "" : "; ") + error;
+    environment.problem += (environment.problem.empty() ? "" : "; ") + digest.message();
   }
   return environment;
 }

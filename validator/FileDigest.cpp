@@ -113,12 +113,9 @@ std::string sha256Hex(const std::string& bytes) {
   return digest.hex();
 }
 
-bool digestFile(const std::string& path, FileDigest& digest, std::string& error) {
+platform::Result<FileDigest> digestFile(const std::string& path) {
   std::ifstream file(path, std::ios::binary);
-  if (!file) {
-    error = "cannot read " + path;
-    return false;
-  }
+  if (!file) return platform::fail("cannot read " + path);
   // Read in pieces, not into one buffer the file's size: the tests run in
   // processes forked from this one, and glibc raises its threshold for
   // serving allocations with mmap to the size of the largest mapped block
@@ -134,13 +131,8 @@ bool digestFile(const std::string& path, FileDigest& digest, std::string& error)
     sha256.add(reinterpret_cast<const unsigned char*>(piece.data()), got);
     size += got;
   }
-  if (file.bad()) {
-    error = "cannot read all of " + path;
-    return false;
-  }
-  digest.size = size;
-  digest.sha256 = sha256.hex();
-  return true;
+  if (file.bad()) return platform::fail("cannot read all of " + path);
+  return FileDigest{.size = size, .sha256 = sha256.hex()};
 }
 
 }  // namespace validator

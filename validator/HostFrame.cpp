@@ -53,14 +53,11 @@ std::string InputPictures::describe() const {
   return text.empty() ? "opaque inputs of the viewport's size" : text;
 }
 
-std::unique_ptr<HostFrame> HostFrame::create(int width, int height, host::PixelFormat format, uint32_t inputCount,
-                                             std::string& error, const InputPictures& pictures) {
+platform::Result<std::unique_ptr<HostFrame>> HostFrame::create(int width, int height, host::PixelFormat format,
+                                                               uint32_t inputCount, const InputPictures& pictures) {
   std::unique_ptr<HostFrame> frame(new HostFrame());
   auto target = host::RenderTarget::create(width, height, format);
-  if (!target) {
-    error = target.message();
-    return nullptr;
-  }
+  if (!target) return std::move(target).failure();
   frame->renderTarget = std::move(*target);
   const int pictureWidth = pictures.width > 0 ? pictures.width : width;
   const int pictureHeight = pictures.height > 0 ? pictures.height : height;

@@ -220,10 +220,9 @@ void frameAllocations(TestContext& context) {
   PluginSession& plugin = context.plugin();
   const PluginDescription& description = plugin.description();
   auto frame = context.makeFrame(8, 8);
-  std::string error;
   context.step("preparing the heap hook");
-  const bool prepared = AllocationWatch::prepare(context.settings().pluginPath, error);
-  context.require(prepared, "allocations cannot be counted: " + error);
+  if (const platform::Result<> prepared = AllocationWatch::prepare(context.settings().pluginPath); !prepared)
+    context.abort("allocations cannot be counted: " + prepared.message());
   void* instance = requireInstance(context, viewportOf(*frame));
   int measured = 0;
   const int frames = sizeToBudget(context, {"frames", context.workload().allocationFrames, 10}, [&] {

@@ -122,10 +122,9 @@ std::unique_ptr<HostFrame> TestContext::makeFrame(int width, int height, host::P
 std::unique_ptr<HostFrame> TestContext::makeFrameWithInputs(int width, int height, host::PixelFormat format,
                                                             uint32_t inputCount, const InputPictures& pictures) {
   ensureGl();
-  std::string error;
-  auto frame = HostFrame::create(width, height, format, inputCount, error, pictures);
-  if (!frame) abort("the validator cannot make its framebuffer: " + error);
-  return frame;
+  auto frame = HostFrame::create(width, height, format, inputCount, pictures);
+  if (!frame) abort("the validator cannot make its framebuffer: " + frame.message());
+  return std::move(frame).value();
 }
 
 std::string TestContext::callLeftByException() const {

@@ -19,20 +19,14 @@ struct FontFace::Handles {
 FontFace::FontFace(std::unique_ptr<Handles> handles) : handles(std::move(handles)) {}
 FontFace::~FontFace() = default;
 
-std::unique_ptr<FontFace> FontFace::open(const std::string& path, int pixelHeight, std::string& error) {
+platform::Result<std::unique_ptr<FontFace>> FontFace::open(const std::string& path, int pixelHeight) {
   auto handles = std::make_unique<Handles>();
-  if (FT_Init_FreeType(&handles->library) != 0) {
-    error = "FreeType cannot start";
-    return nullptr;
-  }
-  if (FT_New_Face(handles->library, path.c_str(), 0, &handles->face) != 0) {
-    error = "cannot read the font " + path + " (Debian: apt-get install fonts-dejavu-core, or name one with --font)";
-    return nullptr;
-  }
-  if (FT_Set_Pixel_Sizes(handles->face, 0, static_cast<FT_UInt>(pixelHeight)) != 0) {
-    error = "the font " + path + " has no size of " + std::to_string(pixelHeight) + " pixels";
-    return nullptr;
-  }
+  if (FT_Init_FreeType(&handles->library) != 0) return platform::fail("FreeType cannot start");
+  if (FT_New_Face(handles->library, path.c_str(), 0, &handles->face) != 0)
+    return platform::fail("cannot read the font " + path +
+                          " (Debian: apt-get install fonts-dejavu-core, or name one with --font)");
+  if (FT_Set_Pixel_Sizes(handles->face, 0, static_cast<FT_UInt>(pixelHeight)) != 0)
+    return platform::fail("the font " + path + " has no size of " + std::to_string(pixelHeight) + " pixels");
   return std::unique_ptr<FontFace>(new FontFace(std::move(handles)));
 }
 

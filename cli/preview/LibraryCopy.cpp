@@ -36,29 +36,17 @@ bool fitsIn(uint64_t offset, uint64_t length, uint64_t size) { return offset <= 
 
 }  // namespace
 
-std::unique_ptr<LibraryCopy> LibraryCopy::make(const std::string& original, FileStamp& stamp, std::string& error) {
+platform::Result<std::unique_ptr<LibraryCopy>> LibraryCopy::make(const std::string& original, FileStamp& stamp) {
   stamp = stampOf(original);
-  if (!stamp.exists) {
-    error = "cannot load " + original + ": there is no such file";
-    return nullptr;
-  }
+  if (!stamp.exists) return platform::fail("cannot load " + original + ": there is no such file");
   std::error_code copyError;
   const fs::path name = copyName(original, copyError);
   if (!copyError) fs::copy_file(original, name, fs::copy_options::overwrite_existing, copyError);
-  if (copyError) {
-    error = "cannot copy " + original + " to load it: " + copyError.message();
-    return nullptr;
-  }
+  if (copyError) return platform::fail("cannot copy " + original + " to load it: " + copyError.message());
   std::unique_ptr<LibraryCopy> copy(new LibraryCopy(name.string()));
-  if (stampOf(original) != stamp) {
-    error = original + " changed while it was copied";
-    return nullptr;
-  }
-  std::string shortError;
-  if (!isWholeLibraryFile(copy->path(), shortError)) {
-    error = "cannot load " + original + ": " + shortError;
-    return nullptr;
-  }
+  if (stampOf(original) != stamp) return platform::fail(original + " changed while it was copied");
+  if (const platform::Result<> whole = isWholeLibraryFile(copy->path()); !whole)
+    return platform::fail("cannot load " + original + ": " + whole.message());
   return copy;
 }
 
@@ -74,13 +62,13 @@ void LibraryCopy::removeFile() {
   removed = fs::remove(copyPath, ignored) || !fs::exists(copyPath, ignored);
 }
 
-bool isWholeLibraryFile(const std::string& path, std::string& error) {
+platform::Result<> isWholeLibraryFile(const std::string& path) {
   std::ifstream file(path, std::ios::binary);
   const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
   const uint64_t size = bytes.size();
   const bool elf = size >= 6 && bytes[0] == 0x7f && bytes[1] == 'E' && bytes[2] == 'L' && bytes[3] == 'F';
-  if (!elf || bytes[5] != 1) return true;  // not ELF, or not little-endian: left to the loader
-  const bool wide = bytes[4] == 2;         // 64-bit
+  if (!elf || bytes[5] != 1) return {};  // not ELF, or not little-endian: left to the loader
+  const bool wide = bytes[4] == 2;       // 64-bit
   const uint64_t headerSize = wide ? 64 : 52;
   const uint64_t segmentsAt = field(bytes, wide ? 32 : 28, wide ? 8 : 4);
   const uint64_t sectionsAt = field(bytes, wide ? 40 : 32, wide ? 8 : 4);
@@ -97,8 +85,8 @@ bool isWholeLibraryFile(const std::string& path, std::string& error) {
     const uint64_t length = field(bytes, at + (wide ? 32 : 16), wide ? 8 : 4);
     if (loaded && !fitsIn(offset, length, size)) whole = false;
   }
-  if (!whole) error = "the file is cut short (is a build still writing it?)";
-  return whole;
+  if (!whole) return platform::fail("the file is cut short (is a build still writing it?)");
+  return {};
 }
 
 }  // namespace preview

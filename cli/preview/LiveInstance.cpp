@@ -20,15 +20,12 @@ std::string timeOfDay() {
 }
 
 // A new instance at the target's size, timed.
-bool instantiate(PreviewRun& run, std::string& error) {
+platform::Result<> instantiate(PreviewRun& run) {
   const Clock::time_point start = Clock::now();
   run.view.instance = host::PluginInstance::create(run.plugin->library(), viewportOf(*run.view.target));
   run.stats.addInstantiation(reporting::secondsSince(start));
-  if (!run.view.instance) {
-    error = run.plugin->file() + " failed to instantiate";
-    return false;
-  }
-  return true;
+  if (!run.view.instance) return platform::fail(run.plugin->file() + " failed to instantiate");
+  return {};
 }
 
 // Says on standard error and in the window why there is no picture.
@@ -61,7 +58,7 @@ void giveKeptValues(PreviewRun& run) {
 // The kept values into the new instance, then frames 1 to the current one,
 // all but the last into the 1x1 target, the events fired at their frames;
 // the last is the picture shown.
-bool drawForward(PreviewRun& run, std::string& error) {
+platform::Result<> drawForward(PreviewRun& run) {
   giveKeptValues(run);
   LiveView& view = run.view;
   long drawn = 0;
@@ -71,25 +68,23 @@ bool drawForward(PreviewRun& run, std::string& error) {
   const auto fireNext = [&run, &view](long done) { run.firings.beforeFrame(*view.instance, done + 1); };
   fireNext(0);
   const Clock::time_point start = Clock::now();
-  if (const platform::Result<> drawn = run.frameDrawer->drawUpTo(frames, skipped, nullptr, fireNext); !drawn) {
-    error = drawn.message();
-    return false;
-  }
+  if (platform::Result<> drawn = run.frameDrawer->drawUpTo(frames, skipped, nullptr, fireNext); !drawn) return drawn;
   const double skippedSeconds = reporting::secondsSince(start);
-  if (const platform::Result<> drawn = run.frameDrawer->drawUpTo(frames, view.frame, view.target.get()); !drawn) {
-    error = drawn.message();
-    return false;
-  }
+  if (platform::Result<> drawn = run.frameDrawer->drawUpTo(frames, view.frame, view.target.get()); !drawn)
+    return drawn;
   if (skipped > 0) run.stats.addSkipped(skipped, skippedSeconds, host::DrawSize::OnePixel);
-  return true;
+  return {};
 }
 
 // The rebuilt library, from a copy of the watched file; `version` is the
 // version copied.
-bool loadRebuild(PreviewRun& run, FileStamp& version, std::string& error) {
-  auto copy = LibraryCopy::make(run.watch->path(), version, error);
-  if (copy) run.plugin = PreviewedLibrary::load(run.watch->path(), std::move(copy), error);
-  return run.plugin != nullptr;
+platform::Result<> loadRebuild(PreviewRun& run, FileStamp& version) {
+  auto copy = LibraryCopy::make(run.watch->path(), version);
+  if (!copy) return std::move(copy).failure();
+  auto loaded = PreviewedLibrary::load(run.watch->path(), std::move(copy).value());
+  if (!loaded) return std::move(loaded).failure();
+  run.plugin = std::move(loaded).value();
+  return {};
 }
 
 // What a good reload says: on standard output, in the panel and, with what the
@@ -115,12 +110,11 @@ void startLiveInstance(PreviewRun& run) {
     for (const host::ParameterInfo& param : names.parameters())
       if (param.index == setting.index && setting.fireFrame == 0) run.keptValues[names.keyOf(param)] = setting;
   }
-  std::string error;
   host::PluginMessages messages(host::PluginMessages::PassOn::toStandardError);
-  const bool made = instantiate(run, error);
+  const platform::Result<> made = instantiate(run);
   const std::string said = messages.finish();
-  if (!made && !run.watch) throw PreviewFailure(error + " (see its messages above)");
-  if (!made) return showFailure(run, error + "; waiting for a rebuild", said);
+  if (!made && !run.watch) throw PreviewFailure(made.message() + " (see its messages above)");
+  if (!made) return showFailure(run, made.message() + "; waiting for a rebuild", said);
   if (const platform::Result<> applied = parameters::applySettings(*run.view.instance, run.startValues); !applied)
     throw PreviewFailure(applied.message());
 }
@@ -149,15 +143,16 @@ void reloadWhenRebuilt(PreviewRun& run) {
   if (!run.watch || !run.watch->newVersionSettled(Clock::now())) return;
   keepValues(run);
   dropPlugin(run);
-  std::string error;
   FileStamp version;
   host::PluginMessages messages(host::PluginMessages::PassOn::toStandardError);
-  const bool made = loadRebuild(run, version, error) && instantiate(run, error) && drawForward(run, error);
+  platform::Result<> made = loadRebuild(run, version);
+  if (made) made = instantiate(run);
+  if (made) made = drawForward(run);
   const std::string said = messages.finish();
   run.watch->setInUse(version);
   if (!made) {
     run.view.instance.reset();
-    return showFailure(run, "reload failed: " + error, said);
+    return showFailure(run, "reload failed: " + made.message(), said);
   }
   sayReloaded(run, said);
 }

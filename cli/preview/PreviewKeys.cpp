@@ -30,25 +30,21 @@ std::string previewKeyNames() {
   return names;
 }
 
-bool parseScriptedKey(const std::string& text, ScriptedKey& scripted, std::string& error) {
+platform::Result<ScriptedKey> parseScriptedKey(const std::string& text) {
   const size_t colon = text.find(':');
   const std::string frameText = text.substr(0, colon);
-  error =
-      "--key-at takes FRAME:KEY with a frame from 1 and one of the keys " + previewKeyNames() + ", not '" + text + "'";
-  if (colon == std::string::npos || frameText.empty() || frameText.size() > 9) return false;
+  const platform::Failure refused =
+      platform::fail("--key-at takes FRAME:KEY with a frame from 1 and one of the keys " + previewKeyNames() +
+                     ", not '" + text + "'");
+  if (colon == std::string::npos || frameText.empty() || frameText.size() > 9) return refused;
   for (char c : frameText)
-    if (!std::isdigit(static_cast<unsigned char>(c))) return false;
-  scripted.frame = std::stol(frameText);
-  if (scripted.frame < 1) return false;
+    if (!std::isdigit(static_cast<unsigned char>(c))) return refused;
+  const long frame = std::stol(frameText);
+  if (frame < 1) return refused;
   const std::string name = lowerCase(text.substr(colon + 1));
-  for (const NamedKey& named : previewKeys) {
-    if (lowerCase(named.name) == name) {
-      scripted.key = named.key;
-      error.clear();
-      return true;
-    }
-  }
-  return false;
+  for (const NamedKey& named : previewKeys)
+    if (lowerCase(named.name) == name) return ScriptedKey{.frame = frame, .key = named.key};
+  return refused;
 }
 
 std::vector<int> keysAt(const std::vector<ScriptedKey>& script, long frame) {

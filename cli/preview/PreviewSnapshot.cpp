@@ -15,7 +15,7 @@ namespace {
 // Writes the current frame as FOLDER/frame-NNNNNN.png and the values as the
 // preset FOLDER/frame-NNNNNN.json, and names the picture in the panel;
 // `render --frames N --preset` gives the same picture.
-bool saveSnapshot(PreviewRun& run, std::string& error) {
+platform::Result<> saveSnapshot(PreviewRun& run) {
   const LiveView& view = run.view;
   char name[32];
   std::snprintf(name, sizeof name, "frame-%06ld", view.frame);
@@ -23,22 +23,17 @@ bool saveSnapshot(PreviewRun& run, std::string& error) {
   const host::Picture picture = host::readPicture(*view.target);
   if (const platform::Result<> written =
           output::writePng(stem + ".png", host::toRgba8TopFirst(picture), picture.width, picture.height);
-      !written) {
-    error = written.message();
-    return false;
-  }
+      !written)
+    return written;
   const parameters::ParameterNames& names = run.plugin->names();
   std::vector<parameters::ParameterAssignment> values;
   for (const host::ParameterInfo& param : names.parameters())
     values.push_back(parameters::currentValue(*view.instance, param));
-  if (const platform::Result<> saved = parameters::savePreset(stem + ".json", names, values); !saved) {
-    error = saved.message();
-    return false;
-  }
+  if (platform::Result<> saved = parameters::savePreset(stem + ".json", names, values); !saved) return saved;
   run.panel.lastSaved = stem + ".png";
   std::printf("saved %s and %s.json (frame %ld)\n", run.panel.lastSaved.c_str(), stem.c_str(), view.frame);
   std::fflush(stdout);
-  return true;
+  return {};
 }
 
 }  // namespace
@@ -50,10 +45,9 @@ void saveWhenAsked(PreviewRun& run) {
     run.panel.lastSaved = "nothing: there is no instance";
     return;
   }
-  std::string error;
-  if (!saveSnapshot(run, error)) {
-    sayFailure(run, error);
-    run.panel.lastSaved = "nothing: " + error;
+  if (const platform::Result<> saved = saveSnapshot(run); !saved) {
+    sayFailure(run, saved.message());
+    run.panel.lastSaved = "nothing: " + saved.message();
     run.saveFailed = true;
   }
 }

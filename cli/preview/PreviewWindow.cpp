@@ -45,31 +45,23 @@ struct PreviewWindow::State {
 PreviewWindow::PreviewWindow(std::unique_ptr<State> state) : state(std::move(state)) {}
 PreviewWindow::~PreviewWindow() = default;
 
-std::unique_ptr<PreviewWindow> PreviewWindow::open(int width, int height, const std::string& title,
-                                                   std::string& error) {
+platform::Result<std::unique_ptr<PreviewWindow>> PreviewWindow::open(int width, int height, const std::string& title) {
   auto state = std::make_unique<State>();
   state->glfwStarted = glfwInit() == GLFW_TRUE;
-  if (!state->glfwStarted) {
-    error = "preview needs a display: " + lastGlfwError() + " (on a machine without one, run it under xvfb-run)";
-    return nullptr;
-  }
+  if (!state->glfwStarted)
+    return platform::fail("preview needs a display: " + lastGlfwError() +
+                          " (on a machine without one, run it under xvfb-run)");
   glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 4);
   glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 1);
   glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_CORE_PROFILE);
   glfwWindowHint(GLFW_OPENGL_FORWARD_COMPAT, GLFW_TRUE);
   state->window = glfwCreateWindow(width, height, title.c_str(), nullptr, nullptr);
-  if (state->window == nullptr) {
-    error = "the preview window cannot be opened: " + lastGlfwError();
-    return nullptr;
-  }
+  if (state->window == nullptr) return platform::fail("the preview window cannot be opened: " + lastGlfwError());
   glfwMakeContextCurrent(state->window);
   host::pinGlDriverLibraries();
   // The preview keeps its own pace (FramePacer.h), whatever the display refreshes at.
   glfwSwapInterval(0);
-  if (!ffglCallGlewInit()) {
-    error = "the preview window's context gives no usable OpenGL entry points";
-    return nullptr;
-  }
+  if (!ffglCallGlewInit()) return platform::fail("the preview window's context gives no usable OpenGL entry points");
 
   std::unique_ptr<PreviewWindow> preview(new PreviewWindow(std::move(state)));
   // Set before the panel's backend, which passes on to it the keys it was given.
@@ -81,10 +73,8 @@ std::unique_ptr<PreviewWindow> PreviewWindow::open(int width, int height, const 
   ImGui::StyleColorsDark();
   preview->state->platformBackend = ImGui_ImplGlfw_InitForOpenGL(preview->state->window, true);
   preview->state->rendererBackend = preview->state->platformBackend && ImGui_ImplOpenGL3_Init("#version 410");
-  if (!preview->state->rendererBackend) {
-    error = "the parameter panel cannot start on this OpenGL context";
-    return nullptr;
-  }
+  if (!preview->state->rendererBackend)
+    return platform::fail("the parameter panel cannot start on this OpenGL context");
   return preview;
 }
 

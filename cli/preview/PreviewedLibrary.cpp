@@ -23,14 +23,14 @@ PreviewedLibrary::PreviewedLibrary(std::string file, std::unique_ptr<LibraryCopy
       parameterNames(tessaloquin_knowledge::parameterNamesOf(*this->plugin)),
       parameterBands(tessaloquin_knowledge::ParameterBands::of(*this->plugin)) {}
 
-std::unique_ptr<PreviewedLibrary> PreviewedLibrary::load(const std::string& file, std::unique_ptr<LibraryCopy> copy,
-                                                         std::string& error) {
+platform::Result<std::unique_ptr<PreviewedLibrary>> PreviewedLibrary::load(const std::string& file,
+                                                                           std::unique_ptr<LibraryCopy> copy) {
   const std::string loadPath = copy ? copy->path() : file;
   auto loaded = host::PluginLibrary::load(loadPath);
   if (copy) copy->removeFileOnceLoaded();  // the loader has what it needs: on Linux the copy can go at once
   if (!loaded) {
-    error = copy ? replacedAll(loaded.message(), loadPath, file) : loaded.message();
-    return nullptr;
+    if (!copy) return std::move(loaded).failure();
+    return platform::Failure{loaded.kind(), replacedAll(loaded.message(), loadPath, file)};
   }
   std::unique_ptr<host::PluginLibrary> plugin = std::move(*loaded);
   // Makes the parameter-information instance that the queries below read.

@@ -17,18 +17,16 @@ bool parseFrameNumber(const std::string& text, long& number) {
 
 }  // namespace
 
-std::optional<FrameRange> parseFrameRange(const std::string& text, std::string& error) {
+platform::Result<FrameRange> parseFrameRange(const std::string& text) {
   const size_t colon = text.find(':');
   FrameRange range;
   if (colon == std::string::npos || !parseFrameNumber(text.substr(0, colon), range.first) ||
       !parseFrameNumber(text.substr(colon + 1), range.last)) {
-    error =
-        "'" + text + "' is not a frame range FIRST:LAST with frames from 1 to " + std::to_string(largestFrameNumber);
-    return std::nullopt;
+    return platform::fail("'" + text + "' is not a frame range FIRST:LAST with frames from 1 to " +
+                          std::to_string(largestFrameNumber));
   }
   if (range.first > range.last) {
-    error = "the frame range " + text + " ends before it starts";
-    return std::nullopt;
+    return platform::fail("the frame range " + text + " ends before it starts");
   }
   return range;
 }

@@ -95,19 +95,19 @@ std::string FrameRate::text() const {
 
 std::string FrameRate::ratio() const { return std::to_string(numerator) + "/" + std::to_string(denominator); }
 
-std::optional<FrameRate> parseFrameRate(const std::string& text, std::string& error) {
+platform::Result<FrameRate> parseFrameRate(const std::string& text) {
   const std::optional<FrameRate> rate = rateOf(text, highestRate);
-  if (!rate) error = "'" + text + "' is no frame rate: " + accepted;
-  return rate;
+  if (!rate) return platform::fail("'" + text + "' is no frame rate: " + accepted);
+  return *rate;
 }
 
-std::optional<FrameRate> parseHostRate(const std::string& text, std::string& error) {
+platform::Result<FrameRate> parseHostRate(const std::string& text) {
   const std::optional<FrameRate> rate = rateOf(text, highestHostRate);
   if (!rate)
-    error = "'" + text +
-            "' is no host rate: a host rate is a whole number or a decimal from 1 to 1000 (60, 50, 144), a "
-            "broadcast rate (59.94, 29.97) or a ratio (60000/1001, 30000/1001)";
-  return rate;
+    return platform::fail("'" + text +
+                          "' is no host rate: a host rate is a whole number or a decimal from 1 to 1000 (60, 50, "
+                          "144), a broadcast rate (59.94, 29.97) or a ratio (60000/1001, 30000/1001)");
+  return *rate;
 }
 
 std::optional<FrameRate> nearBroadcastRate(const FrameRate& rate) {

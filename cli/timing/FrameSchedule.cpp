@@ -78,10 +78,12 @@ FrameSchedule sequenceFramesSchedule(const FrameRange& sequenceFrames, const Fra
   return schedule;
 }
 
-std::optional<Seconds> parseSeconds(const std::string& text, std::string& error) {
-  const std::string problem = "a time is seconds as a plain decimal such as 2 or 0.5, from 0 to " +
-                              std::to_string(largestSeconds) + ", with at most " + std::to_string(largestDecimals) +
-                              " decimals";
+platform::Result<Seconds> parseSeconds(const std::string& text) {
+  const auto problem = [] {
+    return platform::fail("a time is seconds as a plain decimal such as 2 or 0.5, from 0 to " +
+                          std::to_string(largestSeconds) + ", with at most " + std::to_string(largestDecimals) +
+                          " decimals");
+  };
   long long whole = 0;
   long long fraction = 0;
   int decimals = 0;
@@ -92,29 +94,17 @@ std::optional<Seconds> parseSeconds(const std::string& text, std::string& error)
       point = true;
       continue;
     }
-    if (!std::isdigit(static_cast<unsigned char>(c))) {
-      error = problem;
-      return std::nullopt;
-    }
+    if (!std::isdigit(static_cast<unsigned char>(c))) return problem();
     digits = true;
     if (point) {
-      if (++decimals > largestDecimals) {
-        error = problem;
-        return std::nullopt;
-      }
+      if (++decimals > largestDecimals) return problem();
       fraction = fraction * 10 + (c - '0');
     } else {
       whole = whole * 10 + (c - '0');
-      if (whole > largestSeconds) {
-        error = problem;
-        return std::nullopt;
-      }
+      if (whole > largestSeconds) return problem();
     }
   }
-  if (!digits) {
-    error = problem;
-    return std::nullopt;
-  }
+  if (!digits) return problem();
   for (int i = decimals; i < largestDecimals; ++i) fraction *= 10;
   return Seconds{whole * microsPerSecond + fraction};
 }

@@ -10,12 +10,10 @@ std::optional<LoopFade::Mix> LoopFade::mixAt(long position) const {
   return Mix{k - fadeFrames, static_cast<double>(k + 1) / static_cast<double>(fadeFrames)};
 }
 
-std::optional<LoopFade> planLoopFade(long clipFrames, long fadeFrames, std::string& error) {
-  if (fadeFrames < 1 || fadeFrames > clipFrames) {
-    error = "--loop fades over " + std::to_string(fadeFrames) + " frames, but the clip has " +
-            std::to_string(clipFrames) + "; make the fade no longer than the clip";
-    return std::nullopt;
-  }
+platform::Result<LoopFade> planLoopFade(long clipFrames, long fadeFrames) {
+  if (fadeFrames < 1 || fadeFrames > clipFrames)
+    return platform::fail("--loop fades over " + std::to_string(fadeFrames) + " frames, but the clip has " +
+                          std::to_string(clipFrames) + "; make the fade no longer than the clip");
   return LoopFade{clipFrames, fadeFrames};
 }
 

@@ -7,10 +7,10 @@
 #include <fstream>
 #include <string>
 
-#include "ScratchFolder.h"
 #include "output/FrameOutput.h"
 #include "output/ImageFile.h"
 #include "testsupport/Results.h"
+#include "testsupport/ScratchFolder.h"
 
 namespace {
 
@@ -50,7 +50,7 @@ TEST_F(FrameOutputFiles, ASequenceWritesEachFrameToItsFileInTheFolderMadeForIt) 
   EXPECT_EQ(output->keptOnInterrupt(), "2 files of " + at("new/f-%02d.png") + " were written (" + at("new/f-03.png") +
                                            " .. " + at("new/f-04.png") + ") and are kept");
   ASSERT_TRUE(testsupport::succeeded(output->finish()));
-  EXPECT_EQ(output->summary(timing::FrameSchedule{3, 2, {60, 1}, {}, ""}),
+  EXPECT_EQ(output->summary(timing::FrameSchedule{.first = 3, .count = 2}),
             at("new/f-03.png") + " .. " + at("new/f-04.png") + " (2 files, 2x1, frames 3 to 4)");
   for (const auto& [file, red] : {std::pair<const char*, int>{"new/f-03.png", 10}, {"new/f-04.png", 20}}) {
     SCOPED_TRACE(file);
@@ -84,7 +84,7 @@ TEST_F(FrameOutputFiles, AStillSaysWhetherTheOldFileStaysUntilItIsWritten) {
     ASSERT_TRUE(testsupport::succeeded(output->write(5, picture(30), {})));
     EXPECT_EQ(output->keptOnInterrupt(), at(c.name) + " was written");
     ASSERT_TRUE(testsupport::succeeded(output->finish()));
-    EXPECT_EQ(output->summary(timing::FrameSchedule{5, 1, {60, 1}, {}, ""}), at(c.name) + " (2x1, frame 5)");
+    EXPECT_EQ(output->summary(timing::FrameSchedule{.first = 5, .count = 1}), at(c.name) + " (2x1, frame 5)");
   }
 }
 

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "testsupport/Results.h"
 #include "timing/FrameRange.h"
 
 namespace {
@@ -22,9 +23,8 @@ TEST(FrameRange, FirstAndLastAreFramesFromOneToTheLargest) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
-    std::string error;
-    const auto range = timing::parseFrameRange(c.text, error);
-    ASSERT_TRUE(range) << error;
+    const auto range = timing::parseFrameRange(c.text);
+    ASSERT_TRUE(testsupport::succeeded(range));
     EXPECT_EQ(range->first, c.first);
     EXPECT_EQ(range->last, c.last);
     EXPECT_EQ(range->count(), c.last - c.first + 1);
@@ -57,9 +57,9 @@ TEST(FrameRange, AnythingElseIsRefusedWithItsReason) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
-    std::string error;
-    EXPECT_FALSE(timing::parseFrameRange(c.text, error));
-    EXPECT_EQ(error, c.error);
+    const auto refused = timing::parseFrameRange(c.text);
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.message(), c.error);
   }
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cli/FrameSize.h"
+#include "testsupport/Results.h"
 #include "timing/FrameRate.h"
 #include "timing/FrameSchedule.h"
 
@@ -38,9 +39,8 @@ TEST(FrameRate, WholeDecimalBroadcastAndRatioFormsAreKeptExactly) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
-    std::string error;
-    const auto rate = timing::parseFrameRate(c.text, error);
-    ASSERT_TRUE(rate) << error;
+    const auto rate = timing::parseFrameRate(c.text);
+    ASSERT_TRUE(testsupport::succeeded(rate));
     EXPECT_EQ(rate->numerator, c.numerator);
     EXPECT_EQ(rate->denominator, c.denominator);
     EXPECT_EQ(rate->text(), c.shown);
@@ -52,12 +52,13 @@ TEST(FrameRate, AWrongRateSaysWhatIsAcceptedInOneLine) {
   for (const char* text : {"0", "241", "0.5", "29.5x", "", "x", "30/0", "0/1001", "1/2", "300000/1001", "-30",
                            "29.9701", "30/1001/1", "1e3", "2400000/1"}) {
     SCOPED_TRACE(text);
-    std::string error;
-    EXPECT_FALSE(timing::parseFrameRate(text, error));
-    EXPECT_EQ(error, "'" + std::string(text) +
-                         "' is no frame rate: a frame rate is a whole number or a decimal from 1 to 240 (30, "
-                         "12.5), a broadcast rate (23.976, 29.97, 59.94) or a ratio (24000/1001, 30000/1001, "
-                         "60000/1001)");
+    const auto refused = timing::parseFrameRate(text);
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.message(),
+              "'" + std::string(text) +
+                  "' is no frame rate: a frame rate is a whole number or a decimal from 1 to 240 (30, "
+                  "12.5), a broadcast rate (23.976, 29.97, 59.94) or a ratio (24000/1001, 30000/1001, "
+                  "60000/1001)");
   }
 }
 
@@ -70,9 +71,8 @@ TEST(FrameRate, ADecimalNearABroadcastRateNamesIt) {
   };
   for (const auto& [text, meant] : cases) {
     SCOPED_TRACE(text);
-    std::string error;
-    const auto rate = timing::parseFrameRate(text, error);
-    ASSERT_TRUE(rate) << error;
+    const auto rate = timing::parseFrameRate(text);
+    ASSERT_TRUE(testsupport::succeeded(rate));
     const auto near = timing::nearBroadcastRate(*rate);
     EXPECT_EQ(near ? near->text() : std::string(), meant);
   }
@@ -92,18 +92,18 @@ TEST(FrameRate, HostRatesAreRatiosToo) {
   };
   for (const auto& [text, rate] : taken) {
     SCOPED_TRACE(text);
-    std::string error;
-    const auto parsed = timing::parseHostRate(text, error);
-    ASSERT_TRUE(parsed) << error;
+    const auto parsed = timing::parseHostRate(text);
+    ASSERT_TRUE(testsupport::succeeded(parsed));
     EXPECT_EQ(*parsed, rate);
   }
   for (const char* text : {"0", "1001", "59,94", "", "60/0", "fast"}) {
     SCOPED_TRACE(text);
-    std::string error;
-    EXPECT_FALSE(timing::parseHostRate(text, error));
-    EXPECT_EQ(error, "'" + std::string(text) +
-                         "' is no host rate: a host rate is a whole number or a decimal from 1 to 1000 (60, 50, 144), "
-                         "a broadcast rate (59.94, 29.97) or a ratio (60000/1001, 30000/1001)");
+    const auto refused = timing::parseHostRate(text);
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.message(),
+              "'" + std::string(text) +
+                  "' is no host rate: a host rate is a whole number or a decimal from 1 to 1000 (60, 50, 144), "
+                  "a broadcast rate (59.94, 29.97) or a ratio (60000/1001, 30000/1001)");
   }
   const timing::FrameRate ntsc{60000, 1001};
   // 29.97 fps at 59.94 Hz is every 2nd host frame, exactly.
@@ -132,19 +132,19 @@ TEST(FrameSize, SizesAreWidthByHeightOrACommonName) {
       {"vertical", 1080, 1920},  {"square", 1080, 1080}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
-    std::string error;
-    const auto size = cli::parseFrameSize(c.text, 16384, error);
-    ASSERT_TRUE(size) << error;
+    const auto size = cli::parseFrameSize(c.text, 16384);
+    ASSERT_TRUE(testsupport::succeeded(size));
     EXPECT_EQ(size->width, c.width);
     EXPECT_EQ(size->height, c.height);
   }
   for (const char* text : {"1920", "1920x", "x1080", "0x10", "16385x10", "19 20x1080", "1920x1080x3", "8k", ""}) {
     SCOPED_TRACE(text);
-    std::string error;
-    EXPECT_FALSE(cli::parseFrameSize(text, 16384, error));
-    EXPECT_EQ(error, "'" + std::string(text) +
-                         "' is no size: a size is WIDTHxHEIGHT or a name: 720p (1280x720), 1080p (1920x1080), 4k "
-                         "(3840x2160), vertical (1080x1920), square (1080x1080), each side from 1 to 16384");
+    const auto refused = cli::parseFrameSize(text, 16384);
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.message(),
+              "'" + std::string(text) +
+                  "' is no size: a size is WIDTHxHEIGHT or a name: 720p (1280x720), 1080p (1920x1080), 4k "
+                  "(3840x2160), vertical (1080x1920), square (1080x1080), each side from 1 to 16384");
   }
 }
 
@@ -174,8 +174,8 @@ TEST(FrameSchedule, ASequencesFramesAtARateAreThoseOfTheWholeSequence) {
   started.filesByVideoFrame = true;
   EXPECT_FALSE(started.rangeOfFileNumbersRepeatsIt());
   EXPECT_EQ(started.fileNumberAt(0), 1);
-  EXPECT_TRUE((timing::FrameSchedule{61, 60, {60, 1}, {}, ""}.rangeOfFileNumbersRepeatsIt()));
-  EXPECT_EQ((timing::FrameSchedule{61, 60, {60, 1}, {}, ""}.fileNumberAt(2)), 63);
+  EXPECT_TRUE((timing::FrameSchedule{.first = 61, .count = 60}.rangeOfFileNumbersRepeatsIt()));
+  EXPECT_EQ((timing::FrameSchedule{.first = 61, .count = 60}.fileNumberAt(2)), 63);
 }
 
 // The host frame on screen at each video frame's time: the frame that was
@@ -219,25 +219,27 @@ TEST(FrameSchedule, EachVideoFrameIsTheHostFrameOnScreenAtItsTime) {
 }
 
 TEST(FrameSchedule, DurationsInFramesOfAWholeOrBroadcastRate) {
-  std::string error;
-  const timing::Seconds twoSeconds = *timing::parseSeconds("2", error);
-  const timing::Seconds tenSeconds = *timing::parseSeconds("10.01", error);
+  const timing::Seconds twoSeconds = testsupport::valueOf(timing::parseSeconds("2"));
+  const timing::Seconds tenSeconds = testsupport::valueOf(timing::parseSeconds("10.01"));
   EXPECT_EQ(timing::wholeFramesIn(twoSeconds, {30, 1}), 60);
   EXPECT_EQ(timing::wholeFramesIn(twoSeconds, {30000, 1001}), std::nullopt);
   EXPECT_EQ(timing::nearestFramesIn(twoSeconds, {30000, 1001}), 60);
   EXPECT_EQ(timing::wholeFramesIn(tenSeconds, {30000, 1001}), 300);
-  EXPECT_EQ(timing::nearestFramesIn(*timing::parseSeconds("0.001", error), {24000, 1001}), 1);
+  EXPECT_EQ(timing::nearestFramesIn(testsupport::valueOf(timing::parseSeconds("0.001")), {24000, 1001}), 1);
   // The longest time at the largest ratio stays within 64 bits.
-  EXPECT_EQ(timing::wholeFramesIn(*timing::parseSeconds("10000000", error), {240000, 1001}), std::nullopt);
-  EXPECT_EQ(timing::nearestFramesIn(*timing::parseSeconds("10000000", error), {240000, 1001}), 2397602398LL);
+  EXPECT_EQ(timing::wholeFramesIn(testsupport::valueOf(timing::parseSeconds("10000000")), {240000, 1001}),
+            std::nullopt);
+  EXPECT_EQ(timing::nearestFramesIn(testsupport::valueOf(timing::parseSeconds("10000000")), {240000, 1001}),
+            2397602398LL);
 }
 
 // The reason says what a time may be and leaves naming the option to the command line.
 TEST(FrameSchedule, SecondsRefusedWithWhatATimeMayBe) {
   for (const char* text : {"", ".", "-1", "1e3", "2x", "1.0000001", "10000001"}) {
-    std::string error;
-    EXPECT_FALSE(timing::parseSeconds(text, error).has_value()) << text;
-    EXPECT_EQ(error.rfind("a time is seconds as a plain decimal", 0), 0u) << text << ": " << error;
+    const auto refused = timing::parseSeconds(text);
+    ASSERT_FALSE(refused) << text;
+    EXPECT_EQ(refused.message().rfind("a time is seconds as a plain decimal", 0), 0u)
+        << text << ": " << refused.message();
   }
 }
 

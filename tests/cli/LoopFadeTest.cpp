@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "testsupport/Results.h"
 #include "timing/LoopFade.h"
 
 namespace {
@@ -24,9 +25,8 @@ TEST(LoopFade, TheTailMovesOneStepAFrameIntoTheFramesBeforeTheFirst) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.fade) + " of " + std::to_string(c.clip));
-    std::string error;
-    const auto loop = timing::planLoopFade(c.clip, c.fade, error);
-    ASSERT_TRUE(loop) << error;
+    const auto loop = timing::planLoopFade(c.clip, c.fade);
+    ASSERT_TRUE(testsupport::succeeded(loop));
     size_t next = 0;
     for (long position = -1; position <= c.clip; ++position) {
       const auto mix = loop->mixAt(position);
@@ -43,10 +43,11 @@ TEST(LoopFade, TheTailMovesOneStepAFrameIntoTheFramesBeforeTheFirst) {
 }
 
 TEST(LoopFade, AFadeLongerThanTheClipIsRefused) {
-  std::string error;
-  EXPECT_FALSE(timing::planLoopFade(10, 11, error));
-  EXPECT_EQ(error, "--loop fades over 11 frames, but the clip has 10; make the fade no longer than the clip");
-  EXPECT_FALSE(timing::planLoopFade(10, 0, error));
+  const auto refused = timing::planLoopFade(10, 11);
+  ASSERT_FALSE(refused);
+  EXPECT_EQ(refused.message(),
+            "--loop fades over 11 frames, but the clip has 10; make the fade no longer than the clip");
+  EXPECT_FALSE(timing::planLoopFade(10, 0));
 }
 
 TEST(LoopFade, TheClipStartsLateEnoughForItsLeadIn) {

@@ -7,9 +7,9 @@
 #include <memory>
 #include <string>
 
-#include "ScratchFolder.h"
 #include "output/OutputPaths.h"
 #include "testsupport/Results.h"
+#include "testsupport/ScratchFolder.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <filesystem>
 #include <string>
 
-#include "ScratchFolder.h"
 #include "output/OutputPlan.h"
 #include "testsupport/Results.h"
+#include "testsupport/ScratchFolder.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "ScratchFolder.h"
 #include "output/ImageFile.h"
 #include "testsupport/Results.h"
+#include "testsupport/ScratchFolder.h"
 
 namespace {
 

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "ScratchFolder.h"
 #include "output/OutputPaths.h"
 #include "output/SequenceLeftovers.h"
 #include "testsupport/Results.h"
+#include "testsupport/ScratchFolder.h"
 
 namespace {
 

@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "cli/WindowsImage.h"
+#include "testsupport/Results.h"
+#include "testsupport/ScratchFolder.h"
 
 namespace {
 
@@ -174,9 +177,8 @@ Layout makeDll(const std::vector<std::string>& exports) {
 TEST(WindowsImage, ReadsMachineExportsAndVersionResource) {
   const Layout dll = makeDll({"SetLogCallback", "plugMain"});
   ASSERT_TRUE(cli::looksLikeWindowsImage(dll.image));
-  std::string error;
-  const auto image = cli::readWindowsImage(dll.image, error);
-  ASSERT_TRUE(image) << error;
+  const auto image = cli::readWindowsImage(dll.image);
+  ASSERT_TRUE(testsupport::succeeded(image));
   EXPECT_EQ(image->machine, "x86-64");
   EXPECT_TRUE(image->isLibrary);
   EXPECT_TRUE(image->is64Bit);
@@ -194,9 +196,8 @@ TEST(WindowsImage, NoExportsAndNoResourceAreNotErrors) {
   Layout dll = makeDll({});
   Bytes patch{dll.image};
   patch.put32(dll.dataDirectories + 16, 0);  // no resource directory
-  std::string error;
-  const auto image = cli::readWindowsImage(patch.data, error);
-  ASSERT_TRUE(image) << error;
+  const auto image = cli::readWindowsImage(patch.data);
+  ASSERT_TRUE(testsupport::succeeded(image));
   EXPECT_TRUE(image->exports.empty());
   EXPECT_FALSE(image->version);
 }
@@ -235,11 +236,36 @@ TEST(WindowsImage, BrokenImagesAreReportedNotRead) {
     } else {
       broken.put32(b.at, b.value);
     }
-    std::string error;
-    const auto image = cli::readWindowsImage(broken.data, error);
-    EXPECT_FALSE(image) << b.what;
-    EXPECT_FALSE(error.empty()) << b.what;
+    const auto image = cli::readWindowsImage(broken.data);
+    ASSERT_FALSE(image) << b.what;
+    EXPECT_FALSE(image.message().empty()) << b.what;
   }
+}
+
+class WindowsImageFile : public ScratchFolder {
+ protected:
+  void write(const std::string& name, const std::vector<uint8_t>& bytes) const {
+    std::ofstream file(at(name), std::ios::binary);
+    file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  }
+};
+
+// The file read whole, or one line naming it: the line the tool prints.
+TEST_F(WindowsImageFile, IsReadWholeOrRefusedWithItsName) {
+  const Layout dll = makeDll({"plugMain"});
+  write("whole.dll", dll.image);
+  const auto image = cli::readWindowsImageFile(at("whole.dll"));
+  ASSERT_TRUE(testsupport::succeeded(image));
+  EXPECT_EQ(image->exports, (std::vector<std::string>{"plugMain"}));
+
+  write("cut.dll", std::vector<uint8_t>(dll.image.begin(), dll.image.begin() + 0x90));
+  const auto cut = cli::readWindowsImageFile(at("cut.dll"));
+  ASSERT_FALSE(cut);
+  EXPECT_EQ(cut.message().rfind(at("cut.dll") + " is not a valid Windows image: ", 0), 0u) << cut.message();
+
+  const auto missing = cli::readWindowsImageFile(at("missing.dll"));
+  ASSERT_FALSE(missing);
+  EXPECT_EQ(missing.message(), "cannot read " + at("missing.dll"));
 }
 
 }  // namespace

@@ -40,15 +40,18 @@ TEST(PipedProcess, TakesInAllOfALargeOutputOnBothPipes) {
   std::mutex lock;
   std::string seenOutput;
   std::string seenErrors;
-  platform::CapturedOutputs captured{true, true,
-                                     [&](const char* data, size_t size) {
-                                       const std::lock_guard<std::mutex> guard(lock);
-                                       seenOutput.append(data, size);
-                                     },
-                                     [&](const char* data, size_t size) {
-                                       const std::lock_guard<std::mutex> guard(lock);
-                                       seenErrors.append(data, size);
-                                     }};
+  platform::CapturedOutputs captured{.output = true,
+                                     .errors = true,
+                                     .outputSeen =
+                                         [&](const char* data, size_t size) {
+                                           const std::lock_guard<std::mutex> guard(lock);
+                                           seenOutput.append(data, size);
+                                         },
+                                     .errorsSeen =
+                                         [&](const char* data, size_t size) {
+                                           const std::lock_guard<std::mutex> guard(lock);
+                                           seenErrors.append(data, size);
+                                         }};
   auto process = testsupport::valueOf(
       platform::PipedProcess::start("piped_child", child({"write", std::to_string(bytes)}), captured));
   ASSERT_NE(process, nullptr);

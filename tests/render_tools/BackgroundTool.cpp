@@ -63,7 +63,8 @@ BackgroundTool::BackgroundTool(const std::vector<std::string>& arguments, const 
       changed.notify_all();
     };
   };
-  platform::CapturedOutputs captured{true, true, keep(outText), keep(errText)};
+  platform::CapturedOutputs captured{
+      .output = true, .errors = true, .outputSeen = keep(outText), .errorsSeen = keep(errText)};
   platform::StartOptions options;
   options.noInput = true;
   options.onTerminal = start.onTerminal;

@@ -82,5 +82,17 @@ write loose/Loose.cpp '#include "low/Low.h"'
 git -C "$tree" add -A
 expect 1 'loose/Loose.cpp:1: the file is in no room of the table'
 
+# A public header that only its own room includes is refused; one that a public
+# header of its room includes, which another room includes, is not.
+git -C "$tree" rm -q --cached loose/Loose.cpp
+rm "$tree/loose/Loose.cpp"
+write low/include/low/Alone.h '#pragma once'
+write low/include/low/Part.h '#pragma once'
+write low/include/low/Low.h '#include "low/Part.h"'
+write low/Low.cpp '#include "low/Low.h"
+#include "low/Alone.h"'
+git -C "$tree" add -A
+expect 1 'low/include/low/Alone.h is public, but no other room includes it; move it to low/internal/low/' "1 problem(s)"
+
 [ "$failures" -eq 0 ] && echo "check-includes: every case as expected"
 exit "$failures"

@@ -8,14 +8,14 @@
 
 #include "host/PluginLibrary.h"
 #include "testgl/TestGl.h"
+#include "testsupport/Results.h"
 
 namespace {
 
 TEST(AllocationWatch, HostAllocationsAreNotThePluginsAndNothingCountsWhileDisarmed) {
   auto plugin = testgl::loadPlugin(testgl::pluginVariantPath("HealthySource"));
   ASSERT_TRUE(plugin);
-  std::string error;
-  ASSERT_TRUE(validator::AllocationWatch::prepare(plugin->path(), error)) << error;
+  ASSERT_TRUE(testsupport::succeeded(validator::AllocationWatch::prepare(plugin->path())));
 
   auto ignored = std::make_unique<std::string>(100, 'x');  // disarmed: not counted
   validator::AllocationWatch::arm();
@@ -29,9 +29,10 @@ TEST(AllocationWatch, HostAllocationsAreNotThePluginsAndNothingCountsWhileDisarm
 }
 
 TEST(AllocationWatch, PreparingNeedsTheLibraryLoaded) {
-  std::string error;
-  EXPECT_FALSE(validator::AllocationWatch::prepare(testgl::pluginVariantPath("BrokenLeaksBuffer"), error));
-  EXPECT_NE(error.find("is not loaded in this process"), std::string::npos) << error;
+  const std::string path = testgl::pluginVariantPath("BrokenLeaksBuffer");
+  const platform::Result<> prepared = validator::AllocationWatch::prepare(path);
+  ASSERT_FALSE(prepared);
+  EXPECT_EQ(prepared.message(), path + " is not loaded in this process");
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <fstream>
 
+#include "testsupport/Results.h"
+
 namespace {
 
 TEST(AllowedGlChanges, EntriesAreCheckedAgainstScenariosAndStateNames) {
@@ -24,17 +26,18 @@ TEST(AllowedGlChanges, EntriesAreCheckedAgainstScenariosAndStateNames) {
   };
   for (const Case& test : cases) {
     validator::AllowedGlChanges allowed;
-    std::string error;
-    EXPECT_EQ(allowed.add(test.entry, error), test.accepted) << test.entry;
-    EXPECT_NE(error.find(test.errorPart), std::string::npos) << test.entry << ": " << error;
+    const platform::Result<> added = allowed.add(test.entry);
+    EXPECT_EQ(added.ok(), test.accepted) << test.entry;
+    if (!added) {
+      EXPECT_NE(added.message().find(test.errorPart), std::string::npos) << test.entry << ": " << added.message();
+    }
   }
 }
 
 TEST(AllowedGlChanges, ScenarioEntriesAllowOnlyThereAndStarEverywhere) {
   validator::AllowedGlChanges allowed;
-  std::string error;
-  ASSERT_TRUE(allowed.add("blend-and-depth-on:GL_BLEND", error));
-  ASSERT_TRUE(allowed.add("*:GL_SCISSOR_BOX", error));
+  ASSERT_TRUE(testsupport::succeeded(allowed.add("blend-and-depth-on:GL_BLEND")));
+  ASSERT_TRUE(testsupport::succeeded(allowed.add("*:GL_SCISSOR_BOX")));
   EXPECT_TRUE(allowed.allows("blend-and-depth-on", "GL_BLEND"));
   EXPECT_FALSE(allowed.allows("default", "GL_BLEND"));
   EXPECT_TRUE(allowed.allows("default", "GL_SCISSOR_BOX"));
@@ -45,12 +48,13 @@ TEST(AllowedGlChanges, FileSkipsCommentsAndNamesTheBadLine) {
   const std::string path = ::testing::TempDir() + "allowed-gl-changes.txt";
   std::ofstream(path) << "# documented changes\n\nzero-width-viewport:GL_VIEWPORT  # fallback\ndefault:GL_NOPE\n";
   validator::AllowedGlChanges allowed;
-  std::string error;
-  EXPECT_FALSE(allowed.addFile(path, error));
-  EXPECT_NE(error.find(path + ":4: unknown GL state 'GL_NOPE'"), std::string::npos) << error;
+  const platform::Result<> wrongLine = allowed.addFile(path);
+  ASSERT_FALSE(wrongLine);
+  EXPECT_EQ(wrongLine.message().rfind(path + ":4: unknown GL state 'GL_NOPE'", 0), 0u) << wrongLine.message();
   EXPECT_TRUE(allowed.allows("zero-width-viewport", "GL_VIEWPORT"));
-  EXPECT_FALSE(allowed.addFile(path + ".missing", error));
-  EXPECT_NE(error.find("cannot read"), std::string::npos);
+  const platform::Result<> missing = allowed.addFile(path + ".missing");
+  ASSERT_FALSE(missing);
+  EXPECT_EQ(missing.message(), "cannot read " + path + ".missing");
   std::remove(path.c_str());
 }
 

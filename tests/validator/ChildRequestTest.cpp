@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "testsupport/Results.h"
 #include "validator/ChildRequest.h"
 
 namespace {
@@ -17,19 +18,17 @@ validator::ValidatorSettings sampleSettings() {
   settings.backend = host::GlBackend::Wgl;
   settings.instanceGate = {"not run: the plug-in does not instantiate", true};
   settings.heavyTestBudgetSeconds = 0.1;
-  std::string error;
-  EXPECT_TRUE(settings.allowedGlChanges.add("zero-width-viewport:GL_VIEWPORT", error)) << error;
-  EXPECT_TRUE(settings.allowedGlChanges.add("*:GL_BLEND", error)) << error;
+  EXPECT_TRUE(testsupport::succeeded(settings.allowedGlChanges.add("zero-width-viewport:GL_VIEWPORT")));
+  EXPECT_TRUE(testsupport::succeeded(settings.allowedGlChanges.add("*:GL_BLEND")));
   return settings;
 }
 
 TEST(ChildRequest, ComesBackWhole) {
   const validator::ValidatorSettings settings = sampleSettings();
-  validator::ChildRequest request;
-  std::string error;
-  ASSERT_TRUE(validator::decodeChildRequest(
-      validator::encodeChildRequest("gl.state.default", 18446744073709551615ull, settings), request, error))
-      << error;
+  const auto decoded = validator::decodeChildRequest(
+      validator::encodeChildRequest("gl.state.default", 18446744073709551615ull, settings));
+  ASSERT_TRUE(testsupport::succeeded(decoded));
+  const validator::ChildRequest& request = *decoded;
   EXPECT_EQ(request.testName, "gl.state.default");
   EXPECT_EQ(request.seed, 18446744073709551615ull);
   EXPECT_EQ(request.settings.seed, request.seed);
@@ -64,11 +63,10 @@ TEST(ChildRequest, RefusesDamagedText) {
        tag + "identity.parameters\n7\nplugin.dll\n5\n0\n0\n0\n0\n\nsome-scenario:GL_NOTHING\n", ""},
   };
   for (const Damage& damage : cases) {
-    validator::ChildRequest request;
-    std::string error;
-    EXPECT_FALSE(validator::decodeChildRequest(damage.text, request, error)) << damage.what;
-    EXPECT_NE(error.find(damage.reason), std::string::npos) << damage.what << ": " << error;
-    EXPECT_FALSE(error.empty()) << damage.what;
+    const auto decoded = validator::decodeChildRequest(damage.text);
+    ASSERT_FALSE(decoded) << damage.what;
+    EXPECT_NE(decoded.message().find(damage.reason), std::string::npos) << damage.what << ": " << decoded.message();
+    EXPECT_FALSE(decoded.message().empty()) << damage.what;
   }
 }
 

@@ -23,6 +23,7 @@
 
 #include "platform/LeftProcesses.h"
 #include "testgl/TestGl.h"
+#include "testsupport/Results.h"
 #include "validator/EnvironmentProbe.h"
 #include "validator/ReportJson.h"
 #include "validator/ReportJunit.h"
@@ -55,9 +56,7 @@ struct ToolRun {
 // A run as the tool makes one: the probe first, then the tests.
 ToolRun runLikeTheTool(const validator::ValidatorSettings& given) {
   validator::ValidatorSettings settings = given;
-  std::vector<const validator::TestCase*> tests;
-  std::string error;
-  EXPECT_TRUE(validator::selectTests(settings, tests, error)) << error;
+  const std::vector<const validator::TestCase*> tests = testsupport::valueOf(validator::selectTests(settings));
   const auto start = Clock::now();
   auto launcher = validator::makeTestLauncher(settings);
   ToolRun run;

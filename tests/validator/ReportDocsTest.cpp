@@ -14,6 +14,7 @@
 #include "JunitFiles.h"
 #include "ValidationRun.h"
 #include "testgl/TestGl.h"
+#include "testsupport/Results.h"
 #include "validator/EnvironmentProbe.h"
 #include "validator/ReportJson.h"
 #include "validator/ReportJunit.h"
@@ -139,11 +140,10 @@ TEST(ValidateReportDocs, TheDocumentedExampleIsTheReportOfARealRun) {
   settings.quick = true;
   settings.strict = true;
   settings.onlyTests = {"identity.parameters", "gl.state.default", "gl.inputs", "gl.state.blend-and-depth-on"};
-  std::string error;
-  ASSERT_TRUE(settings.allowedGlChanges.add("zero-width-viewport:GL_VIEWPORT", error)) << error;
+  ASSERT_TRUE(testsupport::succeeded(settings.allowedGlChanges.add("zero-width-viewport:GL_VIEWPORT")));
   settings.allowanceEntriesGiven = {"zero-width-viewport:GL_VIEWPORT"};
-  std::vector<const validator::TestCase*> tests;
-  ASSERT_TRUE(validator::selectTests(settings, tests, error)) << error;
+  const std::vector<const validator::TestCase*> tests = testsupport::valueOf(validator::selectTests(settings));
+  ASSERT_FALSE(tests.empty());
   auto launcher = validator::makeTestLauncher(settings);
   const validator::RunEnvironment environment = validator::probeEnvironment(settings, *launcher);
   validator::ValidationReport report = validator::runValidation(settings, tests, *launcher, nullptr);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "testsupport/Results.h"
 #include "validator/AllowedGlChanges.h"
 #include "validator/CommandWords.h"
 #include "validator/FileDigest.h"
@@ -43,19 +44,17 @@ TEST(FileDigest, AFileReadInPiecesGivesTheKnownDigestAndSize) {
   const std::string bytes(1000000, 'a');
   ASSERT_EQ(std::fwrite(bytes.data(), 1, bytes.size(), file), bytes.size());
   ASSERT_EQ(std::fclose(file), 0);
-  validator::FileDigest digest;
-  std::string error;
-  ASSERT_TRUE(validator::digestFile(path, digest, error)) << error;
-  EXPECT_EQ(digest.size, 1000000u);
-  EXPECT_EQ(digest.sha256, "cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0");
+  const auto digest = validator::digestFile(path);
+  ASSERT_TRUE(testsupport::succeeded(digest));
+  EXPECT_EQ(digest->size, 1000000u);
+  EXPECT_EQ(digest->sha256, "cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0");
   std::remove(path.c_str());
 }
 
 TEST(FileDigest, MissingFileIsOneLine) {
-  validator::FileDigest digest;
-  std::string error;
-  EXPECT_FALSE(validator::digestFile("/no/such/file.so", digest, error));
-  EXPECT_EQ(error, "cannot read /no/such/file.so");
+  const auto digest = validator::digestFile("/no/such/file.so");
+  ASSERT_FALSE(digest);
+  EXPECT_EQ(digest.message(), "cannot read /no/such/file.so");
 }
 
 TEST(JunitReport, TextIsEscapedAndBytesThatAreNotUtf8Replaced) {
@@ -176,9 +175,8 @@ TEST(AllowedGlChanges, TheHeaderSaysWhereEachAllowanceCameFrom) {
   std::fputs("# documented\nblend-and-depth-on:GL_BLEND\nzero-width-viewport:GL_VIEWPORT\n", file);
   std::fclose(file);
   validator::ValidatorSettings settings;
-  std::string error;
-  ASSERT_TRUE(settings.allowedGlChanges.addFile(path, error)) << error;
-  ASSERT_TRUE(settings.allowedGlChanges.add("default:GL_SCISSOR_BOX", error)) << error;
+  ASSERT_TRUE(testsupport::succeeded(settings.allowedGlChanges.addFile(path)));
+  ASSERT_TRUE(testsupport::succeeded(settings.allowedGlChanges.add("default:GL_SCISSOR_BOX")));
   EXPECT_EQ(settings.allowedGlChanges.sources(),
             (std::vector<std::string>{path + ":2", path + ":3", "--allow-gl-change"}));
   EXPECT_EQ(
@@ -195,16 +193,14 @@ TEST(Selection, HostileHostTestsComeAfterEveryContractTest) {
   validator::ValidatorSettings settings;
   settings.onlyTests = {"gl.state.blend-and-depth-on", "identity.info-record", "hostile.null-records",
                         "gl.state.default"};
-  std::vector<const validator::TestCase*> tests;
-  std::string error;
-  ASSERT_TRUE(validator::selectTests(settings, tests, error)) << error;
+  std::vector<const validator::TestCase*> tests = testsupport::valueOf(validator::selectTests(settings));
   std::vector<std::string> names;
   for (const validator::TestCase* test : tests) names.push_back(test->name);
   EXPECT_EQ(names, (std::vector<std::string>{"identity.info-record", "gl.state.default", "gl.state.blend-and-depth-on",
                                              "hostile.null-records"}));
   // Every level's run too, and the probe is no test of the list.
   settings.onlyTests.clear();
-  ASSERT_TRUE(validator::selectTests(settings, tests, error));
+  tests = testsupport::valueOf(validator::selectTests(settings));
   bool hostileSeen = false;
   for (const validator::TestCase* test : tests) {
     EXPECT_FALSE(hostileSeen && test->testClass == validator::TestClass::Contract) << test->name;

@@ -7,15 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "testsupport/Results.h"
 #include "validator/TestRegistry.h"
 #include "validator/Validation.h"
 
 namespace testvalidation {
 
 inline validator::ValidationReport runValidation(const validator::ValidatorSettings& settings) {
-  std::vector<const validator::TestCase*> tests;
-  std::string error;
-  EXPECT_TRUE(validator::selectTests(settings, tests, error)) << error;
+  const std::vector<const validator::TestCase*> tests = testsupport::valueOf(validator::selectTests(settings));
   auto launcher = validator::makeTestLauncher(settings);
   return validator::runValidation(settings, tests, *launcher, nullptr);
 }

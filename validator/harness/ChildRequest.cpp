@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <sstream>
+#include <utility>
 
 namespace validator {
 
@@ -35,20 +36,17 @@ std::string encodeChildRequest(const std::string& testName, uint64_t seed, const
   return text.str();
 }
 
-bool decodeChildRequest(const std::string& text, ChildRequest& request, std::string& error) {
+platform::Result<ChildRequest> decodeChildRequest(const std::string& text) {
   std::istringstream lines(text);
   std::string tag, seed, level, quick, backend, budget, sayWhenReached;
-  if (!std::getline(lines, tag) || tag != requestTag) {
-    error = "the test request does not start with \"" + std::string(requestTag) + "\"";
-    return false;
-  }
+  if (!std::getline(lines, tag) || tag != requestTag)
+    return platform::fail("the test request does not start with \"" + std::string(requestTag) + "\"");
+  ChildRequest request;
   if (!std::getline(lines, request.testName) || !std::getline(lines, seed) ||
       !std::getline(lines, request.settings.pluginPath) || !std::getline(lines, level) ||
       !std::getline(lines, quick) || !std::getline(lines, backend) || !std::getline(lines, budget) ||
-      !std::getline(lines, sayWhenReached) || !std::getline(lines, request.settings.instanceGate.notRunReason)) {
-    error = "the test request is cut short";
-    return false;
-  }
+      !std::getline(lines, sayWhenReached) || !std::getline(lines, request.settings.instanceGate.notRunReason))
+    return platform::fail("the test request is cut short");
   try {
     size_t used = 0;
     request.seed = std::stoull(seed, &used);
@@ -65,13 +63,15 @@ bool decodeChildRequest(const std::string& text, ChildRequest& request, std::str
     if (used != budget.size() || !(budgetSeconds >= 0)) throw std::out_of_range(budget);
     if (budgetSeconds > 0) request.settings.heavyTestBudgetSeconds = budgetSeconds;
   } catch (const std::exception&) {
-    error = "the test request holds a malformed number";
-    return false;
+    return platform::fail("the test request holds a malformed number");
   }
   request.settings.seed = request.seed;
-  for (std::string entry; std::getline(lines, entry);)
-    if (!entry.empty() && !request.settings.allowedGlChanges.add(entry, error)) return false;
-  return true;
+  for (std::string entry; std::getline(lines, entry);) {
+    if (entry.empty()) continue;
+    if (platform::Result<> added = request.settings.allowedGlChanges.add(entry); !added)
+      return std::move(added).failure();
+  }
+  return request;
 }
 
 }  // namespace validator

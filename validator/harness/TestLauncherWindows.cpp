@@ -299,9 +299,9 @@ void runAsTestChildIfAsked(int argc, char** argv) {
   if (resultFd < 0) failChild("the result handle is not usable");
 
   ::_setmode(::_fileno(stdin), _O_BINARY);
-  ChildRequest request;
-  std::string error;
-  if (!decodeChildRequest(readAll(stdin), request, error)) failChild(error);
+  const platform::Result<ChildRequest> decoded = decodeChildRequest(readAll(stdin));
+  if (!decoded) failChild(decoded.message());
+  const ChildRequest& request = *decoded;
   // findTest knows the environment probe too, which is no test of the list.
   const TestCase* test = findTest(request.testName);
   if (test == nullptr) failChild("no test named " + request.testName);

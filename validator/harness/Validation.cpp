@@ -72,15 +72,13 @@ int exitStatusOf(const ValidationReport& report) {
   return report.environmentProblems() > 0 ? environmentStatus : 0;
 }
 
-bool selectTests(const ValidatorSettings& settings, std::vector<const TestCase*>& selected, std::string& error) {
-  selected.clear();
+platform::Result<std::vector<const TestCase*>> selectTests(const ValidatorSettings& settings) {
+  std::vector<const TestCase*> selected;
   if (!settings.onlyTests.empty()) {
     for (const std::string& name : settings.onlyTests) {
       const TestCase* test = findTest(name);
-      if (test == nullptr) {
-        error = "no test is named '" + name + "' (tessaloquin validate --list shows them)";
-        return false;
-      }
+      if (test == nullptr)
+        return platform::fail("no test is named '" + name + "' (tessaloquin validate --list shows them)");
       selected.push_back(test);
     }
   } else {
@@ -89,7 +87,7 @@ bool selectTests(const ValidatorSettings& settings, std::vector<const TestCase*>
   }
   std::stable_partition(selected.begin(), selected.end(),
                         [](const TestCase* test) { return test->testClass == TestClass::Contract; });
-  return true;
+  return selected;
 }
 
 ValidationReport runValidation(const ValidatorSettings& settings, const std::vector<const TestCase*>& tests,

@@ -2,9 +2,10 @@
 // a common one.
 #pragma once
 
-#include <optional>
 #include <string>
 #include <vector>
+
+#include "platform/Result.h"
 
 namespace cli {
 
@@ -23,9 +24,9 @@ struct NamedSize {
 const std::vector<NamedSize>& namedSizes();
 
 // "1920x1080" (an x or X between, each side from 1 to `largest`) or a name of
-// `namedSizes`, in any case; nullopt and a one-line reason saying what is
-// accepted in `error` otherwise.
-std::optional<FrameSize> parseFrameSize(const std::string& text, int largest, std::string& error);
+// `namedSizes`, in any case; otherwise a failure whose message says what is
+// accepted.
+platform::Result<FrameSize> parseFrameSize(const std::string& text, int largest);
 
 // "WIDTHxHEIGHT or a name: 720p (1280x720), ...", for help and messages.
 std::string frameSizeForms();

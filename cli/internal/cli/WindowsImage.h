@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/LibraryFileVersion.h"
+#include "platform/Result.h"
 
 namespace cli {
 
@@ -24,9 +25,9 @@ struct WindowsImage {
 // Whether `bytes` begin as a PE image: "MZ", and "PE\0\0" where the DOS header points.
 bool looksLikeWindowsImage(const std::vector<uint8_t>& bytes);
 
-// The image in `bytes`; nothing, with `error` saying what is wrong, when its
-// headers, exports or version resource lie outside the file or contradict it.
-std::optional<WindowsImage> readWindowsImage(const std::vector<uint8_t>& bytes, std::string& error);
+// The image in `bytes`; a failure saying what is wrong when its headers,
+// exports or version resource lie outside the file or contradict it.
+platform::Result<WindowsImage> readWindowsImage(const std::vector<uint8_t>& bytes);
 
 // The first bytes of the file at `path` are enough to tell a PE image:
 // whether the file is one (false when it cannot be read).
@@ -36,8 +37,8 @@ bool isWindowsImageFile(const std::string& path);
 // (platform::loaderTakesWindowsImages).
 bool loadsWindowsImages();
 
-// The file at `path` read whole; nothing, with `error`, when it cannot be.
-std::optional<WindowsImage> readWindowsImageFile(const std::string& path, std::string& error);
+// The file at `path` read whole; a failure naming the file when it cannot be.
+platform::Result<WindowsImage> readWindowsImageFile(const std::string& path);
 
 // One line saying to load `path`, a Windows image, with the Windows tool.
 std::string windowsImageHint(const std::string& path, const WindowsImage& image);

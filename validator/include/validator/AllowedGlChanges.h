@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/Result.h"
+
 namespace validator {
 
 // The file in which a plug-in library documents its changes: NAME.allowed-gl-changes
@@ -14,13 +16,14 @@ std::string allowedGlChangesBeside(const std::string& libraryPath);
 
 class AllowedGlChanges {
  public:
-  // Adds one "SCENARIO:STATE" entry ("*" for every scenario). False and a
-  // one-line reason in `error` for a malformed entry, an unknown scenario or
-  // an unknown state name.
+  // Adds one "SCENARIO:STATE" entry ("*" for every scenario). A failure with
+  // a one-line reason for a malformed entry, an unknown scenario or an
+  // unknown state name.
   // `source` says where the entry came from ("--allow-gl-change", "FILE:LINE").
-  bool add(const std::string& entry, std::string& error, const std::string& source = "--allow-gl-change");
+  platform::Result<> add(const std::string& entry, const std::string& source = "--allow-gl-change");
   // Reads entries one a line; '#' starts a comment, blank lines are skipped.
-  bool addFile(const std::string& path, std::string& error);
+  // A failure names the file, and the line of a wrong entry.
+  platform::Result<> addFile(const std::string& path);
 
   bool allows(const std::string& scenario, const std::string& stateName) const;
   const std::vector<std::string>& entries() const { return entryList; }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Result.h"
 #include "validator/Figures.h"
 #include "validator/TestCase.h"
 #include "validator/TestLauncher.h"
@@ -71,9 +72,9 @@ constexpr int environmentStatus = 3;
 int exitStatusOf(const ValidationReport& report);
 
 // Every test up to the settings' level, or only the named ones; the contract
-// tests first, then the hostile-host ones. False and a reason in `error` for
-// a name that is no test.
-bool selectTests(const ValidatorSettings& settings, std::vector<const TestCase*>& selected, std::string& error);
+// tests first, then the hostile-host ones. A failure saying so for a name
+// that is no test.
+platform::Result<std::vector<const TestCase*>> selectTests(const ValidatorSettings& settings);
 
 // Runs the selected tests in order, each repetition with seed + repetition;
 // `onResult` hears of each result as it comes, `whileRunning` about once a

@@ -20,6 +20,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/Result.h"
+
 namespace validator {
 
 struct AllocationCounts {
@@ -35,9 +37,9 @@ struct AllocationCounts {
 class AllocationWatch {
  public:
   // Reads where every loaded library's code lies and clears the counts. The
-  // plug-in library at `pluginPath` must be loaded. False and a reason in
-  // `error` otherwise.
-  static bool prepare(const std::string& pluginPath, std::string& error);
+  // plug-in library at `pluginPath` must be loaded: a failure saying why
+  // otherwise, or when the hook cannot count.
+  static platform::Result<> prepare(const std::string& pluginPath);
   static void arm();
   static void disarm();
   static AllocationCounts counts();

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/Result.h"
 #include "validator/ValidatorSettings.h"
 
 namespace validator {
@@ -17,7 +18,7 @@ struct ChildRequest {
 };
 
 std::string encodeChildRequest(const std::string& testName, uint64_t seed, const ValidatorSettings& settings);
-// False and a one-line reason in `error` for text that is not a whole request.
-bool decodeChildRequest(const std::string& text, ChildRequest& request, std::string& error);
+// The request, or a failure with a one-line reason for text that is not a whole one.
+platform::Result<ChildRequest> decodeChildRequest(const std::string& text);
 
 }  // namespace validator

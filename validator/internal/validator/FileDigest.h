@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/Result.h"
+
 namespace validator {
 
 // SHA-256 of `bytes`, as 64 lowercase hexadecimal digits.
@@ -15,7 +17,8 @@ struct FileDigest {
   std::string sha256;
 };
 
-// False and a one-line reason in `error` when the file cannot be read.
-bool digestFile(const std::string& path, FileDigest& digest, std::string& error);
+// The digest of the file at `path`; a failure with a one-line reason when the
+// file cannot be read.
+platform::Result<FileDigest> digestFile(const std::string& path);
 
 }  // namespace validator

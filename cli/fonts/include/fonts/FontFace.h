@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/Result.h"
+
 namespace fonts {
 
 // An RGBA image, 4 bytes a pixel, rows top first.
@@ -21,8 +23,8 @@ struct Colour {
 
 class FontFace {
  public:
-  // Null and a one-line reason in `error` when the file is not a font FreeType reads.
-  static std::unique_ptr<FontFace> open(const std::string& path, int pixelHeight, std::string& error);
+  // A failure with a one-line reason when the file is not a font FreeType reads.
+  static platform::Result<std::unique_ptr<FontFace>> open(const std::string& path, int pixelHeight);
   ~FontFace();
   FontFace(const FontFace&) = delete;
   FontFace& operator=(const FontFace&) = delete;

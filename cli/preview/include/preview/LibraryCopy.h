@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/Result.h"
 #include "preview/LibraryWatch.h"
 
 namespace preview {
@@ -14,10 +15,11 @@ namespace preview {
 class LibraryCopy {
  public:
   // Copies `original` into the temporary folder; `stamp` is the version
-  // copied. Null and a one-line reason in `error` when the file cannot be
-  // copied, changed while it was copied, or is cut short (a linker still
-  // writing it: loading such a file could crash the process).
-  static std::unique_ptr<LibraryCopy> make(const std::string& original, FileStamp& stamp, std::string& error);
+  // copied, set whether or not the copy is made. A failure with a one-line
+  // reason when the file cannot be copied, changed while it was copied, or is
+  // cut short (a linker still writing it: loading such a file could crash the
+  // process).
+  static platform::Result<std::unique_ptr<LibraryCopy>> make(const std::string& original, FileStamp& stamp);
   // Removes the copy if it is still there: on Windows only once the library
   // loaded from it has been unloaded.
   ~LibraryCopy();
@@ -38,9 +40,9 @@ class LibraryCopy {
   bool removed = false;
 };
 
-// False and a reason when `path` is an ELF file whose headers or loaded
+// A failure saying so when `path` is an ELF file whose headers or loaded
 // segments reach past its end. Files of any other kind pass: the Windows
 // loader refuses a PE image cut short by itself.
-bool isWholeLibraryFile(const std::string& path, std::string& error);
+platform::Result<> isWholeLibraryFile(const std::string& path);
 
 }  // namespace preview

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/Result.h"
+
 namespace preview {
 
 // "S, R, H, F, Space, Esc, Q": the names --key-at takes.
@@ -15,9 +17,9 @@ struct ScriptedKey {
   int key;     // GLFW key code
 };
 
-// Parses "N:KEY" (KEY any of previewKeyNames(), in any case); false and a
-// one-line reason in `error` for anything else.
-bool parseScriptedKey(const std::string& text, ScriptedKey& scripted, std::string& error);
+// Parses "N:KEY" (KEY any of previewKeyNames(), in any case); a failure
+// saying what --key-at takes for anything else.
+platform::Result<ScriptedKey> parseScriptedKey(const std::string& text);
 
 // The keys of `script` for `frame`, in the order given.
 std::vector<int> keysAt(const std::vector<ScriptedKey>& script, long frame);

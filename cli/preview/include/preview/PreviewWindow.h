@@ -7,6 +7,7 @@
 #include <string>
 
 #include "fonts/FontFace.h"
+#include "platform/Result.h"
 
 struct GLFWwindow;
 
@@ -18,9 +19,9 @@ namespace preview {
 
 class PreviewWindow {
  public:
-  // Null and a one-line reason in `error` when there is no display or no
-  // OpenGL 4.1 core context.
-  static std::unique_ptr<PreviewWindow> open(int width, int height, const std::string& title, std::string& error);
+  // A failure with a one-line reason when there is no display or no OpenGL
+  // 4.1 core context.
+  static platform::Result<std::unique_ptr<PreviewWindow>> open(int width, int height, const std::string& title);
   ~PreviewWindow();
   PreviewWindow(const PreviewWindow&) = delete;
   PreviewWindow& operator=(const PreviewWindow&) = delete;

@@ -10,6 +10,7 @@
 
 #include "host/PluginLibrary.h"
 #include "parameters/ParameterNames.h"
+#include "platform/Result.h"
 #include "preview/LibraryCopy.h"
 #include "tessaloquin_knowledge/ParameterBands.h"
 
@@ -18,9 +19,9 @@ namespace preview {
 class PreviewedLibrary {
  public:
   // Loads `file`, or `copy` of it when one is given (messages name `file`).
-  // Null and a one-line reason in `error` when it is no FFGL plug-in.
-  static std::unique_ptr<PreviewedLibrary> load(const std::string& file, std::unique_ptr<LibraryCopy> copy,
-                                                std::string& error);
+  // A failure with a one-line reason when it is no FFGL plug-in.
+  static platform::Result<std::unique_ptr<PreviewedLibrary>> load(const std::string& file,
+                                                                  std::unique_ptr<LibraryCopy> copy);
   ~PreviewedLibrary();
   PreviewedLibrary(const PreviewedLibrary&) = delete;
   PreviewedLibrary& operator=(const PreviewedLibrary&) = delete;

@@ -2,8 +2,9 @@
 // after drawing N frames; frames are counted from 1.
 #pragma once
 
-#include <optional>
 #include <string>
+
+#include "platform/Result.h"
 
 namespace timing {
 
@@ -17,7 +18,7 @@ struct FrameRange {
   long count() const { return last - first + 1; }
 };
 
-// "A:B" with 1 <= A <= B; nullopt and a one-line reason in `error` otherwise.
-std::optional<FrameRange> parseFrameRange(const std::string& text, std::string& error);
+// "A:B" with 1 <= A <= B; otherwise a failure whose message says why.
+platform::Result<FrameRange> parseFrameRange(const std::string& text);
 
 }  // namespace timing

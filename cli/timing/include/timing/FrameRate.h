@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/Result.h"
+
 namespace timing {
 
 struct FrameRate {
@@ -25,12 +27,11 @@ struct FrameRate {
 // Frames a second from 1 to 240, as a whole number ("30"), a decimal ("12.5";
 // one that a broadcast rate rounds to, such as 23.976, 29.97 or 59.94, is that
 // rate: 24000/1001, 30000/1001, 60000/1001) or a ratio of whole numbers
-// ("30000/1001"). Nullopt and a one-line reason saying what is accepted in
-// `error` otherwise.
-std::optional<FrameRate> parseFrameRate(const std::string& text, std::string& error);
+// ("30000/1001"). Otherwise a failure whose message says what is accepted.
+platform::Result<FrameRate> parseFrameRate(const std::string& text);
 
 // A host's rate in the same forms, from 1 to 1000 Hz ("60", "59.94", "30000/1001").
-std::optional<FrameRate> parseHostRate(const std::string& text, std::string& error);
+platform::Result<FrameRate> parseHostRate(const std::string& text);
 
 // The broadcast rate (23.976, 29.97, 47.952, 59.94 or 119.88) within 1 % of
 // `rate` when `rate` is a decimal that is none of them and no whole number,

@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/Result.h"
 #include "timing/FrameRange.h"
 #include "timing/FrameRate.h"
 
@@ -22,8 +23,8 @@ struct FrameSchedule {
   long first = 1;             // host frame of the first kept frame
   long count = 1;             // frames kept
   FrameRate hostRate{60, 1};  // host frames a second
-  FrameRate videoRate;        // a video's or sequence's rate; not asked: every host frame from `first` on
-  std::string asked;          // how times in seconds were taken ("on screen at 1 s at 60 Hz"), for messages
+  FrameRate videoRate{};      // a video's or sequence's rate; not asked: every host frame from `first` on
+  std::string asked{};        // how times in seconds were taken ("on screen at 1 s at 60 Hz"), for messages
   // At a video rate: the frames of that rate before the first kept one, on
   // the timeline its first frame began (a sequence resumed at its frame 113
   // has 112), so that the host frames of the kept ones are those the whole
@@ -67,10 +68,10 @@ struct Seconds {
   long long micros = 0;
 };
 
-// Nullopt and a one-line reason in `error` (what a time may be, without the
-// text: the caller names where it came from) for anything but a plain decimal
-// from 0 to 10000000 with at most 6 decimals.
-std::optional<Seconds> parseSeconds(const std::string& text, std::string& error);
+// A failure whose message says what a time may be (without the text: the
+// caller names where it came from) for anything but a plain decimal from 0 to
+// 10000000 with at most 6 decimals.
+platform::Result<Seconds> parseSeconds(const std::string& text);
 
 // The host frame on screen `time` after frame 1 began: 1 + floor(time x rate).
 long long hostFrameAtTime(Seconds time, const FrameRate& hostRate);

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "host/Picture.h"
+#include "platform/Result.h"
 #include "timing/FrameSchedule.h"
 
 namespace timing {
@@ -31,9 +32,9 @@ struct LoopFade {
   std::optional<Mix> mixAt(long position) const;
 };
 
-// The fade of `fadeFrames` frames over a clip of `clipFrames`; nullopt and a
-// one-line reason in `error` when the fade is longer than the clip.
-std::optional<LoopFade> planLoopFade(long clipFrames, long fadeFrames, std::string& error);
+// The fade of `fadeFrames` frames over a clip of `clipFrames`; a failure that
+// says so when the fade is longer than the clip.
+platform::Result<LoopFade> planLoopFade(long clipFrames, long fadeFrames);
 
 // How many host frames the clip of `kept` must start later so that the
 // `fadeFrames` lead-in frames before its first are frames a host shows (from

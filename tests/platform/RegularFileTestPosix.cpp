@@ -1,15 +1,16 @@
-// A FIFO or a device given where a picture is read is refused at once: opening
+// A FIFO or a device is refused at once where a regular file is read: opening
 // a FIFO for reading would wait for a writer for ever.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 
+#include <string>
+#include <utility>
 #include <vector>
 
-#include "ScratchFolder.h"
-#include "output/ImageFile.h"
 #include "platform/RegularFile.h"
+#include "testsupport/ScratchFolder.h"
 
 namespace {
 
@@ -26,12 +27,6 @@ TEST_F(RegularFile, AFifoOrADeviceIsRefusedWithoutWaiting) {
     const platform::Result<platform::OpenRegularFile> opened = platform::openRegularFile(at(name));
     ASSERT_FALSE(opened);
     EXPECT_EQ(opened.message(), said);
-    std::vector<uint8_t> pixels;
-    int width = 0;
-    int height = 0;
-    const auto failed = output::readPng(at(name), pixels, width, height);
-    EXPECT_FALSE(failed);
-    EXPECT_EQ(failed.message(), "cannot read " + at(name) + ": " + said);
   }
 }
 

@@ -10,6 +10,7 @@
 #include "ffgl/FFGLTypes.h"
 #include "host/GlObjects.h"
 #include "host/RenderTarget.h"
+#include "platform/Result.h"
 #include "validator/GlHostState.h"
 
 namespace validator {
@@ -28,9 +29,10 @@ struct InputPictures {
 
 class HostFrame {
  public:
-  // Null and a reason in `error` when the driver cannot make the framebuffer.
-  static std::unique_ptr<HostFrame> create(int width, int height, host::PixelFormat format, uint32_t inputCount,
-                                           std::string& error, const InputPictures& pictures = InputPictures());
+  // A failure saying why when the driver cannot make the framebuffer.
+  static platform::Result<std::unique_ptr<HostFrame>> create(int width, int height, host::PixelFormat format,
+                                                             uint32_t inputCount,
+                                                             const InputPictures& pictures = InputPictures());
 
   // Binds the framebuffer and sets the viewport to all of it, as a host does.
   void bind() const { renderTarget->bind(); }

@@ -19,9 +19,9 @@
 #include <thread>
 #include <vector>
 
-#include "ScratchFolder.h"
 #include "platform/AtomicFile.h"
 #include "platform/InterruptCleanup.h"
+#include "testsupport/ScratchFolder.h"
 
 namespace {
 
