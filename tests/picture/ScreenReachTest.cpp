@@ -401,17 +401,24 @@ TEST(FramePlanCoarse, NearlyEverythingReachedByFewSlotsEachIsDrawnInCoarseRectan
   Parameters p = defaults();
   p[plugin::parameter::ShapeMode] = plugin::shapekind::sliderValue(plugin::shapekind::indexNamed("heart"));
   p[plugin::parameter::FillMode] = 1.0f;
-  for (const float time : {0.32f, 1.6f, 4.8f}) {
-    SCOPED_TRACE(time);
-    const PlanCase c{"hearts_filled", p, time, {0, 0, 1920, 1080}};
+  // 1920 x 1080 at three clocks: 15 x 9 tiles of 128 pixels; 3840 x 2160:
+  // 16 x 9 of 240, a ninth of the height.
+  struct Size {
+    int width, height, tile;
+    float time;
+  };
+  for (const Size size : {Size{1920, 1080, 128, 0.32f}, Size{1920, 1080, 128, 1.6f}, Size{1920, 1080, 128, 4.8f},
+                          Size{3840, 2160, 240, 1.6f}}) {
+    SCOPED_TRACE(std::to_string(size.width) + " at " + std::to_string(size.time));
+    const PlanCase c{"hearts_filled", p, size.time, {0, 0, size.width, size.height}};
     plugin::LayerReach reach;
     plugin::computeLayerReach(c.params.data(), c.time, reach);
     const auto screen = std::make_unique<plugin::ScreenReach>();
     plugin::computeScreenReach(c.params.data(), reach, c.viewport, *screen);
     ASSERT_FALSE(screen->oneQuad);
-    // Merged on the coarse grid: 15 x 9 tiles of 128 pixels, nearly all reached.
-    const int coarseTile = plugin::ScreenReach::tileSize * plugin::ScreenReach::coarseFactor;
-    EXPECT_EQ(screen->tiles, 15 * 9);
+    // Merged on the coarse grid, nearly all of its tiles reached.
+    const int coarseTile = size.tile;
+    EXPECT_EQ(screen->tiles, ((size.width + coarseTile - 1) / coarseTile) * 9);
     EXPECT_GT(screen->markedTiles, plugin::ScreenReach::oneQuadShare * screen->tiles);
     EXPECT_LE(screen->reachedPairs, plugin::ScreenReach::maskedPairShare * screen->tiles * reach.slotCount);
     const uint32_t gated = (1u << reach.slotCount) - 1u;
@@ -420,14 +427,14 @@ TEST(FramePlanCoarse, NearlyEverythingReachedByFewSlotsEachIsDrawnInCoarseRectan
       const plugin::ScreenRectangle& r = screen->rectangles[i];
       EXPECT_EQ(r.x0 % coarseTile, 0);
       EXPECT_EQ(r.y0 % coarseTile, 0);
-      EXPECT_TRUE(r.x1 % coarseTile == 0 || r.x1 == 1920) << r.x1;
-      EXPECT_TRUE(r.y1 % coarseTile == 0 || r.y1 == 1080) << r.y1;
+      EXPECT_TRUE(r.x1 % coarseTile == 0 || r.x1 == size.width) << r.x1;
+      EXPECT_TRUE(r.y1 % coarseTile == 0 || r.y1 == size.height) << r.y1;
       partial += (screen->slotMasks[i] & gated) != gated ? 1 : 0;
     }
     EXPECT_GE(screen->drawnCount, 10);
     EXPECT_LE(screen->drawnCount + screen->backgroundCount, 80);
     EXPECT_GT(partial * 2, screen->drawnCount) << "most masks leave slots out";
-    EXPECT_GT(checkEveryReachedPixel(c, reach, *screen), 1920 * 1080 / 2);
+    EXPECT_GT(checkEveryReachedPixel(c, reach, *screen), size.width * size.height / 2);
   }
 }
 

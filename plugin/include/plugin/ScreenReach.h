@@ -123,10 +123,12 @@ struct ScreenReach {
   // slot that reaches the tile are at most `maskedPairShare` of all (tiles
   // times slots), and the fine grid took at most `coarseMergeSpanBudget` row
   // spans (marking twice costs the drawing thread more with more disks);
-  // otherwise as one quad.
+  // otherwise as one quad. Those tiles are at least a `coarseMergeRows`th of
+  // the viewport's height: as many rectangles at 3840x2160 as at 1920x1080.
   static constexpr double oneQuadShare = 0.9;
   static constexpr double maskedPairShare = 0.5;
   static constexpr int coarseMergeSpanBudget = fineSpanBudget / 4;
+  static constexpr int coarseMergeRows = 9;
   // Rectangles of both programs together; beyond, one quad.
   static constexpr int maxRectangles = 4096;
   static constexpr int foldCopies = 16;  // four fold levels, each doubling the disks
