@@ -417,18 +417,31 @@ void computeScreenReach(const float* params, const LayerReach& reach, const Scre
   }
 
   const ScreenReach::Grid grid = screenGrid(viewport, std::max(1, options.tileSize));
+  const int coarseTile = grid.tileWidth * ScreenReach::coarseFactor;
   // The coarse pass: nearly all of the screen marked on tiles four times
   // larger, and the fine grid is not needed.
-  if (static_cast<long>(screen.diskCount) * grid.rows > ScreenReach::fineSpanBudget) {
-    const ScreenReach::Grid coarse = screenGrid(viewport, grid.tileWidth * ScreenReach::coarseFactor);
+  const long fineSpans = static_cast<long>(screen.diskCount) * grid.rows;
+  if (fineSpans > ScreenReach::fineSpanBudget) {
+    const ScreenReach::Grid coarse = screenGrid(viewport, coarseTile);
     const int coarseMarked = markTiles(coarse, screen.disks, screen.diskCount, screen);
     if (coarseMarked > ScreenReach::coarseOneQuadShare * coarse.columns * coarse.rows) return;
   }
 
   screen.tiles = grid.columns * grid.rows;
   screen.markedTiles = markTiles(grid, screen.disks, screen.diskCount, screen);
-  if (screen.markedTiles > ScreenReach::oneQuadShare * screen.tiles) return;
-  if (!mergeTiles(grid, screen)) return;
+  if (screen.markedTiles > ScreenReach::oneQuadShare * screen.tiles) {
+    // Nearly everything marked: in rectangles of coarse tiles where each slot
+    // reaches few of them and marking them again costs the thread little.
+    if (fineSpans > ScreenReach::coarseMergeSpanBudget) return;
+    const int rowsTile = (viewport.height + ScreenReach::coarseMergeRows - 1) / ScreenReach::coarseMergeRows;
+    const ScreenReach::Grid coarse = screenGrid(viewport, std::max(coarseTile, rowsTile));
+    screen.tiles = coarse.columns * coarse.rows;
+    screen.markedTiles = markTiles(coarse, screen.disks, screen.diskCount, screen);
+    if (screen.reachedPairs > ScreenReach::maskedPairShare * screen.tiles * screen.slotsMarked) return;
+    if (!mergeTiles(coarse, screen)) return;
+  } else if (!mergeTiles(grid, screen)) {
+    return;
+  }
   screen.oneQuad = false;
 }
 

@@ -247,6 +247,8 @@ std::vector<Case> geometryCases() {
       {"hearts_filled",
        {{picture::ShapeMode, picture::kind(7)}, {picture::FillMode, 1.0f}, {picture::Zoom, 0.0f}},
        20},
+      // Nearly every tile reached, by few slots each: merged on coarse tiles.
+      {"hearts_filled_coarse", {{picture::ShapeMode, picture::kind(7)}, {picture::FillMode, 1.0f}}, 20},
   };
   for (const MaskCase& m : maskCases) {
     Parameters p = picture::defaultParameters();
@@ -449,6 +451,10 @@ TEST(GeometryCases, TheMaskCasesSplitTheirRectanglesByMask) {
                 screen->drawnCount, distinct, partial);
     EXPECT_GE(distinct, 2u);
     EXPECT_GT(partial, 0u);
+    // Nearly every tile marked: the 320 x 180 viewport in 3 x 2 coarse tiles.
+    if (c.name.size() > 7 && c.name.compare(c.name.size() - 7, 7, "_coarse") == 0) {
+      EXPECT_EQ(screen->tiles, 3 * 2);
+    }
   }
 }
 

@@ -285,14 +285,12 @@ void PrintTo(const PlanCase& c, std::ostream* out) { *out << c.name; }
 
 class FramePlan : public ::testing::TestWithParam<PlanCase> {};
 
-TEST_P(FramePlan, EveryPixelABoundHoldsLiesInARectangleOfTheFullProgramWhoseMaskHasTheSlot) {
-  const PlanCase& c = GetParam();
-  plugin::LayerReach reach;
-  plugin::computeLayerReach(c.params.data(), c.time, reach);
-  const auto screen = std::make_unique<plugin::ScreenReach>();
-  plugin::computeScreenReach(c.params.data(), reach, c.viewport, *screen);
-  ASSERT_FALSE(screen->oneQuad) << "the case must be drawn in rectangles: " << screen->markedTiles << " of "
-                                << screen->tiles << " tiles marked, " << screen->diskCount << " disks";
+// Over every pixel of the case's viewport, as the CPU model maps it: a pixel
+// some slot's bounds hold (with trails, one of its layers' too) lies in one
+// rectangle of the full program, whose mask has every such slot; every pixel
+// lies in exactly one rectangle. Answers how many pixels some bound holds.
+int checkEveryReachedPixel(const PlanCase& c, const plugin::LayerReach& reach, const plugin::ScreenReach& plan) {
+  const plugin::ScreenReach* screen = &plan;
   auto uniforms = shadermodel::makeUniforms(c.time, static_cast<float>(c.viewport.width),
                                             static_cast<float>(c.viewport.height), c.params);
   uniforms.viewportOriginX = static_cast<float>(c.viewport.x);
@@ -321,20 +319,32 @@ TEST_P(FramePlan, EveryPixelABoundHoldsLiesInARectangleOfTheFullProgramWhoseMask
         if (!(x >= r.x0 && x < r.x1 && y >= r.y0 && y < r.y1)) continue;
         ++inRectangles;
         // Every slot whose bounds hold the pixel is tested there.
-        ASSERT_EQ(screen->slotMasks[i] & holding, holding) << "pixel " << x << ", " << y;
+        EXPECT_EQ(screen->slotMasks[i] & holding, holding) << "pixel " << x << ", " << y;
       }
       for (int i = 0; i < screen->backgroundCount; ++i) {
         const plugin::ScreenRectangle& r = screen->background()[i];
         inRectangles += (x >= r.x0 && x < r.x1 && y >= r.y0 && y < r.y1) ? 2 : 0;
       }
-      ASSERT_TRUE(inRectangles == 1 || inRectangles == 2) << "pixel " << x << ", " << y << " drawn " << inRectangles;
+      EXPECT_TRUE(inRectangles == 1 || inRectangles == 2) << "pixel " << x << ", " << y << " drawn " << inRectangles;
       if (holds) {
         ++reached;
-        ASSERT_EQ(inRectangles, 1) << "pixel " << x << ", " << y << " is reached but drawn as background";
+        EXPECT_EQ(inRectangles, 1) << "pixel " << x << ", " << y << " is reached but drawn as background";
       }
+      if (::testing::Test::HasFailure()) return reached;
     }
   }
-  EXPECT_GT(reached, 0) << "the case must reach some pixel";
+  return reached;
+}
+
+TEST_P(FramePlan, EveryPixelABoundHoldsLiesInARectangleOfTheFullProgramWhoseMaskHasTheSlot) {
+  const PlanCase& c = GetParam();
+  plugin::LayerReach reach;
+  plugin::computeLayerReach(c.params.data(), c.time, reach);
+  const auto screen = std::make_unique<plugin::ScreenReach>();
+  plugin::computeScreenReach(c.params.data(), reach, c.viewport, *screen);
+  ASSERT_FALSE(screen->oneQuad) << "the case must be drawn in rectangles: " << screen->markedTiles << " of "
+                                << screen->tiles << " tiles marked, " << screen->diskCount << " disks";
+  EXPECT_GT(checkEveryReachedPixel(c, reach, *screen), 0) << "the case must reach some pixel";
   EXPECT_GT(screen->backgroundCount, 0) << "the case must leave some background";
 }
 
@@ -348,10 +358,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, FramePlan, ::testing::ValuesIn(planCases()), [](
 TEST(FramePlanFallback, OneQuadWhereASlotReachesEverywhereOrTheBoundsCoverTheScreen) {
   const auto screen = std::make_unique<plugin::ScreenReach>();
   plugin::LayerReach reach;
-  auto plan = [&](const std::vector<std::pair<uint32_t, float>>& values) {
+  auto plan = [&](const std::vector<std::pair<uint32_t, float>>& values, float time = 1.0f) {
     Parameters p = defaults();
     for (const auto& value : values) p[value.first] = value.second;
-    plugin::computeLayerReach(p.data(), 1.0f, reach);
+    plugin::computeLayerReach(p.data(), time, reach);
     plugin::computeScreenReach(p.data(), reach, plugin::ScreenViewport{0, 0, 1920, 1080}, *screen);
   };
   // A slot drawn everywhere: a base size beyond the bounds' range.
@@ -366,11 +376,66 @@ TEST(FramePlanFallback, OneQuadWhereASlotReachesEverywhereOrTheBoundsCoverTheScr
         {plugin::parameter::FillMode, 1.0f}});
   ASSERT_EQ(reach.slotsAlwaysDrawn, 0u);
   EXPECT_TRUE(screen->oneQuad);
+  // Nearly every tile reached, each by nearly every slot: three large circles.
+  plan({{plugin::parameter::ShapeCount, 0.06f},
+        {plugin::parameter::BaseSize, 2.0f},
+        {plugin::parameter::Zoom, 0.6f},
+        {plugin::parameter::ShapeMode, plugin::shapekind::sliderValue(plugin::shapekind::indexNamed("circle"))},
+        {plugin::parameter::FillMode, 1.0f}},
+       0.32f);
+  ASSERT_EQ(reach.slotsAlwaysDrawn, 0u);
+  EXPECT_GT(screen->markedTiles, 0) << "decided on the marked tiles, not before";
+  EXPECT_GT(screen->reachedPairs, plugin::ScreenReach::maskedPairShare * screen->tiles * reach.slotCount);
+  EXPECT_TRUE(screen->oneQuad);
   // No slot passes the count gate: the background alone, in one rectangle.
   plan({{plugin::parameter::ShapeCount, -1.0f}});
   EXPECT_FALSE(screen->oneQuad);
   EXPECT_EQ(screen->drawnCount, 0);
   EXPECT_EQ(screen->backgroundCount, 1);
+}
+
+// Filled hearts: nearly every tile reached, but each slot reaches few of
+// them. Drawn in rectangles of coarse tiles, a few dozen, whose masks leave
+// slots out; every pixel a bound holds still in a rectangle with its slots.
+TEST(FramePlanCoarse, NearlyEverythingReachedByFewSlotsEachIsDrawnInCoarseRectangles) {
+  Parameters p = defaults();
+  p[plugin::parameter::ShapeMode] = plugin::shapekind::sliderValue(plugin::shapekind::indexNamed("heart"));
+  p[plugin::parameter::FillMode] = 1.0f;
+  // 1920 x 1080 at three clocks: 15 x 9 tiles of 128 pixels; 3840 x 2160:
+  // 16 x 9 of 240, a ninth of the height.
+  struct Size {
+    int width, height, tile;
+    float time;
+  };
+  for (const Size size : {Size{1920, 1080, 128, 0.32f}, Size{1920, 1080, 128, 1.6f}, Size{1920, 1080, 128, 4.8f},
+                          Size{3840, 2160, 240, 1.6f}}) {
+    SCOPED_TRACE(std::to_string(size.width) + " at " + std::to_string(size.time));
+    const PlanCase c{"hearts_filled", p, size.time, {0, 0, size.width, size.height}};
+    plugin::LayerReach reach;
+    plugin::computeLayerReach(c.params.data(), c.time, reach);
+    const auto screen = std::make_unique<plugin::ScreenReach>();
+    plugin::computeScreenReach(c.params.data(), reach, c.viewport, *screen);
+    ASSERT_FALSE(screen->oneQuad);
+    // Merged on the coarse grid, nearly all of its tiles reached.
+    const int coarseTile = size.tile;
+    EXPECT_EQ(screen->tiles, ((size.width + coarseTile - 1) / coarseTile) * 9);
+    EXPECT_GT(screen->markedTiles, plugin::ScreenReach::oneQuadShare * screen->tiles);
+    EXPECT_LE(screen->reachedPairs, plugin::ScreenReach::maskedPairShare * screen->tiles * reach.slotCount);
+    const uint32_t gated = (1u << reach.slotCount) - 1u;
+    int partial = 0;
+    for (int i = 0; i < screen->drawnCount; ++i) {
+      const plugin::ScreenRectangle& r = screen->rectangles[i];
+      EXPECT_EQ(r.x0 % coarseTile, 0);
+      EXPECT_EQ(r.y0 % coarseTile, 0);
+      EXPECT_TRUE(r.x1 % coarseTile == 0 || r.x1 == size.width) << r.x1;
+      EXPECT_TRUE(r.y1 % coarseTile == 0 || r.y1 == size.height) << r.y1;
+      partial += (screen->slotMasks[i] & gated) != gated ? 1 : 0;
+    }
+    EXPECT_GE(screen->drawnCount, 10);
+    EXPECT_LE(screen->drawnCount + screen->backgroundCount, 80);
+    EXPECT_GT(partial * 2, screen->drawnCount) << "most masks leave slots out";
+    EXPECT_GT(checkEveryReachedPixel(c, reach, *screen), size.width * size.height / 2);
+  }
 }
 
 }  // namespace

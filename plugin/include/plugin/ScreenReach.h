@@ -54,8 +54,13 @@
 //
 // Where the argument's figures are not known (a turn beyond the trigonometry
 // limit) or nothing would be gained (a slot drawn everywhere, more than
-// `oneQuadShare` of the tiles marked, more rectangles than the buffer holds),
-// the plan is one quad of the full program, as before.
+// `oneQuadShare` of the tiles marked while each slot reaches most of them,
+// more rectangles than the buffer holds), the plan is one quad of the full
+// program, as before. Where nearly every tile is marked but each slot reaches
+// few of them (filled hearts), the rectangles are merged on tiles
+// `coarseFactor` times larger: the background saves little there, the masks
+// still spare most slot tests, and the rectangles are a few dozen. The
+// argument holds for tiles of any size.
 #pragma once
 
 #include <cstdint>
@@ -110,11 +115,20 @@ struct ScreenReach {
   static constexpr int fineSpanBudget = 8192;
   static constexpr int coarseFactor = 4;
   static constexpr double coarseOneQuadShare = 0.97;
-  // More of the tiles than this marked, and one quad is drawn: the background
-  // pass saves little, and the rectangles the masks split the screen into
-  // cost the drawing thread more than their slot tests save the frame
-  // (docs/PERFORMANCE.md).
+  // More of the tiles than this marked, and the background pass saves
+  // little; the rectangles the masks split the screen into, on the usual
+  // tiles, cost the drawing thread more than their slot tests save the frame
+  // (docs/PERFORMANCE.md). Such a frame is drawn in rectangles of tiles
+  // `coarseFactor` times larger where, on those, the (tile, slot) pairs of a
+  // slot that reaches the tile are at most `maskedPairShare` of all (tiles
+  // times slots), and the fine grid took at most `coarseMergeSpanBudget` row
+  // spans (marking twice costs the drawing thread more with more disks);
+  // otherwise as one quad. Those tiles are at least a `coarseMergeRows`th of
+  // the viewport's height: as many rectangles at 3840x2160 as at 1920x1080.
   static constexpr double oneQuadShare = 0.9;
+  static constexpr double maskedPairShare = 0.5;
+  static constexpr int coarseMergeSpanBudget = fineSpanBudget / 4;
+  static constexpr int coarseMergeRows = 9;
   // Rectangles of both programs together; beyond, one quad.
   static constexpr int maxRectangles = 4096;
   static constexpr int foldCopies = 16;  // four fold levels, each doubling the disks
