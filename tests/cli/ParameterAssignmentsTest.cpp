@@ -27,8 +27,9 @@ using parameter_lists::PresetFolder;
 parameters::ParameterNames tessaloquinNames() {
   std::vector<host::ParameterInfo> parameters;
   for (uint32_t index = 0; index < plugin::parameter::count; ++index)
-    parameters.push_back(
-        parameter(index, plugin::parameterTable[index].displayName, plugin::parameterTable[index].type));
+    parameters.push_back(parameter(
+        index, plugin::parameterTable[index].displayName,
+        plugin::parameterTable[index].kind == plugin::ParameterKind::Switch ? FF_TYPE_BOOLEAN : FF_TYPE_STANDARD));
   return parameters::ParameterNames(parameters, tessaloquin_knowledge::tessaloquinAliases(parameters));
 }
 

@@ -6,8 +6,8 @@
 #include <cmath>
 
 #include "host/PluginInstance.h"
+#include "plugin/FrameClock.h"
 #include "plugin/ParameterTable.h"
-#include "plugin/TessaloquinV4.h"
 #include "testsupport/Results.h"
 
 namespace picture {
@@ -68,7 +68,7 @@ Picture renderOnGpu(const host::PluginLibrary& plugin, const Frame& frame) {
 }
 
 std::vector<float> renderOnModel(const Frame& frame) {
-  return renderOnModel(frame, plugin::TessaloquinV4::timeUniformAfter(frame.frames));
+  return renderOnModel(frame, plugin::timeUniformAfter(frame.frames));
 }
 
 std::vector<float> renderOnModel(const Frame& frame, float time) {
