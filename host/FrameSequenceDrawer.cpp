@@ -1,5 +1,7 @@
 #include "host/FrameSequenceDrawer.h"
 
+#include "ffgl/FFGLTypes.h"
+
 namespace host {
 
 platform::Result<std::unique_ptr<FrameSequenceDrawer>> FrameSequenceDrawer::create() {

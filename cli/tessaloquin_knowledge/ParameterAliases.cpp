@@ -1,6 +1,6 @@
 #include "tessaloquin_knowledge/ParameterAliases.h"
 
-#include <cstring>
+#include <string>
 
 #include "plugin/ParameterTable.h"
 #include "tessaloquin_knowledge/ParameterBands.h"
@@ -14,8 +14,7 @@ constexpr char tessaloquinId[4] = {'K', 'T', 'Q', '1'};
 }  // namespace
 
 bool isTessaloquin(const host::PluginLibrary& library) {
-  const FFPluginInfoRecord* info = library.info();
-  return info != nullptr && std::memcmp(info->uniqueId, tessaloquinId, sizeof tessaloquinId) == 0;
+  return host::pluginUniqueId(library) == std::string(tessaloquinId, sizeof tessaloquinId);
 }
 
 std::vector<parameters::ParameterAlias> knownAliases(const host::PluginLibrary& library) {
