@@ -2,7 +2,6 @@
 
 #include <chrono>
 
-#include "ffgl/FFGLTypes.h"
 #include "host/PictureReadback.h"
 
 namespace host {
