@@ -180,12 +180,6 @@ std::string pluginDisplayName(const PluginLibrary& plugin) {
   return fixedText(info->name, sizeof info->name);
 }
 
-std::optional<std::string> pluginUniqueId(const PluginLibrary& plugin) {
-  const FFPluginInfoRecord* info = plugin.info();
-  if (info == nullptr) return std::nullopt;
-  return std::string(info->uniqueId, sizeof info->uniqueId);
-}
-
 std::optional<PluginDescription> describePlugin(const PluginLibrary& plugin) {
   const FFPluginInfoRecord* info = plugin.info();
   if (info == nullptr) return std::nullopt;

@@ -1,5 +1,6 @@
 #include "tessaloquin_knowledge/ParameterAliases.h"
 
+#include <optional>
 #include <string>
 
 #include "plugin/ParameterTable.h"
@@ -14,7 +15,8 @@ constexpr char tessaloquinId[4] = {'K', 'T', 'Q', '1'};
 }  // namespace
 
 bool isTessaloquin(const host::PluginLibrary& library) {
-  return host::pluginUniqueId(library) == std::string(tessaloquinId, sizeof tessaloquinId);
+  const std::optional<host::PluginDescription> description = host::describePlugin(library);
+  return description && description->uniqueId == std::string(tessaloquinId, sizeof tessaloquinId);
 }
 
 std::vector<parameters::ParameterAlias> knownAliases(const host::PluginLibrary& library) {

@@ -99,9 +99,6 @@ class PluginLibrary {
 
 // The plug-in's name from its information record, or its path when it has none.
 std::string pluginDisplayName(const PluginLibrary& plugin);
-// The four characters of the plug-in's unique ID as its information record
-// holds them; nullopt when it answers no record.
-std::optional<std::string> pluginUniqueId(const PluginLibrary& plugin);
 // Its information record; nullopt when it answers none.
 std::optional<PluginDescription> describePlugin(const PluginLibrary& plugin);
 // Its extended record; nullopt when it answers none.
