@@ -23,7 +23,7 @@ double median(std::vector<double> values) {
 std::unique_ptr<host::PluginInstance> instantiate(const host::PluginLibrary& plugin, const Setting& setting, int width,
                                                   int height) {
   auto instance = host::PluginInstance::create(
-      plugin, FFViewportRecord{0, 0, static_cast<uint32_t>(width), static_cast<uint32_t>(height)});
+      plugin, host::Viewport{0, 0, static_cast<uint32_t>(width), static_cast<uint32_t>(height)});
   if (!instance) {
     std::fprintf(stderr, "bench: %s failed to instantiate\n", plugin.path().c_str());
     return nullptr;

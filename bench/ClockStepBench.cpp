@@ -13,7 +13,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "plugin/TessaloquinV4.h"
+#include "plugin/FrameClock.h"
 
 namespace {
 
@@ -35,7 +35,7 @@ StepFigures stepsOf(const std::vector<float>& times) {
     figures.shortest = std::min(figures.shortest, step);
     figures.longest = std::max(figures.longest, step);
     if (at < 239 && step == 0.0) ++figures.unchangedInFirst239;
-    squares += (step - plugin::TessaloquinV4::frameTimeStep) * (step - plugin::TessaloquinV4::frameTimeStep);
+    squares += (step - plugin::frameTimeStep) * (step - plugin::frameTimeStep);
   }
   figures.mean = (static_cast<double>(times.back()) - static_cast<double>(times.front())) / steps;
   figures.rootMeanSquareError = std::sqrt(squares / steps);
@@ -43,7 +43,7 @@ StepFigures stepsOf(const std::vector<float>& times) {
 }
 
 void print(const char* clock, uint64_t start, const StepFigures& figures) {
-  const double nominal = plugin::TessaloquinV4::frameTimeStep;
+  const double nominal = plugin::frameTimeStep;
   std::printf(
       "%-10s from frame %10llu (%6.2f days at 60 fps): time %11.3f, steps %7.4f to %7.4f "
       "(%6.1f%% to %6.1f%% of 0.016), mean %7.3f%%, spread %6.1f%%, rms error %6.1f%%, "
@@ -62,8 +62,7 @@ int main() {
 
   std::vector<float> times(window + 1);
   for (uint64_t start : starts) {
-    for (uint64_t frame = 0; frame <= window; ++frame)
-      times[frame] = plugin::TessaloquinV4::timeUniformAfter(start + frame);
+    for (uint64_t frame = 0; frame <= window; ++frame) times[frame] = plugin::timeUniformAfter(start + frame);
     print("plug-in", start, stepsOf(times));
   }
 

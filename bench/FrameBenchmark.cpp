@@ -35,10 +35,10 @@
 #include "host/PluginLibrary.h"
 #include "host/RenderTarget.h"
 #include "platform/ThreadTime.h"
+#include "plugin/FrameClock.h"
 #include "plugin/LayerReach.h"
 #include "plugin/ParameterTable.h"
 #include "plugin/ShapeKinds.h"
-#include "plugin/TessaloquinV4.h"
 
 namespace {
 
@@ -147,7 +147,7 @@ double layerReachMicroseconds(const Setting& setting, int frames) {
   int sink = 0;
   const auto start = Clock::now();
   for (int frame = 1; frame <= frames; ++frame) {
-    const float time = plugin::TessaloquinV4::timeUniformAfter(frame);
+    const float time = plugin::timeUniformAfter(frame);
     plugin::computeLayerReach(params.data(), time, reach);
     sink += reach.slotCount;
   }
@@ -230,7 +230,7 @@ int main(int argc, char** argv) {
     EvaluationCount sum;
     int counted = 0;
     for (int frame = 1; frame <= 3601; frame += 400) {
-      const float time = plugin::TessaloquinV4::timeUniformAfter(frame);
+      const float time = plugin::timeUniformAfter(frame);
       const EvaluationCount count = countEvaluations(parametersOf(setting), time, 1920, 1080);
       sum.fullPerPixel += count.fullPerPixel;
       sum.culledPerPixel += count.culledPerPixel;
@@ -241,7 +241,7 @@ int main(int argc, char** argv) {
                 sum.culledPerBlock / counted);
   }
   for (const long frame : {1000000L, 10000000L}) {
-    const float time = plugin::TessaloquinV4::timeUniformAfter(frame);
+    const float time = plugin::timeUniformAfter(frame);
     const EvaluationCount count = countEvaluations(parametersOf(settings[2]), time, 1920, 1080);
     std::printf("%-34s %12.2f %12.2f %14.2f\n", (std::string("heaviest, frame ") + std::to_string(frame)).c_str(),
                 count.fullPerPixel, count.culledPerPixel, count.culledPerBlock);

@@ -18,12 +18,12 @@
 #include "BenchSupport.h"
 #include "host/GlContext.h"
 #include "host/RenderTarget.h"
+#include "plugin/FrameClock.h"
 #include "plugin/LayerReach.h"
 #include "plugin/ParameterTable.h"
 #include "plugin/ScreenReach.h"
 #include "plugin/ShaderSources.h"
 #include "plugin/ShapeKinds.h"
-#include "plugin/TessaloquinV4.h"
 
 namespace {
 
@@ -64,7 +64,7 @@ PlanFigures planOf(const Setting& setting, int width, int height, int frame) {
   constexpr int repeats = 400;
   std::vector<double> bounds, geometry;
   for (int i = 0; i < repeats; ++i) {
-    const float time = plugin::TessaloquinV4::timeUniformAfter(static_cast<uint64_t>(frame + i));
+    const float time = plugin::timeUniformAfter(static_cast<uint64_t>(frame + i));
     const auto start = Clock::now();
     plugin::computeLayerReach(params.data(), time, reach);
     const auto middle = Clock::now();
@@ -87,7 +87,7 @@ PlanFigures planOf(const Setting& setting, int width, int height, int frame) {
     options.tileSize = tileSize;
     std::vector<double> times;
     for (int i = 0; i < repeats; ++i) {
-      const float time = plugin::TessaloquinV4::timeUniformAfter(static_cast<uint64_t>(frame + i));
+      const float time = plugin::timeUniformAfter(static_cast<uint64_t>(frame + i));
       plugin::computeLayerReach(params.data(), time, reach);
       const auto start = Clock::now();
       plugin::computeScreenReach(params.data(), reach, plugin::ScreenViewport{0, 0, width, height}, *screen, options);

@@ -110,7 +110,7 @@ void printOwnedObjectsCheckCost() {
 bool printInstantiationAgainstHostBuild(const host::PluginLibrary& plugin) {
   constexpr int rounds = 5;
   std::vector<double> instantiation, hostBuild, backgroundBuild, glew;
-  const FFViewportRecord viewport{0, 0, 64, 36};
+  const host::Viewport viewport{0, 0, 64, 36};
   for (int round = 0; round < rounds; ++round) {
     glFinish();
     auto start = Clock::now();

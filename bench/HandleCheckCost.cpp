@@ -9,6 +9,7 @@
 #include "BenchTiming.h"
 #include "ffgl/FFGLCurrentContext.h"
 #include "ffgl/FFGLInstanceRegistry.h"
+#include "ffgl/FFGLTypes.h"
 #include "host/PluginInstance.h"
 
 namespace {
@@ -58,7 +59,7 @@ double lookUpNanoseconds(int live, int threads) {
 }  // namespace
 
 bool printHandleCheckCost(const host::PluginLibrary& plugin) {
-  auto instance = host::PluginInstance::create(plugin, FFViewportRecord{0, 0, 1, 1});
+  auto instance = host::PluginInstance::create(plugin, host::Viewport{0, 0, 1, 1});
   if (!instance) {
     std::fprintf(stderr, "bench: %s failed to instantiate\n", plugin.path().c_str());
     return false;

@@ -40,7 +40,7 @@ bool timeFrame(const host::PluginLibrary& plugin, long frame, Timing& timing, st
   }
   timing.skip = millisecondsSince(step);
   step = Clock::now();
-  if (renderer->drawFrame() != FF_SUCCESS) {
+  if (!host::succeeded(renderer->drawFrame())) {
     error = "the plug-in failed to draw";
     return false;
   }

@@ -18,12 +18,6 @@ namespace cli {
 
 namespace {
 
-std::string fixedText(const char* field, size_t size) {
-  std::string text(field, size);
-  const size_t end = text.find('\0');
-  return end == std::string::npos ? text : text.substr(0, end);
-}
-
 // What a Windows plug-in shows without being loaded, where it cannot be.
 int printWindowsImage(const std::string& path) {
   const auto image = orThrow(readWindowsImageFile(path));
@@ -46,17 +40,17 @@ int printWindowsImage(const std::string& path) {
 // The default as a host shows it: a text quoted, an option's element by name
 // and value, any other the number.
 std::string defaultShown(const host::ParameterInfo& param) {
-  if (host::takesText(param.type)) return "\"" + param.defaultText + "\"";
+  if (host::takesText(param.kind)) return "\"" + param.defaultText + "\"";
   const std::string number = parameters::numberText(param.defaultValue);
-  if (param.type != FF_TYPE_OPTION) return number;
+  if (param.kind != host::ParameterKind::Option) return number;
   const host::ParameterElement* element = parameters::elementWithValue(param, param.defaultValue);
   return element ? element->name + " (" + number + ")" : number + " (no element's value)";
 }
 
 // The range, or for an option its elements and for a text nothing.
 std::string rangeShown(const host::ParameterInfo& param) {
-  if (host::takesText(param.type)) return param.type == FF_TYPE_FILE ? "a file's path" : "any text";
-  if (param.type == FF_TYPE_OPTION) return "elements " + parameters::elementListing(param);
+  if (host::takesText(param.kind)) return param.kind == host::ParameterKind::File ? "a file's path" : "any text";
+  if (param.kind == host::ParameterKind::Option) return "elements " + parameters::elementListing(param);
   return parameters::numberText(param.range.min) + ".." + parameters::numberText(param.range.max);
 }
 
@@ -72,19 +66,19 @@ int runInfo(const InfoOptions& options) {
   const std::string path = existingPluginFileOf(options.common.pluginPath);
   if (!loadsWindowsImages() && isWindowsImageFile(path)) return printWindowsImage(path);
   auto plugin = orThrow(host::PluginLibrary::load(path));
-  const FFPluginInfoRecord* info = plugin->info();
-  if (info == nullptr) throw CommandFailure(path + " answers no information record");
+  const std::optional<host::PluginDescription> info = host::describePlugin(*plugin);
+  if (!info) throw CommandFailure(path + " answers no information record");
   plugin->initialise();
 
   std::printf("Plug-in      %s\n", path.c_str());
-  std::printf("Name         %s\n", fixedText(info->name, sizeof info->name).c_str());
-  std::printf("Unique ID    %s\n", fixedText(info->uniqueId, sizeof info->uniqueId).c_str());
+  std::printf("Name         %s\n", info->name.c_str());
+  std::printf("Unique ID    %s\n", info->uniqueId.c_str());
   std::printf("FFGL API     %u.%u\n", info->apiMajorVersion, info->apiMinorVersion);
-  std::printf("Type         %u (%s)\n", info->pluginType, host::pluginTypeName(info->pluginType));
-  if (const FFExtendedInfoRecord* extended = plugin->extendedInfo()) {
-    std::printf("Version      %u.%u\n", extended->pluginMajorVersion, extended->pluginMinorVersion);
-    if (extended->description) std::printf("Description  %s\n", extended->description);
-    if (extended->about) std::printf("About        %s\n", extended->about);
+  std::printf("Type         %u (%s)\n", info->type, host::pluginTypeName(info->type));
+  if (const std::optional<host::PluginVersion> version = host::pluginVersion(*plugin)) {
+    std::printf("Version      %u.%u\n", version->major, version->minor);
+    if (version->description) std::printf("Description  %s\n", version->description->c_str());
+    if (version->about) std::printf("About        %s\n", version->about->c_str());
   }
   // What Windows shows in the file's properties (a Windows library's version resource).
   if (const auto fileVersion = platform::readLibraryFileVersion(path)) {
@@ -92,9 +86,9 @@ int runInfo(const InfoOptions& options) {
     std::printf("Product      %s %s\n", fileVersion->productName.c_str(), fileVersion->productVersion.c_str());
   }
   std::printf("Capabilities host time %u, min inputs %u, max inputs %u, top-left textures %u\n",
-              plugin->capability(FF_CAP_SET_TIME), plugin->capability(FF_CAP_MINIMUM_INPUT_FRAMES),
-              plugin->capability(FF_CAP_MAXIMUM_INPUT_FRAMES),
-              plugin->capability(FF_CAP_TOP_LEFT_TEXTURE_ORIENTATION));
+              plugin->capability(host::Capability::HostTime), plugin->capability(host::Capability::MinimumInputFrames),
+              plugin->capability(host::Capability::MaximumInputFrames),
+              plugin->capability(host::Capability::TopLeftTextures));
 
   const auto parameters = plugin->parameters();
   std::printf("Parameters   %u\n", plugin->parameterCount());
@@ -104,14 +98,14 @@ int runInfo(const InfoOptions& options) {
   int defaultWidth = 9;
   for (const host::ParameterInfo& param : parameters) {
     nameWidth = std::max(nameWidth, static_cast<int>(param.name.size()));
-    typeWidth = std::max(typeWidth, static_cast<int>(std::strlen(host::parameterTypeName(param.type))));
+    typeWidth = std::max(typeWidth, static_cast<int>(std::strlen(host::parameterKindName(param.kind))));
     defaultWidth = std::max(defaultWidth, static_cast<int>(defaultShown(param).size()));
   }
   std::printf("  %-5s %-*s %-*s %-*s %s\n", "index", nameWidth, "name", typeWidth, "type", defaultWidth, "default",
               "range");
   for (const host::ParameterInfo& param : parameters) {
     std::printf("  %-5u %-*s %-*s %-*s %s\n", param.index, nameWidth, param.name.c_str(), typeWidth,
-                host::parameterTypeName(param.type), defaultWidth, defaultShown(param).c_str(),
+                host::parameterKindName(param.kind), defaultWidth, defaultShown(param).c_str(),
                 rangeShown(param).c_str());
   }
   plugin->deinitialise();

@@ -11,10 +11,8 @@ namespace cli {
 
 std::string feedRenderInputs(const host::PluginLibrary& plugin, const std::string& inputPath, int width, int height,
                              host::OffscreenRenderer& renderer) {
-  const uint32_t fewest = plugin.capability(FF_CAP_MINIMUM_INPUT_FRAMES);
-  const uint32_t most = plugin.capability(FF_CAP_MAXIMUM_INPUT_FRAMES);
-  const uint32_t minInputs = fewest == FF_FAIL ? 0 : std::min(fewest, 16u);
-  const uint32_t maxInputs = most == FF_FAIL ? 0 : std::min(most, 16u);
+  const uint32_t minInputs = std::min(plugin.capabilityCount(host::Capability::MinimumInputFrames), 16u);
+  const uint32_t maxInputs = std::min(plugin.capabilityCount(host::Capability::MaximumInputFrames), 16u);
   if (!inputPath.empty() && maxInputs == 0)
     throw CommandFailure(plugin.path() + " takes no input picture: --input is for effects and mixers", usageStatus);
   if (minInputs == 0 && inputPath.empty()) return std::string();

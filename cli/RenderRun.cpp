@@ -131,7 +131,7 @@ bool RenderRun::largeFrames() const {
 void setSweptValues(const host::PluginInstance& instance, const std::vector<parameters::ParameterSweep>& sweeps,
                     long frame, const timing::FrameRange& span) {
   for (const parameters::ParameterSweep& sweep : sweeps) {
-    if (instance.setParameter(sweep.index, sweep.valueAt(frame - span.first, span.count())) != FF_SUCCESS)
+    if (!host::succeeded(instance.setParameter(sweep.index, sweep.valueAt(frame - span.first, span.count()))))
       throw CommandFailure("the plug-in refused a value of the sweep of \"" + sweep.name + "\"");
   }
 }

@@ -1,5 +1,7 @@
 #include "host/FrameSequenceDrawer.h"
 
+#include "host/PluginLibrary.h"
+
 namespace host {
 
 platform::Result<std::unique_ptr<FrameSequenceDrawer>> FrameSequenceDrawer::create() {
@@ -15,7 +17,7 @@ FFResult FrameSequenceDrawer::drawInto(const RenderTarget& into, const InstanceF
   InputTextures* inputs = frames.inputs;
   const FFResult result =
       frames.instance.draw(into.framebuffer(), inputs ? inputs->count() : 0, inputs ? inputs->records() : nullptr);
-  if (result == FF_SUCCESS) ++frames.drawn;
+  if (succeeded(result)) ++frames.drawn;
   return result;
 }
 
@@ -24,7 +26,7 @@ platform::Result<> FrameSequenceDrawer::drawUpTo(const InstanceFrames& frames, l
   while (frames.drawn < upTo) {
     const FFResult result = drawInto(kept ? *kept : *skipTarget, frames);
     if (kept) glFinish();
-    if (result != FF_SUCCESS)
+    if (!succeeded(result))
       return platform::fail("the plug-in failed to draw frame " + std::to_string(frames.drawn + 1));
     if (onFrame) onFrame(frames.drawn);
   }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "ffgl/FFGLTypes.h"
+
 namespace host {
 
 std::vector<uint8_t> testCardPixels(int width, int height) {
@@ -31,6 +33,8 @@ std::vector<uint8_t> testCardPixels(int width, int height) {
   }
   return pixels;
 }
+
+InputTextures::~InputTextures() = default;
 
 platform::Result<std::unique_ptr<InputTextures>> InputTextures::create(uint32_t count,
                                                                        const std::vector<uint8_t>& pixels, int width,

@@ -29,8 +29,8 @@ platform::Result<> OffscreenRenderer::restart() {
   pluginInstance.reset();
   drawnFrames = 0;
   // A host hands the viewport it will draw into; the kept frames are the ones that matter.
-  const FFViewportRecord viewport{0, 0, static_cast<uint32_t>(fullTarget->width()),
-                                  static_cast<uint32_t>(fullTarget->height())};
+  const Viewport viewport{0, 0, static_cast<uint32_t>(fullTarget->width()),
+                          static_cast<uint32_t>(fullTarget->height())};
   const auto start = std::chrono::steady_clock::now();
   pluginInstance = PluginInstance::create(library, viewport);
   lastInstantiationSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

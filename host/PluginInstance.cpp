@@ -1,12 +1,21 @@
 #include "host/PluginInstance.h"
 
 #include "ffgl/FFGLFloatBits.h"
+#include "ffgl/FFGLTypes.h"
 
 namespace host {
 
-std::unique_ptr<PluginInstance> PluginInstance::create(const PluginLibrary& library,
-                                                       const FFViewportRecord& viewport) {
-  const FFMixed answer = library.callWithPointer(FF_INSTANTIATE_GL, &viewport);
+namespace {
+
+FFViewportRecord recordOf(const Viewport& viewport) {
+  return FFViewportRecord{viewport.x, viewport.y, viewport.width, viewport.height};
+}
+
+}  // namespace
+
+std::unique_ptr<PluginInstance> PluginInstance::create(const PluginLibrary& library, const Viewport& viewport) {
+  const FFViewportRecord record = recordOf(viewport);
+  const FFMixed answer = library.callWithPointer(FF_INSTANTIATE_GL, &record);
   if (isFailedPointer(answer)) return nullptr;
   return std::unique_ptr<PluginInstance>(new PluginInstance(library, answer.PointerValue));
 }
@@ -14,7 +23,7 @@ std::unique_ptr<PluginInstance> PluginInstance::create(const PluginLibrary& libr
 PluginInstance::~PluginInstance() { library.call(FF_DEINSTANTIATE_GL, 0u, instance); }
 
 FFResult PluginInstance::setParameter(uint32_t index, float value) const {
-  if (takesText(library.parameterType(index))) return FF_FAIL;
+  if (takesText(parameterKindOf(library.parameterType(index)))) return FF_FAIL;
   FFSetParameterRecord record{};
   record.parameterNumber = index;
   record.newParameterValue = ffglMixedFromFloat(value);
@@ -22,7 +31,7 @@ FFResult PluginInstance::setParameter(uint32_t index, float value) const {
 }
 
 FFResult PluginInstance::setParameterText(uint32_t index, const std::string& text) const {
-  if (!takesText(library.parameterType(index))) return FF_FAIL;
+  if (!takesText(parameterKindOf(library.parameterType(index)))) return FF_FAIL;
   FFSetParameterRecord record{};
   record.parameterNumber = index;
   record.newParameterValue = ffglMixedFromPointer(text.c_str());
@@ -30,7 +39,7 @@ FFResult PluginInstance::setParameterText(uint32_t index, const std::string& tex
 }
 
 std::optional<std::string> PluginInstance::parameterText(uint32_t index) const {
-  if (!takesText(library.parameterType(index))) return std::nullopt;
+  if (!takesText(parameterKindOf(library.parameterType(index)))) return std::nullopt;
   const FFMixed answer = library.call(FF_GET_PARAMETER, index, instance);
   if (answer.UIntValue == FF_FAIL) return std::nullopt;
   if (answer.PointerValue == nullptr) return std::string();
@@ -59,8 +68,9 @@ FFResult PluginInstance::setTime(double seconds) const {
   return library.callWithPointer(FF_SET_TIME, &seconds, instance).UIntValue;
 }
 
-FFResult PluginInstance::resize(const FFViewportRecord& viewport) const {
-  return library.callWithPointer(FF_RESIZE, &viewport, instance).UIntValue;
+FFResult PluginInstance::resize(const Viewport& viewport) const {
+  const FFViewportRecord record = recordOf(viewport);
+  return library.callWithPointer(FF_RESIZE, &record, instance).UIntValue;
 }
 
 }  // namespace host

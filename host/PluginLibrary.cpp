@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "ffgl/FFGLFloatBits.h"
+#include "ffgl/FFGLTypes.h"
 
 namespace host {
 
@@ -16,9 +17,9 @@ struct ElementQuery {
 
 }  // namespace
 
-bool takesText(uint32_t type) { return type == FF_TYPE_TEXT || type == FF_TYPE_FILE; }
-
 bool isFailedPointer(FFMixed answer) { return answer.PointerValue == nullptr || answer.UIntValue == FF_FAIL; }
+
+bool succeeded(FFResult answer) { return answer == FF_SUCCESS; }
 
 platform::Result<std::unique_ptr<PluginLibrary>> PluginLibrary::load(const std::string& path) {
   auto opened = platform::DynamicLibrary::open(path);
@@ -117,6 +118,25 @@ std::optional<FFRange> PluginLibrary::parameterRange(uint32_t index) const {
 
 uint32_t PluginLibrary::capability(uint32_t code) const { return call(FF_GET_PLUGIN_CAPS, code).UIntValue; }
 
+uint32_t PluginLibrary::capability(Capability which) const {
+  switch (which) {
+    case Capability::HostTime:
+      return capability(FF_CAP_SET_TIME);
+    case Capability::MinimumInputFrames:
+      return capability(FF_CAP_MINIMUM_INPUT_FRAMES);
+    case Capability::MaximumInputFrames:
+      return capability(FF_CAP_MAXIMUM_INPUT_FRAMES);
+    case Capability::TopLeftTextures:
+      return capability(FF_CAP_TOP_LEFT_TEXTURE_ORIENTATION);
+  }
+  return FF_FAIL;
+}
+
+uint32_t PluginLibrary::capabilityCount(Capability which) const {
+  const uint32_t answer = capability(which);
+  return answer == FF_FAIL ? 0 : answer;
+}
+
 std::vector<ParameterInfo> PluginLibrary::parameters() const {
   std::vector<ParameterInfo> result;
   const uint32_t count = parameterCount();
@@ -126,8 +146,8 @@ std::vector<ParameterInfo> PluginLibrary::parameters() const {
     ParameterInfo param;
     param.index = index;
     param.name = *name;
-    param.type = parameterType(index);
-    if (takesText(param.type)) {
+    param.kind = parameterKindOf(parameterType(index));
+    if (takesText(param.kind)) {
       auto text = parameterDefaultText(index);
       if (!text) continue;
       param.defaultText = *text;
@@ -136,18 +156,51 @@ std::vector<ParameterInfo> PluginLibrary::parameters() const {
       if (!defaultValue) continue;
       param.defaultValue = *defaultValue;
     }
-    param.range = parameterRange(index).value_or(FFRange{0.0f, 1.0f});
-    if (param.type == FF_TYPE_OPTION) param.elements = parameterElements(index);
+    if (const std::optional<FFRange> range = parameterRange(index))
+      param.range = ParameterRange{range->min, range->max};
+    if (param.kind == ParameterKind::Option) param.elements = parameterElements(index);
     result.push_back(std::move(param));
   }
   return result;
 }
 
+namespace {
+
+// A record's text field without the zeros that pad it.
+std::string fixedText(const char* field, size_t size) {
+  const std::string text(field, size);
+  return text.substr(0, text.find('\0'));
+}
+
+}  // namespace
+
 std::string pluginDisplayName(const PluginLibrary& plugin) {
   const FFPluginInfoRecord* info = plugin.info();
   if (info == nullptr) return plugin.path();
-  const std::string name(info->name, sizeof info->name);
-  return name.substr(0, name.find('\0'));
+  return fixedText(info->name, sizeof info->name);
+}
+
+std::optional<PluginDescription> describePlugin(const PluginLibrary& plugin) {
+  const FFPluginInfoRecord* info = plugin.info();
+  if (info == nullptr) return std::nullopt;
+  PluginDescription description;
+  description.name = fixedText(info->name, sizeof info->name);
+  description.uniqueId = fixedText(info->uniqueId, sizeof info->uniqueId);
+  description.apiMajorVersion = info->apiMajorVersion;
+  description.apiMinorVersion = info->apiMinorVersion;
+  description.type = info->pluginType;
+  return description;
+}
+
+std::optional<PluginVersion> pluginVersion(const PluginLibrary& plugin) {
+  const FFExtendedInfoRecord* extended = plugin.extendedInfo();
+  if (extended == nullptr) return std::nullopt;
+  PluginVersion version;
+  version.major = extended->pluginMajorVersion;
+  version.minor = extended->pluginMinorVersion;
+  if (extended->description) version.description = std::string(extended->description);
+  if (extended->about) version.about = std::string(extended->about);
+  return version;
 }
 
 const char* pluginTypeName(uint32_t type) {
@@ -163,45 +216,47 @@ const char* pluginTypeName(uint32_t type) {
   }
 }
 
-const char* parameterTypeName(uint32_t type) {
-  switch (type) {
+ParameterKind parameterKindOf(uint32_t code) {
+  switch (code) {
     case FF_TYPE_BOOLEAN:
-      return "boolean";
+      return ParameterKind::Boolean;
     case FF_TYPE_EVENT:
-      return "event";
+      return ParameterKind::Event;
     case FF_TYPE_RED:
-      return "red";
+      return ParameterKind::Red;
     case FF_TYPE_GREEN:
-      return "green";
+      return ParameterKind::Green;
     case FF_TYPE_BLUE:
-      return "blue";
+      return ParameterKind::Blue;
     case FF_TYPE_XPOS:
-      return "x position";
+      return ParameterKind::XPosition;
     case FF_TYPE_YPOS:
-      return "y position";
+      return ParameterKind::YPosition;
     case FF_TYPE_STANDARD:
-      return "standard";
+      return ParameterKind::Standard;
     case FF_TYPE_OPTION:
-      return "option";
+      return ParameterKind::Option;
     case FF_TYPE_BUFFER:
-      return "buffer";
+      return ParameterKind::Buffer;
     case FF_TYPE_INTEGER:
-      return "integer";
+      return ParameterKind::Integer;
     case FF_TYPE_FILE:
-      return "file";
+      return ParameterKind::File;
     case FF_TYPE_TEXT:
-      return "text";
+      return ParameterKind::Text;
     case FF_TYPE_HUE:
-      return "hue";
+      return ParameterKind::Hue;
     case FF_TYPE_SATURATION:
-      return "saturation";
+      return ParameterKind::Saturation;
     case FF_TYPE_BRIGHTNESS:
-      return "brightness";
+      return ParameterKind::Brightness;
     case FF_TYPE_ALPHA:
-      return "alpha";
+      return ParameterKind::Alpha;
     default:
-      return "unknown";
+      return ParameterKind::Unknown;
   }
 }
+
+const char* parameterTypeName(uint32_t type) { return parameterKindName(parameterKindOf(type)); }
 
 }  // namespace host

@@ -19,6 +19,11 @@ const CFFGLPluginInfo pluginInfo(CreateInstance, pluginIdentity::uniqueId, plugi
                                  "An animated field of up to 20 orbiting, travelling, mirrored 2D shapes",
                                  "Tessaloquin");
 
+// The FFGL parameter type a host reads for each kind of the table.
+constexpr uint32_t ffglTypeOf(ParameterKind kind) {
+  return kind == ParameterKind::Switch ? FF_TYPE_BOOLEAN : FF_TYPE_STANDARD;
+}
+
 }  // namespace
 
 FFResult CreateInstance(CFFGLPlugin** instance) {
@@ -47,7 +52,7 @@ TessaloquinV4::TessaloquinV4()
     paramValues[index].store(parameterTable[index].defaultValue, std::memory_order_relaxed);
   for (uint32_t index = 0; index < parameterCount; ++index) {
     const ParameterDescription& param = parameterTable[index];
-    SetParamInfo(index, param.displayName, param.type, param.defaultValue);
+    SetParamInfo(index, param.displayName, ffglTypeOf(param.kind), param.defaultValue);
   }
 }
 

@@ -3,7 +3,7 @@
 cmake_minimum_required(VERSION 3.25)
 file(READ "${TABLE}" table)
 file(STRINGS "${TEXT}" lines)
-string(REGEX MATCHALL "\\{\"[^\"]+\", FF_TYPE_[A-Z]+, -?[0-9.]+f, \"[A-Za-z]+\"\\}" rows "${table}")
+string(REGEX MATCHALL "\\{\"[^\"]+\", ParameterKind::[A-Za-z]+, -?[0-9.]+f, \"[A-Za-z]+\"\\}" rows "${table}")
 list(LENGTH rows count)
 if(count EQUAL 0)
   message(FATAL_ERROR "no parameter rows found in ${TABLE}")

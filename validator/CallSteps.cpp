@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "FunctionCodes.h"
+#include "ffgl/FFGLTypes.h"
 #include "validator/HostileValues.h"
 
 namespace validator {

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "ffgl/FFGLTypes.h"
+#include "ffgl/FFGLForward.h"
 #include "host/PluginLibrary.h"
 #include "validator/ResultChannel.h"
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "ffgl/FFGLTypes.h"
+
 namespace validator {
 
 namespace {
@@ -53,6 +55,18 @@ std::string InputPictures::describe() const {
   return text.empty() ? "opaque inputs of the viewport's size" : text;
 }
 
+struct HostFrame::Records {
+  std::vector<FFTextureRecord> textures;
+  std::vector<FFTextureRecord*> pointers;
+  FFProcessRecord process{};
+};
+
+HostFrame::HostFrame() : records(std::make_unique<Records>()) {}
+
+HostFrame::~HostFrame() = default;
+
+const FFProcessRecord& HostFrame::record() const { return records->process; }
+
 platform::Result<std::unique_ptr<HostFrame>> HostFrame::create(int width, int height, host::PixelFormat format,
                                                                uint32_t inputCount, const InputPictures& pictures) {
   std::unique_ptr<HostFrame> frame(new HostFrame());
@@ -69,12 +83,12 @@ platform::Result<std::unique_ptr<HostFrame>> HostFrame::create(int width, int he
     record.hardwareWidth = static_cast<uint32_t>(pictureWidth + pictures.paddingWidth);
     record.hardwareHeight = static_cast<uint32_t>(pictureHeight + pictures.paddingHeight);
     record.handle = frame->inputs.back().get();
-    frame->textureRecords.push_back(record);
+    frame->records->textures.push_back(record);
   }
-  for (FFTextureRecord& record : frame->textureRecords) frame->texturePointers.push_back(&record);
-  frame->process.numInputTextures = inputCount;
-  frame->process.inputTextures = inputCount > 0 ? frame->texturePointers.data() : nullptr;
-  frame->process.hostFbo = frame->renderTarget->framebuffer();
+  for (FFTextureRecord& record : frame->records->textures) frame->records->pointers.push_back(&record);
+  frame->records->process.numInputTextures = inputCount;
+  frame->records->process.inputTextures = inputCount > 0 ? frame->records->pointers.data() : nullptr;
+  frame->records->process.hostFbo = frame->renderTarget->framebuffer();
   return frame;
 }
 

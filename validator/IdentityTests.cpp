@@ -8,7 +8,9 @@
 #include "CallSteps.h"
 #include "TextChecks.h"
 #include "ffgl/FFGLFloatBits.h"
+#include "ffgl/FFGLTypes.h"
 #include "platform/LoadedLibrary.h"
+#include "validator/PluginDescription.h"
 #include "validator/TestContext.h"
 #include "validator/TestRegistry.h"
 

@@ -6,6 +6,8 @@
 #include <utility>
 
 #include "ffgl/FFGLFloatBits.h"
+#include "ffgl/FFGLTypes.h"
+#include "validator/PluginDescription.h"
 
 namespace validator {
 
@@ -26,6 +28,8 @@ bool takesFloatValues(uint32_t parameterType) {
 
 PluginSession::PluginSession(std::unique_ptr<host::PluginLibrary> library, Figures& figures)
     : pluginLibrary(std::move(library)), figures(figures) {}
+
+PluginSession::~PluginSession() = default;
 
 const PluginDescription& PluginSession::description() {
   if (described) return *described;

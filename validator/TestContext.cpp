@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "CallSteps.h"
+#include "validator/PluginDescription.h"
 
 namespace validator {
 

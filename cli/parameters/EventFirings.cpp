@@ -10,9 +10,10 @@ EventFirings::EventFirings(const std::vector<ParameterAssignment>& settings) {
 bool EventFirings::beforeFrame(const host::PluginInstance& instance, long frame) const {
   bool accepted = true;
   for (const ParameterAssignment& firing : firings)
-    if (firing.fireFrame == frame - 1) accepted = instance.setParameter(firing.index, 0.0f) == FF_SUCCESS && accepted;
+    if (firing.fireFrame == frame - 1)
+      accepted = host::succeeded(instance.setParameter(firing.index, 0.0f)) && accepted;
   for (const ParameterAssignment& firing : firings)
-    if (firing.fireFrame == frame) accepted = instance.setParameter(firing.index, 1.0f) == FF_SUCCESS && accepted;
+    if (firing.fireFrame == frame) accepted = host::succeeded(instance.setParameter(firing.index, 1.0f)) && accepted;
   return accepted;
 }
 

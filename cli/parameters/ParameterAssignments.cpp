@@ -42,7 +42,8 @@ bool parseFire(const std::string& text, long& frame) {
 }
 
 bool takesNumbersOnly(const host::ParameterInfo& param) {
-  return !host::takesText(param.type) && param.type != FF_TYPE_OPTION && param.type != FF_TYPE_EVENT;
+  return !host::takesText(param.kind) && param.kind != host::ParameterKind::Option &&
+         param.kind != host::ParameterKind::Event;
 }
 
 }  // namespace
@@ -63,7 +64,7 @@ FFResult sendAssignment(const host::PluginInstance& instance, const ParameterAss
 ParameterAssignment currentValue(const host::PluginInstance& instance, const host::ParameterInfo& param) {
   ParameterAssignment current;
   current.index = param.index;
-  if (host::takesText(param.type))
+  if (host::takesText(param.kind))
     current.text = instance.parameterText(param.index).value_or(std::string());
   else
     current.value = instance.parameter(param.index);
@@ -75,12 +76,12 @@ platform::Result<> parseValueFor(const host::ParameterInfo& param, const std::st
   assignment.index = param.index;
   assignment.text.reset();
   assignment.fireFrame = 0;
-  if (host::takesText(param.type)) {
+  if (host::takesText(param.kind)) {
     assignment.text = text;
     return {};
   }
-  if (param.type == FF_TYPE_OPTION) return parseOptionValue(param, text, assignment.value);
-  if (param.type == FF_TYPE_EVENT && parseFire(text, assignment.fireFrame)) {
+  if (param.kind == host::ParameterKind::Option) return parseOptionValue(param, text, assignment.value);
+  if (param.kind == host::ParameterKind::Event && parseFire(text, assignment.fireFrame)) {
     assignment.value = 1.0f;
     return {};
   }
@@ -88,7 +89,7 @@ platform::Result<> parseValueFor(const host::ParameterInfo& param, const std::st
     warnIfOutOfRange(param, assignment.value);
     return {};
   }
-  if (param.type == FF_TYPE_EVENT)
+  if (param.kind == host::ParameterKind::Event)
     return platform::fail("'" + text + "' is not a value of the event \"" + param.name +
                           "\", which takes fire (on the first frame), fire@FRAME (FRAME from 1) or " +
                           parameterValueForms);
@@ -166,9 +167,9 @@ platform::Result<> parseSweep(const std::string& text, const ParameterNames& nam
   if (!param) return param.failure();
   if (!takesNumbersOnly(*param))
     return platform::fail("\"" + param->name + "\" is " +
-                          (param->type == FF_TYPE_OPTION  ? "an option"
-                           : param->type == FF_TYPE_EVENT ? "an event"
-                                                          : "a text") +
+                          (param->kind == host::ParameterKind::Option  ? "an option"
+                           : param->kind == host::ParameterKind::Event ? "an event"
+                                                                       : "a text") +
                           " parameter, which --sweep does not move; --set gives it a value");
   const size_t colon = rangeText.find(':');
   if (colon == std::string::npos || !parseParameterValue(rangeText.substr(0, colon), sweep.from) ||
@@ -208,7 +209,7 @@ platform::Result<> applySettings(const host::PluginInstance& instance,
                                  const std::vector<ParameterAssignment>& settings) {
   for (const ParameterAssignment& setting : settings) {
     if (setting.fireFrame != 0) continue;
-    if (sendAssignment(instance, setting) != FF_SUCCESS)
+    if (!host::succeeded(sendAssignment(instance, setting)))
       return platform::fail("the plug-in refused the value " + setting.shown() + " for parameter " +
                             std::to_string(setting.index));
   }

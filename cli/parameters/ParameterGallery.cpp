@@ -11,9 +11,9 @@ ParameterAssignment valueOf(const host::ParameterInfo& param, float value) {
   return assignment;
 }
 
-bool takesAnyNumber(uint32_t type) {
-  return !host::takesText(type) && type != FF_TYPE_BOOLEAN && type != FF_TYPE_EVENT && type != FF_TYPE_OPTION &&
-         type != FF_TYPE_BUFFER;
+bool takesAnyNumber(host::ParameterKind kind) {
+  return !host::takesText(kind) && kind != host::ParameterKind::Boolean && kind != host::ParameterKind::Event &&
+         kind != host::ParameterKind::Option && kind != host::ParameterKind::Buffer;
 }
 
 }  // namespace
@@ -23,17 +23,17 @@ std::vector<GalleryRowValues> parameterGallery(const ParameterNames& names, long
   rows.front().cells.push_back({"defaults", {}});
   for (const host::ParameterInfo& param : names.parameters()) {
     const std::string key = names.keyOf(param);
-    if (param.type == FF_TYPE_BOOLEAN) {
+    if (param.kind == host::ParameterKind::Boolean) {
       const bool on = param.defaultValue <= 0.5f;
       rows.front().cells.push_back({key + (on ? " on" : " off"), {valueOf(param, on ? 1.0f : 0.0f)}});
-    } else if (param.type == FF_TYPE_EVENT) {
+    } else if (param.kind == host::ParameterKind::Event) {
       ParameterAssignment fired = valueOf(param, 1.0f);
       fired.fireFrame = frame;
       rows.front().cells.push_back({key + " fired", {fired}});
     }
   }
   for (const host::ParameterInfo& param : names.parameters()) {
-    if (param.type != FF_TYPE_OPTION || param.elements.empty()) continue;
+    if (param.kind != host::ParameterKind::Option || param.elements.empty()) continue;
     GalleryRowValues row;
     for (size_t i = 0; i < param.elements.size() && i < maxOptionCells; ++i)
       row.cells.push_back(
@@ -41,7 +41,7 @@ std::vector<GalleryRowValues> parameterGallery(const ParameterNames& names, long
     rows.push_back(std::move(row));
   }
   for (const host::ParameterInfo& param : names.parameters()) {
-    if (!takesAnyNumber(param.type)) continue;
+    if (!takesAnyNumber(param.kind)) continue;
     GalleryRowValues row;
     const float middle = param.range.min + (param.range.max - param.range.min) / 2.0f;
     for (const float value : {param.range.min, middle, param.range.max})

@@ -85,8 +85,8 @@ platform::Result<> loadPreset(const std::string& asked, const ParameterNames& na
       // A text for a text or file parameter, an element's name for an
       // option, fire or fire@FRAME for an event, a step's name for a slider
       // of named steps: as on the command line.
-      const bool takesWords = host::takesText(param->type) || param->type == FF_TYPE_OPTION ||
-                              param->type == FF_TYPE_EVENT;
+      const bool takesWords = host::takesText(param->kind) || param->kind == host::ParameterKind::Option ||
+                              param->kind == host::ParameterKind::Event;
       const auto step = names.stepValue(*param, value.get<std::string>());
       if (takesWords) {
         if (const platform::Result<> parsed = parseValueFor(*param, value.get<std::string>(), assignment); !parsed)
@@ -100,7 +100,7 @@ platform::Result<> loadPreset(const std::string& asked, const ParameterNames& na
                               parameterValueForms + (listing.empty() ? "" : " or one of its steps (" + listing + ")") +
                               ", not " + value.dump());
       }
-    } else if (host::takesText(param->type)) {
+    } else if (host::takesText(param->kind)) {
       return platform::fail("in the preset " + path + ": the value of \"" + name + "\" must be a text, not " +
                             value.dump());
     } else if (value.is_boolean()) {
@@ -108,7 +108,7 @@ platform::Result<> loadPreset(const std::string& asked, const ParameterNames& na
     } else if (value.is_number() && std::isfinite(value.get<float>())) {
       // A number is an option's element value, never an element's name.
       assignment.value = value.get<float>();
-      if (param->type == FF_TYPE_OPTION) {
+      if (param->kind == host::ParameterKind::Option) {
         if (const platform::Result<> element = isElementValue(*param, assignment.value); !element)
           return platform::fail("in the preset " + path + ": " + element.message());
       }
@@ -130,12 +130,13 @@ platform::Result<> savePreset(const std::string& path, const ParameterNames& nam
     for (const host::ParameterInfo& each : names.parameters())
       if (each.index == value.index) param = &each;
     // An event holds no state to keep: it is fired, not set.
-    if (param == nullptr || param->type == FF_TYPE_EVENT) continue;
+    if (param == nullptr || param->kind == host::ParameterKind::Event) continue;
     const std::string key = names.keyOf(*param);
     if (value.text) {
       preset[key] = *value.text;
     } else if (const host::ParameterElement* element = elementWithValue(*param, value.value);
-               element != nullptr && param->type == FF_TYPE_OPTION && isOnlyElementNamed(*param, element->name)) {
+               element != nullptr && param->kind == host::ParameterKind::Option &&
+               isOnlyElementNamed(*param, element->name)) {
       preset[key] = element->name;
     } else if (const std::string step = names.stepName(*param, value.value); !step.empty()) {
       preset[key] = step;

@@ -39,7 +39,7 @@ void keepValues(PreviewRun& run) {
   if (!run.view.instance) return;
   const parameters::ParameterNames& names = run.plugin->names();
   for (const host::ParameterInfo& param : names.parameters())
-    if (param.type != FF_TYPE_EVENT)
+    if (param.kind != host::ParameterKind::Event)
       run.keptValues[names.keyOf(param)] = parameters::currentValue(*run.view.instance, param);
 }
 
@@ -48,7 +48,7 @@ void giveKeptValues(PreviewRun& run) {
   const parameters::ParameterNames& names = run.plugin->names();
   for (const host::ParameterInfo& param : names.parameters()) {
     const auto kept = run.keptValues.find(names.keyOf(param));
-    if (kept == run.keptValues.end() || kept->second.text.has_value() != host::takesText(param.type)) continue;
+    if (kept == run.keptValues.end() || kept->second.text.has_value() != host::takesText(param.kind)) continue;
     parameters::ParameterAssignment value = kept->second;
     value.index = param.index;
     parameters::sendAssignment(*run.view.instance, value);
@@ -99,8 +99,8 @@ void sayReloaded(PreviewRun& run, const std::string& said) {
 
 }  // namespace
 
-FFViewportRecord viewportOf(const host::RenderTarget& target) {
-  return FFViewportRecord{0, 0, static_cast<uint32_t>(target.width()), static_cast<uint32_t>(target.height())};
+host::Viewport viewportOf(const host::RenderTarget& target) {
+  return host::Viewport{0, 0, static_cast<uint32_t>(target.width()), static_cast<uint32_t>(target.height())};
 }
 
 void startLiveInstance(PreviewRun& run) {
@@ -127,7 +127,7 @@ void loseInstance(PreviewRun& run, const std::string& error) {
 
 void resetValues(PreviewRun& run) {
   for (const host::ParameterInfo& param : run.plugin->names().parameters()) {
-    if (host::takesText(param.type))
+    if (host::takesText(param.kind))
       run.view.instance->setParameterText(param.index, param.defaultText);
     else
       run.view.instance->setParameter(param.index, param.defaultValue);

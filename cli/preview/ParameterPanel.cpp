@@ -68,7 +68,7 @@ void drawControl(const host::ParameterInfo& param, const tessaloquin_knowledge::
       return;
     }
     case ControlKind::Button:
-      if (ImGui::Button(("fire" + id).c_str()) && instance.setParameter(param.index, 1.0f) == FF_SUCCESS)
+      if (ImGui::Button(("fire" + id).c_str()) && host::succeeded(instance.setParameter(param.index, 1.0f)))
         fired.push_back(param.index);
       return nameInLabelColumn(param, nameAt);
     case ControlKind::Checkbox: {

@@ -81,7 +81,7 @@ inline void sayFailure(const PreviewRun& run, const std::string& message) {
 }
 
 // LiveInstance.cpp
-FFViewportRecord viewportOf(const host::RenderTarget& target);
+host::Viewport viewportOf(const host::RenderTarget& target);
 // The first instance, with the start values. Without --watch an instance that
 // cannot be made ends the preview; with it, the window says why and waits for
 // a rebuild.

@@ -1,6 +1,7 @@
 #include "tessaloquin_knowledge/ParameterAliases.h"
 
-#include <cstring>
+#include <optional>
+#include <string>
 
 #include "plugin/ParameterTable.h"
 #include "tessaloquin_knowledge/ParameterBands.h"
@@ -14,8 +15,8 @@ constexpr char tessaloquinId[4] = {'K', 'T', 'Q', '1'};
 }  // namespace
 
 bool isTessaloquin(const host::PluginLibrary& library) {
-  const FFPluginInfoRecord* info = library.info();
-  return info != nullptr && std::memcmp(info->uniqueId, tessaloquinId, sizeof tessaloquinId) == 0;
+  const std::optional<host::PluginDescription> description = host::describePlugin(library);
+  return description && description->uniqueId == std::string(tessaloquinId, sizeof tessaloquinId);
 }
 
 std::vector<parameters::ParameterAlias> knownAliases(const host::PluginLibrary& library) {

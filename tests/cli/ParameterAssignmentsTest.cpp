@@ -27,8 +27,10 @@ using parameter_lists::PresetFolder;
 parameters::ParameterNames tessaloquinNames() {
   std::vector<host::ParameterInfo> parameters;
   for (uint32_t index = 0; index < plugin::parameter::count; ++index)
-    parameters.push_back(
-        parameter(index, plugin::parameterTable[index].displayName, plugin::parameterTable[index].type));
+    parameters.push_back(parameter(index, plugin::parameterTable[index].displayName,
+                                   plugin::parameterTable[index].kind == plugin::ParameterKind::Switch
+                                       ? host::ParameterKind::Boolean
+                                       : host::ParameterKind::Standard));
   return parameters::ParameterNames(parameters, tessaloquin_knowledge::tessaloquinAliases(parameters));
 }
 
@@ -199,7 +201,7 @@ TEST(ParameterAssignments, UnknownNameListsEveryValidOneWithItsAlias) {
 TEST(ParameterAssignments, OutOfRangeValuesAreSentWithANote) {
   struct Case {
     float value;
-    FFRange range;
+    host::ParameterRange range;
     const char* note;  // empty: none
   };
   const Case cases[] = {
@@ -214,7 +216,7 @@ TEST(ParameterAssignments, OutOfRangeValuesAreSentWithANote) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.value);
     testing::internal::CaptureStderr();
-    parameters::warnIfOutOfRange(parameter(3, "Base Size", FF_TYPE_STANDARD, c.range), c.value);
+    parameters::warnIfOutOfRange(parameter(3, "Base Size", host::ParameterKind::Standard, c.range), c.value);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), c.note);
   }
   // The assignment itself notes it, and a sweep notes each end outside.

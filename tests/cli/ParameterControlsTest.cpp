@@ -22,7 +22,7 @@ parameters::ParameterAssignment text(const std::string& value) {
 }
 
 TEST(PreviewControls, EachTypeHasItsControlShowingThePlugInsValue) {
-  host::ParameterInfo channel = parameter(2, "Channel", FF_TYPE_OPTION);
+  host::ParameterInfo channel = parameter(2, "Channel", host::ParameterKind::Option);
   channel.elements = {{"Red", 0.0f}, {"Green", 1.0f}, {"Blue", 2.0f}};
   struct Case {
     const char* what;
@@ -34,23 +34,25 @@ TEST(PreviewControls, EachTypeHasItsControlShowingThePlugInsValue) {
     std::string oddValue;
   };
   const Case cases[] = {
-      {"a text", parameter(0, "Caption", FF_TYPE_TEXT), text("live text"), preview::ControlKind::TextBox, "live text",
-       false, ""},
-      {"a file", parameter(1, "Image", FF_TYPE_FILE), text("/a/b.png"), preview::ControlKind::TextBox, "/a/b.png",
-       false, ""},
+      {"a text", parameter(0, "Caption", host::ParameterKind::Text), text("live text"), preview::ControlKind::TextBox,
+       "live text", false, ""},
+      {"a file", parameter(1, "Image", host::ParameterKind::File), text("/a/b.png"), preview::ControlKind::TextBox,
+       "/a/b.png", false, ""},
       {"an option", channel, number(2.0f), preview::ControlKind::Options, "Blue", false, ""},
       {"an option at no element's value", channel, number(1.5f), preview::ControlKind::Options, "1.500", false, ""},
-      {"an option that names no elements", parameter(2, "Mode", FF_TYPE_OPTION), number(1.0f),
+      {"an option that names no elements", parameter(2, "Mode", host::ParameterKind::Option), number(1.0f),
        preview::ControlKind::Slider, "", false, ""},
-      {"an event", parameter(3, "Flash", FF_TYPE_EVENT), number(0.0f), preview::ControlKind::Button, "", false, ""},
-      {"a boolean on", parameter(4, "Invert", FF_TYPE_BOOLEAN), number(1.0f), preview::ControlKind::Checkbox, "", true,
-       ""},
-      {"a boolean at 0.7", parameter(4, "Invert", FF_TYPE_BOOLEAN), number(0.7f), preview::ControlKind::Checkbox, "",
-       true, "0.700"},
-      {"a boolean at 0.2", parameter(4, "Invert", FF_TYPE_BOOLEAN), number(0.2f), preview::ControlKind::Checkbox, "",
-       false, "0.200"},
+      {"an event", parameter(3, "Flash", host::ParameterKind::Event), number(0.0f), preview::ControlKind::Button, "",
+       false, ""},
+      {"a boolean on", parameter(4, "Invert", host::ParameterKind::Boolean), number(1.0f),
+       preview::ControlKind::Checkbox, "", true, ""},
+      {"a boolean at 0.7", parameter(4, "Invert", host::ParameterKind::Boolean), number(0.7f),
+       preview::ControlKind::Checkbox, "", true, "0.700"},
+      {"a boolean at 0.2", parameter(4, "Invert", host::ParameterKind::Boolean), number(0.2f),
+       preview::ControlKind::Checkbox, "", false, "0.200"},
       {"a slider", parameter(5, "Level"), number(0.3f), preview::ControlKind::Slider, "", false, ""},
-      {"a colour", parameter(6, "Red", FF_TYPE_RED), number(0.3f), preview::ControlKind::Slider, "", false, ""},
+      {"a colour", parameter(6, "Red", host::ParameterKind::Red), number(0.3f), preview::ControlKind::Slider, "",
+       false, ""},
   };
   const tessaloquin_knowledge::ParameterBands noBands;
   for (const Case& c : cases) {

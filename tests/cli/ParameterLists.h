@@ -9,16 +9,17 @@
 #include <string>
 #include <system_error>
 
-#include "host/PluginLibrary.h"
+#include "host/ParameterInfo.h"
 
 namespace parameter_lists {
 
-inline host::ParameterInfo parameter(uint32_t index, const std::string& name, uint32_t type = FF_TYPE_STANDARD,
-                                     FFRange range = FFRange{0.0f, 1.0f}) {
+inline host::ParameterInfo parameter(uint32_t index, const std::string& name,
+                                     host::ParameterKind kind = host::ParameterKind::Standard,
+                                     host::ParameterRange range = host::ParameterRange{0.0f, 1.0f}) {
   host::ParameterInfo param;
   param.index = index;
   param.name = name;
-  param.type = type;
+  param.kind = kind;
   param.range = range;
   return param;
 }

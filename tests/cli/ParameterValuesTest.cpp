@@ -29,15 +29,15 @@ host::ParameterInfo withDefault(host::ParameterInfo param, float defaultValue) {
 
 // One parameter of each kind, and two of one name.
 parameters::ParameterNames kinds() {
-  host::ParameterInfo caption = parameter(0, "Caption", FF_TYPE_TEXT);
+  host::ParameterInfo caption = parameter(0, "Caption", host::ParameterKind::Text);
   caption.defaultText = "hello";
-  host::ParameterInfo channel = withDefault(parameter(2, "Channel", FF_TYPE_OPTION), 1.0f);
+  host::ParameterInfo channel = withDefault(parameter(2, "Channel", host::ParameterKind::Option), 1.0f);
   channel.elements = {{"Red", 0.0f}, {"Green", 1.0f}, {"Blue", 2.0f}, {"Light Blue", 2.5f}};
-  const host::ParameterInfo range = parameter(7, "Spread", FF_TYPE_STANDARD, {-2.0f, 4.0f});
+  const host::ParameterInfo range = parameter(7, "Spread", host::ParameterKind::Standard, {-2.0f, 4.0f});
   return parameters::ParameterNames(
-      {caption, parameter(1, "Image", FF_TYPE_FILE), channel, parameter(3, "Flash", FF_TYPE_EVENT),
-       parameter(4, "Invert", FF_TYPE_BOOLEAN), withDefault(parameter(5, "Level"), 0.5f),
-       withDefault(parameter(6, "Level"), 0.25f), range},
+      {caption, parameter(1, "Image", host::ParameterKind::File), channel,
+       parameter(3, "Flash", host::ParameterKind::Event), parameter(4, "Invert", host::ParameterKind::Boolean),
+       withDefault(parameter(5, "Level"), 0.5f), withDefault(parameter(6, "Level"), 0.25f), range},
       {});
 }
 
@@ -108,7 +108,7 @@ TEST(ParameterValues, WrongValuesSayWhatTheParameterTakes) {
     EXPECT_NE(failed.message().find(message), std::string::npos) << failed.message();
   }
   // Two elements of one name: the name alone is refused, the value finds it.
-  host::ParameterInfo twice = parameter(0, "Mode", FF_TYPE_OPTION);
+  host::ParameterInfo twice = parameter(0, "Mode", host::ParameterKind::Option);
   twice.elements = {{"On", 0.0f}, {"On", 1.0f}};
   float value = 0.0f;
   const auto failed = parameters::parseOptionValue(twice, "On", value);
@@ -117,7 +117,7 @@ TEST(ParameterValues, WrongValuesSayWhatTheParameterTakes) {
   EXPECT_TRUE(testsupport::succeeded(parameters::parseOptionValue(twice, "1", value)));
   EXPECT_EQ(value, 1.0f);
   // An option that names no elements takes numbers, as any parameter does.
-  const host::ParameterInfo unnamed = parameter(0, "Mode", FF_TYPE_OPTION);
+  const host::ParameterInfo unnamed = parameter(0, "Mode", host::ParameterKind::Option);
   EXPECT_TRUE(testsupport::succeeded(parameters::parseOptionValue(unnamed, "3", value)));
   EXPECT_EQ(value, 3.0f);
   const auto notANumber = parameters::parseOptionValue(unnamed, "Red", value);
@@ -200,7 +200,7 @@ TEST(ParameterValues, PresetsSaveDistinctKeysAndReadBackTheSameValues) {
 // names the step; a name of no step is refused with the steps listed.
 TEST(ParameterValues, StepsAreNamedInPresetsAndAssignments) {
   const parameters::ParameterNames names(
-      {parameter(0, "Mode"), parameter(1, "Level"), parameter(2, "Caption", FF_TYPE_TEXT)}, {},
+      {parameter(0, "Mode"), parameter(1, "Level"), parameter(2, "Caption", host::ParameterKind::Text)}, {},
       {{"Mode", {{"low", 0.25f}, {"high", 0.75f}}, [](float value) { return value < 0.5f ? "low" : "high"; }}});
   const PresetFolder folder;
   std::vector<parameters::ParameterAssignment> loaded;
@@ -322,11 +322,11 @@ TEST(ParameterValues, TheGalleryHasACellForEachElementSwitchAndSliderStep) {
     }
   }
   // An option of many elements shows the first 16; one that names none has no row.
-  host::ParameterInfo many = parameter(0, "Many", FF_TYPE_OPTION);
+  host::ParameterInfo many = parameter(0, "Many", host::ParameterKind::Option);
   for (int element = 0; element < 40; ++element)
     many.elements.push_back({"E" + std::to_string(element), static_cast<float>(element)});
-  const auto manyRows =
-      parameters::parameterGallery(parameters::ParameterNames({many, parameter(1, "None", FF_TYPE_OPTION)}, {}), 1);
+  const auto manyRows = parameters::parameterGallery(
+      parameters::ParameterNames({many, parameter(1, "None", host::ParameterKind::Option)}, {}), 1);
   ASSERT_EQ(manyRows.size(), 2u);
   ASSERT_EQ(manyRows[1].cells.size(), parameters::maxOptionCells);
   EXPECT_EQ(manyRows[1].cells.back().label, "Many E15");

@@ -17,7 +17,7 @@
 namespace {
 
 constexpr int side = 16;
-const FFViewportRecord viewport{0, 0, side, side};
+const host::Viewport viewport{0, 0, side, side};
 
 // Fills `target` with a colour that no frame of the plug-in has: transparent magenta.
 void mark(const host::RenderTarget& target) {

@@ -4,6 +4,7 @@
 // an option's elements are read through codes 31, 35 and 36.
 #include <gtest/gtest.h>
 
+#include "ffgl/FFGLTypes.h"
 #include "host/OffscreenRenderer.h"
 #include "host/PluginInstance.h"
 #include "host/PluginLibrary.h"

@@ -25,13 +25,13 @@
 #include "ProgramQuad.h"
 #include "host/PluginLibrary.h"
 #include "picture/PictureRenderer.h"
+#include "plugin/FrameClock.h"
 #include "plugin/FrameUniforms.h"
 #include "plugin/LayerReach.h"
 #include "plugin/ParameterTable.h"
 #include "plugin/ProgramVariant.h"
 #include "plugin/ScreenReach.h"
 #include "plugin/ShaderSources.h"
-#include "plugin/TessaloquinV4.h"
 
 namespace {
 
@@ -286,7 +286,7 @@ std::vector<Case> identityCases() {
 // The frame's plan as the plug-in makes it for the case's last frame.
 void planOf(const Frame& frame, plugin::ScreenReach& screen) {
   plugin::LayerReach reach;
-  const float time = plugin::TessaloquinV4::timeUniformAfter(frame.frames);
+  const float time = plugin::timeUniformAfter(frame.frames);
   plugin::computeLayerReach(frame.params.data(), time, reach);
   plugin::computeScreenReach(frame.params.data(), reach,
                              plugin::ScreenViewport{frame.originX, frame.originY, frame.width, frame.height}, screen);
@@ -440,7 +440,7 @@ TEST(GeometryCases, TheMaskCasesSplitTheirRectanglesByMask) {
     planOf(c.frame, *screen);
     ASSERT_FALSE(screen->oneQuad);
     plugin::LayerReach reach;
-    plugin::computeLayerReach(c.frame.params.data(), plugin::TessaloquinV4::timeUniformAfter(c.frame.frames), reach);
+    plugin::computeLayerReach(c.frame.params.data(), plugin::timeUniformAfter(c.frame.frames), reach);
     const uint32_t gated = (1u << reach.slotCount) - 1u;
     std::vector<uint32_t> masks(screen->slotMasks, screen->slotMasks + screen->drawnCount);
     std::sort(masks.begin(), masks.end());

@@ -1,5 +1,5 @@
 // The clock as the plug-in once kept it: a float sum of 0.016 steps, which
-// coarsens and finally freezes (the plug-in now counts frames: TessaloquinV4's
+// coarsens and finally freezes (the plug-in now counts frames: FrameClock.h's
 // timeUniformAfter). For tests that hold today's pictures and bounds at the
 // clocks of that sum.
 #pragma once

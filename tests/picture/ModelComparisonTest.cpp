@@ -15,7 +15,7 @@
 #include "FloatSumClock.h"
 #include "PictureCases.h"
 #include "picture/PictureRenderer.h"
-#include "plugin/TessaloquinV4.h"
+#include "plugin/FrameClock.h"
 
 namespace {
 
@@ -93,7 +93,7 @@ TEST(EarlyFrames, PicturesStayWhatTheFloatSumClockDrew) {
       Frame frame = table.frame;
       frame.frames = frames;
       const float allowed = frame.params[picture::Chaos] > 0.0f ? 3.0f * tolerance : tolerance;
-      const bool sameClock = floatSumClockAfter(frames) == plugin::TessaloquinV4::timeUniformAfter(frames);
+      const bool sameClock = floatSumClockAfter(frames) == plugin::timeUniformAfter(frames);
       comparisons.push_back({table.name + " at frame " + std::to_string(frames), frame, allowed, sameClock, {}});
     }
   }

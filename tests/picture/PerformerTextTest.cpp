@@ -773,7 +773,7 @@ TEST(PerformerTextPresets, NameEveryShippedPresetWithItsValues) {
       const float number = value.is_boolean()  ? (value.get<bool>() ? 1.0f : 0.0f)
                            : value.is_string() ? 0.0f
                                                : value.get<float>();
-      if (plugin::parameterTable[indexOf(parameter)].type == FF_TYPE_BOOLEAN) {
+      if (plugin::parameterTable[indexOf(parameter)].kind == plugin::ParameterKind::Switch) {
         EXPECT_EQ(said->second, number > 0.5f ? "on" : "off");
         continue;
       }

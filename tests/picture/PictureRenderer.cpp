@@ -6,8 +6,8 @@
 #include <cmath>
 
 #include "host/PluginInstance.h"
+#include "plugin/FrameClock.h"
 #include "plugin/ParameterTable.h"
-#include "plugin/TessaloquinV4.h"
 #include "testsupport/Results.h"
 
 namespace picture {
@@ -26,8 +26,8 @@ Picture renderOnGpu(const host::PluginLibrary& plugin, const Frame& frame) {
   auto target = testsupport::valueOf(host::RenderTarget::create(targetWidth, targetHeight, frame.format));
   EXPECT_TRUE(target);
   if (!target) return picture;
-  const FFViewportRecord viewport{static_cast<uint32_t>(frame.originX), static_cast<uint32_t>(frame.originY),
-                                  static_cast<uint32_t>(frame.width), static_cast<uint32_t>(frame.height)};
+  const host::Viewport viewport{static_cast<uint32_t>(frame.originX), static_cast<uint32_t>(frame.originY),
+                                static_cast<uint32_t>(frame.width), static_cast<uint32_t>(frame.height)};
   auto instance = host::PluginInstance::create(plugin, viewport);
   EXPECT_TRUE(instance);
   if (!instance) return picture;
@@ -45,7 +45,7 @@ Picture renderOnGpu(const host::PluginLibrary& plugin, const Frame& frame) {
   glClear(GL_COLOR_BUFFER_BIT);
   glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
   glViewport(frame.originX, frame.originY, frame.width, frame.height);
-  EXPECT_EQ(instance->draw(target->framebuffer()), FF_SUCCESS);
+  EXPECT_TRUE(host::succeeded(instance->draw(target->framebuffer())));
   if (frame.upperLeftClipOrigin) glClipControl(GL_LOWER_LEFT, GL_NEGATIVE_ONE_TO_ONE);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 
@@ -68,7 +68,7 @@ Picture renderOnGpu(const host::PluginLibrary& plugin, const Frame& frame) {
 }
 
 std::vector<float> renderOnModel(const Frame& frame) {
-  return renderOnModel(frame, plugin::TessaloquinV4::timeUniformAfter(frame.frames));
+  return renderOnModel(frame, plugin::timeUniformAfter(frame.frames));
 }
 
 std::vector<float> renderOnModel(const Frame& frame, float time) {

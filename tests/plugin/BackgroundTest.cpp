@@ -18,7 +18,7 @@ TEST(Background, EveryPixelIsTheBackgroundWhenNoSlotIsDrawn) {
   ASSERT_TRUE(plugin);
   auto target = testsupport::valueOf(host::RenderTarget::create(61, 37, host::PixelFormat::Rgba32F));
   ASSERT_TRUE(target);
-  auto instance = host::PluginInstance::create(*plugin, FFViewportRecord{0, 0, 61, 37});
+  auto instance = host::PluginInstance::create(*plugin, host::Viewport{0, 0, 61, 37});
   ASSERT_TRUE(instance);
 
   std::mt19937 random(20261218);

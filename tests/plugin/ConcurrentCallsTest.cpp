@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "ffgl/FFGLTypes.h"
 #include "host/GlContext.h"
 #include "host/PluginInstance.h"
 #include "host/PluginLibrary.h"
@@ -162,7 +163,7 @@ TEST(ConcurrentFirstCalls, InstantiationFromThreadsWithTheirOwnContexts) {
     constexpr int drawingThreads = 4;
     std::vector<int> drawnPixels(drawingThreads, -1);
     runWithOwnContexts(drawingThreads, [&](int index) {
-      const FFViewportRecord viewport{0, 0, 32, 18};
+      const host::Viewport viewport{0, 0, 32, 18};
       auto instance = host::PluginInstance::create(plugin, viewport);
       if (!instance) return;
       auto target = testsupport::valueOf(host::RenderTarget::create(32, 18, host::PixelFormat::Rgba8));
@@ -199,7 +200,7 @@ TEST(ConcurrentInstances, EachThreadReadsItsOwnDisplayText) {
   std::vector<int> foreignTexts(readers, -1);
   StartingLine instancesMade(readers);
   runWithOwnContexts(readers, [&](int index) {
-    const FFViewportRecord viewport{0, 0, 32, 18};
+    const host::Viewport viewport{0, 0, 32, 18};
     auto instance = host::PluginInstance::create(*plugin, viewport);
     const bool made = instance && instance->setParameter(2, values[index]) == FF_SUCCESS;
     instancesMade.arriveAndWait();

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "HostGlObjects.h"
+#include "ffgl/FFGLTypes.h"
 #include "host/GlContext.h"
 #include "host/PluginInstance.h"
 #include "host/PluginLibrary.h"

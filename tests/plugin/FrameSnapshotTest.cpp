@@ -36,7 +36,7 @@ TEST_P(FrameSnapshot, EveryFrameIsThePictureOfOneValue) {
   ASSERT_TRUE(plugin);
   constexpr int width = 96;
   constexpr int height = 54;
-  const FFViewportRecord viewport{0, 0, width, height};
+  const host::Viewport viewport{0, 0, width, height};
   auto target = testsupport::valueOf(host::RenderTarget::create(width, height, host::PixelFormat::Rgba8));
   ASSERT_TRUE(target);
 
@@ -72,7 +72,7 @@ TEST_P(FrameSnapshot, EveryFrameIsThePictureOfOneValue) {
     int at = 0;
     for (const auto* instance : {switched.get(), first.get(), second.get()}) {
       target->bind();
-      ASSERT_EQ(instance->draw(target->framebuffer()), FF_SUCCESS);
+      ASSERT_TRUE(host::succeeded(instance->draw(target->framebuffer())));
       pictures[at++] = target->readRgba8();
     }
     if (pictures[1] == pictures[2]) continue;  // the two values look alike in this frame

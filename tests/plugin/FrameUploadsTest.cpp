@@ -11,6 +11,7 @@
 #include "host/PluginInstance.h"
 #include "host/PluginLibrary.h"
 #include "host/RenderTarget.h"
+#include "plugin/FrameClock.h"
 #include "plugin/ParameterTable.h"
 #include "plugin/TessaloquinV4.h"
 #include "testgl/TestGl.h"
@@ -85,7 +86,7 @@ TEST_F(FrameUploads, ClockStartsAtZeroAndAddsSixteenThousandthsPerFrame) {
     EXPECT_EQ(plugin->framesDrawn(), static_cast<uint64_t>(row.framesSoFar));
     EXPECT_NEAR(plugin->frameTime(), row.clock, 1e-12) << row.framesSoFar << " frames";
     EXPECT_EQ(uniform(*plugin, "time"), row.uploaded) << "uploaded after " << row.framesSoFar;
-    EXPECT_EQ(uniform(*plugin, "time"), plugin::TessaloquinV4::timeUniformAfter(plugin->framesDrawn()));
+    EXPECT_EQ(uniform(*plugin, "time"), plugin::timeUniformAfter(plugin->framesDrawn()));
   }
 }
 
@@ -97,13 +98,13 @@ TEST(LongRunClock, KeepsItsRateAndNeverStops) {
   const uint64_t window = 3600;
   for (uint64_t start : {509361ull, 4000000ull, 16800000ull, 25150896ull, 100000000ull, 1000000000ull}) {
     SCOPED_TRACE("from frame " + std::to_string(start));
-    const float first = plugin::TessaloquinV4::timeUniformAfter(start);
-    const float last = plugin::TessaloquinV4::timeUniformAfter(start + window);
+    const float first = plugin::timeUniformAfter(start);
+    const float last = plugin::timeUniformAfter(start + window);
     const double resolution = static_cast<double>(std::nextafter(last, 2.0f * last) - last);
     EXPECT_NEAR(static_cast<double>(last) - static_cast<double>(first), 57.6, resolution);
     float previous = first;
     for (uint64_t frame = start + 1; frame <= start + window; ++frame) {
-      const float now = plugin::TessaloquinV4::timeUniformAfter(frame);
+      const float now = plugin::timeUniformAfter(frame);
       ASSERT_GE(now, previous) << "frame " << frame;
       // No step is longer than the nominal step rounded up to the float's resolution.
       ASSERT_LE(static_cast<double>(now) - static_cast<double>(previous), 0.016 + resolution) << "frame " << frame;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "ffgl/FFGLTypes.h"
 #include "host/PluginInstance.h"
 #include "host/PluginLibrary.h"
 #include "host/RenderTarget.h"
@@ -47,7 +48,7 @@ class GlState : public ::testing::Test {
 };
 
 TEST_F(GlState, InstantiationDrawAndReleaseLeaveTheDefaultStateAlone) {
-  const FFViewportRecord viewport{0, 0, 48, 27};
+  const host::Viewport viewport{0, 0, 48, 27};
   std::unique_ptr<host::PluginInstance> instance;
   EXPECT_EQ(changesOver([&] { instance = host::PluginInstance::create(*plugin, viewport); }), Differences{});
   ASSERT_TRUE(instance);
@@ -59,7 +60,7 @@ TEST_F(GlState, InstantiationDrawAndReleaseLeaveTheDefaultStateAlone) {
 }
 
 TEST_F(GlState, DrawTurnsOffDepthTestAndBlendingAndNothingElse) {
-  auto instance = host::PluginInstance::create(*plugin, FFViewportRecord{0, 0, 48, 27});
+  auto instance = host::PluginInstance::create(*plugin, host::Viewport{0, 0, 48, 27});
   ASSERT_TRUE(instance);
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -73,7 +74,7 @@ TEST_F(GlState, DrawTurnsOffDepthTestAndBlendingAndNothingElse) {
 }
 
 TEST_F(GlState, ZeroWidthViewportIsReplacedAndStaysSet) {
-  auto instance = host::PluginInstance::create(*plugin, FFViewportRecord{0, 0, 48, 27});
+  auto instance = host::PluginInstance::create(*plugin, host::Viewport{0, 0, 48, 27});
   ASSERT_TRUE(instance);
   glViewport(0, 0, 0, 27);
   const Differences changes = changesOver([&] { instance->draw(target->framebuffer()); });

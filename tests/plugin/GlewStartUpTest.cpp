@@ -6,6 +6,7 @@
 #include <GL/glew.h>
 
 #include "ffgl/FFGLGlew.h"
+#include "ffgl/FFGLTypes.h"
 #include "host/PluginInstance.h"
 #include "host/PluginLibrary.h"
 #include "picture/PictureRenderer.h"

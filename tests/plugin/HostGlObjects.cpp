@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "ffgl/FFGLTypes.h"
 #include "host/PluginInstance.h"
 #include "host/PluginLibrary.h"
 #include "host/RenderTarget.h"

@@ -37,12 +37,12 @@ TEST(HostGlew, TheHostsGlewIsLeftAsItWas) {
   const PFNGLUNIFORM1FPROC uniform1f = __glewUniform1f;
 
   {
-    auto instance = host::PluginInstance::create(*plugin, FFViewportRecord{0, 0, 32, 18});
+    auto instance = host::PluginInstance::create(*plugin, host::Viewport{0, 0, 32, 18});
     ASSERT_TRUE(instance);
     auto target = testsupport::valueOf(host::RenderTarget::create(32, 18, host::PixelFormat::Rgba8));
     ASSERT_TRUE(target);
     target->bind();
-    EXPECT_EQ(instance->draw(target->framebuffer()), FF_SUCCESS);
+    EXPECT_TRUE(host::succeeded(instance->draw(target->framebuffer())));
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
   }
   EXPECT_EQ(glewExperimental, GL_FALSE) << "the plug-in set the host's glewExperimental";

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "ffgl/FFGLFloatBits.h"
+#include "ffgl/FFGLTypes.h"
 #include "host/PluginInstance.h"
 #include "host/PluginLibrary.h"
 #include "host/RenderTarget.h"
@@ -22,6 +23,8 @@
 namespace {
 
 const FFViewportRecord viewport{0, 0, 32, 18};
+// The same viewport as host::PluginInstance takes it.
+const host::Viewport instanceViewport{viewport.x, viewport.y, viewport.width, viewport.height};
 
 // Every instance call, each with an input that a live instance would accept.
 struct InstanceCall {
@@ -109,7 +112,7 @@ TEST_F(InstanceHandles, AStaleHandleNeverReachesAnInstanceMadeAfterIt) {
     EXPECT_TRUE(handedOut.insert(stale.PointerValue).second) << "a handle handed out twice";
     EXPECT_EQ(plugin->call(FF_DEINSTANTIATE_GL, 0u, stale.PointerValue).UIntValue, FF_SUCCESS);
 
-    auto fresh = host::PluginInstance::create(*plugin, viewport);
+    auto fresh = host::PluginInstance::create(*plugin, instanceViewport);
     ASSERT_TRUE(fresh);
     EXPECT_TRUE(handedOut.insert(fresh->handle()).second) << "a handle handed out twice";
     ASSERT_EQ(fresh->setParameter(3, 0.25f), FF_SUCCESS);
@@ -160,7 +163,7 @@ TEST_F(InstanceHandles, Code19WhileAnotherThreadCallsTheInstance) {
 }
 
 TEST_F(InstanceHandles, HandlesNeverHandedOutAreRefusedAndNothingIsReadThroughThem) {
-  auto live = host::PluginInstance::create(*plugin, viewport);
+  auto live = host::PluginInstance::create(*plugin, instanceViewport);
   ASSERT_TRUE(live);
   ASSERT_EQ(live->setParameter(3, 0.25f), FF_SUCCESS);
   const uintptr_t liveHandle = reinterpret_cast<uintptr_t>(live->handle());
@@ -211,8 +214,8 @@ TEST_F(InstanceHandles, EachLoadOfTheLibraryHandsOutHandlesOfItsOwn) {
   auto libraryA = testgl::loadPlugin(copyA.string());
   auto libraryB = testgl::loadPlugin(copyB.string());
   ASSERT_TRUE(libraryA && libraryB);
-  auto instanceA = host::PluginInstance::create(*libraryA, viewport);
-  auto instanceB = host::PluginInstance::create(*libraryB, viewport);
+  auto instanceA = host::PluginInstance::create(*libraryA, instanceViewport);
+  auto instanceB = host::PluginInstance::create(*libraryB, instanceViewport);
   ASSERT_TRUE(instanceA && instanceB);
   EXPECT_NE(instanceA->handle(), instanceB->handle());
   ASSERT_EQ(instanceA->setParameter(3, 0.25f), FF_SUCCESS);
@@ -233,7 +236,7 @@ TEST_F(InstanceHandles, EachLoadOfTheLibraryHandsOutHandlesOfItsOwn) {
   libraryA.reset();
   libraryA = testgl::loadPlugin(copyA.string());
   ASSERT_TRUE(libraryA);
-  auto reloaded = host::PluginInstance::create(*libraryA, viewport);
+  auto reloaded = host::PluginInstance::create(*libraryA, instanceViewport);
   ASSERT_TRUE(reloaded);
   EXPECT_NE(reloaded->handle(), kept.PointerValue) << "the reloaded library handed out the stale handle again";
   EXPECT_EQ(libraryA->call(FF_GET_PARAMETER, 3u, kept.PointerValue).UIntValue, FF_FAIL);

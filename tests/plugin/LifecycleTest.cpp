@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "ffgl/FFGLTypes.h"
 #include "host/PluginInstance.h"
 #include "host/PluginLibrary.h"
 #include "host/PluginMessages.h"
@@ -14,6 +15,8 @@
 namespace {
 
 const FFViewportRecord viewport{0, 0, 64, 36};
+// The same viewport as host::PluginInstance takes it.
+const host::Viewport instanceViewport{viewport.x, viewport.y, viewport.width, viewport.height};
 
 // How many names of each kind are live among the first `range` names.
 struct LiveNames {
@@ -104,7 +107,7 @@ TEST(Instantiation, RepeatedInstancesReleaseEveryObject) {
   ASSERT_TRUE(target);
   const LiveNames before = countLiveNames();
   for (int cycle = 0; cycle < 20; ++cycle) {
-    auto instance = host::PluginInstance::create(*plugin, viewport);
+    auto instance = host::PluginInstance::create(*plugin, instanceViewport);
     ASSERT_TRUE(instance) << "cycle " << cycle;
     testgl::drawFrames(*instance, *target, 1);
   }
@@ -117,7 +120,7 @@ TEST(Instantiation, DeinitialiseWhileInstancesLiveKeepsThemWorking) {
   auto plugin = testgl::loadPlugin();
   ASSERT_TRUE(plugin);
   ASSERT_EQ(plugin->initialise(), FF_SUCCESS);
-  auto instance = host::PluginInstance::create(*plugin, viewport);
+  auto instance = host::PluginInstance::create(*plugin, instanceViewport);
   ASSERT_TRUE(instance);
   EXPECT_EQ(plugin->deinitialise(), FF_SUCCESS);
   EXPECT_EQ(instance->setParameter(3, 0.9f), FF_SUCCESS);

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "ffgl/FFGLTypes.h"
 #include "host/GlContext.h"
 #include "host/PluginInstance.h"
 #include "host/PluginLibrary.h"

@@ -21,7 +21,7 @@ class Parameters : public ::testing::Test {
     instance = host::PluginInstance::create(*plugin, viewport);
     ASSERT_TRUE(instance);
   }
-  const FFViewportRecord viewport{0, 0, 64, 36};
+  const host::Viewport viewport{0, 0, 64, 36};
   std::unique_ptr<host::PluginLibrary> plugin;
   std::unique_ptr<host::PluginInstance> instance;
 };

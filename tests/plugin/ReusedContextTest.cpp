@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "HostGlObjects.h"
+#include "ffgl/FFGLTypes.h"
 #include "host/GlContext.h"
 #include "host/PluginInstance.h"
 #include "host/PluginLibrary.h"
@@ -28,6 +29,8 @@
 namespace {
 
 const FFViewportRecord viewport{0, 0, 32, 18};
+// The same viewport as host::PluginInstance takes it.
+const host::Viewport instanceViewport{viewport.x, viewport.y, viewport.width, viewport.height};
 
 // A new context of the backend under test, made current, kept to the end of
 // the process: the EGL back end's destruction ends the display, which the
@@ -103,7 +106,7 @@ TEST(ReusedContext, TheInstancesOwnObjectsPassTheCheck) {
   auto plugin = testgl::loadPlugin();
   ASSERT_TRUE(plugin);
   const LiveObjects before;
-  auto instance = host::PluginInstance::create(*plugin, viewport);
+  auto instance = host::PluginInstance::create(*plugin, instanceViewport);
   ASSERT_TRUE(instance);
   const GlNames names = madeBetween(before, LiveObjects());
   auto target = testsupport::valueOf(host::RenderTarget::create(32, 18, host::PixelFormat::Rgba8));

@@ -108,7 +108,7 @@ class RuleBreakingHost : public ::testing::Test {
     ASSERT_TRUE(plugin);
     target = testsupport::valueOf(host::RenderTarget::create(64, 36, host::PixelFormat::Rgba32F));
     ASSERT_TRUE(target);
-    instance = host::PluginInstance::create(*plugin, FFViewportRecord{0, 0, 64, 36});
+    instance = host::PluginInstance::create(*plugin, host::Viewport{0, 0, 64, 36});
     ASSERT_TRUE(instance);
     hostProgram = std::make_unique<HostProgram>();
     ASSERT_TRUE(hostProgram->linked());

@@ -89,7 +89,7 @@ std::vector<std::string> errLines(const std::string& text) {
 void drawFrames(const host::PluginInstance& instance, const host::RenderTarget& target, int frames) {
   for (int frame = 0; frame < frames; ++frame) {
     target.bind();
-    ASSERT_EQ(instance.draw(target.framebuffer()), FF_SUCCESS) << "frame " << frame + 1;
+    ASSERT_TRUE(host::succeeded(instance.draw(target.framebuffer()))) << "frame " << frame + 1;
   }
 }
 

@@ -1,22 +1,17 @@
 // Binary types, function codes and records of the FFGL 2 plug-in interface.
-// Shared by the plug-in layer and by host code that drives a plug-in.
+// Shared by the plug-in layer and by host code that drives a plug-in. The
+// names alone, for headers that only pass them on: ffgl/FFGLForward.h.
 #pragma once
 
 #include <cstdint>
 
-// FFGL_CALL (plugMain's calling convention) and FFGL_EXPORT (how a library
-// exports it) come from the build, by platform: ffgl/CMakeLists.txt.
-#if !defined(FFGL_CALL) || !defined(FFGL_EXPORT)
-#error "FFGL_CALL and FFGL_EXPORT are defined by the target ffgl_types"
-#endif
+#include "ffgl/FFGLForward.h"
 
 union FFMixed {
   uint32_t UIntValue;
   void* PointerValue;
 };
 static_assert(sizeof(FFMixed) == sizeof(void*), "FFMixed is one machine word");
-
-using FFResult = uint32_t;
 
 constexpr FFResult FF_SUCCESS = 0;
 constexpr FFResult FF_FAIL = 0xFFFFFFFFu;
@@ -233,7 +228,3 @@ struct FFThumbnailRecord {
   void* rgbaPixelBuffer;
 };
 static_assert(sizeof(void*) != 8 || sizeof(FFThumbnailRecord) == 16, "thumbnail record layout");
-
-using FFLogCallback = void(FFGL_CALL*)(char*);
-using FFPlugMainFunction = FFMixed(FFGL_CALL*)(uint32_t functionCode, FFMixed inputValue, void* instanceId);
-using FFSetLogCallbackFunction = void(FFGL_CALL*)(FFLogCallback);

@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "ffgl/FFGLTypes.h"
+#include "ffgl/FFGLForward.h"
 #include "host/InputTextures.h"
 #include "host/PluginInstance.h"
 #include "host/RenderTarget.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "ffgl/FFGLTypes.h"
+#include "ffgl/FFGLForward.h"
 #include "host/GlObjects.h"
 #include "platform/Result.h"
 
@@ -25,6 +25,8 @@ class InputTextures {
   // first). A one-line reason when GL cannot make them.
   static platform::Result<std::unique_ptr<InputTextures>> create(uint32_t count, const std::vector<uint8_t>& pixels,
                                                                  int width, int height);
+
+  ~InputTextures();
 
   uint32_t count() const { return static_cast<uint32_t>(pointers.size()); }
   FFTextureRecord** records() { return pointers.empty() ? nullptr : pointers.data(); }

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "ffgl/FFGLForward.h"
 #include "host/DrawSize.h"
 #include "host/FrameSequenceDrawer.h"
 #include "host/InputTextures.h"

@@ -7,15 +7,24 @@
 #include <optional>
 #include <string>
 
-#include "ffgl/FFGLTypes.h"
+#include "ffgl/FFGLForward.h"
 #include "host/PluginLibrary.h"
 
 namespace host {
 
+// Where in the host's framebuffer an instance draws, in pixels from the
+// bottom left: the host's form of the viewport record.
+struct Viewport {
+  uint32_t x = 0;
+  uint32_t y = 0;
+  uint32_t width = 0;
+  uint32_t height = 0;
+};
+
 class PluginInstance {
  public:
   // Instantiates with GL (function code 18); null when the plug-in answers FF_FAIL.
-  static std::unique_ptr<PluginInstance> create(const PluginLibrary& library, const FFViewportRecord& viewport);
+  static std::unique_ptr<PluginInstance> create(const PluginLibrary& library, const Viewport& viewport);
   // De-instantiates (function code 19).
   ~PluginInstance();
   PluginInstance(const PluginInstance&) = delete;
@@ -40,7 +49,7 @@ class PluginInstance {
   // bound, from `inputCount` input textures (an effect's, a mixer's).
   FFResult draw(uint32_t hostFbo, uint32_t inputCount = 0, FFTextureRecord** inputs = nullptr) const;
   FFResult setTime(double seconds) const;
-  FFResult resize(const FFViewportRecord& viewport) const;
+  FFResult resize(const Viewport& viewport) const;
 
  private:
   PluginInstance(const PluginLibrary& library, void* instance) : library(library), instance(instance) {}

@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "ffgl/FFGLTypes.h"
+#include "ffgl/FFGLForward.h"
+#include "host/ParameterInfo.h"
 #include "platform/DynamicLibrary.h"
 #include "platform/Result.h"
 
@@ -23,28 +24,26 @@ class CallObserver {
   virtual void returned(uint32_t functionCode, FFMixed answer) = 0;
 };
 
-// One element of an option parameter (codes 35 and 36).
-struct ParameterElement {
+// The capabilities the tool asks of a plug-in (function code 10).
+enum class Capability { HostTime, MinimumInputFrames, MaximumInputFrames, TopLeftTextures };
+
+// What a plug-in says of itself in its information record (code 0), the
+// texts without the zeros that pad their fields.
+struct PluginDescription {
   std::string name;
-  float value;
+  std::string uniqueId;
+  uint32_t apiMajorVersion = 0;
+  uint32_t apiMinorVersion = 0;
+  uint32_t type = 0;  // pluginTypeName
 };
 
-struct ParameterInfo {
-  uint32_t index = 0;
-  std::string name;
-  uint32_t type = FF_TYPE_STANDARD;
-  float defaultValue = 0.0f;  // 0 for a text or file parameter, whose default is `defaultText`
-  FFRange range{0.0f, 1.0f};
-  std::string defaultText;                 // a text or file parameter's default
-  std::vector<ParameterElement> elements;  // an option parameter's elements, in order
+// What its extended record adds (code 13).
+struct PluginVersion {
+  uint32_t major = 0;
+  uint32_t minor = 0;
+  std::optional<std::string> description;
+  std::optional<std::string> about;
 };
-
-// Whether a parameter of `type` travels as a pointer to a zero-terminated
-// text (a text or a file parameter) rather than as float bits.
-bool takesText(uint32_t type);
-
-// The most elements of one option the tool reads: a count beyond it is taken as this many.
-constexpr uint32_t maxParameterElements = 1024;
 
 class PluginLibrary {
  public:
@@ -77,6 +76,10 @@ class PluginLibrary {
   uint32_t parameterType(uint32_t index) const;
   std::optional<FFRange> parameterRange(uint32_t index) const;
   uint32_t capability(uint32_t code) const;
+  // The plug-in's answer to `which`, FF_FAIL included.
+  uint32_t capability(Capability which) const;
+  // A count the plug-in answers for `which`, 0 when it answers FF_FAIL.
+  uint32_t capabilityCount(Capability which) const;
 
   // Every parameter as a host reads it at start-up, an option's elements and a
   // text's default text included; parameters whose name or default cannot be
@@ -96,9 +99,19 @@ class PluginLibrary {
 
 // The plug-in's name from its information record, or its path when it has none.
 std::string pluginDisplayName(const PluginLibrary& plugin);
+// Its information record; nullopt when it answers none.
+std::optional<PluginDescription> describePlugin(const PluginLibrary& plugin);
+// Its extended record; nullopt when it answers none.
+std::optional<PluginVersion> pluginVersion(const PluginLibrary& plugin);
 
 // A pointer answer that means failure: null, or FF_FAIL in the low 32 bits.
 bool isFailedPointer(FFMixed answer);
+// Whether a plug-in's answer (of this library's, an instance's or a frame's
+// call) is FF_SUCCESS, for code that names no FFGL code.
+bool succeeded(FFResult answer);
+
+// The host's kind of FFGL's parameter type `code` (function code 15).
+ParameterKind parameterKindOf(uint32_t code);
 
 // Name of a plug-in or parameter type code, for people.
 const char* pluginTypeName(uint32_t type);

@@ -1,16 +1,18 @@
-// The sixteen host parameters: display name, FFGL type, default and the
+// The sixteen host parameters: display name, kind, default and the
 // fragment program uniform that receives the value, in parameter-index order.
 #pragma once
 
 #include <cstdint>
 
-#include "ffgl/FFGLTypes.h"
-
 namespace plugin {
+
+// What a host shows for a parameter: a slider, or a switch between 0 and 1.
+// The plug-in registers them as FFGL's standard and boolean types.
+enum class ParameterKind : uint8_t { Slider, Switch };
 
 struct ParameterDescription {
   const char* displayName;
-  uint32_t type;
+  ParameterKind kind;
   float defaultValue;
   const char* uniformName;
 };
@@ -43,22 +45,22 @@ inline constexpr uint32_t count = Travel + 1;
 // One parameter a line.
 // clang-format off
 inline constexpr ParameterDescription parameterTable[parameter::count] = {
-    {"Shape Count", FF_TYPE_STANDARD, 0.5f, "count"},
-    {"Shape Type", FF_TYPE_STANDARD, 0.0f, "shapeMode"},
-    {"Orbit Spin", FF_TYPE_STANDARD, 0.2f, "orbitSpeed"},
-    {"Base Size", FF_TYPE_STANDARD, 0.5f, "baseSize"},
-    {"Fill/Stroke", FF_TYPE_BOOLEAN, 0.0f, "fillMode"},
-    {"Stroke Width", FF_TYPE_STANDARD, 0.2f, "thickness"},
-    {"Palette Mode", FF_TYPE_STANDARD, 1.0f, "paletteMode"},
-    {"Color A / Hue", FF_TYPE_STANDARD, 0.0f, "colorA"},
-    {"Color Speed", FF_TYPE_STANDARD, 0.2f, "colorSpeed"},
-    {"Zoom / Camera", FF_TYPE_STANDARD, 0.25f, "zoomGlobal"},
-    {"Orbit Pos", FF_TYPE_STANDARD, 0.0f, "rotation"},
-    {"Mirror Mode", FF_TYPE_STANDARD, 0.0f, "mirrorMode"},
-    {"Chaos", FF_TYPE_STANDARD, 0.0f, "noiseAmt"},
-    {"Morph Glitch", FF_TYPE_STANDARD, 0.0f, "morphAmt"},
-    {"Trails Amt", FF_TYPE_STANDARD, 0.0f, "trailsAmt"},
-    {"Travel", FF_TYPE_STANDARD, 0.0f, "travelZ"},
+    {"Shape Count", ParameterKind::Slider, 0.5f, "count"},
+    {"Shape Type", ParameterKind::Slider, 0.0f, "shapeMode"},
+    {"Orbit Spin", ParameterKind::Slider, 0.2f, "orbitSpeed"},
+    {"Base Size", ParameterKind::Slider, 0.5f, "baseSize"},
+    {"Fill/Stroke", ParameterKind::Switch, 0.0f, "fillMode"},
+    {"Stroke Width", ParameterKind::Slider, 0.2f, "thickness"},
+    {"Palette Mode", ParameterKind::Slider, 1.0f, "paletteMode"},
+    {"Color A / Hue", ParameterKind::Slider, 0.0f, "colorA"},
+    {"Color Speed", ParameterKind::Slider, 0.2f, "colorSpeed"},
+    {"Zoom / Camera", ParameterKind::Slider, 0.25f, "zoomGlobal"},
+    {"Orbit Pos", ParameterKind::Slider, 0.0f, "rotation"},
+    {"Mirror Mode", ParameterKind::Slider, 0.0f, "mirrorMode"},
+    {"Chaos", ParameterKind::Slider, 0.0f, "noiseAmt"},
+    {"Morph Glitch", ParameterKind::Slider, 0.0f, "morphAmt"},
+    {"Trails Amt", ParameterKind::Slider, 0.0f, "trailsAmt"},
+    {"Travel", ParameterKind::Slider, 0.0f, "travelZ"},
 };
 // clang-format on
 

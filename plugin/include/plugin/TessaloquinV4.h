@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "ffgl/FFGLPlugin.h"
+#include "plugin/FrameClock.h"
 #include "plugin/PictureProgram.h"
 
 namespace plugin {
@@ -41,14 +42,6 @@ class TessaloquinV4 : public CFFGLPlugin {
       __attribute__((format(printf, 2, 3)))
 #endif
       ;
-
-  // The animation clock moves this far at every frame drawn; it counts frames, not seconds.
-  static constexpr double frameTimeStep = 0.016;
-  // The clock after `frames` frames, computed in double from the frame count,
-  // so that it neither drifts nor stops however long an instance runs.
-  static double clockAfter(uint64_t frames) { return static_cast<double>(frames) * frameTimeStep; }
-  // What the program's float `time` receives after `frames` frames: the clock, rounded once.
-  static float timeUniformAfter(uint64_t frames) { return static_cast<float>(clockAfter(frames)); }
 
   // What the instance holds, for code that inspects it (tests, tools).
   uint64_t framesDrawn() const { return frameCount; }

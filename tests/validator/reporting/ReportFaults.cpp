@@ -1,9 +1,9 @@
-// A small source written straight on plugMain whose one fault (REPORT_FAULT)
+// A small source written straight on plugMain whose one fault (reportFault)
 // is where a report must point: a crash in a call the test's own step does
 // not name, an exception out of a frame, a picture on the wall clock while it
 // claims host time, a value shared by every instance, an instance for a null
 // viewport record, a default that changes at initialise. Without a fault
-// (REPORT_FAULT 0) it is sound; built to stay loaded after it is closed, it
+// (reportFault 0) it is sound; built to stay loaded after it is closed, it
 // is what the load-time figure must see through.
 #include <GL/glew.h>
 
@@ -18,13 +18,13 @@
 #include "ffgl/FFGLGlew.h"
 #include "ffgl/FFGLTypes.h"
 
-#ifndef REPORT_FAULT
-#error "REPORT_FAULT must name the fault"
-#endif
+// The fault of this library, 0 for none: FaultChoice.cpp, built for each
+// library with its own REPORT_FAULT, while this file is built once for all.
+extern const int reportFault;
 
 namespace {
 
-// The faults, one a build.
+// The faults, one a library.
 constexpr int crashesInTheSecondReadOfALongText = 1;
 constexpr int crashesOnAValueNoDefault = 2;
 constexpr int throwsFromAFrame = 3;
@@ -32,7 +32,7 @@ constexpr int drawsTheWallClock = 4;
 constexpr int sharesAValueAcrossInstances = 5;
 constexpr int instantiatesWithoutAViewport = 6;
 constexpr int changesADefaultAtInitialise = 7;
-constexpr int fault = REPORT_FAULT;
+const int fault = reportFault;
 
 constexpr uint32_t textParameter = 1;
 constexpr uint32_t parameterCount = 2;

@@ -4,9 +4,9 @@
 // code 31 for a plain value; it reads the records of codes 8, 23, 38, 39 and 41
 // without a null check, and the source, as a debug build does, stops on a
 // host state other than the default. It answers everything a host asks as
-// FFGL says. SDK_STYLE_TYPE picks the kind: 1 a source (a colour), 0 an
+// FFGL says. sdkStyleType picks the kind: 1 a source (a colour), 0 an
 // effect (its input), 2 a mixer (its two inputs side by side).
-// SDK_STYLE_TRANSITION makes the effect a transition, as a wipe is: it draws
+// sdkStyleTransition makes the effect a transition, as a wipe is: it draws
 // nothing (the host's picture stays) until its event parameter fires, then
 // its input, as FFGL allows.
 #include <GL/glew.h>
@@ -22,12 +22,10 @@
 #include "ffgl/FFGLGlew.h"
 #include "ffgl/FFGLTypes.h"
 
-#ifndef SDK_STYLE_TYPE
-#error "SDK_STYLE_TYPE must be 0 (effect), 1 (source) or 2 (mixer)"
-#endif
-#ifndef SDK_STYLE_TRANSITION
-#define SDK_STYLE_TRANSITION 0
-#endif
+// The kind of this library: KindChoice.cpp, built for each library with its
+// SDK_STYLE_TYPE and SDK_STYLE_TRANSITION, while this file is built once for all.
+extern const uint32_t sdkStyleType;
+extern const bool sdkStyleTransition;
 
 namespace {
 
@@ -35,8 +33,8 @@ using sdk_style::answer;
 using sdk_style::isInstanceCall;
 using sdk_style::pointer;
 
-constexpr uint32_t pluginType = SDK_STYLE_TYPE;
-constexpr uint32_t inputCount = pluginType == FF_SOURCE ? 0 : pluginType == FF_EFFECT ? 1 : 2;
+const uint32_t pluginType = sdkStyleType;
+const uint32_t inputCount = pluginType == FF_SOURCE ? 0 : pluginType == FF_EFFECT ? 1 : 2;
 
 struct Parameter {
   const char* name;
@@ -44,35 +42,55 @@ struct Parameter {
   float defaultValue;
 };
 
-#if SDK_STYLE_TYPE == 1
-constexpr Parameter parameters[] = {{"Red", FF_TYPE_RED, 0.8f},
-                                    {"Green", FF_TYPE_GREEN, 0.4f},
-                                    {"Blue", FF_TYPE_BLUE, 0.2f},
-                                    {"X Position", FF_TYPE_XPOS, 0.5f},
-                                    {"Y Position", FF_TYPE_YPOS, 0.5f}};
-const FFPluginInfoRecord info = {
-    2, 1, {'S', 'D', 'K', 'S'}, {'S', 'D', 'K', ' ', 'S', 'o', 'u', 'r', 'c', 'e'}, pluginType};
-#elif SDK_STYLE_TYPE == 0 && SDK_STYLE_TRANSITION
-constexpr Parameter parameters[] = {{"Amount", FF_TYPE_STANDARD, 0.5f}, {"Go", FF_TYPE_EVENT, 0.0f}};
-constexpr uint32_t goIndex = 1;
-const FFPluginInfoRecord info = {2, 1, {'S', 'D', 'K', 'W'}, {'S', 'D', 'K', ' ', 'W', 'i', 'p', 'e'}, pluginType};
-#elif SDK_STYLE_TYPE == 0
-constexpr Parameter parameters[] = {{"Amount", FF_TYPE_STANDARD, 0.5f}, {"Subtract", FF_TYPE_BOOLEAN, 0.0f}};
-const FFPluginInfoRecord info = {
-    2, 1, {'S', 'D', 'K', 'E'}, {'S', 'D', 'K', ' ', 'E', 'f', 'f', 'e', 'c', 't'}, pluginType};
-#else
-constexpr Parameter parameters[] = {{"Mix", FF_TYPE_STANDARD, 0.5f}};
-const FFPluginInfoRecord info = {
-    2, 1, {'S', 'D', 'K', 'M'}, {'S', 'D', 'K', ' ', 'M', 'i', 'x', 'e', 'r'}, pluginType};
-#endif
-constexpr uint32_t parameterCount = sizeof parameters / sizeof parameters[0];
+constexpr Parameter sourceParameters[] = {{"Red", FF_TYPE_RED, 0.8f},
+                                          {"Green", FF_TYPE_GREEN, 0.4f},
+                                          {"Blue", FF_TYPE_BLUE, 0.2f},
+                                          {"X Position", FF_TYPE_XPOS, 0.5f},
+                                          {"Y Position", FF_TYPE_YPOS, 0.5f}};
+constexpr Parameter transitionParameters[] = {{"Amount", FF_TYPE_STANDARD, 0.5f}, {"Go", FF_TYPE_EVENT, 0.0f}};
+constexpr uint32_t goIndex = 1;  // the transition's event
+constexpr Parameter effectParameters[] = {{"Amount", FF_TYPE_STANDARD, 0.5f}, {"Subtract", FF_TYPE_BOOLEAN, 0.0f}};
+constexpr Parameter mixerParameters[] = {{"Mix", FF_TYPE_STANDARD, 0.5f}};
+constexpr uint32_t mostParameters = sizeof sourceParameters / sizeof sourceParameters[0];
+
+// A kind's parameters and information record.
+struct Kind {
+  const Parameter* parameters;
+  uint32_t parameterCount;
+  FFPluginInfoRecord info;
+};
+
+template <uint32_t count>
+Kind kindOf(const Parameter (&parameters)[count], const FFPluginInfoRecord& info) {
+  static_assert(count <= mostParameters, "an instance keeps at most mostParameters values");
+  return Kind{parameters, count, info};
+}
+
+Kind chosenKind() {
+  if (pluginType == FF_SOURCE)
+    return kindOf(sourceParameters,
+                  {2, 1, {'S', 'D', 'K', 'S'}, {'S', 'D', 'K', ' ', 'S', 'o', 'u', 'r', 'c', 'e'}, pluginType});
+  if (pluginType == FF_EFFECT && sdkStyleTransition)
+    return kindOf(transitionParameters,
+                  {2, 1, {'S', 'D', 'K', 'W'}, {'S', 'D', 'K', ' ', 'W', 'i', 'p', 'e'}, pluginType});
+  if (pluginType == FF_EFFECT)
+    return kindOf(effectParameters,
+                  {2, 1, {'S', 'D', 'K', 'E'}, {'S', 'D', 'K', ' ', 'E', 'f', 'f', 'e', 'c', 't'}, pluginType});
+  return kindOf(mixerParameters,
+                {2, 1, {'S', 'D', 'K', 'M'}, {'S', 'D', 'K', ' ', 'M', 'i', 'x', 'e', 'r'}, pluginType});
+}
+
+const Kind kind = chosenKind();
+const Parameter* const parameters = kind.parameters;
+const uint32_t parameterCount = kind.parameterCount;
+const FFPluginInfoRecord& info = kind.info;
 
 const FFExtendedInfoRecord extendedInfo = {1,       0, "A fixture that answers as SDK-built plug-ins do",
                                            "tests", 0, nullptr};
 
 struct Instance {
   FFViewportRecord viewport{};
-  uint32_t values[parameterCount];
+  uint32_t values[mostParameters];
   char display[16];
   GLuint readFramebuffer = 0;
   FFBeatInfoRecord beat{};
@@ -97,7 +115,6 @@ void deinstantiate(Instance* instance) {
 
 float value(const Instance& instance, uint32_t index) { return ffglFloatFromBits(instance.values[index]); }
 
-#if SDK_STYLE_TYPE != 1
 // Copies one input into a part of the viewport: a blit leaves no state changed but the read binding.
 void copyInput(const Instance& instance, const FFTextureRecord& input, GLint left, GLint right) {
   GLint previousRead = 0;
@@ -114,24 +131,23 @@ void copyInput(const Instance& instance, const FFTextureRecord& input, GLint lef
   glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
   glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(previousRead));
 }
-#endif
 
 FFResult draw(Instance& instance, const FFProcessRecord* frame) {
   if (frame == nullptr) return FF_FAIL;
-#if SDK_STYLE_TYPE == 1
-  // A debug build's check that the host handed over its default state.
-  if (glIsEnabled(GL_BLEND) || glIsEnabled(GL_DEPTH_TEST)) {
-    std::fprintf(stderr, "SdkStyleSource: assertion failed: the host's blending and depth test are off\n");
-    std::abort();
+  if (pluginType == FF_SOURCE) {
+    // A debug build's check that the host handed over its default state.
+    if (glIsEnabled(GL_BLEND) || glIsEnabled(GL_DEPTH_TEST)) {
+      std::fprintf(stderr, "SdkStyleSource: assertion failed: the host's blending and depth test are off\n");
+      std::abort();
+    }
+    const GLfloat colour[4] = {value(instance, 0), value(instance, 1), value(instance, 2), 1.0f};
+    glClearBufferfv(GL_COLOR, 0, colour);
+    return FF_SUCCESS;
   }
-  const GLfloat colour[4] = {value(instance, 0), value(instance, 1), value(instance, 2), 1.0f};
-  glClearBufferfv(GL_COLOR, 0, colour);
-  return FF_SUCCESS;
-#else
   if (frame->numInputTextures < inputCount || frame->inputTextures == nullptr) return FF_FAIL;
   for (uint32_t i = 0; i < inputCount; ++i)
     if (frame->inputTextures[i] == nullptr || frame->inputTextures[i]->handle == 0) return FF_FAIL;
-  if (SDK_STYLE_TRANSITION && !instance.started) return FF_SUCCESS;
+  if (sdkStyleTransition && !instance.started) return FF_SUCCESS;
   const GLint left = static_cast<GLint>(instance.viewport.x);
   const GLint width = static_cast<GLint>(instance.viewport.width);
   if (inputCount == 1) {
@@ -141,7 +157,6 @@ FFResult draw(Instance& instance, const FFProcessRecord* frame) {
     copyInput(instance, *frame->inputTextures[1], left + width / 2, left + width);
   }
   return FF_SUCCESS;
-#endif
 }
 
 FFMixed instanceCall(uint32_t code, FFMixed input, Instance& instance) {
@@ -154,13 +169,11 @@ FFMixed instanceCall(uint32_t code, FFMixed input, Instance& instance) {
     case FF_SET_PARAMETER: {
       const auto* record = static_cast<const FFSetParameterRecord*>(input.PointerValue);  // no null check
       if (record->parameterNumber >= parameterCount) return answer(FF_FAIL);
-#if SDK_STYLE_TRANSITION
-      if (record->parameterNumber == goIndex) {
+      if (sdkStyleTransition && record->parameterNumber == goIndex) {
         // Fired, not stored.
         instance.started = instance.started || ffglFloatFromBits(record->newParameterValue.UIntValue) != 0.0f;
         return answer(FF_SUCCESS);
       }
-#endif
       instance.values[record->parameterNumber] = record->newParameterValue.UIntValue;
       return answer(FF_SUCCESS);
     }

@@ -20,8 +20,9 @@
 // parameter before it checks the index, code 39 copies the host's strings
 // unchecked, and the display text of a value of 1e7 or more fills all 16
 // characters with no terminator.
-// SDK_STYLE_FAULT (the events sample only, for the validator's broken
-// plug-ins) adds one fault:
+// sampleFault (the events sample only, for the validator's broken plug-ins:
+// SampleFault.cpp, built for each library with its SDK_STYLE_FAULT, while
+// this file is built once for all of them) adds one fault:
 //  1 the option moves by itself to 16, 13, 8: 13 is none of its elements;
 //  2 code 51 writes one character more than maxToWrite;
 //  3 the text default's content changes after initialise;
@@ -46,8 +47,10 @@
 #ifndef SDK_STYLE_SAMPLE
 #error "SDK_STYLE_SAMPLE must be 1 (events) or 2 (particles)"
 #endif
-#ifndef SDK_STYLE_FAULT
-#define SDK_STYLE_FAULT 0
+#if SDK_STYLE_SAMPLE == 1
+extern const int sampleFault;
+#else
+constexpr int sampleFault = 0;
 #endif
 
 namespace {
@@ -169,12 +172,11 @@ FFResult draw(Instance& instance, const FFProcessRecord* frame) {
     instance.fired = 0;
     instance.pendingEvents[redIndex] |= FF_EVENT_DISPLAY_NAME;
   }
-#if SDK_STYLE_FAULT == 1
-  constexpr float moves[] = {16.0f, 13.0f, 8.0f};
-#else
+  constexpr float faultyMoves[] = {16.0f, 13.0f, 8.0f};
   const float moves[] = {optionValues[3], optionValues[4]};
-#endif
-  instance.values[optionIndex] = moves[instance.moves++ % (sizeof moves / sizeof moves[0])];
+  instance.values[optionIndex] = sampleFault == 1
+                                     ? faultyMoves[instance.moves++ % (sizeof faultyMoves / sizeof faultyMoves[0])]
+                                     : moves[instance.moves++ % (sizeof moves / sizeof moves[0])];
   instance.pendingEvents[optionIndex] |= FF_EVENT_VALUE;
   instance.pendingEvents[eventIndex] |= FF_EVENT_VISIBILITY;
   return FF_SUCCESS;
@@ -204,8 +206,8 @@ FFMixed display(Instance& instance, uint32_t index) {
   if (index >= parameterCount) return pointer(nullptr);
   const float value = instance.values[index];
   if (isText(index)) return pointer(instance.text.c_str());
-#if SDK_STYLE_FAULT == 5
-  if (index == redIndex) return pointer("a colour of red, as much as it holds");
+#if SDK_STYLE_SAMPLE == 1
+  if (sampleFault == 5 && index == redIndex) return pointer("a colour of red, as much as it holds");
 #endif
   char text[64];
   const int length = std::snprintf(text, sizeof text, "%.2f", static_cast<double>(value));
@@ -281,10 +283,10 @@ FFResult displayName(const Instance& instance, FFGetStringRecord* record) {
   const std::string name = std::string("Shown ") + parameters[record->parameterNumber].name +
                            (instance.hostName.empty() ? "" : " in " + instance.hostName);
   size_t length = std::min<size_t>(name.size(), record->buffer.maxToWrite);
-#if SDK_STYLE_FAULT == 2
-  length = record->buffer.maxToWrite + 1;
-  std::memset(record->buffer.address, '*', length);
-#endif
+  if (sampleFault == 2) {
+    length = record->buffer.maxToWrite + 1;
+    std::memset(record->buffer.address, '*', length);
+  }
   std::memcpy(record->buffer.address, name.data(), std::min(length, name.size()));
   return FF_SUCCESS;
 }
@@ -324,9 +326,7 @@ FFMixed instanceCall(uint32_t code, FFMixed input, Instance& instance) {
     case FF_SET_PARAMETER_ELEMENT_VALUE: {
       const auto* record = static_cast<const FFSetElementValueRecord*>(input.PointerValue);  // no null check
       if (!isOption(record->parameterNumber) || record->elementNumber >= optionCount) return answer(FF_FAIL);
-#if SDK_STYLE_FAULT != 6
-      optionValues[record->elementNumber] = ffglFloatFromBits(record->newValue.UIntValue);
-#endif
+      if (sampleFault != 6) optionValues[record->elementNumber] = ffglFloatFromBits(record->newValue.UIntValue);
       return answer(FF_SUCCESS);
     }
 #endif
@@ -402,9 +402,7 @@ FFMixed globalCall(uint32_t code, FFMixed input) {
       // The parameter information made again: a new text behind a new pointer.
       std::string* remade = defaultText == &defaultTexts[0] ? &defaultTexts[1] : &defaultTexts[0];
       *remade = *defaultText;
-#if SDK_STYLE_FAULT == 3
-      *remade += " again";
-#endif
+      if (sampleFault == 3) *remade += " again";
       defaultText = remade;
       return answer(FF_SUCCESS);
     }
@@ -438,8 +436,8 @@ FFMixed globalCall(uint32_t code, FFMixed input) {
     case FF_GET_FILE_PARAMETER_EXTENSION:
       return elementCall(code, *static_cast<const FFElementRecord*>(input.PointerValue));
     case FF_GET_NUM_ELEMENT_SEPARATORS:
-#if SDK_STYLE_FAULT == 4
-      if (index == redIndex) return answer(2u);
+#if SDK_STYLE_SAMPLE == 1
+      if (sampleFault == 4 && index == redIndex) return answer(2u);
 #endif
       return answer(isOption(index) ? 2u : 0u);
 #if SDK_STYLE_SAMPLE == 1

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "ffgl/FFGLTypes.h"
+#include "ffgl/FFGLForward.h"
 #include "host/GlObjects.h"
 #include "host/RenderTarget.h"
 #include "platform/Result.h"
@@ -41,15 +41,18 @@ class HostFrame {
   const host::RenderTarget& target() const { return *renderTarget; }
   HostFramebuffer framebuffer() const;
   // The record for function code 17: the input textures and this framebuffer.
-  const FFProcessRecord& record() const { return process; }
+  const FFProcessRecord& record() const;
+
+  ~HostFrame();
 
  private:
-  HostFrame() = default;
+  // The texture records and the process record that points at them.
+  struct Records;
+
+  HostFrame();
   std::unique_ptr<host::RenderTarget> renderTarget;
   std::vector<host::GlTexture> inputs;
-  std::vector<FFTextureRecord> textureRecords;
-  std::vector<FFTextureRecord*> texturePointers;
-  FFProcessRecord process{};
+  std::unique_ptr<Records> records;
 };
 
 }  // namespace validator

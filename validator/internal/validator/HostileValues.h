@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "ffgl/FFGLTypes.h"
+#include "ffgl/FFGLForward.h"
 
 namespace validator {
 

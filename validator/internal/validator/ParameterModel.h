@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "validator/HostileValues.h"
+#include "validator/PluginDescription.h"
 #include "validator/PluginSession.h"
 
 namespace validator {

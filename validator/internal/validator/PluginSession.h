@@ -10,32 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "ffgl/FFGLTypes.h"
+#include "ffgl/FFGLForward.h"
 #include "host/PluginLibrary.h"
 #include "validator/Figures.h"
 
 namespace validator {
 
-struct ParameterDescription {
-  uint32_t index = 0;
-  uint32_t type = FF_FAIL;
-  std::string name;
-  bool hasDefault = false;
-  float defaultValue = 0.0f;  // 0 when the plug-in answers no default
-  bool hasRange = false;
-  FFRange range{0.0f, 1.0f};
-  uint32_t elementCount = FF_FAIL;  // code 31
-  // An option's elements' values (code 36), when each answers one.
-  std::vector<float> elementValues;
-};
-
-struct PluginDescription {
-  uint32_t pluginType = FF_FAIL;
-  uint32_t parameterCount = 0;
-  std::vector<ParameterDescription> parameters;
-  uint32_t minInputs = 0;
-  uint32_t maxInputs = 0;
-};
+struct PluginDescription;
 
 // Whether a parameter takes float values through function code 8.
 bool takesFloatValues(uint32_t parameterType);
@@ -43,10 +24,11 @@ bool takesFloatValues(uint32_t parameterType);
 class PluginSession {
  public:
   PluginSession(std::unique_ptr<host::PluginLibrary> library, Figures& figures);
+  ~PluginSession();
 
   const host::PluginLibrary& library() const { return *pluginLibrary; }
 
-  // Read once, from the global queries (count, names, types, defaults, ranges,
+  // Read once (validator/PluginDescription.h), from the global queries (count, names, types, defaults, ranges,
   // inputs, an option's elements); unlike PluginLibrary::parameters, it keeps the parameters whose
   // name, default or range cannot be read, and says which.
   const PluginDescription& description();

@@ -7,7 +7,7 @@
 #include <vector>
 
 // Declared only: a test includes the host headers of what it uses, so that a
-// change to a low header (ffgl/FFGLTypes.h, under PluginLibrary.h) rebuilds
+// change to a low header (host/PluginLibrary.h, ffgl/FFGLTypes.h) rebuilds
 // only the tests that use it.
 namespace host {
 enum class GlBackend;
