@@ -32,6 +32,7 @@
 #include "plugin/ProgramVariant.h"
 #include "plugin/ScreenReach.h"
 #include "plugin/ShaderSources.h"
+#include "testsupport/Results.h"
 
 namespace {
 
@@ -617,12 +618,12 @@ class ProgramIdentity : public ::testing::TestWithParam<ProgramCase> {
  protected:
   static void SetUpTestSuite() {
     testgl::context();
-    std::string error;
-    culled = picture::ProgramQuad::build(plugin::vertexShaderSource, plugin::fragmentShaderSource, error).release();
-    EXPECT_NE(culled, nullptr) << error;
-    reference = picture::ProgramQuad::build(plugin::vertexShaderSource, plugin::referenceFragmentShaderSource, error)
+    culled =
+        testsupport::valueOf(picture::ProgramQuad::build(plugin::vertexShaderSource, plugin::fragmentShaderSource))
+            .release();
+    reference = testsupport::valueOf(
+                    picture::ProgramQuad::build(plugin::vertexShaderSource, plugin::referenceFragmentShaderSource))
                     .release();
-    EXPECT_NE(reference, nullptr) << error;
   }
   static void TearDownTestSuite() {
     delete culled;
@@ -642,9 +643,7 @@ class ProgramIdentity : public ::testing::TestWithParam<ProgramCase> {
                                                                   : static_cast<size_t>(source.lengths[piece]));
     auto& built = specialised[text];
     if (!built) {
-      std::string error;
-      built = picture::ProgramQuad::build(plugin::vertexShaderSource, text.c_str(), error);
-      EXPECT_NE(built, nullptr) << error;
+      built = testsupport::valueOf(picture::ProgramQuad::build(plugin::vertexShaderSource, text.c_str()));
     }
     return built.get();
   }
@@ -725,9 +724,8 @@ uint32_t bitsOf(float value) {
 
 TEST(ProgramTrigonometry, SineAndCosineStayWithinWhatTheLayerBoundsAssume) {
   testgl::context();
-  std::string error;
-  const auto quad = picture::ProgramQuad::build(trigVertex, trigFragment, error);
-  ASSERT_TRUE(quad) << error;
+  const auto quad = testsupport::valueOf(picture::ProgramQuad::build(trigVertex, trigFragment));
+  ASSERT_TRUE(quad);
   constexpr int width = 128, height = 128;
   double worstValue = 0.0;
   double worstRelativeToAllowed = 0.0;
