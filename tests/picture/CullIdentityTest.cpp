@@ -490,8 +490,13 @@ void setUniforms(const picture::ProgramQuad& quad, const Parameters& params, flo
   plugin::LayerReach reach;
   plugin::computeLayerReach(params.data(), time, reach);
   plugin::uploadFrameUniforms(quad.program(), locations,
-                              plugin::FrameUniformValues{params.data(), time, static_cast<float>(width),
-                                                         static_cast<float>(height), 0.0f, 0.0f, &reach});
+                              plugin::FrameUniformValues{.params = params.data(),
+                                                         .time = time,
+                                                         .width = static_cast<float>(width),
+                                                         .height = static_cast<float>(height),
+                                                         .originX = 0.0f,
+                                                         .originY = 0.0f,
+                                                         .reach = &reach});
 }
 
 // Whether the case must leave layers out somewhere, or draw every layer
