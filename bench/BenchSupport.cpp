@@ -39,6 +39,15 @@ std::unique_ptr<host::GlContext> coldContext() {
   return valueOrSaid(host::createGlContext(host::GlBackend::Automatic));
 }
 
+std::vector<std::unique_ptr<host::PluginLibrary>> loadLibraries(char** argv, const std::vector<int>& arguments) {
+  std::vector<std::unique_ptr<host::PluginLibrary>> loaded;
+  for (const int argument : arguments) {
+    loaded.push_back(valueOrSaid(host::PluginLibrary::load(argv[argument])));
+    if (!loaded.back()) return {};
+  }
+  return loaded;
+}
+
 std::unique_ptr<host::RenderTarget> rgba8Target(int width, int height) {
   return valueOrSaid(host::RenderTarget::create(width, height, host::PixelFormat::Rgba8));
 }

@@ -51,6 +51,11 @@ T valueOrSaid(platform::Result<T>&& result) {
   return T{};
 }
 
+// The plug-in libraries the command line names, one for each index into
+// `argv` in `arguments`, in that order; empty (and a message on stderr) when
+// one does not load.
+std::vector<std::unique_ptr<host::PluginLibrary>> loadLibraries(char** argv, const std::vector<int>& arguments);
+
 // An RGBA8 target of the size; null (and a message on stderr) when it cannot be made.
 std::unique_ptr<host::RenderTarget> rgba8Target(int width, int height);
 

@@ -171,14 +171,11 @@ int main(int argc, char** argv) {
   // A cold program build, as on a performer's first load.
   auto context = bench::coldContext();
   if (!context) return 1;
-  std::unique_ptr<host::PluginLibrary> loaded[variantCount];
-  const int argumentOf[variantCount] = {1, 2, 4, 3};
+  // The arguments in the variants' order (the build before is the fourth, the floor the third).
+  const std::vector<std::unique_ptr<host::PluginLibrary>> loaded = bench::loadLibraries(argv, {1, 2, 4, 3});
+  if (loaded.empty()) return 1;
   Libraries libraries{};
-  for (int v = 0; v < variantCount; ++v) {
-    loaded[v] = bench::valueOrSaid(host::PluginLibrary::load(argv[argumentOf[v]]));
-    if (!loaded[v]) return 1;
-    libraries.of[v] = loaded[v].get();
-  }
+  for (int v = 0; v < variantCount; ++v) libraries.of[v] = loaded[v].get();
   std::printf("renderer: %s\nbefore: %s\n", reinterpret_cast<const char*>(glGetString(GL_RENDERER)), argv[4]);
   printInstantiation(libraries);
 

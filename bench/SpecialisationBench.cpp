@@ -180,14 +180,11 @@ int main(int argc, char** argv) {
   const bool uhd = argc > 6 && std::strcmp(argv[6], "4K") == 0;
   auto context = bench::coldContext();
   if (!context) return 1;
-  std::unique_ptr<host::PluginLibrary> loaded[variantCount];
-  const int argumentOf[variantCount] = {1, 2, 4, 3};
+  // The arguments in the variants' order (the build before is the fourth, the floor the third).
+  const std::vector<std::unique_ptr<host::PluginLibrary>> loaded = bench::loadLibraries(argv, {1, 2, 4, 3});
+  if (loaded.empty()) return 1;
   Libraries libraries{};
-  for (int v = 0; v < variantCount; ++v) {
-    loaded[v] = bench::valueOrSaid(host::PluginLibrary::load(argv[argumentOf[v]]));
-    if (!loaded[v]) return 1;
-    libraries.of[v] = loaded[v].get();
-  }
+  for (int v = 0; v < variantCount; ++v) libraries.of[v] = loaded[v].get();
   std::printf("renderer: %s\nbefore: %s\n", reinterpret_cast<const char*>(glGetString(GL_RENDERER)), argv[4]);
   std::printf("parallel shader compile: %s\n",
               GLEW_KHR_parallel_shader_compile || GLEW_ARB_parallel_shader_compile ? "exposed" : "not exposed");

@@ -52,7 +52,7 @@ void ProgramCache::start(const ProgramVariant& variant, FFGLOwnedGlObjects& obje
   glDeleteShader(vertexShader);
   glDeleteShader(fragmentShader);
   objects.add(Kind::program, program);
-  pending = Build{variant, program};
+  pending = Build{.variant = variant, .program = program};
   ++started;
 }
 

@@ -269,8 +269,13 @@ FFResult TessaloquinV4::RenderFrame(const FFProcessRecord*) {
   const bool culls = program.uniforms.layerReach.present();
   if (culls) computeLayerReach(values, time, reach);
   uploadFrameUniforms(program.name, program.uniforms,
-                      FrameUniformValues{values, time, width, height, static_cast<float>(viewport[0]),
-                                         static_cast<float>(viewport[1]), culls ? &reach : nullptr});
+                      FrameUniformValues{.params = values,
+                                         .time = time,
+                                         .width = width,
+                                         .height = height,
+                                         .originX = static_cast<float>(viewport[0]),
+                                         .originY = static_cast<float>(viewport[1]),
+                                         .reach = culls ? &reach : nullptr});
   bool drawnInRectangles = false;
   if (culls && screenReach)
     drawnInRectangles = drawRectangles(values, reach, viewport, static_cast<GLint>(width), static_cast<GLint>(height),

@@ -85,8 +85,11 @@ std::string RunEnvironment::fact(const std::string& key) const {
 RunEnvironment probeEnvironment(const ValidatorSettings& settings, TestLauncher& launcher) {
   RunEnvironment environment;
   const TestCase& test = environmentProbe();
-  const TestOutcome outcome = launcher.launch(
-      TestRequest{&test, settings.seed, settings.timeLimitSeconds.value_or(test.timeLimitSeconds), nullptr});
+  const TestOutcome outcome =
+      launcher.launch(TestRequest{.test = &test,
+                                  .seed = settings.seed,
+                                  .timeLimitSeconds = settings.timeLimitSeconds.value_or(test.timeLimitSeconds),
+                                  .whileRunning = nullptr});
   if (!outcome.stopsRun.empty()) environment.loadFailure = outcome;
   environment.facts = outcome.facts;
   environment.instanceFailure = environment.fact("instanceFailure");

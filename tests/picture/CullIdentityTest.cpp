@@ -32,6 +32,7 @@
 #include "plugin/ProgramVariant.h"
 #include "plugin/ScreenReach.h"
 #include "plugin/ShaderSources.h"
+#include "testsupport/Results.h"
 
 namespace {
 
@@ -489,8 +490,13 @@ void setUniforms(const picture::ProgramQuad& quad, const Parameters& params, flo
   plugin::LayerReach reach;
   plugin::computeLayerReach(params.data(), time, reach);
   plugin::uploadFrameUniforms(quad.program(), locations,
-                              plugin::FrameUniformValues{params.data(), time, static_cast<float>(width),
-                                                         static_cast<float>(height), 0.0f, 0.0f, &reach});
+                              plugin::FrameUniformValues{.params = params.data(),
+                                                         .time = time,
+                                                         .width = static_cast<float>(width),
+                                                         .height = static_cast<float>(height),
+                                                         .originX = 0.0f,
+                                                         .originY = 0.0f,
+                                                         .reach = &reach});
 }
 
 // Whether the case must leave layers out somewhere, or draw every layer
@@ -617,12 +623,12 @@ class ProgramIdentity : public ::testing::TestWithParam<ProgramCase> {
  protected:
   static void SetUpTestSuite() {
     testgl::context();
-    std::string error;
-    culled = picture::ProgramQuad::build(plugin::vertexShaderSource, plugin::fragmentShaderSource, error).release();
-    EXPECT_NE(culled, nullptr) << error;
-    reference = picture::ProgramQuad::build(plugin::vertexShaderSource, plugin::referenceFragmentShaderSource, error)
+    culled =
+        testsupport::valueOf(picture::ProgramQuad::build(plugin::vertexShaderSource, plugin::fragmentShaderSource))
+            .release();
+    reference = testsupport::valueOf(
+                    picture::ProgramQuad::build(plugin::vertexShaderSource, plugin::referenceFragmentShaderSource))
                     .release();
-    EXPECT_NE(reference, nullptr) << error;
   }
   static void TearDownTestSuite() {
     delete culled;
@@ -642,9 +648,7 @@ class ProgramIdentity : public ::testing::TestWithParam<ProgramCase> {
                                                                   : static_cast<size_t>(source.lengths[piece]));
     auto& built = specialised[text];
     if (!built) {
-      std::string error;
-      built = picture::ProgramQuad::build(plugin::vertexShaderSource, text.c_str(), error);
-      EXPECT_NE(built, nullptr) << error;
+      built = testsupport::valueOf(picture::ProgramQuad::build(plugin::vertexShaderSource, text.c_str()));
     }
     return built.get();
   }
@@ -725,9 +729,8 @@ uint32_t bitsOf(float value) {
 
 TEST(ProgramTrigonometry, SineAndCosineStayWithinWhatTheLayerBoundsAssume) {
   testgl::context();
-  std::string error;
-  const auto quad = picture::ProgramQuad::build(trigVertex, trigFragment, error);
-  ASSERT_TRUE(quad) << error;
+  const auto quad = testsupport::valueOf(picture::ProgramQuad::build(trigVertex, trigFragment));
+  ASSERT_TRUE(quad);
   constexpr int width = 128, height = 128;
   double worstValue = 0.0;
   double worstRelativeToAllowed = 0.0;

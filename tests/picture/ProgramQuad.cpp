@@ -1,12 +1,15 @@
 #include "ProgramQuad.h"
 
+#include <utility>
+
 #include "host/RenderTarget.h"
+#include "platform/Result.h"
 #include "testsupport/Results.h"
 
 namespace picture {
 namespace {
 
-host::GlShader compile(GLenum stage, const char* source, std::string& error) {
+platform::Result<host::GlShader> compile(GLenum stage, const char* source) {
   host::GlShader shader(glCreateShader(stage));
   glShaderSource(shader.get(), 1, &source, nullptr);
   glCompileShader(shader.get());
@@ -15,24 +18,24 @@ host::GlShader compile(GLenum stage, const char* source, std::string& error) {
   if (status == 0) {
     char log[2048] = {0};
     glGetShaderInfoLog(shader.get(), sizeof log, nullptr, log);
-    error = log;
-    shader.reset();
+    return platform::fail(log);
   }
   return shader;
 }
 
 }  // namespace
 
-std::unique_ptr<ProgramQuad> ProgramQuad::build(const char* vertexSource, const char* fragmentSource,
-                                                std::string& error) {
-  const host::GlShader vertex = compile(GL_VERTEX_SHADER, vertexSource, error);
-  const host::GlShader fragment = compile(GL_FRAGMENT_SHADER, fragmentSource, error);
-  if (vertex.get() == 0 || fragment.get() == 0) return nullptr;
+platform::Result<std::unique_ptr<ProgramQuad>> ProgramQuad::build(const char* vertexSource,
+                                                                  const char* fragmentSource) {
+  platform::Result<host::GlShader> vertex = compile(GL_VERTEX_SHADER, vertexSource);
+  if (!vertex) return std::move(vertex).failure();
+  platform::Result<host::GlShader> fragment = compile(GL_FRAGMENT_SHADER, fragmentSource);
+  if (!fragment) return std::move(fragment).failure();
 
   std::unique_ptr<ProgramQuad> quad(new ProgramQuad());
   quad->linked = host::GlProgram(glCreateProgram());
-  glAttachShader(quad->program(), vertex.get());
-  glAttachShader(quad->program(), fragment.get());
+  glAttachShader(quad->program(), vertex->get());
+  glAttachShader(quad->program(), fragment->get());
   glBindAttribLocation(quad->program(), 0, "position");
   glBindAttribLocation(quad->program(), 1, "reachingSlots");
   glLinkProgram(quad->program());
@@ -41,8 +44,7 @@ std::unique_ptr<ProgramQuad> ProgramQuad::build(const char* vertexSource, const 
   if (status == 0) {
     char log[2048] = {0};
     glGetProgramInfoLog(quad->program(), sizeof log, nullptr, log);
-    error = log;
-    return nullptr;
+    return platform::fail(log);
   }
 
   constexpr GLfloat corners[8] = {-1.0f, -1.0f, 1.0f, -1.0f, -1.0f, 1.0f, 1.0f, 1.0f};

@@ -4,17 +4,17 @@
 #pragma once
 
 #include <memory>
-#include <string>
 #include <vector>
 
 #include "host/GlObjects.h"
+#include "platform/Result.h"
 
 namespace picture {
 
 class ProgramQuad {
  public:
-  // Null and the compiler's or linker's log in `error` when the texts do not build.
-  static std::unique_ptr<ProgramQuad> build(const char* vertexSource, const char* fragmentSource, std::string& error);
+  // The compiler's or linker's log as the failure when the texts do not build.
+  static platform::Result<std::unique_ptr<ProgramQuad>> build(const char* vertexSource, const char* fragmentSource);
 
   GLuint program() const { return linked.get(); }
   // The uniform's location, by name (-1 when the program has none).

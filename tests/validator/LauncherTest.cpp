@@ -89,7 +89,8 @@ const validator::TestCase hostileCrashing{"fake.hostile-crashes",           1, "
 validator::TestOutcome launch(const validator::TestCase& test, double limit = 10) {
   validator::ValidatorSettings settings;
   auto launcher = validator::makeTestLauncher(settings);
-  return launcher->launch(validator::TestRequest{&test, 1, limit, nullptr});
+  return launcher->launch(
+      validator::TestRequest{.test = &test, .seed = 1, .timeLimitSeconds = limit, .whileRunning = nullptr});
 }
 
 TEST(Launcher, PassingTestBringsItsOutputFiguresAndNotes) {

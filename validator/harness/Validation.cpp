@@ -104,7 +104,7 @@ ValidationReport runValidation(const ValidatorSettings& settings, const std::vec
     const uint64_t seed = settings.seed + static_cast<uint64_t>(repetition);
     for (const TestCase* test : tests) {
       const double limit = settings.timeLimitSeconds.value_or(test->timeLimitSeconds);
-      TestRequest request{test, seed, limit, nullptr};
+      TestRequest request{.test = test, .seed = seed, .timeLimitSeconds = limit, .whileRunning = nullptr};
       if (whileRunning) request.whileRunning = [&whileRunning, test](double seconds) { whileRunning(*test, seconds); };
       if (gated && report.sharedCauseShownBy.empty()) request.instanceGate.sayWhenReached = true;
       if (gated && !report.sharedCauseShownBy.empty())
